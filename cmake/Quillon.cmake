@@ -1,0 +1,26 @@
+# Adds every direct subfolder of DIR that has a CMakeLists.txt, so new deliverables join the build
+# without edits to a shared list.
+function(quillon_add_subdirectories dir)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# A shared library that is loaded by name at run time (service library or plug-in).
+function(quillon_add_shared_library name)
+  add_library(${name} SHARED ${ARGN})
+  target_link_libraries(${name} PRIVATE quillon_platform quillon_include)
+endfunction()
+
+# One GoogleTest program: quillon_add_test(NAME SOURCES a.cpp b.cpp LIBS x y)
+function(quillon_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE quillon_test_support ${T_LIBS})
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
+endfunction()

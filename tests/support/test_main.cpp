@@ -1,0 +1,27 @@
+// Test main shared by every test program.
+// Widgets need an application object, but gtest_discover_tests runs each test program at build time to
+// list its tests: no application (and no display connection) is made for that.
+#include <QApplication>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    bool listingOnly = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
+            listingOnly = true;
+
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+    testing::InitGoogleMock(&argc, argv);
+    std::unique_ptr<QApplication> app;
+    if (!listingOnly)
+        app = std::make_unique<QApplication>(argc, argv);
+    return RUN_ALL_TESTS();
+}
