@@ -38,6 +38,9 @@ public:
     virtual int IsVistaOrLater();                                                 // slot 23
     virtual int RunElevated(const QString& file, const QString& directory,
                             const QString& parameters, int wait);                 // slot 24
+
+    // Added after the last slot so that the slots above keep their positions.
+    virtual ~Hearthkit() = default;
 };
 
 extern "C" {

@@ -1,0 +1,29 @@
+#pragma once
+// The user's folders and the program's own folder. Results carry no trailing separator; an empty result
+// means the folder cannot be resolved (callers then create nothing).
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+struct FolderRoots
+{
+    QString documents;
+    QString applicationData;
+};
+
+// The user's documents folder: the desktop's documents location, else $HOME/Documents, else empty.
+QString documentsFolder();
+// Where applications keep per-user data ($XDG_DATA_HOME, else ~/.local/share), else empty.
+QString applicationDataFolder();
+// The folder of the running executable (not of a library). Works before any Qt application object exists.
+QString programFolder();
+
+// Replaces both roots above for the code in this module (tests); nullopt restores the real ones.
+void overrideFolderRoots(std::optional<FolderRoots> roots);
+
+// Creates the folder and any missing parents; true when it exists afterwards.
+bool ensureFolder(const QString& path);
+
+}  // namespace platform

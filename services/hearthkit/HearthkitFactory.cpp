@@ -1,0 +1,19 @@
+#include "Hearthkit.h"
+
+#include <new>
+
+extern "C" {
+
+void CreateSystemObject(Hearthkit** object)
+{
+    if (!object || *object)
+        return;
+    *object = new (std::nothrow) Hearthkit;
+}
+
+void FreeSystemObject(Hearthkit* object)
+{
+    delete object;
+}
+
+}  // extern "C"
