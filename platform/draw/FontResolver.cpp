@@ -1,0 +1,79 @@
+#include "platform/draw/FontResolver.h"
+
+#include <QFontDatabase>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr size_t cacheLimit = 64;
+constexpr int defaultCellHeight = 16;
+constexpr int measuringPixelSize = 100;
+
+QFont baseFont(const Font& font)
+{
+    const QString face = font.faceName.left(31);
+    QFont result(!face.isEmpty() && QFontDatabase::hasFamily(face) ? face : QString::fromLatin1(FontResolver::fallbackFace));
+    // Weights below the thinnest named weight are what callers write for "normal".
+    const int weight = font.weight < 100 ? FW_NORMAL : std::min(font.weight, 1000);
+    result.setWeight(QFont::Weight(weight));
+    result.setItalic(font.italic);
+    result.setUnderline(font.underline);
+    result.setStrikeOut(font.strikeOut);
+    result.setKerning(false);
+    return result;
+}
+
+int emPixelSize(QFont qfont, int height)
+{
+    if (height < 0)
+        return -height;
+    const int cell = height == 0 ? defaultCellHeight : height;
+    qfont.setPixelSize(measuringPixelSize);
+    const QFontMetricsF probe(qfont);
+    const double cellAtProbe = probe.ascent() + probe.descent();
+    if (cellAtProbe <= 0)
+        return cell;
+    return std::max(1, int(std::lround(cell * measuringPixelSize / cellAtProbe)));
+}
+
+TEXTMETRIC textMetricOf(const QFontMetricsF& metrics, int emSize)
+{
+    TEXTMETRIC tm;
+    tm.tmAscent = int(std::lround(metrics.ascent()));
+    tm.tmDescent = int(std::lround(metrics.descent()));
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max(0, tm.tmHeight - emSize);
+    tm.tmAveCharWidth = int(std::lround(metrics.averageCharWidth()));
+    tm.tmMaxCharWidth = int(std::lround(metrics.maxWidth()));
+    return tm;
+}
+
+} // namespace
+
+const ResolvedFont& FontResolver::resolve(const Font& font)
+{
+    for (const auto& [key, resolved] : m_cache)
+        if (key == font)
+            return *resolved;
+    if (m_cache.size() >= cacheLimit)
+        m_cache.clear();
+
+    QFont qfont = baseFont(font);
+    const int emSize = emPixelSize(qfont, font.height);
+    qfont.setPixelSize(emSize);
+    if (font.width > 0) {
+        const QFontMetricsF natural(qfont);
+        if (natural.averageCharWidth() > 0)
+            qfont.setStretch(std::clamp(int(std::lround(100.0 * font.width / natural.averageCharWidth())), 1, 4000));
+    }
+    const QFontMetricsF metrics(qfont);
+    auto resolved = std::make_unique<ResolvedFont>(ResolvedFont{qfont, metrics, textMetricOf(metrics, emSize)});
+    m_cache.emplace_back(font, std::move(resolved));
+    return *m_cache.back().second;
+}
+
+} // namespace platform

@@ -1,0 +1,32 @@
+// Turns logical fonts into Qt fonts and their metrics, in logical units. A face the machine lacks falls back
+// to DejaVu Sans; a positive height is the cell height, so the Qt pixel size is scaled down to the em.
+#pragma once
+
+#include "platform/draw/GdiObjects.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+struct ResolvedFont {
+    QFont font;
+    QFontMetricsF metrics;
+    TEXTMETRIC textMetric;
+};
+
+class FontResolver {
+public:
+    static constexpr const char* fallbackFace = "DejaVu Sans";
+
+    const ResolvedFont& resolve(const Font& font);
+
+private:
+    std::vector<std::pair<Font, std::unique_ptr<ResolvedFont>>> m_cache;
+};
+
+} // namespace platform

@@ -1,0 +1,438 @@
+#include "platform/draw/QPainterContext.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace platform {
+
+namespace {
+
+// The dash patterns of the styled pens, in pen widths.
+const QList<qreal> dotPattern{3, 3};
+const QList<qreal> dashPattern{18, 6};
+
+QRect normalised(int x1, int y1, int x2, int y2)
+{
+    return QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
+}
+
+// Angle of a point seen from the centre, counter-clockwise from three o'clock, in degrees, on a device whose
+// y grows downward.
+double angleFrom(QPointF centre, QPoint point)
+{
+    return std::atan2(-(point.y() - centre.y()), point.x() - centre.x()) * 180.0 / std::numbers::pi;
+}
+
+} // namespace
+
+QPainterContext::QPainterContext(QPainter& painter, bool printing) : m_painter(&painter), m_device(painter.device()), m_printing(printing)
+{
+    m_painter->save();
+    m_painter->resetTransform();
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+    m_painter->setClipping(false);
+}
+
+QPainterContext::QPainterContext(QPaintDevice& device, bool printing) : m_printing(printing)
+{
+    attach(device);
+}
+
+QPainterContext::QPainterContext(bool printing) : m_printing(printing) {}
+
+void QPainterContext::attach(QPaintDevice& device)
+{
+    m_device = &device;
+    m_ownPainter = std::make_unique<QPainter>();
+    if (device.width() > 0 && device.height() > 0 && m_ownPainter->begin(&device)) {
+        m_painter = m_ownPainter.get();
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+    }
+}
+
+void QPainterContext::detach()
+{
+    if (m_ownPainter && m_ownPainter->isActive())
+        m_ownPainter->end();
+    m_painter = nullptr;
+}
+
+QPainterContext::~QPainterContext()
+{
+    if (m_ownPainter)
+        detach();
+    else if (m_painter)
+        m_painter->restore();
+}
+
+int QPainterContext::GetDeviceCaps(int index) const
+{
+    if (!m_device)
+        return 0;
+    switch (index) {
+    case LOGPIXELSX:
+        return m_printing ? m_device->logicalDpiX() : SCREEN_DPI;
+    case LOGPIXELSY:
+        return m_printing ? m_device->logicalDpiY() : SCREEN_DPI;
+    case HORZRES:
+        return m_device->width();
+    case VERTRES:
+        return m_device->height();
+    case HORZSIZE:
+        return m_device->widthMM();
+    case VERTSIZE:
+        return m_device->heightMM();
+    default:
+        return 0;
+    }
+}
+
+QPen QPainterContext::makeLinePen() const
+{
+    const Pen& pen = state().pen;
+    if (pen.style == PS_NULL)
+        return QPen(Qt::NoPen);
+    QPen result(toQColor(pen.color));
+    const Mapping& mapping = state().mapping;
+    const double scale = (std::abs(mapping.scaleX()) + std::abs(mapping.scaleY())) / 2;
+    const double width = pen.width <= 0 ? 1.0 : std::max(1.0, pen.width * scale);
+    result.setWidthF(width);
+    result.setCosmetic(true);
+    if (width > 1.0) {
+        result.setCapStyle(Qt::RoundCap);
+        result.setJoinStyle(Qt::RoundJoin);
+    } else {
+        result.setCapStyle(Qt::FlatCap);
+        result.setJoinStyle(Qt::MiterJoin);
+    }
+    if (pen.style == PS_DOT && pen.width <= 1)
+        result.setDashPattern(dotPattern);
+    else if (pen.style == PS_DASH && pen.width <= 1)
+        result.setDashPattern(dashPattern);
+    return result;
+}
+
+void QPainterContext::applyState()
+{
+    if (m_dirty & DirtyMapping)
+        m_dirty |= DirtyPen;
+    if (m_dirty & DirtyPen) {
+        m_linePen = makeLinePen();
+        if (!m_penHoldsText)
+            m_painter->setPen(m_linePen);
+    }
+    if (m_dirty & DirtyBrush) {
+        const Brush& brush = state().brush;
+        m_painter->setBrush(brush.style == BS_NULL ? QBrush(Qt::NoBrush) : QBrush(toQColor(brush.color)));
+    }
+    if (m_dirty & DirtyBackground) {
+        m_painter->setBackgroundMode(state().bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+        m_painter->setBackground(QBrush(toQColor(state().bkColor)));
+    }
+    if (m_dirty & DirtyClip) {
+        if (state().clip)
+            m_painter->setClipRect(*state().clip);
+        else
+            m_painter->setClipping(false);
+    }
+    m_dirty = 0;
+}
+
+bool QPainterContext::ready(Use use)
+{
+    if (!m_painter || !m_painter->isActive())
+        return false;
+    if (m_dirty)
+        applyState();
+    if (use == Use::Lines && m_penHoldsText) {
+        m_painter->setPen(m_linePen);
+        m_penHoldsText = false;
+    } else if (use == Use::Text) {
+        m_painter->setPen(toQColor(state().textColor));
+        m_penHoldsText = true;
+        const ResolvedFont& font = currentFont();
+        if (m_painterFont != &font) {
+            m_painter->setFont(font.font);
+            m_painterFont = &font;
+        }
+    }
+    return true;
+}
+
+const ResolvedFont& QPainterContext::currentFont() const
+{
+    if (!m_font || !(m_fontKey == state().font)) {
+        m_font = &m_fonts.resolve(state().font);
+        m_fontKey = state().font;
+    }
+    return *m_font;
+}
+
+QRect QPainterContext::deviceBox(int left, int top, int right, int bottom) const
+{
+    const POINT a = LPtoDP({left, top});
+    const POINT b = LPtoDP({right, bottom});
+    return normalised(a.x, a.y, b.x, b.y);
+}
+
+const QPoint* QPainterContext::mapped(std::span<const POINT> points)
+{
+    m_points.resize(points.size());
+    const Mapping& mapping = state().mapping;
+    if (mapping.isIdentity()) {
+        std::transform(points.begin(), points.end(), m_points.begin(), [](POINT p) { return QPoint(p.x, p.y); });
+    } else {
+        std::transform(points.begin(), points.end(), m_points.begin(), [&mapping](POINT p) {
+            return QPoint(mapping.toDeviceX(p.x), mapping.toDeviceY(p.y));
+        });
+    }
+    return m_points.data();
+}
+
+bool QPainterContext::LineTo(int x, int y)
+{
+    const POINT from = LPtoDP(GetCurrentPosition());
+    const POINT to = LPtoDP({x, y});
+    MoveTo(x, y);
+    if (!ready(Use::Lines))
+        return false;
+    // A flat-capped one-pixel line leaves out its end pixel, as the next segment starts there.
+    if (from != to)
+        m_painter->drawLine(from.x, from.y, to.x, to.y);
+    return true;
+}
+
+bool QPainterContext::Polyline(std::span<const POINT> points)
+{
+    if (points.size() < 2 || !ready(Use::Lines))
+        return false;
+    m_painter->drawPolyline(mapped(points), int(points.size()));
+    return true;
+}
+
+bool QPainterContext::Rectangle(int left, int top, int right, int bottom)
+{
+    if (!ready(Use::Lines))
+        return false;
+    const QRect box = deviceBox(left, top, right, bottom);
+    if (box.width() < 1 || box.height() < 1)
+        return true;
+    // QRect(x, y, w - 1, h - 1) outlines pixels x .. x + w - 1 and, without a pen, fills one pixel less.
+    m_painter->drawRect(QRect(box.x(), box.y(), box.width() - 1, box.height() - 1));
+    return true;
+}
+
+bool QPainterContext::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
+{
+    if (!ready(Use::Lines))
+        return false;
+    const QRect box = deviceBox(left, top, right, bottom);
+    if (box.width() < 1 || box.height() < 1)
+        return true;
+    const Mapping& mapping = state().mapping;
+    m_painter->drawRoundedRect(QRect(box.x(), box.y(), box.width() - 1, box.height() - 1),
+                               std::abs(cornerWidth * mapping.scaleX()) / 2, std::abs(cornerHeight * mapping.scaleY()) / 2);
+    return true;
+}
+
+bool QPainterContext::Ellipse(int left, int top, int right, int bottom)
+{
+    if (!ready(Use::Lines))
+        return false;
+    const QRect box = deviceBox(left, top, right, bottom);
+    if (box.width() < 1 || box.height() < 1)
+        return true;
+    m_painter->drawEllipse(QRect(box.x(), box.y(), box.width() - 1, box.height() - 1));
+    return true;
+}
+
+bool QPainterContext::Polygon(std::span<const POINT> points)
+{
+    if (points.size() < 2 || !ready(Use::Lines))
+        return false;
+    m_painter->drawPolygon(mapped(points), int(points.size()), Qt::OddEvenFill);
+    return true;
+}
+
+bool QPainterContext::Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+{
+    return drawArcShape(true, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+}
+
+bool QPainterContext::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+{
+    return drawArcShape(false, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+}
+
+bool QPainterContext::drawArcShape(bool pie, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+                                   int yEnd)
+{
+    if (!ready(Use::Lines))
+        return false;
+    const QRect box = deviceBox(left, top, right, bottom);
+    if (box.width() < 1 || box.height() < 1)
+        return true;
+    const QRect ellipse(box.x(), box.y(), box.width() - 1, box.height() - 1);
+    const QPointF centre(box.x() + (box.width() - 1) / 2.0, box.y() + (box.height() - 1) / 2.0);
+    const POINT start = LPtoDP({xStart, yStart});
+    const POINT end = LPtoDP({xEnd, yEnd});
+    const double startAngle = angleFrom(centre, QPoint(start.x, start.y));
+    const double endAngle = angleFrom(centre, QPoint(end.x, end.y));
+    // Counter-clockwise from the start radial to the end radial; the same radial twice is the whole ellipse.
+    int span = int(std::lround(std::fmod(endAngle - startAngle + 720.0, 360.0) * 16));
+    if (span <= 0 || span >= 360 * 16)
+        span = 360 * 16;
+    const int start16 = int(std::lround(startAngle * 16));
+    if (pie)
+        m_painter->drawPie(ellipse, start16, span);
+    else
+        m_painter->drawArc(ellipse, start16, span);
+    return true;
+}
+
+void QPainterContext::FillRect(const RECT& rect, const Brush& brush)
+{
+    if (brush.style == BS_NULL || rect.IsRectEmpty() || !ready(Use::Lines))
+        return;
+    m_painter->fillRect(deviceBox(rect.left, rect.top, rect.right, rect.bottom), toQColor(brush.color));
+}
+
+void QPainterContext::FrameRect(const RECT& rect, const Brush& brush)
+{
+    if (rect.IsRectEmpty())
+        return;
+    FillRect({rect.left, rect.top, rect.right, rect.top + 1}, brush);
+    FillRect({rect.left, rect.bottom - 1, rect.right, rect.bottom}, brush);
+    FillRect({rect.left, rect.top, rect.left + 1, rect.bottom}, brush);
+    FillRect({rect.right - 1, rect.top, rect.right, rect.bottom}, brush);
+}
+
+COLORREF QPainterContext::SetPixel(int x, int y, COLORREF color)
+{
+    if (!ready(Use::Lines))
+        return CLR_INVALID;
+    const POINT p = LPtoDP({x, y});
+    m_painter->fillRect(QRect(p.x, p.y, 1, 1), toQColor(color));
+    return color & 0x00FFFFFF;
+}
+
+COLORREF QPainterContext::GetPixel(int x, int y) const
+{
+    const QImage* image = Bitmap();
+    if (!image)
+        return CLR_INVALID;
+    const POINT p = LPtoDP({x, y});
+    if (!image->valid(p.x, p.y))
+        return CLR_INVALID;
+    return fromQRgb(image->pixel(p.x, p.y));
+}
+
+bool QPainterContext::TextOut(int x, int y, const QString& text)
+{
+    if (!ready(Use::Text))
+        return false;
+    drawAligned(x, y, text, GetTextAlign());
+    return true;
+}
+
+void QPainterContext::DrawTextLine(int x, int top, const QString& text, const RECT* clip)
+{
+    if (!ready(Use::Text))
+        return;
+    if (clip) {
+        m_painter->save();
+        m_painter->setClipRect(deviceBox(clip->left, clip->top, clip->right, clip->bottom), Qt::IntersectClip);
+    }
+    drawAligned(x, top, text, TA_LEFT | TA_TOP);
+    if (clip)
+        m_painter->restore();
+}
+
+// (x, y) is the reference point of the alignment; the text runs along the escapement.
+void QPainterContext::drawAligned(int x, int y, const QString& text, unsigned align)
+{
+    const ResolvedFont& font = currentFont();
+    const TEXTMETRIC& tm = font.textMetric;
+    const double width = font.metrics.horizontalAdvance(text);
+    double dx = 0;
+    if ((align & TA_HORIZONTAL_MASK) == TA_CENTER)
+        dx = -width / 2;
+    else if ((align & TA_HORIZONTAL_MASK) == TA_RIGHT)
+        dx = -width;
+    double baseline = tm.tmAscent;
+    if ((align & TA_VERTICAL_MASK) == TA_BASELINE)
+        baseline = 0;
+    else if ((align & TA_VERTICAL_MASK) == TA_BOTTOM)
+        baseline = -tm.tmDescent;
+
+    const Mapping& mapping = state().mapping;
+    const POINT origin = LPtoDP({x, y});
+    QTransform transform(mapping.scaleX(), 0, 0, mapping.scaleY(), origin.x, origin.y);
+    if (state().font.escapement != 0)
+        transform.rotate(-state().font.escapement / 10.0);
+    m_painter->setWorldTransform(transform);
+    m_painter->drawText(QPointF(dx, baseline), text);
+    m_painter->resetTransform();
+}
+
+SIZE QPainterContext::GetTextExtent(const QString& text) const
+{
+    const ResolvedFont& font = currentFont();
+    return {int(std::lround(font.metrics.horizontalAdvance(text))), font.textMetric.tmHeight};
+}
+
+TEXTMETRIC QPainterContext::GetTextMetrics() const
+{
+    return currentFont().textMetric;
+}
+
+bool QPainterContext::BitBlt(int x, int y, int width, int height, const DrawContext& source, int xSource, int ySource,
+                             unsigned rop)
+{
+    return StretchBlt(x, y, width, height, source, xSource, ySource, width, height, rop);
+}
+
+bool QPainterContext::StretchBlt(int x, int y, int width, int height, const DrawContext& source, int xSource,
+                                 int ySource, int sourceWidth, int sourceHeight, unsigned rop)
+{
+    const QImage* bitmap = source.Bitmap();
+    if (rop != SRCCOPY || !bitmap || width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0 ||
+        !ready(Use::Lines))
+        return false;
+    const POINT d1 = LPtoDP({x, y});
+    const POINT d2 = LPtoDP({x + width, y + height});
+    const POINT s1 = source.LPtoDP({xSource, ySource});
+    const POINT s2 = source.LPtoDP({xSource + sourceWidth, ySource + sourceHeight});
+    // Extents of opposite signs mirror the picture.
+    const bool mirrorX = (d2.x < d1.x) != (s2.x < s1.x);
+    const bool mirrorY = (d2.y < d1.y) != (s2.y < s1.y);
+    const QRect target = normalised(d1.x, d1.y, d2.x, d2.y);
+    const QRect from = normalised(s1.x, s1.y, s2.x, s2.y);
+    QImage picture = (mirrorX || mirrorY || bitmap == Bitmap()) ? bitmap->copy(from).mirrored(mirrorX, mirrorY) : QImage();
+    const QPainter::CompositionMode previous = m_painter->compositionMode();
+    m_painter->setCompositionMode(QPainter::CompositionMode_Source);
+    if (picture.isNull())
+        m_painter->drawImage(target, *bitmap, from);
+    else
+        m_painter->drawImage(target, picture);
+    m_painter->setCompositionMode(previous);
+    return true;
+}
+
+bool QPainterContext::DrawIconEx(int x, int y, const QImage& icon, int width, int height)
+{
+    if (icon.isNull() || !ready(Use::Lines))
+        return false;
+    const int w = width > 0 ? width : icon.width();
+    const int h = height > 0 ? height : icon.height();
+    m_painter->drawImage(deviceBox(x, y, x + w, y + h), icon);
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,87 @@
+// The drawing context over QPainter: a widget, an image, a printer or a PDF writer. Coordinates are mapped
+// to device pixels here and drawn without antialiasing, so the pixel rules of the calls hold on screen.
+#pragma once
+
+#include "platform/draw/DrawContext.h"
+#include "platform/draw/FontResolver.h"
+
+#include <QPen>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPaintDevice;
+class QPoint;
+
+namespace platform {
+
+class QPainterContext : public DrawContext {
+public:
+    // Draws through a painter the caller has begun (and keeps using, e.g. for a printer's next page); the
+    // painter's own state is restored when the context goes away.
+    QPainterContext(QPainter& painter, bool printing);
+    // Begins its own painter on the device.
+    QPainterContext(QPaintDevice& device, bool printing);
+    ~QPainterContext() override;
+
+    bool IsPrinting() const override { return m_printing; }
+    int GetDeviceCaps(int index) const override;
+
+    bool LineTo(int x, int y) override;
+    bool Polyline(std::span<const POINT> points) override;
+    bool Rectangle(int left, int top, int right, int bottom) override;
+    bool RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) override;
+    bool Ellipse(int left, int top, int right, int bottom) override;
+    bool Polygon(std::span<const POINT> points) override;
+    bool Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) override;
+    bool Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) override;
+    void FillRect(const RECT& rect, const Brush& brush) override;
+    void FrameRect(const RECT& rect, const Brush& brush) override;
+    COLORREF SetPixel(int x, int y, COLORREF color) override;
+    COLORREF GetPixel(int x, int y) const override;
+
+    bool TextOut(int x, int y, const QString& text) override;
+    SIZE GetTextExtent(const QString& text) const override;
+    TEXTMETRIC GetTextMetrics() const override;
+
+    bool BitBlt(int x, int y, int width, int height, const DrawContext& source, int xSource, int ySource,
+                unsigned rop = SRCCOPY) override;
+    bool StretchBlt(int x, int y, int width, int height, const DrawContext& source, int xSource, int ySource,
+                    int sourceWidth, int sourceHeight, unsigned rop = SRCCOPY) override;
+    bool DrawIconEx(int x, int y, const QImage& icon, int width, int height) override;
+
+protected:
+    // For contexts that own their device: attach() begins the painter once the device exists.
+    explicit QPainterContext(bool printing);
+    void attach(QPaintDevice& device);
+    // Ends the painter; a context that owns its device calls it before the device goes away.
+    void detach();
+
+    void DrawTextLine(int x, int top, const QString& text, const RECT* clip) override;
+
+private:
+    enum class Use { Lines, Text };
+    bool ready(Use use);
+    void applyState();
+    QPen makeLinePen() const;
+    QRect deviceBox(int left, int top, int right, int bottom) const;
+    const QPoint* mapped(std::span<const POINT> points);
+    const ResolvedFont& currentFont() const;
+    void drawAligned(int x, int y, const QString& text, unsigned align);
+    bool drawArcShape(bool pie, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+
+    std::unique_ptr<QPainter> m_ownPainter;
+    QPainter* m_painter = nullptr;
+    QPaintDevice* m_device = nullptr;
+    bool m_printing = false;
+    bool m_penHoldsText = false;
+    QPen m_linePen;
+    mutable FontResolver m_fonts;
+    mutable const ResolvedFont* m_font = nullptr;
+    mutable Font m_fontKey;
+    const ResolvedFont* m_painterFont = nullptr;
+    std::vector<QPoint> m_points;
+};
+
+} // namespace platform

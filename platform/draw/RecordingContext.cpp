@@ -1,0 +1,401 @@
+#include "platform/draw/RecordingContext.h"
+
+#include <QImage>
+
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+constexpr int defaultCellHeight = 16;
+
+QString args(std::initializer_list<int> values)
+{
+    QStringList parts;
+    for (int value : values)
+        parts.append(QString::number(value));
+    return parts.join(u',');
+}
+
+QString points(std::span<const POINT> list)
+{
+    QStringList parts;
+    for (const POINT& p : list)
+        parts.append(QStringLiteral("(%1,%2)").arg(p.x).arg(p.y));
+    return parts.join(u',');
+}
+
+QString quoted(const QString& text)
+{
+    return u'"' + text + u'"';
+}
+
+QString penStyle(int style)
+{
+    switch (style) {
+    case PS_SOLID:
+        return QStringLiteral("PS_SOLID");
+    case PS_DASH:
+        return QStringLiteral("PS_DASH");
+    case PS_DOT:
+        return QStringLiteral("PS_DOT");
+    case PS_NULL:
+        return QStringLiteral("PS_NULL");
+    default:
+        return QString::number(style);
+    }
+}
+
+QString alignment(unsigned align)
+{
+    const unsigned horizontal = align & TA_HORIZONTAL_MASK;
+    const unsigned vertical = align & TA_VERTICAL_MASK;
+    const QString h = horizontal == TA_CENTER ? QStringLiteral("TA_CENTER")
+                      : horizontal == TA_RIGHT ? QStringLiteral("TA_RIGHT")
+                                               : QStringLiteral("TA_LEFT");
+    const QString v = vertical == TA_BASELINE ? QStringLiteral("TA_BASELINE")
+                      : vertical == TA_BOTTOM ? QStringLiteral("TA_BOTTOM")
+                                              : QStringLiteral("TA_TOP");
+    return h + u'|' + v;
+}
+
+QString mapMode(int mode)
+{
+    switch (mode) {
+    case MM_TEXT:
+        return QStringLiteral("MM_TEXT");
+    case MM_ISOTROPIC:
+        return QStringLiteral("MM_ISOTROPIC");
+    case MM_ANISOTROPIC:
+        return QStringLiteral("MM_ANISOTROPIC");
+    default:
+        return QString::number(mode);
+    }
+}
+
+int cellHeight(const Font& font)
+{
+    return font.height == 0 ? defaultCellHeight : std::abs(font.height);
+}
+
+} // namespace
+
+RecordingContext::RecordingContext(int width, int height, bool printing)
+    : m_width(width), m_height(height), m_printing(printing)
+{
+}
+
+QString RecordingContext::describe(COLORREF color)
+{
+    return QStringLiteral("RGB(%1,%2,%3)").arg(GetRValue(color)).arg(GetGValue(color)).arg(GetBValue(color));
+}
+
+QString RecordingContext::describe(const Pen& pen)
+{
+    return QStringLiteral("Pen(%1,%2,%3)").arg(penStyle(pen.style)).arg(pen.width).arg(describe(pen.color));
+}
+
+QString RecordingContext::describe(const Brush& brush)
+{
+    return brush.style == BS_NULL ? QStringLiteral("Brush(NULL)") : QStringLiteral("Brush(%1)").arg(describe(brush.color));
+}
+
+QString RecordingContext::describe(const Font& font)
+{
+    QString text = QStringLiteral("Font(%1,%2,w%3,e%4").arg(quoted(font.faceName)).arg(font.height).arg(font.weight).arg(font.escapement);
+    if (font.italic)
+        text += QStringLiteral(",italic");
+    if (font.underline)
+        text += QStringLiteral(",underline");
+    return text + u')';
+}
+
+QStringList RecordingContext::calls() const
+{
+    QStringList result;
+    for (const Entry& entry : m_entries)
+        result.append(entry.call);
+    return result;
+}
+
+QStringList RecordingContext::calls(const QString& name, bool withState) const
+{
+    QStringList result;
+    const QString prefix = name + u'(';
+    for (const Entry& entry : m_entries)
+        if (entry.call.startsWith(prefix))
+            result.append(withState && !entry.state.isEmpty() ? entry.call + u' ' + entry.state : entry.call);
+    return result;
+}
+
+void RecordingContext::record(QString call, QString state)
+{
+    m_entries.push_back({std::move(call), std::move(state)});
+}
+
+QString RecordingContext::lineState() const
+{
+    return QStringLiteral("pen=") + describe(GetCurrentPen());
+}
+
+QString RecordingContext::shapeState() const
+{
+    return lineState() + QStringLiteral(" brush=") + describe(GetCurrentBrush());
+}
+
+QString RecordingContext::textState() const
+{
+    return QStringLiteral("font=%1 align=%2 color=%3 bk=%4")
+        .arg(describe(GetCurrentFont()), alignment(GetTextAlign()), describe(GetTextColor()),
+             GetBkMode() == TRANSPARENT ? QStringLiteral("TRANSPARENT") : QStringLiteral("OPAQUE,") + describe(GetBkColor()));
+}
+
+int RecordingContext::GetDeviceCaps(int index) const
+{
+    switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return SCREEN_DPI;
+    case HORZRES:
+        return m_width;
+    case VERTRES:
+        return m_height;
+    case HORZSIZE:
+        return m_width * 254 / (SCREEN_DPI * 10);
+    case VERTSIZE:
+        return m_height * 254 / (SCREEN_DPI * 10);
+    default:
+        return 0;
+    }
+}
+
+Pen RecordingContext::SelectObject(const Pen& pen)
+{
+    record(QStringLiteral("SelectObject(%1)").arg(describe(pen)));
+    return DrawContext::SelectObject(pen);
+}
+
+Brush RecordingContext::SelectObject(const Brush& brush)
+{
+    record(QStringLiteral("SelectObject(%1)").arg(describe(brush)));
+    return DrawContext::SelectObject(brush);
+}
+
+Font RecordingContext::SelectObject(const Font& font)
+{
+    record(QStringLiteral("SelectObject(%1)").arg(describe(font)));
+    return DrawContext::SelectObject(font);
+}
+
+COLORREF RecordingContext::SetTextColor(COLORREF color)
+{
+    record(QStringLiteral("SetTextColor(%1)").arg(describe(color)));
+    return DrawContext::SetTextColor(color);
+}
+
+COLORREF RecordingContext::SetBkColor(COLORREF color)
+{
+    record(QStringLiteral("SetBkColor(%1)").arg(describe(color)));
+    return DrawContext::SetBkColor(color);
+}
+
+int RecordingContext::SetBkMode(int mode)
+{
+    record(QStringLiteral("SetBkMode(%1)").arg(mode == TRANSPARENT ? QStringLiteral("TRANSPARENT")
+                                                : mode == OPAQUE       ? QStringLiteral("OPAQUE")
+                                                                       : QString::number(mode)));
+    return DrawContext::SetBkMode(mode);
+}
+
+unsigned RecordingContext::SetTextAlign(unsigned align)
+{
+    record(QStringLiteral("SetTextAlign(%1)").arg(alignment(align)));
+    return DrawContext::SetTextAlign(align);
+}
+
+int RecordingContext::SaveDC()
+{
+    record(QStringLiteral("SaveDC()"));
+    return DrawContext::SaveDC();
+}
+
+bool RecordingContext::RestoreDC(int saved)
+{
+    record(QStringLiteral("RestoreDC(%1)").arg(saved));
+    return DrawContext::RestoreDC(saved);
+}
+
+int RecordingContext::SetMapMode(int mode)
+{
+    record(QStringLiteral("SetMapMode(%1)").arg(mapMode(mode)));
+    return DrawContext::SetMapMode(mode);
+}
+
+SIZE RecordingContext::SetWindowExt(int cx, int cy)
+{
+    record(QStringLiteral("SetWindowExt(%1)").arg(args({cx, cy})));
+    return DrawContext::SetWindowExt(cx, cy);
+}
+
+SIZE RecordingContext::SetViewportExt(int cx, int cy)
+{
+    record(QStringLiteral("SetViewportExt(%1)").arg(args({cx, cy})));
+    return DrawContext::SetViewportExt(cx, cy);
+}
+
+POINT RecordingContext::SetWindowOrg(int x, int y)
+{
+    record(QStringLiteral("SetWindowOrg(%1)").arg(args({x, y})));
+    return DrawContext::SetWindowOrg(x, y);
+}
+
+POINT RecordingContext::SetViewportOrg(int x, int y)
+{
+    record(QStringLiteral("SetViewportOrg(%1)").arg(args({x, y})));
+    return DrawContext::SetViewportOrg(x, y);
+}
+
+void RecordingContext::IntersectClipRect(int left, int top, int right, int bottom)
+{
+    record(QStringLiteral("IntersectClipRect(%1)").arg(args({left, top, right, bottom})));
+    DrawContext::IntersectClipRect(left, top, right, bottom);
+}
+
+void RecordingContext::SelectClipRect(const RECT* rect)
+{
+    record(rect ? QStringLiteral("SelectClipRect(%1)").arg(args({rect->left, rect->top, rect->right, rect->bottom}))
+                : QStringLiteral("SelectClipRect(NULL)"));
+    DrawContext::SelectClipRect(rect);
+}
+
+POINT RecordingContext::MoveTo(int x, int y)
+{
+    record(QStringLiteral("MoveTo(%1)").arg(args({x, y})));
+    return DrawContext::MoveTo(x, y);
+}
+
+bool RecordingContext::LineTo(int x, int y)
+{
+    record(QStringLiteral("LineTo(%1)").arg(args({x, y})), lineState());
+    DrawContext::MoveTo(x, y);
+    return true;
+}
+
+bool RecordingContext::Polyline(std::span<const POINT> list)
+{
+    record(QStringLiteral("Polyline(%1)").arg(points(list)), lineState());
+    return list.size() >= 2;
+}
+
+bool RecordingContext::Rectangle(int left, int top, int right, int bottom)
+{
+    record(QStringLiteral("Rectangle(%1)").arg(args({left, top, right, bottom})), shapeState());
+    return true;
+}
+
+bool RecordingContext::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
+{
+    record(QStringLiteral("RoundRect(%1)").arg(args({left, top, right, bottom, cornerWidth, cornerHeight})), shapeState());
+    return true;
+}
+
+bool RecordingContext::Ellipse(int left, int top, int right, int bottom)
+{
+    record(QStringLiteral("Ellipse(%1)").arg(args({left, top, right, bottom})), shapeState());
+    return true;
+}
+
+bool RecordingContext::Polygon(std::span<const POINT> list)
+{
+    record(QStringLiteral("Polygon(%1)").arg(points(list)), shapeState());
+    return list.size() >= 2;
+}
+
+bool RecordingContext::Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+{
+    record(QStringLiteral("Pie(%1)").arg(args({left, top, right, bottom, xStart, yStart, xEnd, yEnd})), shapeState());
+    return true;
+}
+
+bool RecordingContext::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+{
+    record(QStringLiteral("Arc(%1)").arg(args({left, top, right, bottom, xStart, yStart, xEnd, yEnd})), lineState());
+    return true;
+}
+
+void RecordingContext::FillRect(const RECT& rect, const Brush& brush)
+{
+    record(QStringLiteral("FillRect(%1,%2)").arg(args({rect.left, rect.top, rect.right, rect.bottom}), describe(brush)));
+}
+
+void RecordingContext::FrameRect(const RECT& rect, const Brush& brush)
+{
+    record(QStringLiteral("FrameRect(%1,%2)").arg(args({rect.left, rect.top, rect.right, rect.bottom}), describe(brush)));
+}
+
+COLORREF RecordingContext::SetPixel(int x, int y, COLORREF color)
+{
+    record(QStringLiteral("SetPixel(%1,%2)").arg(args({x, y}), describe(color)));
+    return color & 0x00FFFFFF;
+}
+
+COLORREF RecordingContext::GetPixel(int, int) const
+{
+    return CLR_INVALID;
+}
+
+bool RecordingContext::TextOut(int x, int y, const QString& text)
+{
+    record(QStringLiteral("TextOut(%1,%2)").arg(args({x, y}), quoted(text)), textState());
+    return true;
+}
+
+int RecordingContext::DrawText(const QString& text, RECT& rect, unsigned format)
+{
+    const RECT given = rect;
+    const int height = DrawContext::DrawText(text, rect, format);
+    record(QStringLiteral("DrawText(%1,%2,0x%3)")
+               .arg(quoted(text), args({given.left, given.top, given.right, given.bottom}), QString::number(format, 16)),
+           textState());
+    return height;
+}
+
+SIZE RecordingContext::GetTextExtent(const QString& text) const
+{
+    const int cell = cellHeight(GetCurrentFont());
+    return {int(text.size()) * std::max(1, cell / 2), cell};
+}
+
+TEXTMETRIC RecordingContext::GetTextMetrics() const
+{
+    const int cell = cellHeight(GetCurrentFont());
+    TEXTMETRIC tm;
+    tm.tmHeight = cell;
+    tm.tmAscent = cell * 4 / 5;
+    tm.tmDescent = cell - tm.tmAscent;
+    tm.tmAveCharWidth = std::max(1, cell / 2);
+    tm.tmMaxCharWidth = cell;
+    return tm;
+}
+
+bool RecordingContext::BitBlt(int x, int y, int width, int height, const DrawContext&, int xSource, int ySource, unsigned)
+{
+    record(QStringLiteral("BitBlt(%1)").arg(args({x, y, width, height, xSource, ySource})));
+    return true;
+}
+
+bool RecordingContext::StretchBlt(int x, int y, int width, int height, const DrawContext&, int xSource, int ySource,
+                                  int sourceWidth, int sourceHeight, unsigned)
+{
+    record(QStringLiteral("StretchBlt(%1)").arg(args({x, y, width, height, xSource, ySource, sourceWidth, sourceHeight})));
+    return true;
+}
+
+bool RecordingContext::DrawIconEx(int x, int y, const QImage& icon, int width, int height)
+{
+    record(QStringLiteral("DrawIconEx(%1)").arg(args({x, y, icon.width(), icon.height(), width, height})));
+    return !icon.isNull();
+}
+
+} // namespace platform

@@ -1,0 +1,92 @@
+// A drawing context that draws nothing and records every call, one line each, with text metrics that can be
+// worked out by hand: for a font whose cell is h units (|height|, 16 for height 0) a character is h / 2
+// wide, the ascent is h * 4 / 5 and the descent the rest; a text of n characters is n * (h / 2) by h.
+#pragma once
+
+#include "platform/draw/DrawContext.h"
+
+#include <QStringList>
+
+namespace platform {
+
+class RecordingContext : public DrawContext {
+public:
+    struct Entry {
+        QString call;  // e.g. LineTo(10,20)
+        QString state; // the state the call drew with, e.g. pen=Pen(PS_SOLID,0,RGB(0,0,0))
+    };
+
+    explicit RecordingContext(int width = 1024, int height = 768, bool printing = false);
+
+    const std::vector<Entry>& entries() const { return m_entries; }
+    // The calls alone, or those whose name is `name`, optionally with their state after a space.
+    QStringList calls() const;
+    QStringList calls(const QString& name, bool withState = false) const;
+    void clear() { m_entries.clear(); }
+
+    static QString describe(COLORREF color);
+    static QString describe(const Pen& pen);
+    static QString describe(const Brush& brush);
+    static QString describe(const Font& font);
+
+    bool IsPrinting() const override { return m_printing; }
+    int GetDeviceCaps(int index) const override;
+
+    Pen SelectObject(const Pen& pen) override;
+    Brush SelectObject(const Brush& brush) override;
+    Font SelectObject(const Font& font) override;
+    COLORREF SetTextColor(COLORREF color) override;
+    COLORREF SetBkColor(COLORREF color) override;
+    int SetBkMode(int mode) override;
+    unsigned SetTextAlign(unsigned align) override;
+    int SaveDC() override;
+    bool RestoreDC(int saved) override;
+    int SetMapMode(int mode) override;
+    SIZE SetWindowExt(int cx, int cy) override;
+    SIZE SetViewportExt(int cx, int cy) override;
+    POINT SetWindowOrg(int x, int y) override;
+    POINT SetViewportOrg(int x, int y) override;
+    void IntersectClipRect(int left, int top, int right, int bottom) override;
+    void SelectClipRect(const RECT* rect) override;
+
+    POINT MoveTo(int x, int y) override;
+    bool LineTo(int x, int y) override;
+    bool Polyline(std::span<const POINT> points) override;
+    bool Rectangle(int left, int top, int right, int bottom) override;
+    bool RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) override;
+    bool Ellipse(int left, int top, int right, int bottom) override;
+    bool Polygon(std::span<const POINT> points) override;
+    bool Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) override;
+    bool Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) override;
+    void FillRect(const RECT& rect, const Brush& brush) override;
+    void FrameRect(const RECT& rect, const Brush& brush) override;
+    COLORREF SetPixel(int x, int y, COLORREF color) override;
+    COLORREF GetPixel(int x, int y) const override;
+
+    bool TextOut(int x, int y, const QString& text) override;
+    int DrawText(const QString& text, RECT& rect, unsigned format) override;
+    SIZE GetTextExtent(const QString& text) const override;
+    TEXTMETRIC GetTextMetrics() const override;
+
+    bool BitBlt(int x, int y, int width, int height, const DrawContext& source, int xSource, int ySource,
+                unsigned rop = SRCCOPY) override;
+    bool StretchBlt(int x, int y, int width, int height, const DrawContext& source, int xSource, int ySource,
+                    int sourceWidth, int sourceHeight, unsigned rop = SRCCOPY) override;
+    bool DrawIconEx(int x, int y, const QImage& icon, int width, int height) override;
+
+protected:
+    void DrawTextLine(int, int, const QString&, const RECT*) override {}
+
+private:
+    void record(QString call, QString state = {});
+    QString lineState() const;
+    QString shapeState() const;
+    QString textState() const;
+
+    int m_width;
+    int m_height;
+    bool m_printing;
+    std::vector<Entry> m_entries;
+};
+
+} // namespace platform
