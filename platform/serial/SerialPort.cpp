@@ -112,6 +112,7 @@ void SerialPort::close()
     ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);  // also releases the lock
     m_fd = -1;
+    m_baudRate = 0;
 }
 
 bool SerialPort::configure(int baudRate)
@@ -132,6 +133,7 @@ bool SerialPort::configure(int baudRate)
         return fail("unsupported baud rate " + std::to_string(baudRate));
     if (tcsetattr(m_fd, TCSANOW, &settings) != 0)
         return fail(std::string("cannot set the port settings: ") + std::strerror(errno));
+    m_baudRate = baudRate;
     return true;
 }
 

@@ -31,6 +31,7 @@ public:
     bool open(const std::string& path, int baudRate, const SerialTimeouts& timeouts = {});
     void close();
     bool isOpen() const { return m_fd >= 0; }
+    int baudRate() const { return m_baudRate; }  // the rate last set on the open port
     const std::string& error() const { return m_error; }
 
     // Reads up to length bytes. True unless the port fails; a time-out ends the read with a short *count.
@@ -50,6 +51,7 @@ private:
     bool fail(const std::string& what);
 
     int m_fd = -1;
+    int m_baudRate = 0;
     SerialTimeouts m_timeouts;
     std::string m_error;
 };

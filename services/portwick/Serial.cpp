@@ -1,0 +1,83 @@
+#include "Serial.h"
+
+#include "PortPath.h"
+#include "platform/serial/SerialPortList.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// The rates a device may be switched to once connected.
+bool isSwitchableRate(int baudRate)
+{
+    return baudRate == 9600 || baudRate == 19200 || baudRate == 38400 || baudRate == 57600 || baudRate == 115200;
+}
+
+}  // namespace
+
+Serial::~Serial()
+{
+    m_port.close();
+}
+
+void Serial::SetPortSettings(PortSettings settings)
+{
+    m_portName = settings.comIndex;
+    m_baudRate = settings.baud;
+}
+
+bool Serial::Open()
+{
+    Purge();
+    Close();
+    const std::string path = portwick::portPath(m_portName);
+    if (path.empty())
+        return false;
+    return m_port.open(path, m_baudRate);
+}
+
+bool Serial::Close()
+{
+    if (!m_port.isOpen())
+        return true;
+    m_port.close();
+    return false;
+}
+
+bool Serial::Read(IoRequest* request)
+{
+    return request && m_port.read(request->buffer, request->length, request->count);
+}
+
+bool Serial::Write(IoRequest* request)
+{
+    return request && m_port.write(request->buffer, request->length, request->count);
+}
+
+bool Serial::Purge()
+{
+    m_port.purge();
+    return true;
+}
+
+void Serial::GetPortList(QStringList* ports)
+{
+    if (!ports)
+        return;
+    ports->clear();
+    for (const std::string& port : platform::listSerialPorts())
+        ports->append(QString::fromStdString(port));
+}
+
+bool Serial::SetBaudRate(int baudRate)
+{
+    if (!m_port.isOpen())
+        return false;
+    // Any other rate keeps the port's current one; the framing is set again either way.
+    if (!m_port.setBaudRate(isSwitchableRate(baudRate) ? baudRate : m_port.baudRate()))
+        return false;
+    m_port.purge();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return true;
+}

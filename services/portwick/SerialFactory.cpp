@@ -1,0 +1,22 @@
+#include "Serial.h"
+
+#include <new>
+
+extern "C" {
+
+void CreateCoreObject(Serial** object)
+{
+    if (!object || *object)
+        return;
+    *object = new (std::nothrow) Serial;
+}
+
+void FreeCoreObject(Serial** object)
+{
+    if (!object || !*object)
+        return;
+    delete *object;
+    *object = nullptr;
+}
+
+}  // extern "C"
