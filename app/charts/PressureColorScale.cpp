@@ -1,0 +1,3 @@
+#include "app/charts/PressureColorScale.h"
+
+PressureColorScale gPressureColorScale;
