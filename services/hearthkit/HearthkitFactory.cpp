@@ -1,4 +1,4 @@
-#include "Hearthkit.h"
+#include "SystemServices.h"
 
 #include <new>
 
@@ -8,7 +8,7 @@ void CreateSystemObject(Hearthkit** object)
 {
     if (!object || *object)
         return;
-    *object = new (std::nothrow) Hearthkit;
+    *object = new (std::nothrow) SystemServices;
 }
 
 void FreeSystemObject(Hearthkit* object)

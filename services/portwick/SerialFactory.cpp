@@ -1,4 +1,4 @@
-#include "Serial.h"
+#include "TermiosSerial.h"
 
 #include <new>
 
@@ -8,7 +8,7 @@ void CreateCoreObject(Serial** object)
 {
     if (!object || *object)
         return;
-    *object = new (std::nothrow) Serial;
+    *object = new (std::nothrow) TermiosSerial;
 }
 
 void FreeCoreObject(Serial** object)

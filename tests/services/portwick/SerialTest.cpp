@@ -206,9 +206,9 @@ TEST_F(SerialOnPseudoTerminal, AFailedConfigurationIsAFailedOpen)
 TEST(Serial, PortListEmptiesTheCallersListAndEndsWithTheExtraPorts)
 {
     setenv("QUILLON_EXTRA_PORTS", "/dev/pts/3", 1);
-    Serial serial;
+    auto serial = makeSerial("", 0);
     QStringList ports{"stale"};
-    serial.GetPortList(&ports);
+    serial->GetPortList(&ports);
     unsetenv("QUILLON_EXTRA_PORTS");
     EXPECT_FALSE(ports.contains("stale"));
     ASSERT_FALSE(ports.isEmpty());

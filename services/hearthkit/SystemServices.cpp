@@ -1,4 +1,4 @@
-#include "Hearthkit.h"
+#include "SystemServices.h"
 
 #include "PatternChecks.h"
 #include "platform/folders/Folders.h"
@@ -27,25 +27,25 @@ std::string withSerialNumberOrder(std::string text)
 
 }  // namespace
 
-uint8_t* Hearthkit::SwapBytes4(uint8_t* fourBytes)
+uint8_t* SystemServices::SwapBytes4(uint8_t* fourBytes)
 {
     std::swap(fourBytes[0], fourBytes[3]);
     std::swap(fourBytes[1], fourBytes[2]);
     return fourBytes;
 }
 
-uint8_t* Hearthkit::SwapBytes2(uint8_t* twoBytes)
+uint8_t* SystemServices::SwapBytes2(uint8_t* twoBytes)
 {
     std::swap(twoBytes[0], twoBytes[1]);
     return twoBytes;
 }
 
-uint8_t Hearthkit::ByteToBcd(uint8_t value)
+uint8_t SystemServices::ByteToBcd(uint8_t value)
 {
     return static_cast<uint8_t>((value / 10) * 16 + value % 10);
 }
 
-void Hearthkit::ByteToHexText(uint8_t value, char* fourByteOutput)
+void SystemServices::ByteToHexText(uint8_t value, char* fourByteOutput)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     fourByteOutput[0] = kDigits[value >> 4];
@@ -54,14 +54,14 @@ void Hearthkit::ByteToHexText(uint8_t value, char* fourByteOutput)
     fourByteOutput[3] = '\0';
 }
 
-QString Hearthkit::AnsiToString(const char* ansiText)
+QString SystemServices::AnsiToString(const char* ansiText)
 {
     if (!ansiText)
         return {};
     return platform::fromLegacy(withSerialNumberOrder(ansiText));
 }
 
-QString Hearthkit::GetDataFolder()
+QString SystemServices::GetDataFolder()
 {
     const QString documents = platform::documentsFolder();
     if (documents.isEmpty())
@@ -72,7 +72,7 @@ QString Hearthkit::GetDataFolder()
     return folder;
 }
 
-QString Hearthkit::GetUserDataFolder()
+QString SystemServices::GetUserDataFolder()
 {
     const QString data = platform::applicationDataFolder();
     if (data.isEmpty())
@@ -82,7 +82,7 @@ QString Hearthkit::GetUserDataFolder()
     return folder;
 }
 
-int Hearthkit::WideToAnsi(const QString& text, char** buffer)
+int SystemServices::WideToAnsi(const QString& text, char** buffer)
 {
     if (!buffer)
         return 0;
@@ -95,7 +95,7 @@ int Hearthkit::WideToAnsi(const QString& text, char** buffer)
     return static_cast<int>(legacy.size() + 1);
 }
 
-int Hearthkit::Utf8ToWide(const std::string& utf8, char16_t** buffer)
+int SystemServices::Utf8ToWide(const std::string& utf8, char16_t** buffer)
 {
     if (!buffer)
         return 0;
@@ -108,24 +108,24 @@ int Hearthkit::Utf8ToWide(const std::string& utf8, char16_t** buffer)
     return static_cast<int>(units.size() + 1);
 }
 
-QString Hearthkit::GetAppFolder()
+QString SystemServices::GetAppFolder()
 {
     return platform::programFolder();
 }
 
-void Hearthkit::FreeBuffers(void* first, void* second)
+void SystemServices::FreeBuffers(void* first, void* second)
 {
     std::free(first);
     std::free(second);
 }
 
-void Hearthkit::Utf8ToString(const char* utf8, QString* result)
+void SystemServices::Utf8ToString(const char* utf8, QString* result)
 {
     if (result)
         *result = utf8 ? platform::fromUtf8(utf8) : QString();
 }
 
-void Hearthkit::GetLanguageFiles(std::vector<QString>** files)
+void SystemServices::GetLanguageFiles(std::vector<QString>** files)
 {
     if (!files)
         return;
@@ -138,17 +138,17 @@ void Hearthkit::GetLanguageFiles(std::vector<QString>** files)
     *files = names;
 }
 
-void Hearthkit::FreeLanguageFiles(std::vector<QString>* files)
+void SystemServices::FreeLanguageFiles(std::vector<QString>* files)
 {
     delete files;
 }
 
-void Hearthkit::TerminateSelf()
+void SystemServices::TerminateSelf()
 {
     platform::exitProcessNow(0);
 }
 
-void Hearthkit::GetComPorts(QStringList* ports)
+void SystemServices::GetComPorts(QStringList* ports)
 {
     if (!ports)
         return;
@@ -157,12 +157,12 @@ void Hearthkit::GetComPorts(QStringList* ports)
         ports->append(QString::fromStdString(port));
 }
 
-void Hearthkit::FreeBuffer(void* buffer)
+void SystemServices::FreeBuffer(void* buffer)
 {
     std::free(buffer);
 }
 
-void Hearthkit::SplitText(QString text, int width, QStringList* pieces)
+void SystemServices::SplitText(QString text, int width, QStringList* pieces)
 {
     if (!pieces)
         return;
@@ -175,37 +175,37 @@ void Hearthkit::SplitText(QString text, int width, QStringList* pieces)
         pieces->append(text.mid(k * width, width));
 }
 
-int Hearthkit::IsEmailAddress(const char* text)
+int SystemServices::IsEmailAddress(const char* text)
 {
     return hearthkit::isEmailAddress(text) ? 1 : 0;
 }
 
-int Hearthkit::IsDigits(const char* text)
+int SystemServices::IsDigits(const char* text)
 {
     return hearthkit::isDigits(text) ? 1 : 0;
 }
 
-std::string Hearthkit::WideToUtf8(const QString& text)
+std::string SystemServices::WideToUtf8(const QString& text)
 {
     return platform::toUtf8(text);
 }
 
-QString Hearthkit::FromUtf8(const char* utf8)
+QString SystemServices::FromUtf8(const char* utf8)
 {
     return DecodeUtf8(utf8);
 }
 
-QString Hearthkit::DecodeUtf8(const char* utf8)
+QString SystemServices::DecodeUtf8(const char* utf8)
 {
     return utf8 ? platform::fromUtf8(utf8) : QString();
 }
 
-int Hearthkit::IsVistaOrLater()
+int SystemServices::IsVistaOrLater()
 {
     return 1;
 }
 
-int Hearthkit::RunElevated(const QString&, const QString&, const QString&, int)
+int SystemServices::RunElevated(const QString&, const QString&, const QString&, int)
 {
     // There is no elevation prompt to start a program through: report the general failure.
     return 0;

@@ -1,4 +1,4 @@
-#include "Serial.h"
+#include "TermiosSerial.h"
 
 #include "PortPath.h"
 #include "platform/serial/SerialPortList.h"
@@ -16,18 +16,18 @@ bool isSwitchableRate(int baudRate)
 
 }  // namespace
 
-Serial::~Serial()
+TermiosSerial::~TermiosSerial()
 {
     m_port.close();
 }
 
-void Serial::SetPortSettings(PortSettings settings)
+void TermiosSerial::SetPortSettings(PortSettings settings)
 {
     m_portName = settings.comIndex;
     m_baudRate = settings.baud;
 }
 
-bool Serial::Open()
+bool TermiosSerial::Open()
 {
     Purge();
     Close();
@@ -37,7 +37,7 @@ bool Serial::Open()
     return m_port.open(path, m_baudRate);
 }
 
-bool Serial::Close()
+bool TermiosSerial::Close()
 {
     if (!m_port.isOpen())
         return true;
@@ -45,23 +45,23 @@ bool Serial::Close()
     return false;
 }
 
-bool Serial::Read(IoRequest* request)
+bool TermiosSerial::Read(IoRequest* request)
 {
     return request && m_port.read(request->buffer, request->length, request->count);
 }
 
-bool Serial::Write(IoRequest* request)
+bool TermiosSerial::Write(IoRequest* request)
 {
     return request && m_port.write(request->buffer, request->length, request->count);
 }
 
-bool Serial::Purge()
+bool TermiosSerial::Purge()
 {
     m_port.purge();
     return true;
 }
 
-void Serial::GetPortList(QStringList* ports)
+void TermiosSerial::GetPortList(QStringList* ports)
 {
     if (!ports)
         return;
@@ -70,7 +70,7 @@ void Serial::GetPortList(QStringList* ports)
         ports->append(QString::fromStdString(port));
 }
 
-bool Serial::SetBaudRate(int baudRate)
+bool TermiosSerial::SetBaudRate(int baudRate)
 {
     if (!m_port.isOpen())
         return false;
