@@ -30,8 +30,11 @@ double angleFrom(QPointF centre, QPoint point)
 
 } // namespace
 
-QPainterContext::QPainterContext(QPainter& painter, bool printing) : m_painter(&painter), m_device(painter.device()), m_printing(printing)
+QPainterContext::QPainterContext(QPainter& painter, bool printing) : m_device(painter.device()), m_printing(printing)
 {
+    if (!painter.isActive())
+        return;
+    m_painter = &painter;
     m_painter->save();
     m_painter->resetTransform();
     m_painter->setRenderHint(QPainter::Antialiasing, false);
