@@ -1,0 +1,332 @@
+#include "app/shell/MainFrame.h"
+
+#include "DBClass.h"
+#include "IRelaymint.h"
+#include "app/globals/Globals.h"
+#include "app/globals/LoadingData.h"
+#include "app/shell/DisplayOffer.h"
+#include "app/shell/QuillonPlatformView.h"
+#include "app/shell/RecentFiles.h"
+#include "platform/dialogs/MessageBox.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+
+const QString kFrameTitle = QStringLiteral("Quillon KvPAP Data Analysis Software");
+
+quillon::DateTime Now()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return quillon::DateTime(now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
+                             now.time().minute(), now.time().second());
+}
+
+bool IsPluginCommand(unsigned id) { return id >= ID_PLUGIN_FIRST && id <= ID_PLUGIN_LAST; }
+bool IsLanguageCommand(unsigned id) { return id >= ID_LANGUAGE_FIRST && id <= ID_LANGUAGE_LAST; }
+
+unsigned CommandIdOf(const QAction* action) { return action->data().toUInt(); }
+
+}  // namespace
+
+CMainFrame::CMainFrame(std::string hostLibrary)
+    : QMainWindow(nullptr), platform::MessageTarget(this), m_hostLibrary(std::move(hostLibrary))
+{
+    setMinimumSize(kMinFrameWidth, kMinFrameHeight);
+    m_viewFactories[VIEW_HOME] = [](QWidget* frame) { return new CQuillonPlatformView(frame); };
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (gLoadingDlg == m_loadingDialog.get())
+        gLoadingDlg = nullptr;
+}
+
+bool CMainFrame::OnCreate()
+{
+    // The home view comes first: it makes the recent-file list that the host is given.
+    m_activeView = CreateView(VIEW_HOME);
+    if (!m_activeView)
+        return false;
+    setCentralWidget(m_activeView);
+
+    m_uiContext.app = nullptr;
+    m_uiContext.mainFrame = nullptr;
+    m_uiContext.dc = nullptr;
+    m_uiContext.displayChanged = 0;
+    OfferDisplayMode(true);
+
+    setWindowTitle(kFrameTitle);
+    gSelectTo = Now();
+
+    m_mainToolBar = new QToolBar(this);
+    m_mainToolBar->setObjectName(QString::number(AFX_IDW_TOOLBAR));
+    m_mainToolBar->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, m_mainToolBar);
+    m_mainToolBar->hide();
+
+    m_loadingDialog = std::make_unique<CLoadingData>();
+    gLoadingDlg = m_loadingDialog.get();
+
+    CreateInstanceObject(&m_broker);
+    if (m_broker)
+        m_broker->GetDBObject(&m_db);
+
+    if (m_db) {
+        m_db->GetSystemSettings(&gSystemSettings);
+        gSystemSettings.isOpenedFile = 0;
+        m_db->SetSystemSettings(gSystemSettings);
+    }
+    FillRecentFiles();
+
+    m_uiContext.mainFrame = this;
+    BindHost();
+    return true;
+}
+
+void CMainFrame::BindHost()
+{
+    const bool bound = m_host.Load(m_hostLibrary);
+    m_uiContext.dc = this;
+    m_uiContext.fileList = gRecentFileList;
+    if (!bound)
+        return;
+
+    m_host.CallCreateUI(&m_uiContext);
+    gLanguageId = m_uiContext.languageCommand;
+    DockPluginToolBars();
+    CopyLanguageTable();
+    ConnectCommandSources();
+    UpdatePluginCommands();
+    RefreshToolTips();
+}
+
+void CMainFrame::InitialUpdateFrame()
+{
+    if (m_activeView)
+        m_activeView->OnInitialUpdate();
+}
+
+void CMainFrame::OfferDisplayMode(bool atStart)
+{
+    if (!atStart) {
+        if (m_uiContext.displayChanged)
+            platform::ChangeDisplayMode(m_savedMode);
+        return;
+    }
+    m_savedMode = platform::CurrentDisplayMode();
+    m_uiContext.savedMode = m_savedMode;
+    if (!ShouldOfferDisplaySwitch(m_savedMode.width, m_savedMode.height))
+        return;
+    if (platform::ShowMessageBox(QStringLiteral("Low resolution. Do you want a more suitable screen resolution?"),
+                                 platform::MessageButtons::OkCancel) != platform::IDOK)
+        return;
+    platform::DisplayMode wanted = m_savedMode;
+    wanted.width = kOfferedWidth;
+    wanted.height = kOfferedHeight;
+    const int result = platform::ChangeDisplayMode(wanted);
+    if (result != platform::DISP_CHANGE_SUCCESSFUL)
+        platform::ShowMessageBox(QStringLiteral("Resolution adjustment failed! error code: %1").arg(result));
+    else
+        m_uiContext.displayChanged = 1;
+}
+
+// The plug-in toolbars stand in their order to the left of the (hidden) main toolbar.
+void CMainFrame::DockPluginToolBars()
+{
+    const int count = std::clamp(m_uiContext.toolBarCount, 0, kMaxPluginToolBars);
+    for (int i = 0; i < count; ++i) {
+        QToolBar* bar = m_uiContext.pluginToolBars[static_cast<size_t>(i)];
+        if (!bar)
+            continue;
+        insertToolBar(m_mainToolBar, bar);
+        bar->show();
+    }
+}
+
+// Every action of the menu bar (two levels deep) and of the plug-in toolbars.
+QList<QAction*> CMainFrame::CommandActions() const
+{
+    QList<QAction*> actions;
+    auto add = [&actions](const QList<QAction*>& more) {
+        for (QAction* action : more)
+            if (!actions.contains(action))
+                actions << action;
+    };
+    if (QMenuBar* bar = qobject_cast<QMenuBar*>(menuWidget())) {
+        for (QAction* entry : bar->actions()) {
+            add({entry});
+            if (QMenu* menu = entry->menu()) {
+                add(menu->actions());
+                for (QAction* item : menu->actions())
+                    if (item->menu())
+                        add(item->menu()->actions());
+            }
+        }
+    }
+    for (int i = 0; i < std::clamp(m_uiContext.toolBarCount, 0, kMaxPluginToolBars); ++i)
+        if (QToolBar* bar = m_uiContext.pluginToolBars[static_cast<size_t>(i)])
+            add(bar->actions());
+    return actions;
+}
+
+// Menu and toolbar actions carry their command id; those in the host's range are passed on.
+void CMainFrame::ConnectCommandSources()
+{
+    for (QAction* action : CommandActions()) {
+        connect(action, &QAction::triggered, this, [this, action] {
+            const unsigned id = CommandIdOf(action);
+            if (IsPluginCommand(id))
+                OnPluginCommand(id);
+        });
+        if (QMenu* menu = action->menu())
+            connect(menu, &QMenu::aboutToShow, this, [this] { UpdatePluginCommands(); });
+    }
+}
+
+// What the command update does for the host's commands: every command with an id in the range is
+// enabled (an entry the host took the id from stays grey), and the current language is checked.
+void CMainFrame::UpdatePluginCommands()
+{
+    for (QAction* action : CommandActions()) {
+        const unsigned id = CommandIdOf(action);
+        if (!IsPluginCommand(id))
+            continue;
+        action->setEnabled(true);
+        if (IsLanguageCommand(id)) {
+            action->setCheckable(true);
+            action->setChecked(static_cast<int>(id) == m_uiContext.languageCommand);
+        }
+    }
+}
+
+void CMainFrame::RefreshToolTips()
+{
+    for (int i = 0; i < std::clamp(m_uiContext.toolBarCount, 0, kMaxPluginToolBars); ++i) {
+        QToolBar* bar = m_uiContext.pluginToolBars[static_cast<size_t>(i)];
+        if (!bar)
+            continue;
+        for (QAction* action : bar->actions()) {
+            const auto name = m_uiContext.commandNames.find(static_cast<int>(CommandIdOf(action)));
+            if (name != m_uiContext.commandNames.end())
+                action->setToolTip(gLanguageMap[name->second]);
+        }
+    }
+}
+
+void CMainFrame::CopyLanguageTable()
+{
+    if (m_uiContext.languageMap)
+        gLanguageMap = *m_uiContext.languageMap;
+}
+
+void CMainFrame::OnPluginCommand(unsigned commandId)
+{
+    if (IsLanguageCommand(commandId)) {
+        m_uiContext.languageCommand = static_cast<int>(commandId);
+        gLanguageId = static_cast<int32_t>(commandId);
+    }
+    if (!m_host.IsBound())
+        return;
+    m_uiContext.languageChanged = 0;
+    m_uiContext.app = QCoreApplication::instance();
+    m_uiContext.savedMode = m_savedMode;
+    m_host.CallTransmitMsg(commandId, &m_uiContext);
+    CopyLanguageTable();
+    RefreshAfterCommand();
+}
+
+void CMainFrame::RefreshAfterCommand()
+{
+    UpdatePluginCommands();
+    if (!m_uiContext.languageChanged)
+        return;
+    RefreshToolTips();
+    if (m_activeView) {
+        m_activeView->update();
+        m_activeView->OnLanguageChanged();
+    }
+}
+
+void CMainFrame::CallTransmitMsgString(std::string itemName)
+{
+    m_host.CallTransmitMsgString(itemName);
+}
+
+void CMainFrame::CallChangeUI(std::string name, int enable)
+{
+    if (!m_host.IsBound())
+        return;
+    _MenuItemState state;
+    state.name = std::move(name);
+    state.enable = enable;
+    m_host.CallChangeUI(&state);
+    UpdatePluginCommands();
+}
+
+void CMainFrame::FillRecentFiles()
+{
+    RefillRecentFiles(m_db);
+}
+
+intptr_t CMainFrame::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    switch (message) {
+    case WM_FRAME_REQUEST:
+        return OnFrameRequest(reinterpret_cast<_FrameRequest*>(lParam));
+    case WM_SWITCH_VIEW:
+        return OnSwitchView(static_cast<int>(wParam));
+    case WM_REDRAW_VIEW:
+        return OnRedrawView();
+    case platform::WM_COMMAND: {
+        const unsigned id = static_cast<unsigned>(wParam & 0xFFFF);
+        if (IsPluginCommand(id))
+            OnPluginCommand(id);
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+intptr_t CMainFrame::OnRedrawView()
+{
+    if (m_activeView)
+        m_activeView->update();
+    return 0;
+}
+
+void CMainFrame::StoreSettingsWithoutTempFile()
+{
+    gSystemSettings.tempFile.clear();
+    if (m_db)
+        m_db->SetSystemSettings(gSystemSettings);
+}
+
+void CMainFrame::OnClose()
+{
+    if (m_db) {
+        SystemSettings stored = gSystemSettings;
+        m_db->GetSystemSettings(&stored);
+        gSystemSettings.dirpath = stored.dirpath;
+        gSystemSettings.language = stored.language;
+    }
+    StoreSettingsWithoutTempFile();
+    OfferDisplayMode(false);
+    m_host.CallTransmitMsg(ID_SHUTDOWN, &m_uiContext);
+}
+
+// The frame always closes, with or without the host: the window goes and the event loop ends with it.
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    OnClose();
+    event->accept();
+}

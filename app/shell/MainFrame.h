@@ -1,0 +1,98 @@
+#pragma once
+// The program's single frame window. It owns the broker, the settings database object and the block it
+// shares with the plug-in host; it binds the host, passes the commands 50000 to 60000 to it, switches
+// between the views, keeps the recent-file list and answers the frame messages.
+#include "FrameRequest.h"
+#include "UiContext.h"
+#include "app/shell/HostBinding.h"
+#include "app/shell/View.h"
+#include "platform/display/Display.h"
+#include "platform/messaging/MessageTarget.h"
+
+#include <QMainWindow>
+#include <QList>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <string>
+
+class CLoadingData;
+class DBClass;
+class IRelaymint;
+class QAction;
+class QToolBar;
+
+inline constexpr int AFX_IDW_TOOLBAR = 0xE800;
+inline constexpr int AFX_IDW_PANE_FIRST = 0xE900;
+inline constexpr int kMinFrameWidth = 1024;
+inline constexpr int kMinFrameHeight = 768;
+
+class CMainFrame : public QMainWindow, public platform::MessageTarget
+{
+public:
+    // `hostLibrary` names the plug-in host library to bind.
+    explicit CMainFrame(std::string hostLibrary = kHostLibrary);
+    ~CMainFrame() override;
+
+    // Builds the frame: home view, display offer, loading dialog, broker and database, settings, recent
+    // files, the host's menus and toolbars. False when the frame cannot be built.
+    bool OnCreate();
+    // The first view's initial update; runs once after OnCreate.
+    void InitialUpdateFrame();
+
+    intptr_t OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+    // Shows view `viewId`: 1 when it is already shown, else 0 (also when no view exists for the id).
+    int OnSwitchView(int viewId);
+    intptr_t OnRedrawView();
+    intptr_t OnFrameRequest(_FrameRequest* request);
+    void OnPluginCommand(unsigned commandId);
+    void FillRecentFiles();
+
+    QString GetFilePath() const { return m_filePath; }
+    void GetInstanceObject(IRelaymint** broker) const { *broker = m_broker; }
+
+    // Which view a view id makes; the home view is there from the start.
+    void SetViewFactory(int viewId, ViewFactory factory);
+    CView* ActiveView() const { return m_activeView; }
+    int CurrentViewId() const { return m_currentViewId; }
+
+    bool IsHostBound() const { return m_host.IsBound(); }
+    UiContext& Context() { return m_uiContext; }
+    QToolBar* MainToolBar() const { return m_mainToolBar; }
+
+    void CallTransmitMsgString(std::string itemName);
+    void CallChangeUI(std::string name, int enable);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OfferDisplayMode(bool atStart);
+    void BindHost();
+    void DockPluginToolBars();
+    QList<QAction*> CommandActions() const;
+    void ConnectCommandSources();
+    void UpdatePluginCommands();
+    void RefreshToolTips();
+    void RefreshAfterCommand();
+    void CopyLanguageTable();
+    void StoreSettingsWithoutTempFile();
+    CView* CreateView(int viewId);
+    void OnClose();
+
+    int m_currentViewId = VIEW_HOME;
+    QToolBar* m_mainToolBar = nullptr;
+    UiContext m_uiContext;
+    std::string m_hostLibrary;
+    HostBinding m_host;
+    IRelaymint* m_broker = nullptr;
+    QString m_filePath;
+    DBClass* m_db = nullptr;
+
+    platform::DisplayMode m_savedMode;
+    std::unique_ptr<CLoadingData> m_loadingDialog;
+    std::map<int, ViewFactory> m_viewFactories;
+    QPointer<CView> m_activeView;
+};

@@ -1,0 +1,48 @@
+// WM_FRAME_REQUEST: what the home view, the report views, the plug-ins and the frame itself ask of it.
+#include "DBClass.h"
+#include "IRelaymint.h"
+#include "app/globals/Globals.h"
+#include "app/shell/MainFrame.h"
+
+intptr_t CMainFrame::OnFrameRequest(_FrameRequest* request)
+{
+    if (!request)
+        return 0;
+    if (!m_broker && request->broker) {
+        m_broker = request->broker;
+        m_broker->GetDBObject(&m_db);
+    }
+    if (m_db)
+        m_db->GetSystemSettings(&gSystemSettings);
+    if (!request->path.isEmpty())
+        m_filePath = request->path;
+
+    switch (request->code) {
+    case FRAME_REQ_RELOAD_SETTINGS:
+        if (m_broker && m_db)
+            m_db->GetSystemSettings(&gSystemSettings);
+        break;
+    case FRAME_REQ_REDRAW:
+        OnRedrawView();
+        break;
+    case FRAME_REQ_SELECT_COMMAND:
+        OnPluginCommand(static_cast<unsigned>(request->commandId));
+        CallChangeUI("SettingView", 0);
+        break;
+    case FRAME_REQ_CREATE_ARCHIVE:
+    case FRAME_REQ_DOWNLOAD:
+    case FRAME_REQ_SETTING_COMMU:
+    case FRAME_REQ_OPEN_ARCHIVE:
+        if (request->runNamed)
+            CallTransmitMsgString(request->name);
+        break;
+    case FRAME_REQ_ENABLE_COMMAND:
+        CallChangeUI(request->name, request->enable);
+        break;
+    default:
+        // Reopening and opening a data file belong to the open path of the data sources.
+        break;
+    }
+    OnRedrawView();
+    return 0;
+}

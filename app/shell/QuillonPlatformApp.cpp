@@ -1,0 +1,39 @@
+#include "app/shell/QuillonPlatformApp.h"
+
+#include "app/shell/AboutDlg.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/StringTable.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+CQuillonPlatformApp::CQuillonPlatformApp(std::string hostLibrary) : m_hostLibrary(std::move(hostLibrary)) {}
+
+CQuillonPlatformApp::~CQuillonPlatformApp() = default;
+
+bool CQuillonPlatformApp::InitInstance(const QStringList& arguments)
+{
+    // The profile lives under this organisation name; the program's own title comes from the string table.
+    QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+    QCoreApplication::setApplicationName(LoadStringResource(AFX_IDS_APP_TITLE));
+    QGuiApplication::setApplicationDisplayName(LoadStringResource(AFX_IDS_APP_TITLE));
+
+    // A document named on the command line holds nothing: data is opened only through the frame's requests.
+    Q_UNUSED(arguments);
+
+    auto frame = std::make_unique<CMainFrame>(m_hostLibrary);
+    if (!frame->OnCreate())
+        return false;
+    frame->InitialUpdateFrame();
+    m_mainFrame = std::move(frame);
+
+    m_mainFrame->showMaximized();
+    m_mainFrame->OnSwitchView(VIEW_HOME);
+    return true;
+}
+
+void CQuillonPlatformApp::OnAppAbout()
+{
+    CAboutDlg about(m_mainFrame.get());
+    about.exec();
+}

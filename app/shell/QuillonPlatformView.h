@@ -1,0 +1,64 @@
+#pragma once
+// The home view: a painted start page with four action areas (create an archive, open an archive,
+// communication settings, download from the device) and, below them, the recent-file list, whose rows
+// open a file with a double-click. Its actions go to the main frame as WM_FRAME_REQUEST records.
+// Building it ends the work on the open data: the current source is closed and destroyed.
+#include "app/shell/View.h"
+
+#include <QImage>
+#include <QRect>
+#include <QTimer>
+
+#include <array>
+#include <string>
+
+class QTableWidget;
+
+struct HomeArea
+{
+    QRect rect;          // view client coordinates, right and bottom edges outside
+    int requestCode;     // sent on a click
+    const char* name;    // plug-in item run by the request
+    int timerId;         // hover timer
+    const char* tipKey;  // language key of the balloon tip
+};
+
+// The areas in the order the hover test uses them: A, B, D, C.
+const std::array<HomeArea, 4>& HomeAreas();
+
+class CQuillonPlatformView : public CView
+{
+public:
+    explicit CQuillonPlatformView(QWidget* frame);
+    ~CQuillonPlatformView() override;
+
+    void OnInitialUpdate() override;
+
+    // Hover timer `timerId` (0 to 3) ran out: shows the balloon tip of its area.
+    void OnTimer(int timerId);
+    bool IsHoverTimerActive(int timerId) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    struct Pictures
+    {
+        QImage top, bottom, leftColumn, logo, page;
+    };
+
+    void OnDraw(QPainter& painter);
+    void DrawPage(QPainter& painter);
+    void PlaceRecentFileList();
+    void StopHover();
+    void OnRecentFileDoubleClicked(int row);
+    void SendFrameRequest(int code, const std::string& name, const QString& path);
+
+    Pictures m_pictures;
+    std::array<int, 4> m_hoverFlags{};
+    std::array<QTimer, 4> m_hoverTimers;
+    QTableWidget* m_recentFileList;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// A view of the main frame. The frame creates a view anew at every switch, runs its initial update, and
+// destroys the view it replaces.
+#include <QWidget>
+
+#include <functional>
+
+class CView : public QWidget
+{
+public:
+    explicit CView(QWidget* frame) : QWidget(frame) {}
+
+    // Runs once, after the frame has created the view.
+    virtual void OnInitialUpdate() {}
+    // The host switched the language: texts that the view keeps in controls must be set again.
+    virtual void OnLanguageChanged() {}
+};
+
+// Makes the view of one view id as a child of the frame.
+using ViewFactory = std::function<CView*(QWidget* frame)>;

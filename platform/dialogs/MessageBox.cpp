@@ -1,0 +1,81 @@
+#include "platform/dialogs/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+MessageBoxAnswerer& Answerer()
+{
+    static MessageBoxAnswerer answerer;
+    return answerer;
+}
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int ShowQtMessageBox(const MessageBoxRequest& request)
+{
+    QMessageBox box(ToQtIcon(request.icon),
+                    request.caption.isEmpty() ? QCoreApplication::applicationName() : request.caption,
+                    request.text, QMessageBox::NoButton, request.owner);
+    switch (request.buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return request.buttons == MessageButtons::YesNo ? IDNO : IDCANCEL;
+    }
+}
+
+}  // namespace
+
+int ShowMessageBox(const MessageBoxRequest& request)
+{
+    if (Answerer())
+        return Answerer()(request);
+    return ShowQtMessageBox(request);
+}
+
+int ShowMessageBox(const QString& text, MessageButtons buttons)
+{
+    MessageBoxRequest request;
+    request.text = text;
+    request.buttons = buttons;
+    return ShowMessageBox(request);
+}
+
+ScopedMessageBoxAnswerer::ScopedMessageBoxAnswerer(MessageBoxAnswerer answerer)
+    : m_previous(std::exchange(Answerer(), std::move(answerer)))
+{
+}
+
+ScopedMessageBoxAnswerer::~ScopedMessageBoxAnswerer()
+{
+    Answerer() = std::move(m_previous);
+}
+
+}  // namespace platform

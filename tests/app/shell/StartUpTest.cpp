@@ -1,0 +1,136 @@
+// Start-up without the plug-in host: the frame, the home view, the recent files from a real database,
+// and a close that stores the settings.
+#include "ShellFixture.h"
+
+#include "app/globals/Globals.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/QuillonPlatformApp.h"
+#include "app/shell/QuillonPlatformView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr const char* kNoHost = "libQuillonNoSuchHost.so";
+
+class StartUpTest : public ShellTest
+{
+protected:
+    // Twelve existing files opened on the 1st to the 12th of January, and one that is gone, opened last.
+    void SeedTwelveFilesAndOneGone()
+    {
+        std::vector<std::pair<QString, QString>> rows;
+        for (int day = 1; day <= 12; ++day) {
+            const QString name = FileOfDay(day);
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            rows.emplace_back(name, QStringLiteral("2020-1-%1 8:5:0").arg(day));
+        }
+        rows.emplace_back(m_files.filePath(QStringLiteral("gone.usr")), QStringLiteral("2020-2-1 9:0:0"));
+        // Stored out of order: the list is ordered by date, not by row.
+        std::swap(rows[0], rows[7]);
+        SeedRecentFiles(rows);
+    }
+    QString FileOfDay(int day) const { return m_files.filePath(QStringLiteral("day%1.usr").arg(day)); }
+
+    QTemporaryDir m_files;
+};
+
+TEST_F(StartUpTest, WithoutTheHostTheHomeViewShowsTheTenNewestFilesThatExist)
+{
+    SeedTwelveFilesAndOneGone();
+    CQuillonPlatformApp app(kNoHost);
+    ASSERT_TRUE(app.InitInstance({FileOfDay(3)}));
+    CMainFrame* frame = app.MainFrame();
+
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Quillon KvPAP Data Analysis Software"));
+    EXPECT_FALSE(frame->IsHostBound());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->CurrentViewId(), VIEW_HOME);
+    EXPECT_NE(dynamic_cast<CQuillonPlatformView*>(frame->ActiveView()), nullptr);
+    EXPECT_EQ(gpData, nullptr) << "a file on the command line opens no data";
+    EXPECT_EQ(m_boxes.size(), ScreenGetsDisplayOffer() ? 1u : 0u);
+
+    ASSERT_EQ(gRecentFiles.size(), 10u);
+    EXPECT_EQ(gRecentFiles.front().FileName, FileOfDay(3));
+    EXPECT_EQ(gRecentFiles.back().FileName, FileOfDay(12));
+
+    ASSERT_NE(gRecentFileList, nullptr);
+    ASSERT_EQ(gRecentFileList->rowCount(), 10);
+    EXPECT_EQ(gRecentFileList->item(0, 0)->text(), FileOfDay(12));
+    EXPECT_EQ(gRecentFileList->item(0, 1)->text(), QStringLiteral("2020-01-12 08:05:00"));
+    EXPECT_EQ(gRecentFileList->item(9, 0)->text(), FileOfDay(3));
+
+    QStringList kept = QueryColumn(QStringLiteral("SELECT FileName FROM rootviewinfo"));
+    kept.sort();
+    QStringList expected;
+    for (int day = 3; day <= 12; ++day)
+        expected << FileOfDay(day);
+    expected.sort();
+    EXPECT_EQ(kept, expected) << "the two oldest and the missing file leave the database";
+}
+
+TEST_F(StartUpTest, ClosingStoresTheSettingsAndEndsTheFrame)
+{
+    CQuillonPlatformApp app(kNoHost);
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.MainFrame();
+    gSystemSettings.tempFile = QStringLiteral("pending.usr");
+    gSystemSettings.ishPa = 1;
+    gSystemSettings.isOpenedFile = 1;
+
+    EXPECT_TRUE(frame->close());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(QueryColumn(QStringLiteral("SELECT tempFile FROM velksystem")), QStringList{QString()});
+    EXPECT_EQ(QueryColumn(QStringLiteral("SELECT ishPa FROM velksystem")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(QueryColumn(QStringLiteral("SELECT isOpenedFile FROM velksystem")), QStringList{QStringLiteral("1")});
+}
+
+TEST_F(StartUpTest, StartingResetsTheOpenedFlagOfTheStoredSettings)
+{
+    CQuillonPlatformApp first(kNoHost);
+    ASSERT_TRUE(first.InitInstance({}));
+    gSystemSettings.isOpenedFile = 1;
+    first.MainFrame()->close();
+    ASSERT_EQ(QueryColumn(QStringLiteral("SELECT isOpenedFile FROM velksystem")), QStringList{QStringLiteral("1")});
+
+    CQuillonPlatformApp second(kNoHost);
+    ASSERT_TRUE(second.InitInstance({}));
+    EXPECT_EQ(gSystemSettings.isOpenedFile, 0);
+    EXPECT_EQ(QueryColumn(QStringLiteral("SELECT isOpenedFile FROM velksystem")), QStringList{QStringLiteral("0")});
+}
+
+}  // namespace
+
+namespace {
+
+// One picture of the whole window: the page parts are drawn, not only a blank background.
+TEST_F(StartUpTest, TheMainWindowDrawsTheHomePage)
+{
+    CQuillonPlatformApp app(kNoHost);
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.MainFrame();
+    QTemporaryDir pictures;
+    const QString path = pictures.filePath(QStringLiteral("main-window.png"));
+    ASSERT_TRUE(frame->grab().save(path));
+
+    const QImage picture(path);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GE(picture.width(), kMinFrameWidth);
+    EXPECT_GE(picture.height(), kMinFrameHeight / 2);
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 3)
+        for (int x = 0; x < picture.width(); x += 3)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 20) << "pictures and labels, not a plain background";
+
+    const QPoint areaA = frame->ActiveView()->mapTo(frame, QPoint(85, 290));
+    EXPECT_NE(picture.pixel(areaA), qRgb(255, 255, 255)) << "the first action's picture";
+}
+
+}  // namespace

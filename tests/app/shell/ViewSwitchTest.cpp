@@ -1,0 +1,99 @@
+// View switching: a new view at every switch, the old one destroyed, and the home view ending the work
+// on the open data.
+#include "FakeSource.h"
+#include "ShellFixture.h"
+
+#include "app/globals/Globals.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/QuillonPlatformApp.h"
+#include "app/shell/QuillonPlatformView.h"
+
+#include <QPointer>
+#include <QTableWidget>
+
+namespace {
+
+struct ViewCounts
+{
+    int built = 0;
+    int destroyed = 0;
+    int initialUpdates = 0;
+};
+
+class CountingView : public CView
+{
+public:
+    CountingView(QWidget* frame, ViewCounts& counts) : CView(frame), m_counts(counts) { ++m_counts.built; }
+    ~CountingView() override { ++m_counts.destroyed; }
+    void OnInitialUpdate() override { ++m_counts.initialUpdates; }
+
+private:
+    ViewCounts& m_counts;
+};
+
+class ViewSwitchTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_app.InitInstance({}));
+        m_frame = m_app.MainFrame();
+        m_frame->SetViewFactory(VIEW_DAILY, [this](QWidget* frame) { return new CountingView(frame, m_daily); });
+    }
+
+    CQuillonPlatformApp m_app{"libQuillonNoSuchHost.so"};
+    CMainFrame* m_frame = nullptr;
+    ViewCounts m_daily;
+};
+
+TEST_F(ViewSwitchTest, TheShownViewOrAViewThatDoesNotExistChangesNothing)
+{
+    CView* home = m_frame->ActiveView();
+    EXPECT_EQ(m_frame->OnSwitchView(VIEW_HOME), 1);
+    EXPECT_EQ(m_frame->OnSwitchView(VIEW_DETAIL), 0);
+    EXPECT_EQ(m_frame->ActiveView(), home);
+    EXPECT_EQ(m_frame->CurrentViewId(), VIEW_HOME);
+    EXPECT_EQ(m_daily.built, 0);
+}
+
+TEST_F(ViewSwitchTest, EverySwitchBuildsANewViewAndDestroysTheOldOne)
+{
+    QPointer<CView> firstHome = m_frame->ActiveView();
+    EXPECT_EQ(platform::SendMessage(m_frame, WM_SWITCH_VIEW, VIEW_DAILY, 0), 0);
+    EXPECT_TRUE(firstHome.isNull());
+    EXPECT_EQ(m_daily.built, 1);
+    EXPECT_EQ(m_daily.initialUpdates, 1);
+    EXPECT_EQ(m_frame->CurrentViewId(), VIEW_DAILY);
+    EXPECT_EQ(m_frame->centralWidget(), m_frame->ActiveView());
+    EXPECT_FALSE(gRecentFileList->isVisible());
+    EXPECT_EQ(platform::SendMessage(m_frame, WM_SWITCH_VIEW, VIEW_DAILY, 0), 1);
+    EXPECT_EQ(m_daily.built, 1);
+
+    SourceEvents events;
+    gpData = new FakeSource(events);
+    gRecentFiles.clear();
+    EXPECT_EQ(m_frame->OnSwitchView(VIEW_HOME), 0);
+    EXPECT_EQ(m_daily.destroyed, 1);
+    EXPECT_NE(dynamic_cast<CQuillonPlatformView*>(m_frame->ActiveView()), nullptr);
+    EXPECT_EQ(events.closed, 1);
+    EXPECT_EQ(events.destroyed, 1);
+    EXPECT_EQ(gpData, nullptr);
+    EXPECT_TRUE(gRecentFileList->isVisible());
+    EXPECT_EQ(gRecentFileList->parentWidget(), m_frame->ActiveView());
+
+    QPointer<CView> secondHome = m_frame->ActiveView();
+    m_frame->OnSwitchView(VIEW_DAILY);
+    EXPECT_TRUE(secondHome.isNull());
+    EXPECT_EQ(m_daily.built, 2);
+}
+
+TEST_F(ViewSwitchTest, EnteringHomeEmptiesTheTemporaryFileOfTheSettings)
+{
+    m_frame->OnSwitchView(VIEW_DAILY);
+    gSystemSettings.tempFile = QStringLiteral("/data/pending.usr");
+    m_frame->OnSwitchView(VIEW_HOME);
+    EXPECT_TRUE(gSystemSettings.tempFile.isEmpty());
+    EXPECT_EQ(QueryColumn(QStringLiteral("SELECT tempFile FROM velksystem")), QStringList{QString()});
+}
+
+}  // namespace
