@@ -44,8 +44,8 @@ IndexWriter& IndexWriter::partialTail(size_t bytes)
 
 std::vector<uint8_t> IndexWriter::bytes() const
 {
-    std::vector<uint8_t> file(2048, 0);
-    file.insert(file.end(), m_records.begin(), m_records.end());
+    std::vector<uint8_t> file(2048 + m_records.size(), 0);
+    std::copy(m_records.begin(), m_records.end(), file.begin() + 2048);
     return file;
 }
 

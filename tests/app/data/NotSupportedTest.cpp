@@ -1,12 +1,14 @@
 #include <dlfcn.h>
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include "NotSupported.h"
 
 TEST(NotSupported, IsCaughtByTypeWhenThrownFromALoadedLibrary)
 {
-    void* library = dlopen("libquillon_test_thrower.so", RTLD_NOW | RTLD_LOCAL);
+    const QByteArray path = (QCoreApplication::applicationDirPath() + "/libquillon_test_thrower.so").toLocal8Bit();
+    void* library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
     using Thrower = void (*)(int);
     auto thrower = reinterpret_cast<Thrower>(dlsym(library, "quillon_test_throw_not_supported"));
