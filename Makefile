@@ -4,7 +4,7 @@ BUILD ?= build
 SAN_BUILD ?= build-sanitize
 CTEST_FLAGS ?= --output-on-failure -j $(JOBS) --timeout 300
 
-.PHONY: deps build test test-plain test-sanitize clean
+.PHONY: deps build run test test-plain test-sanitize clean
 
 deps:
 	./scripts/install-deps
@@ -14,6 +14,10 @@ $(BUILD)/build.ninja: | deps
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Starts the program; it needs a desktop session (or: xvfb-run make run).
+run: build
+	./$(BUILD)/bin/Quillon
 
 test-plain: build
 	cd $(BUILD) && ctest $(CTEST_FLAGS)
