@@ -132,9 +132,11 @@ void SystemServices::GetLanguageFiles(std::vector<QString>** files)
     auto* names = new std::vector<QString>;
     const QString folder = GetAppFolder();
     std::error_code error;
-    if (!folder.isEmpty())
-        for (const auto& entry : std::filesystem::directory_iterator((folder + "/Language").toStdString(), error))
-            names->push_back(QString::fromStdString(entry.path().filename().string()));
+    if (!folder.isEmpty()) {
+        std::filesystem::directory_iterator entry((folder + "/Language").toStdString(), error);
+        for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+            names->push_back(QString::fromStdString(entry->path().filename().string()));
+    }
     *files = names;
 }
 
