@@ -1,0 +1,53 @@
+#pragma once
+// A temporary home folder for one test: HOME and the XDG folders point into it while the object lives,
+// so the program's documents and data folders are fresh and private to the test.
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+class ScratchHome
+{
+public:
+    ScratchHome()
+    {
+        const std::string root = m_dir.path().toStdString();
+        set("HOME", root);
+        set("XDG_CONFIG_HOME", root + "/.config");
+        set("XDG_DATA_HOME", root + "/.local/share");
+    }
+    ~ScratchHome()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+    ScratchHome(const ScratchHome&) = delete;
+    ScratchHome& operator=(const ScratchHome&) = delete;
+
+    QString path() const { return m_dir.path(); }
+    // The program's data folder under this home, with its trailing separator.
+    QString dataFolder() const { return m_dir.path() + QStringLiteral("/Documents/Quillon/"); }
+
+private:
+    void set(const char* name, const std::string& value)
+    {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name, value.c_str(), 1);
+    }
+
+    QTemporaryDir m_dir;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+}  // namespace testsupport
