@@ -11,8 +11,8 @@
 
 namespace {
 
-// Pairs live as long as the process, as they do in the plug-in host.
-std::vector<LangObject*> livePairs;
+// Pairs live as long as the process, as they do in the plug-in host (never destroyed, so they stay reachable).
+auto* const livePairs = new std::vector<LangObject*>();
 
 TEST(LangObjectTest, MakesOnePairOfNewWorkingObjectsAndLeavesASetPointerAlone)
 {
@@ -33,7 +33,7 @@ TEST(LangObjectTest, MakesOnePairOfNewWorkingObjectsAndLeavesASetPointerAlone)
     LangObject* pair = nullptr;
     createPair(&pair);
     ASSERT_NE(pair, nullptr);
-    livePairs.push_back(pair);
+    livePairs->push_back(pair);
     ASSERT_NE(pair->db, nullptr);
     ASSERT_NE(pair->system, nullptr);
     EXPECT_NE(pair->db, own);
@@ -44,7 +44,7 @@ TEST(LangObjectTest, MakesOnePairOfNewWorkingObjectsAndLeavesASetPointerAlone)
     LangObject* second = nullptr;
     createPair(&second);
     ASSERT_NE(second, nullptr);
-    livePairs.push_back(second);
+    livePairs->push_back(second);
     EXPECT_NE(second->db, pair->db);
     EXPECT_NE(second->system, pair->system);
 

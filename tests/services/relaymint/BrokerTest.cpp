@@ -12,8 +12,8 @@
 
 namespace {
 
-// Brokers live as long as the process, as they do in the program.
-std::vector<IRelaymint*> liveBrokers;
+// Brokers live as long as the process, as they do in the program (never destroyed, so they stay reachable).
+auto* const liveBrokers = new std::vector<IRelaymint*>();
 
 class BrokerTest : public testing::Test
 {
@@ -32,7 +32,7 @@ protected:
         IRelaymint* broker = nullptr;
         create(&broker);
         EXPECT_NE(broker, nullptr);
-        liveBrokers.push_back(broker);
+        liveBrokers->push_back(broker);
         return broker;
     }
 
