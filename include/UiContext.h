@@ -19,7 +19,7 @@ inline constexpr int kMaxPluginToolBars = 1024;
 
 struct UiContext
 {
-    QObject* app = nullptr;                  // the application object; set by the frame before every TransmitMsg
+    QObject* app = nullptr;                  // the running application; set by the frame before every TransmitMsg
     QMainWindow* mainFrame = nullptr;        // parent of the host's menu, toolbars, dialogs and splash
     QPaintDevice* dc = nullptr;              // the frame as a drawing surface, handed on to the plug-ins
     QTableWidget* fileList = nullptr;        // the recent-file list; the host sets its two column captions

@@ -35,6 +35,13 @@ bool IsLanguageCommand(unsigned id) { return id >= ID_LANGUAGE_FIRST && id <= ID
 
 unsigned CommandIdOf(const QAction* action) { return action->data().toUInt(); }
 
+// The broker and what it hands out live as long as the process; a frame made later takes the same one.
+IRelaymint*& ProcessBroker()
+{
+    static IRelaymint* broker = nullptr;
+    return broker;
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(std::string hostLibrary)
@@ -76,7 +83,8 @@ bool CMainFrame::OnCreate()
     m_loadingDialog = std::make_unique<CLoadingData>();
     gLoadingDlg = m_loadingDialog.get();
 
-    CreateInstanceObject(&m_broker);
+    CreateInstanceObject(&ProcessBroker());
+    m_broker = ProcessBroker();
     if (m_broker)
         m_broker->GetDBObject(&m_db);
 

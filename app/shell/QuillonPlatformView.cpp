@@ -137,6 +137,8 @@ void CQuillonPlatformView::OnInitialUpdate()
         platform::SendMessage(window(), WM_FRAME_REQUEST, 0, reinterpret_cast<intptr_t>(&request));
     }
 
+    if (!m_recentFileList)
+        return;
     ShowRecentFiles(m_recentFileList);
     connect(m_recentFileList, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { OnRecentFileDoubleClicked(row); });
@@ -189,6 +191,8 @@ void CQuillonPlatformView::DrawPage(QPainter& painter)
 void CQuillonPlatformView::resizeEvent(QResizeEvent* event)
 {
     CView::resizeEvent(event);
+    if (!m_recentFileList)
+        return;
     m_recentFileList->setColumnWidth(0, std::max(0, width() - 230));
     PlaceRecentFileList();
 }
@@ -196,6 +200,8 @@ void CQuillonPlatformView::resizeEvent(QResizeEvent* event)
 // Below the page, or at the foot of a tall view; always inside the view.
 void CQuillonPlatformView::PlaceRecentFileList()
 {
+    if (!m_recentFileList)
+        return;
     const int W = width();
     const int H = height();
     const int pageHeight = m_pictures.page.height();
@@ -272,7 +278,7 @@ void CQuillonPlatformView::mousePressEvent(QMouseEvent* event)
 
 void CQuillonPlatformView::OnRecentFileDoubleClicked(int row)
 {
-    if (gRecentFiles.empty() || row < 0)
+    if (gRecentFiles.empty() || row < 0 || !m_recentFileList)
         return;
     const QTableWidgetItem* item = m_recentFileList->item(row, 0);
     if (!item)

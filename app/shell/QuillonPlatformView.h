@@ -6,6 +6,7 @@
 #include "app/shell/View.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 
@@ -60,5 +61,5 @@ private:
     Pictures m_pictures;
     std::array<int, 4> m_hoverFlags{};
     std::array<QTimer, 4> m_hoverTimers;
-    QTableWidget* m_recentFileList;
+    QPointer<QTableWidget> m_recentFileList;  // the program-wide list while this view shows it
 };

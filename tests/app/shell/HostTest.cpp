@@ -154,6 +154,49 @@ TEST_F(HostTest, TheHomePageAreasRunTheirPluginItemsByName)
     }
 }
 
+TEST_F(HostTest, FrameRequestsRunCommandsByNumberAndByNameAndSetMenuStates)
+{
+    struct Case
+    {
+        int code;
+        uint8_t runNamed;
+        std::string name;
+        int commandId;
+        int enable;
+        std::vector<unsigned> transmitted;
+        std::vector<std::string> named;
+        std::vector<std::pair<std::string, int>> menuStates;
+    };
+    const Case cases[] = {
+        {FRAME_REQ_SELECT_COMMAND, 0, "", 50003, 0, {50003}, {}, {{"SettingView", 0}}},
+        {FRAME_REQ_CREATE_ARCHIVE, 1, "CreateArchive", 0, 0, {}, {"CreateArchive"}, {}},
+        {FRAME_REQ_SETTING_COMMU, 0, "SettingCommu", 0, 0, {}, {}, {}},
+        {FRAME_REQ_ENABLE_COMMAND, 0, "Download", 0, 2, {}, {}, {{"Download", 2}}},
+        {FRAME_REQ_REDRAW, 1, "Download", 0, 1, {}, {}, {}},
+        {42, 1, "Download", 0, 1, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        m_log->transmitted.clear();
+        m_log->namedItems.clear();
+        m_log->menuStates.clear();
+        _FrameRequest request;
+        request.code = c.code;
+        request.param1 = request.param2 = 1;
+        request.runNamed = c.runNamed;
+        request.name = c.name;
+        request.commandId = c.commandId;
+        request.enable = c.enable;
+        EXPECT_EQ(platform::SendMessage(m_frame, WM_FRAME_REQUEST, 0, reinterpret_cast<intptr_t>(&request)), 0);
+
+        std::vector<unsigned> transmitted;
+        for (const TransmitCall& call : m_log->transmitted)
+            transmitted.push_back(call.commandId);
+        EXPECT_EQ(transmitted, c.transmitted) << "code " << c.code;
+        EXPECT_EQ(m_log->namedItems, c.named) << "code " << c.code;
+        EXPECT_EQ(m_log->menuStates, c.menuStates) << "code " << c.code;
+    }
+}
+
 TEST_F(HostTest, ClosingSendsTheShutDownCommandLast)
 {
     m_frame->close();
