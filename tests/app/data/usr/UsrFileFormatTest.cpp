@@ -1,0 +1,66 @@
+#include "app/data/UsrFileFormat.h"
+#include "tests/app/data/usr/UsrFileFixture.h"
+
+using cardgen::UsrWriter;
+
+namespace usrtest {
+namespace {
+
+struct FlagsCase
+{
+    uint32_t version;
+    uint16_t modelWord;
+    bool deviceEx;
+    const char* currentFamily;  // the current card source's answer; "" when there is none
+    const char* family;         // the family the reader goes by
+    uint32_t flags;
+};
+
+class UsrFormatFlagsTest : public UsrFileTest, public testing::WithParamInterface<FlagsCase>
+{
+};
+
+TEST_P(UsrFormatFlagsTest, FlagsFromVersionAndModelFamily)
+{
+    const FlagsCase& row = GetParam();
+    cardgen::DeviceFields device;
+    device.modelWord = row.modelWord;
+    UsrWriter writer;
+    writer.version(row.version).device(device);
+    if (row.deviceEx)
+        writer.deviceEx({});
+    m_currentFamily = QString::fromLatin1(row.currentFamily);
+    ASSERT_TRUE(WriteAndOpen(writer));
+    EXPECT_EQ(m_reader.GetFormatVersion(), row.version);
+    EXPECT_EQ(m_reader.ModelFamilyText(), QString::fromLatin1(row.family));
+    EXPECT_EQ(m_reader.GetFormatFlags(), row.flags);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, UsrFormatFlagsTest,
+    testing::Values(FlagsCase{0x15000102, 0x2000, false, "", "Kv1Auto", 3},
+                    FlagsCase{0x10000003, 0x2000, false, "", "Kv1Auto", 0},
+                    FlagsCase{0x15000001, 0x0000, false, "", "Kv1CPAP", 0},
+                    FlagsCase{0x15000200, 0x2000, false, "", "Kv1Auto", 15},
+                    FlagsCase{0x15000200, 0x4000, false, "", "Kv1BPAP", 15},
+                    FlagsCase{0x15000200, 0x1000, false, "", "Kv1CPAP", 7},
+                    FlagsCase{0x15000300, 0x2000, false, "", "Kv1Auto", 7},
+                    FlagsCase{0x15000301, 0x7000, false, "", "Kv1CPAP", 7},
+                    FlagsCase{0x20000301, 0x0000, true, "", "Kv2", 15},
+                    FlagsCase{0x20000302, 0x0000, true, "", "Kv2", 7},
+                    FlagsCase{0x80000100, 0x2000, false, "", "Kv1Auto", 2},
+                    // The current card source's family goes first.
+                    FlagsCase{0x15000200, 0x1000, false, "Kv2", "Kv2", 15}));
+
+TEST(UsrModelFamily, RuleWithoutAFile)
+{
+    using VelkData::ModelFamilyText;
+    EXPECT_EQ(ModelFamilyText(0x20000001, false, std::nullopt), "special");
+    EXPECT_EQ(ModelFamilyText(0x20000001, true, std::nullopt), "Kv2");
+    EXPECT_EQ(ModelFamilyText(0x20000000, true, 0x4000), "Kv1BPAP");
+    EXPECT_EQ(ModelFamilyText(0x15000001, false, std::nullopt), "Kv1CPAP");
+    EXPECT_EQ(ModelFamilyText(0x15000001, false, 0xA000), "Kv1Auto");  // bit 15 is not part of the family
+}
+
+}  // namespace
+}  // namespace usrtest
