@@ -1,6 +1,9 @@
 #pragma once
 // The block that the main frame shares with the plug-in host: the frame passes its address to CreateUI
 // and TransmitMsg, and both sides read and write it in place.
+// Every action of the host's menu bar and toolbars carries its command id as QAction::data(); the frame
+// passes the ids 50000 to 60000 to TransmitMsg when an action is triggered, enables them on its command
+// update (an action whose id the host set to 0 stays grey) and checks the current language's entry.
 #include "LanguageMap.h"
 #include "platform/display/Display.h"
 

@@ -51,7 +51,6 @@ int CMainFrame::OnSwitchView(int viewId)
     if (oldView) {
         oldView->hide();
         takeCentralWidget();
-        oldView->setObjectName(QString::number(m_currentViewId));
         delete oldView;
     }
     m_activeView = newView;
