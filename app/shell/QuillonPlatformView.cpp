@@ -5,9 +5,9 @@
 #include "app/globals/Globals.h"
 #include "app/globals/ProgramFiles.h"
 #include "app/shell/RecentFiles.h"
+#include "platform/draw/QPainterContext.h"
 #include "platform/messaging/MessageTarget.h"
 
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,17 +43,6 @@ QRect FromEdges(int left, int top, int right, int bottom)
 QImage LoadPicture(const char* name)
 {
     return QImage(ProgramImagePath(QString::fromLatin1(name)));
-}
-
-// A font whose cell (ascent + descent) is `cellHeight` pixels.
-QFont CellHeightFont(const QString& face, int cellHeight)
-{
-    QFont font(face);
-    font.setPixelSize(cellHeight);
-    const int cell = QFontMetrics(font).height();
-    if (cell > 0)
-        font.setPixelSize(std::max(1, cellHeight * cellHeight / cell));
-    return font;
 }
 
 QTableWidget* CreateRecentFileList(QWidget* frame)
@@ -171,19 +160,24 @@ void CQuillonPlatformView::OnDraw(QPainter& painter)
     DrawPage(painter);
 }
 
+// The page picture with its labels, drawn into a copy of the picture and then copied to the view.
 void CQuillonPlatformView::DrawPage(QPainter& painter)
 {
     if (m_pictures.page.isNull())
         return;
     QImage page = m_pictures.page.convertToFormat(QImage::Format_RGB32);
     {
-        QPainter pagePainter(&page);
-        pagePainter.setFont(CellHeightFont(gLanguageMap["SystemFont"], kPageFontHeight));
-        pagePainter.setPen(Qt::black);
+        platform::QPainterContext dc(page, false);
+        platform::Font font;
+        font.height = kPageFontHeight;
+        font.weight = platform::FW_NORMAL;  // the page asks for weight 12, which selects the regular face
+        font.faceName = gLanguageMap["SystemFont"];
+        dc.SelectObject(font);
+        dc.SetBkMode(platform::TRANSPARENT);
+        dc.SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
         for (const PageLabel& label : kPageLabels)
-            pagePainter.drawText(QRect(label.x - 200, label.y, 400, 2 * kPageFontHeight),
-                                 Qt::AlignHCenter | Qt::AlignTop, gLanguageMap[label.key]);
-        pagePainter.fillRect(50, 430, 80, 80, Qt::black);
+            dc.TextOut(label.x, label.y, gLanguageMap[label.key]);
+        dc.FillRect(platform::RECT{50, 430, 130, 510}, platform::Brush::Solid(platform::RGB(0, 0, 0)));
     }
     painter.drawImage(QPoint(0, kPageTop), page);
 }
