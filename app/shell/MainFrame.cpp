@@ -186,15 +186,20 @@ QList<QAction*> CMainFrame::CommandActions() const
     return actions;
 }
 
-// Menu and toolbar actions carry their command id; those in the host's range are passed on.
+// A command goes to the active view first; those in the host's range that it leaves go to the host.
+void CMainFrame::OnCommand(unsigned commandId)
+{
+    if (m_activeView && m_activeView->OnCommand(commandId))
+        return;
+    if (IsPluginCommand(commandId))
+        OnPluginCommand(commandId);
+}
+
+// Menu and toolbar actions carry their command id.
 void CMainFrame::ConnectCommandSources()
 {
     for (QAction* action : CommandActions()) {
-        connect(action, &QAction::triggered, this, [this, action] {
-            const unsigned id = CommandIdOf(action);
-            if (IsPluginCommand(id))
-                OnPluginCommand(id);
-        });
+        connect(action, &QAction::triggered, this, [this, action] { OnCommand(CommandIdOf(action)); });
         if (QMenu* menu = action->menu())
             connect(menu, &QMenu::aboutToShow, this, [this] { UpdatePluginCommands(); });
     }
@@ -294,12 +299,9 @@ intptr_t CMainFrame::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
         return OnSwitchView(static_cast<int>(wParam));
     case WM_REDRAW_VIEW:
         return OnRedrawView();
-    case platform::WM_COMMAND: {
-        const unsigned id = static_cast<unsigned>(wParam & 0xFFFF);
-        if (IsPluginCommand(id))
-            OnPluginCommand(id);
+    case platform::WM_COMMAND:
+        OnCommand(static_cast<unsigned>(wParam & 0xFFFF));
         return 0;
-    }
     default:
         return 0;
     }

@@ -47,6 +47,7 @@ public:
     int OnSwitchView(int viewId);
     intptr_t OnRedrawView();
     intptr_t OnFrameRequest(_FrameRequest* request);
+    void OnCommand(unsigned commandId);
     void OnPluginCommand(unsigned commandId);
     void FillRecentFiles();
 

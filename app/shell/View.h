@@ -14,6 +14,8 @@ public:
     virtual void OnInitialUpdate() {}
     // The host switched the language: texts that the view keeps in controls must be set again.
     virtual void OnLanguageChanged() {}
+    // A menu or toolbar command reaches the active view first (printing, for one); true when handled.
+    virtual bool OnCommand(unsigned /*commandId*/) { return false; }
 };
 
 // Makes the view of one view id as a child of the frame.

@@ -116,6 +116,35 @@ TEST_F(HostTest, ACommandInRangeReachesTransmitMsgWithTheContextPrepared)
     EXPECT_EQ(m_log->transmitted.back().commandId, kTestFirstCommand);
 }
 
+// A view that prints: the print command stops at the view and never reaches the host.
+class PrintingView : public CView
+{
+public:
+    using CView::CView;
+    bool OnCommand(unsigned commandId) override
+    {
+        handled += commandId == kTestFirstCommand + 2;
+        return commandId == kTestFirstCommand + 2;
+    }
+    int handled = 0;
+};
+
+TEST_F(HostTest, TheActiveViewSeesACommandBeforeTheHost)
+{
+    m_frame->SetViewFactory(VIEW_DAILY, [](QWidget* frame) { return new PrintingView(frame); });
+    ASSERT_EQ(m_frame->OnSwitchView(VIEW_DAILY), 0);
+    auto* view = dynamic_cast<PrintingView*>(m_frame->ActiveView());
+    ASSERT_NE(view, nullptr);
+    m_log->transmitted.clear();
+
+    PluginToolBar(2)->actions().front()->trigger();
+    EXPECT_EQ(view->handled, 1);
+    EXPECT_TRUE(m_log->transmitted.empty());
+    PluginToolBar(1)->actions().front()->trigger();
+    ASSERT_EQ(m_log->transmitted.size(), 1u);
+    EXPECT_EQ(m_log->transmitted.front().commandId, kTestFirstCommand + 1);
+}
+
 TEST_F(HostTest, SwitchingTheLanguageMovesTheCheckMarkAndRenewsTheTexts)
 {
     QAction* english = ActionOf(kTestLanguageEnglish);
