@@ -202,6 +202,11 @@ QString CVelkUsrFile::ModelFamilyText()
         if (!family.isEmpty())
             return family;
     }
+    return OwnModelFamilyText();
+}
+
+QString CVelkUsrFile::OwnModelFamilyText()
+{
     const std::optional<uint16_t> modelWord =
         m_device ? std::optional<uint16_t>(Le16(m_device + kModelWordOffset)) : std::nullopt;
     return VelkData::ModelFamilyText(GetFormatVersion(), FindDeviceRecordEx() != nullptr, modelWord);

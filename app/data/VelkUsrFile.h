@@ -65,8 +65,11 @@ public:
 
     uint32_t GetFormatVersion() const;
     uint32_t GetFormatFlags();
-    // The model family text of the current card source when there is one, else from this file's own records.
+    // The model family text of the current card source when there is one, else OwnModelFamilyText.
     QString ModelFamilyText();
+    // The model family text from this file's own version word and device records. A card source answers its
+    // own model-family question with this one (never with ModelFamilyText, which may ask that source again).
+    QString OwnModelFamilyText();
     QString GetDeviceText0() const;
     QString GetSerialNo() const;
 

@@ -13,6 +13,7 @@ struct FlagsCase
     bool deviceEx;
     const char* currentFamily;  // the current card source's answer; "" when there is none
     const char* family;         // the family the reader goes by
+    const char* ownFamily;      // the family of the file's own records
     uint32_t flags;
 };
 
@@ -33,24 +34,25 @@ TEST_P(UsrFormatFlagsTest, FlagsFromVersionAndModelFamily)
     ASSERT_TRUE(WriteAndOpen(writer));
     EXPECT_EQ(m_reader.GetFormatVersion(), row.version);
     EXPECT_EQ(m_reader.ModelFamilyText(), QString::fromLatin1(row.family));
+    EXPECT_EQ(m_reader.OwnModelFamilyText(), QString::fromLatin1(row.ownFamily));
     EXPECT_EQ(m_reader.GetFormatFlags(), row.flags);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, UsrFormatFlagsTest,
-    testing::Values(FlagsCase{0x15000102, 0x2000, false, "", "Kv1Auto", 3},
-                    FlagsCase{0x10000003, 0x2000, false, "", "Kv1Auto", 0},
-                    FlagsCase{0x15000001, 0x0000, false, "", "Kv1CPAP", 0},
-                    FlagsCase{0x15000200, 0x2000, false, "", "Kv1Auto", 15},
-                    FlagsCase{0x15000200, 0x4000, false, "", "Kv1BPAP", 15},
-                    FlagsCase{0x15000200, 0x1000, false, "", "Kv1CPAP", 7},
-                    FlagsCase{0x15000300, 0x2000, false, "", "Kv1Auto", 7},
-                    FlagsCase{0x15000301, 0x7000, false, "", "Kv1CPAP", 7},
-                    FlagsCase{0x20000301, 0x0000, true, "", "Kv2", 15},
-                    FlagsCase{0x20000302, 0x0000, true, "", "Kv2", 7},
-                    FlagsCase{0x80000100, 0x2000, false, "", "Kv1Auto", 2},
+    testing::Values(FlagsCase{0x15000102, 0x2000, false, "", "Kv1Auto", "Kv1Auto", 3},
+                    FlagsCase{0x10000003, 0x2000, false, "", "Kv1Auto", "Kv1Auto", 0},
+                    FlagsCase{0x15000001, 0x0000, false, "", "Kv1CPAP", "Kv1CPAP", 0},
+                    FlagsCase{0x15000200, 0x2000, false, "", "Kv1Auto", "Kv1Auto", 15},
+                    FlagsCase{0x15000200, 0x4000, false, "", "Kv1BPAP", "Kv1BPAP", 15},
+                    FlagsCase{0x15000200, 0x1000, false, "", "Kv1CPAP", "Kv1CPAP", 7},
+                    FlagsCase{0x15000300, 0x2000, false, "", "Kv1Auto", "Kv1Auto", 7},
+                    FlagsCase{0x15000301, 0x7000, false, "", "Kv1CPAP", "Kv1CPAP", 7},
+                    FlagsCase{0x20000301, 0x0000, true, "", "Kv2", "Kv2", 15},
+                    FlagsCase{0x20000302, 0x0000, true, "", "Kv2", "Kv2", 7},
+                    FlagsCase{0x80000100, 0x2000, false, "", "Kv1Auto", "Kv1Auto", 2},
                     // The current card source's family goes first.
-                    FlagsCase{0x15000200, 0x1000, false, "Kv2", "Kv2", 15}));
+                    FlagsCase{0x15000200, 0x1000, false, "Kv2", "Kv2", "Kv1CPAP", 15}));
 
 TEST(UsrModelFamily, RuleWithoutAFile)
 {

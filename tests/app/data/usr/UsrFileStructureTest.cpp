@@ -179,7 +179,7 @@ TEST_F(UsrFileTest, DeviceAndPatientRecords)
     device.text = "KV-20\xE9";
     device.serial = "SN0123456789012345678901";  // fills all 24 bytes
     device.type = 0xFA;
-    device.modelWord = 0x4000 | 0x4000 >> 2;  // model bits 12-14 = 4 (bilevel), bit 14 set
+    device.modelWord = 0x4000;  // model bits 12-14 = 4 (bilevel family): bit 14 set
     std::array<uint8_t, 16> usage{};
     usage.fill(0x5A);
     ASSERT_TRUE(WriteAndOpen(UsrWriter().patient(patient).device(device).usage(usage)));
