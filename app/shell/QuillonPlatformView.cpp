@@ -5,12 +5,14 @@
 #include "app/globals/Globals.h"
 #include "app/globals/ProgramFiles.h"
 #include "app/shell/RecentFiles.h"
+#include "platform/dialogs/PrintDialog.h"
 #include "platform/draw/QPainterContext.h"
 #include "platform/messaging/MessageTarget.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QTableWidget>
 #include <QToolTip>
 
@@ -180,6 +182,47 @@ void CQuillonPlatformView::DrawPage(QPainter& painter)
         dc.FillRect(platform::RECT{50, 430, 130, 510}, platform::Brush::Solid(platform::RGB(0, 0, 0)));
     }
     painter.drawImage(QPoint(0, kPageTop), page);
+}
+
+bool CQuillonPlatformView::OnCommand(unsigned commandId)
+{
+    switch (commandId) {
+    case ID_FILE_PRINT:
+        OnFilePrint(true);
+        return true;
+    case ID_FILE_PRINT_DIRECT:
+        OnFilePrint(false);
+        return true;
+    case ID_FILE_PRINT_PREVIEW: {
+        QPrinter printer(QPrinter::HighResolution);
+        platform::ShowPrintPreview(printer, this, [this](QPrinter& target) { PrintPage(target); });
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CQuillonPlatformView::OnFilePrint(bool askForPrinter)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (askForPrinter && !platform::ChoosePrinter(printer, this))
+        return;
+    PrintPage(printer);
+}
+
+// The page as the view shows it, scaled to fit the paper.
+void CQuillonPlatformView::PrintPage(QPrinter& printer)
+{
+    QPainter painter(&printer);
+    if (!painter.isActive() || width() <= 0 || height() <= 0)
+        return;
+    const QRect paper = painter.viewport();
+    const QSize fitted = size().scaled(paper.size(), Qt::KeepAspectRatio);
+    painter.setViewport(QRect(paper.topLeft(), fitted));
+    painter.setWindow(rect());
+    painter.fillRect(rect(), Qt::white);
+    OnDraw(painter);
 }
 
 void CQuillonPlatformView::resizeEvent(QResizeEvent* event)

@@ -13,7 +13,12 @@
 #include <array>
 #include <string>
 
+class QPrinter;
 class QTableWidget;
+
+inline constexpr unsigned ID_FILE_PRINT = 57607;
+inline constexpr unsigned ID_FILE_PRINT_DIRECT = 57608;
+inline constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
 
 struct HomeArea
 {
@@ -34,6 +39,8 @@ public:
     ~CQuillonPlatformView() override;
 
     void OnInitialUpdate() override;
+    // The print commands: the page as on screen, on the chosen printer, the default one, or a preview.
+    bool OnCommand(unsigned commandId) override;
 
     // Hover timer `timerId` (0 to 3) ran out: shows the balloon tip of its area.
     void OnTimer(int timerId);
@@ -52,6 +59,8 @@ private:
     };
 
     void OnDraw(QPainter& painter);
+    void OnFilePrint(bool askForPrinter);
+    void PrintPage(QPrinter& printer);
     void DrawPage(QPainter& painter);
     void PlaceRecentFileList();
     void StopHover();

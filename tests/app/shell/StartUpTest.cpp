@@ -6,9 +6,11 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/QuillonPlatformApp.h"
 #include "app/shell/QuillonPlatformView.h"
+#include "platform/dialogs/PrintDialog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QImage>
 #include <QSet>
 #include <QTableWidget>
@@ -131,6 +133,35 @@ TEST_F(StartUpTest, TheMainWindowDrawsTheHomePage)
 
     const QPoint areaA = frame->ActiveView()->mapTo(frame, QPoint(85, 290));
     EXPECT_NE(picture.pixel(areaA), qRgb(255, 255, 255)) << "the first action's picture";
+}
+
+}  // namespace
+
+namespace {
+
+// The home page prints as it is shown; a cancelled print dialog prints nothing.
+TEST_F(StartUpTest, ThePrintCommandPrintsTheHomePage)
+{
+    CQuillonPlatformApp app(kNoHost);
+    ASSERT_TRUE(app.InitInstance({}));
+    QTemporaryDir output;
+    const QString pdf = output.filePath(QStringLiteral("home.pdf"));
+    bool accept = false;
+    platform::ScopedPrintAnswerer answer([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return accept;
+    });
+
+    platform::SendMessage(app.MainFrame(), platform::WM_COMMAND, ID_FILE_PRINT, 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    accept = true;
+    platform::SendMessage(app.MainFrame(), platform::WM_COMMAND, ID_FILE_PRINT, 0);
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(5).startsWith("%PDF-"));
+    EXPECT_GT(printed.size(), 2000);
 }
 
 }  // namespace
