@@ -288,7 +288,6 @@ private:
     int m_cachedDayCount = -1;
     int m_firstVisibleDay = 0;
     int m_visibleRows = 0;
-    int m_currentDay = -1;
     std::vector<VelkFile::CVelkUsrFile::DayRecord> m_days;
     std::vector<VelkData::_IndexItem> m_sessions;
     std::unordered_map<PackedDate, VelkData::_IndexItem> m_sessionMap;
