@@ -119,6 +119,9 @@ bool FileWindow::writeBackChanges()
 {
     if (!m_hasWindow)
         return true;
+    // Most windows come back unchanged: one memcmp answers that before the byte-wise search for the range.
+    if (m_bytes.size() == m_loaded.size() && std::memcmp(m_bytes.data(), m_loaded.data(), m_bytes.size()) == 0)
+        return true;
     const auto first = std::mismatch(m_bytes.begin(), m_bytes.end(), m_loaded.begin());
     if (first.first == m_bytes.end())
         return true;
