@@ -262,6 +262,26 @@ public:
     VelkFile::CVelkFiles& Files() { return m_files; }
     bool IsOpened() const { return m_opened != 0; }
 
+    // Per-day values shared by the day list, the report pages and the detail charts; a day is a record of
+    // Days(). The pressure byte of the day's 0x81 run that covers the minute of the therapy day (minute 0 is
+    // 12:00); 0 when no run does.
+    int GetDayPressureAtMinute(VelkFile::CVelkUsrFile::DayRecord day, int minute);
+    // Whether the day at this index of the list has detail (waveform) data, in its own blocks or in the detail
+    // file. A session whose detail range clashes with a later session's is marked empty in the index file.
+    bool HasDayDetailData(int day);
+    // The day's values as the day list's columns show them; "-----" where the record has none.
+    QString FormatDayInitPressure(VelkFile::CVelkUsrFile::DayRecord day);
+    QString FormatDayMeanPressure(VelkFile::CVelkUsrFile::DayRecord day);
+    QString FormatDayP95Pressure(VelkFile::CVelkUsrFile::DayRecord day);
+    QString FormatDayUsage(VelkFile::CVelkUsrFile::DayRecord day);
+    QString FormatDayLeak(VelkFile::CVelkUsrFile::DayRecord day);  // empty without leak data
+    QString FormatDayAHI(VelkFile::CVelkUsrFile::DayRecord day);
+    QString FormatDaySpO2(VelkFile::CVelkUsrFile::DayRecord day);
+    // The day last chosen by SelectDayAtRow: its index (-1 before any) and its record while the index names a
+    // day of the list.
+    int CurrentDayIndex() const { return m_currentDay; }
+    std::optional<VelkFile::CVelkUsrFile::DayRecord> CurrentDay() const;
+
 private:
     bool OpenFiles(const QString& path);
     void ClearLists();
@@ -293,4 +313,17 @@ private:
     std::unordered_map<PackedDate, VelkData::_IndexItem> m_sessionMap;
     std::vector<bool> m_selected;
     std::vector<bool> m_ownValues;
+    int m_currentDay = -1;
+    int m_dayMinutes = 0;  // the current day's therapy minutes, as CalcDayMinutes last found them
+
+    // Day list helpers.
+    bool DayInRange(int day) const;
+    bool IsRunningDay(size_t day) const;
+    // Sets or clears the day's in-use mark in the user file and flushes it; false (mark as it was, "FileError"
+    // reported) when the write fails.
+    bool WriteDayInUse(size_t day, bool inUse);
+    void DrawDayRow(platform::DrawContext* dc, size_t day, int x, int top, int width, int barHeight,
+                    bool showValues, int valuesX, bool printing, bool wide);
+    void DrawDayValues(platform::DrawContext* dc, VelkFile::CVelkUsrFile::DayRecord day, int top, int valuesX,
+                       bool printing, bool wide);
 };

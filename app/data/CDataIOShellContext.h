@@ -13,6 +13,8 @@
 #include "app/data/IProgress.h"
 #include "app/data/UsrFileContext.h"
 
+class PressureColorScale;
+
 struct CardSourceContext
 {
     // The selected date window: Open reads the days and sessions from `selectFrom` through `selectTo`, and
@@ -37,4 +39,11 @@ struct CardSourceContext
     std::function<void(const QString&)> reportError;
     // What the user-file reader needs: its messages, the "show invalid" setting, the backup copy.
     VelkFile::UsrFileContext userFile;
+
+    // The day list's drawing: the colours of the pressure bars (all black when null) and the layout of the
+    // value columns that the daily view sets when it draws their heads, their total width and their number
+    // (no value columns while either is null or the number is 0).
+    const PressureColorScale* pressureColors = nullptr;
+    const int* dayListValuesWidth = nullptr;
+    const int* dayListColumnCount = nullptr;
 };
