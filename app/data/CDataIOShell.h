@@ -282,6 +282,10 @@ public:
     int CurrentDayIndex() const { return m_currentDay; }
     std::optional<VelkFile::CVelkUsrFile::DayRecord> CurrentDay() const;
 
+    // The time window of the detail charts: whole hours of the therapy day from its start hour (0 = 12:00).
+    int WindowStartHour() const { return m_windowStartHour; }
+    int WindowHours() const { return m_windowHours; }
+
 private:
     bool OpenFiles(const QString& path);
     void ClearLists();
@@ -315,6 +319,45 @@ private:
     std::vector<bool> m_ownValues;
     int m_currentDay = -1;
     int m_dayMinutes = 0;  // the current day's therapy minutes, as CalcDayMinutes last found them
+
+    // Report pages and flow strip.
+    QString LanguageText(const char* key) const;
+    QString FormatDayDate(VelkFile::CVelkUsrFile::DayRecord day, bool withWeekday) const;
+    void DrawDayDate(platform::DrawContext* dc, int x, int y, bool withWeekday);
+    QString PatientBmiText();
+    void SelectReportFont(platform::DrawContext* dc);
+    void DrawDailySettingsLines(platform::DrawContext* dc, int labelX, int valueX, int top);
+    void DrawWaveformFromDetail(platform::DrawContext* dc, int startMinute, int x, int y, int cx, int cy);
+
+    // Detail charts and cursor readout.
+    struct DetailValues;
+    struct SessionDetail;
+    void DrawBandFrame(platform::DrawContext* dc, int x, int cx, int top, int height, bool labels);
+    bool HasTwoPressures();
+    int BilevelFullScale();
+    int GetDaySnoreAtMinute(VelkFile::CVelkUsrFile::DayRecord day, int minute);
+    int GetDayLeakAtMinute(VelkFile::CVelkUsrFile::DayRecord day, int minute);
+    // The current day's session with its detail records loaded; nothing when they cannot be read.
+    std::optional<SessionDetail> CurrentSessionDetail();
+    bool FindDetailRecordAt(const quillon::DateTime& moment, DetailValues& values);
+    void DrawDetailBand(platform::DrawContext* dc, int x, int y, int cx, int cy, int bandTop, int bandHeight,
+                        bool forPrint, int channel);
+    void ClearCursorReadout();
+    // Empties the cursor readout when another day has become the current one since it was written.
+    void ForgetReadoutOfOtherDay();
+
+    // The band last drawn by a chart or the daily report: where the cursor readout maps the mouse from.
+    int m_plotX = 0;
+    int m_plotY = 0;
+    int m_plotWidth = 0;
+    int m_plotHeight = 0;
+    int m_windowStartHour = 0;
+    int m_windowHours = 0;
+    int m_firstUseMinute = -1;
+    int m_endUseMinute = 0;
+    int m_firstUseHour = 0;
+    int m_endHour = 0;
+    int m_readoutDay = -1;  // the current day when the cursor readout was last written or emptied
 
     // Day list helpers.
     bool DayInRange(int day) const;

@@ -31,6 +31,17 @@ struct CardSourceContext
     int32_t* periodIndex = nullptr;
     uint8_t* isBilevel = nullptr;
 
+    // The cursor readout of the detail charts: written by UpdateCursorReadout and shown in the charts'
+    // captions; emptied when a file opens and when another day becomes the current one.
+    QString* cursorPressureText = nullptr;
+    QString* cursorLeakText = nullptr;
+    QString* cursorSnoreText = nullptr;
+    QString* cursorTimeText = nullptr;
+    QString* cursorSpO2Text = nullptr;
+    QString* cursorTidalVolumeText = nullptr;
+    QString* cursorRespRateText = nullptr;
+    QString* cursorPulseRateText = nullptr;
+
     // The text of a language key ("Man", "Women").
     std::function<QString(const std::string&)> languageText;
     // The loading window that Open drives.

@@ -357,11 +357,32 @@ uint8_t* CVelkUsrFile::BlockListOf(DayRecord day, uint64_t& available)
 
 std::span<uint8_t> CVelkUsrFile::DayBlock(DayRecord day, uint8_t tag)
 {
+    std::span<uint8_t> first;
+    VisitDayBlocks(day, tag, [&first](std::span<uint8_t> block) {
+        first = block;
+        return false;
+    });
+    return first;
+}
+
+std::vector<std::span<uint8_t>> CVelkUsrFile::DayBlocks(DayRecord day, uint8_t tag)
+{
+    std::vector<std::span<uint8_t>> blocks;
+    VisitDayBlocks(day, tag, [&blocks](std::span<uint8_t> block) {
+        if (!block.empty())
+            blocks.push_back(block);
+        return true;
+    });
+    return blocks;
+}
+
+void CVelkUsrFile::VisitDayBlocks(DayRecord day, uint8_t tag, const std::function<bool(std::span<uint8_t>)>& visit)
+{
     const size_t itemSize = DayBlockItemSize(tag, GetFormatFlags());
     uint64_t available = 0;
     const uint8_t* list = itemSize != 0 && day.size() >= kShortDayRecordSize ? BlockListOf(day, available) : nullptr;
     if (!list)
-        return {};
+        return;
     const PackedDate key = DateOf(day);
     for (uint64_t at = 0; at < available && list[at] != kTagEnd; at += kEntrySize) {
         if (available - at < kEntrySize)
@@ -370,14 +391,16 @@ std::span<uint8_t> CVelkUsrFile::DayBlock(DayRecord day, uint8_t tag)
             continue;
         const uint32_t reference = Le32(list + at + 1);
         const uint8_t* head = PointerAt(reference, kBlockHeadSize, key);
-        if (!head || head[0] != tag)
-            return {};
-        // At most 2^32 items of at most 30 bytes: no overflow in 64 bits.
-        const uint64_t length = kBlockHeadSize + uint64_t{Le32(head + 1)} * itemSize;
-        uint8_t* block = PointerAt(reference, length, key);
-        return block ? std::span<uint8_t>(block, length) : std::span<uint8_t>();
+        std::span<uint8_t> block;
+        if (head && head[0] == tag) {
+            // At most 2^32 items of at most 30 bytes: no overflow in 64 bits.
+            const uint64_t length = kBlockHeadSize + uint64_t{Le32(head + 1)} * itemSize;
+            if (uint8_t* bytes = PointerAt(reference, length, key))
+                block = std::span<uint8_t>(bytes, length);
+        }
+        if (!visit(block))
+            return;
     }
-    return {};
 }
 
 int CVelkUsrFile::SaveUserInfo()

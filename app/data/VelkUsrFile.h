@@ -9,6 +9,7 @@
 // is used. A mandatory block that does not (or does not carry its tag) fails the open with "FileError"; an
 // optional one counts as absent.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     // A block of a day (tag 0x81 to 0x87) from the day's block list: tag, item count and all its items. Empty
     // when the day has no such block or it does not lie wholly inside the file.
     std::span<uint8_t> DayBlock(DayRecord day, uint8_t tag);
+    // Every block of the day's block list with this tag that carries its tag and lies wholly inside the file,
+    // in list order.
+    std::vector<std::span<uint8_t>> DayBlocks(DayRecord day, uint8_t tag);
 
     // The bytes after the tag of each record; null when absent.
     uint8_t* GetUserInfo() const { return m_patient; }
@@ -105,6 +109,9 @@ private:
     // The offset in the first directory entry with this tag; nothing without a directory or such an entry.
     std::optional<uint32_t> DirectoryEntry(uint8_t tag);
     uint8_t* BlockListOf(DayRecord day, uint64_t& available);
+    // Calls `visit` with each entry of the day's block list that has this tag, in order, until it returns
+    // false: the block, or an empty span when the entry's block lacks its tag or leaves the file.
+    void VisitDayBlocks(DayRecord day, uint8_t tag, const std::function<bool(std::span<uint8_t>)>& visit);
     uint8_t* RunningDayBlock(uint32_t reference, uint64_t length);
 
     UsrFileContext m_context;
