@@ -361,7 +361,7 @@ private:
 
     // Day list helpers.
     bool DayInRange(int day) const;
-    bool IsRunningDay(size_t day) const;
+    bool IsRunningDay(size_t day);
     // Sets or clears the day's in-use mark in the user file and flushes it; false (mark as it was, "FileError"
     // reported) when the write fails.
     bool WriteDayInUse(size_t day, bool inUse);
@@ -369,4 +369,8 @@ private:
                     bool showValues, int valuesX, bool printing, bool wide);
     void DrawDayValues(platform::DrawContext* dc, VelkFile::CVelkUsrFile::DayRecord day, int top, int valuesX,
                        bool printing, bool wide);
+
+    // Statistics helpers: the walks over the selected days, and the settings bytes of the current day's session.
+    class SelectionFigures;
+    std::optional<std::array<uint8_t, VelkData::kIndexSettingsSize>> CurrentDaySettings() const;
 };
