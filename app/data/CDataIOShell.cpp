@@ -69,6 +69,8 @@ bool CDataIOShell::OpenFiles(const QString& path)
 {
     m_files.Close();
     ClearLists();
+    // A new file never shows the values of the previous one under the cursor.
+    ClearCursorReadout();
     m_visibleRows = -1;
     ShowProgress(1);
     if (!m_files.Open(path))

@@ -327,12 +327,14 @@ private:
     QString PatientBmiText();
     void SelectReportFont(platform::DrawContext* dc);
     void DrawDailySettingsLines(platform::DrawContext* dc, int labelX, int valueX, int top);
-    void DrawWaveformFromDetail(platform::DrawContext* dc, int startMinute, int x, int y, int cx, int cy);
 
     // Detail charts and cursor readout.
     struct DetailValues;
     struct SessionDetail;
-    void DrawBandFrame(platform::DrawContext* dc, int x, int cx, int top, int height, bool labels);
+    void StorePlotRect(int x, int y, int width, int height);
+    // The dotted hour lines inside a band and the clock-hour labels above it.
+    void DrawHourGrid(platform::DrawContext* dc, int x, int cx, int top, int height);
+    void DrawHourLabels(platform::DrawContext* dc, int x, int cx, int top);
     bool HasTwoPressures();
     int BilevelFullScale();
     int GetDaySnoreAtMinute(VelkFile::CVelkUsrFile::DayRecord day, int minute);
