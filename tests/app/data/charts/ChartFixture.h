@@ -1,0 +1,103 @@
+#pragma once
+// A card source over a written card set with the cursor readout texts held by the test, one day made the
+// current one, and helpers that write the per-day blocks and detail records the charts draw.
+#include <array>
+#include <vector>
+
+#include "platform/draw/RecordingContext.h"
+#include "tests/app/data/source/CardSourceFixture.h"
+
+namespace charttest {
+
+// A per-day block from raw items.
+inline cardgen::DayBlockData Block(uint8_t tag, uint32_t itemSize, std::vector<uint8_t> items)
+{
+    cardgen::DayBlockData block;
+    block.tag = tag;
+    block.itemSize = itemSize;
+    block.items = std::move(items);
+    return block;
+}
+
+// 0x82 or 0x86 entries (start minute, value, minutes).
+inline cardgen::DayBlockData Series(uint8_t tag, const std::vector<std::array<int, 3>>& entries)
+{
+    std::vector<uint8_t> items;
+    for (const auto& [start, value, minutes] : entries)
+        items.insert(items.end(), {static_cast<uint8_t>(start), static_cast<uint8_t>(start >> 8),
+                                   static_cast<uint8_t>(value), static_cast<uint8_t>(minutes)});
+    return Block(tag, 4, items);
+}
+
+// A device that the charts treat as wide (captions and hour labels of the detail bands).
+inline cardgen::DeviceFields WideDevice(uint8_t type = 0x80)
+{
+    cardgen::DeviceFields device;
+    device.serial = "0812A3456";
+    device.type = type;
+    return device;
+}
+
+class ChartSourceTest : public sourcetest::CardSourceTest
+{
+protected:
+    CardSourceContext ChartContext()
+    {
+        CardSourceContext context = Context();
+        context.cursorPressureText = &m_pressureText;
+        context.cursorLeakText = &m_leakText;
+        context.cursorSnoreText = &m_snoreText;
+        context.cursorTimeText = &m_timeText;
+        context.cursorSpO2Text = &m_spo2Text;
+        context.cursorTidalVolumeText = &m_tidalVolumeText;
+        context.cursorRespRateText = &m_respRateText;
+        context.cursorPulseRateText = &m_pulseRateText;
+        return context;
+    }
+
+    // Writes and opens the set and makes the day at this index of the list the current one.
+    void OpenAtDay(const cardgen::CardSet& set, int day = 0)
+    {
+        m_userPath = set.write(Folder());
+        m_source = std::make_unique<CDataIOShell>(ChartContext());
+        ASSERT_TRUE(m_source->Open(UserPath()));
+        ASSERT_TRUE(m_source->SelectDayAtRow(day));
+    }
+
+    std::array<QString, 8> Readout() const
+    {
+        return {m_pressureText, m_leakText, m_snoreText, m_timeText,
+                m_spo2Text, m_tidalVolumeText, m_respRateText, m_pulseRateText};
+    }
+
+    QString m_pressureText;
+    QString m_leakText;
+    QString m_snoreText;
+    QString m_timeText;
+    QString m_spo2Text;
+    QString m_tidalVolumeText;
+    QString m_respRateText;
+    QString m_pulseRateText;
+};
+
+// The lines drawn with a pen: the MoveTo and LineTo calls after the pen's n-th selection, up to the next
+// selection of any pen.
+inline QStringList CurveCalls(const platform::RecordingContext& dc, const platform::Pen& pen, int occurrence = 0)
+{
+    const QString selected = QStringLiteral("SelectObject(%1)").arg(platform::RecordingContext::describe(pen));
+    QStringList result;
+    bool inside = false;
+    for (const auto& entry : dc.entries()) {
+        if (entry.call.startsWith(QStringLiteral("SelectObject(Pen("))) {
+            if (inside)
+                break;
+            inside = entry.call == selected && occurrence-- == 0;
+        } else if (inside && (entry.call.startsWith(QStringLiteral("MoveTo(")) ||
+                              entry.call.startsWith(QStringLiteral("LineTo(")))) {
+            result.append(entry.call);
+        }
+    }
+    return result;
+}
+
+}  // namespace charttest

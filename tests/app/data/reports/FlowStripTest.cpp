@@ -1,0 +1,162 @@
+// The flow strip from the three places a day's flow samples can be: timed and per-minute records of the
+// user file and the session's detail records.
+#include "app/data/CardFlowStrip.h"
+#include "tests/app/data/charts/ChartFixture.h"
+
+using namespace charttest;
+using platform::RecordingContext;
+
+namespace {
+
+const platform::Pen kFlowPen = platform::Pen::Create(platform::PS_SOLID, 1, platform::RGB(0, 0, 192));
+
+// 24-byte timed records: ten samples (the record's second) and the second.
+std::vector<uint8_t> TimedRecords(const std::vector<uint32_t>& seconds)
+{
+    std::vector<uint8_t> items;
+    for (const uint32_t second : seconds) {
+        for (int k = 0; k < 10; ++k)
+            items.insert(items.end(), {static_cast<uint8_t>(second), 0});
+        items.insert(items.end(), {static_cast<uint8_t>(second), static_cast<uint8_t>(second >> 8), 0, 0});
+    }
+    return items;
+}
+
+// 30-byte per-minute records: ten samples of 100 + the record's index, and ten bytes not read.
+std::vector<uint8_t> MinuteRecords(int count)
+{
+    std::vector<uint8_t> items;
+    for (int r = 0; r < count; ++r) {
+        for (int k = 0; k < 10; ++k)
+            items.insert(items.end(), {static_cast<uint8_t>(100 + r), 0});
+        items.insert(items.end(), 10, 0);
+    }
+    return items;
+}
+
+std::vector<int> Xs(const QStringList& calls)
+{
+    std::vector<int> xs;
+    for (const QString& call : calls)
+        xs.push_back(call.section(u'(', 1).section(u',', 0, 0).toInt());
+    return xs;
+}
+
+bool Contains(const std::vector<int>& values, int value)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+}  // namespace
+
+TEST(FlowStrip, TimedRecordsBreakAtAGapAndRunOnAlongTheBaseline)
+{
+    const std::vector<uint8_t> records = TimedRecords({100, 101, 105, 106, 400});
+    RecordingContext dc;
+    // The window starts at second 60 and is four minutes long: one pixel a sample, ten a second.
+    VelkData::DrawFlowFromTimedRecords(records, &dc, 4, 1, 10, {0, 0, 2400, 100});
+    const QStringList calls = CurveCalls(dc, kFlowPen);
+    const std::vector<int> xs = Xs(calls);
+    ASSERT_GE(calls.size(), 3);
+    // The first sample is reached along the baseline from the band's left edge.
+    EXPECT_EQ(calls.mid(0, 2), QStringList({"MoveTo(0,100)", "LineTo(400,100)"}));
+    for (int x = 400; x < 420; ++x)
+        EXPECT_TRUE(Contains(xs, x)) << x;
+    // The seconds 102 to 104 run along the baseline; the record after the gap is not drawn, the next is.
+    for (const char* baseline : {"LineTo(420,100)", "LineTo(430,100)", "LineTo(440,100)"})
+        EXPECT_TRUE(calls.contains(baseline)) << baseline;
+    for (int x = 450; x < 460; ++x)
+        EXPECT_FALSE(Contains(xs, x)) << x;
+    for (int x = 460; x < 470; ++x)
+        EXPECT_TRUE(Contains(xs, x)) << x;
+    // The record that closes the range is not drawn; the window's rest runs along the baseline.
+    EXPECT_EQ(calls.last(), QStringLiteral("LineTo(2400,100)"));
+    EXPECT_EQ(dc.calls(QStringLiteral("SelectObject")).last(), QStringLiteral("SelectObject(Pen(PS_SOLID,0,RGB(0,0,0)))"));
+}
+
+TEST(FlowStrip, PerMinuteRecordsDrawAPauseFlatAndNeverReadPastTheRecords)
+{
+    // Therapy minutes from minute 60: two minutes, a one-minute pause, two more.
+    const std::vector<uint8_t> runs = {0, 60, 20, 2, 0, 1, 20, 2};
+    const std::vector<int> map = VelkData::MapWindowToTherapyMinutes(runs, 60, 4);
+    EXPECT_EQ(map, std::vector<int>({0, 1, -1, 2}));
+    EXPECT_EQ(VelkData::MapWindowToTherapyMinutes(runs, 0, 2), std::vector<int>({-1, -1}));
+
+    // Records for two and a half minutes of therapy: the third therapy minute has only 30 of its 60.
+    const std::vector<uint8_t> records = MinuteRecords(150);
+    RecordingContext dc;
+    VelkData::DrawFlowFromMinuteRecords(records, &dc, 60, 4, map, 65, {0, 0, 2400, 300});
+    const QStringList calls = CurveCalls(dc, kFlowPen);
+    // 600 samples, the pause's two baseline points, then the 300 samples the last records hold.
+    ASSERT_EQ(calls.size(), 1200 + 2 + 300);
+    EXPECT_EQ(calls.at(1200), QStringLiteral("LineTo(1200,300)"));
+    EXPECT_EQ(calls.at(1201), QStringLiteral("LineTo(1800,300)"));
+    // The samples 100 to 249 span the full height: record 0 on the baseline side, the last near the top.
+    EXPECT_EQ(calls.first(), QStringLiteral("MoveTo(0,300)"));
+    EXPECT_EQ(calls.last(), QStringLiteral("LineTo(2099,2)"));
+}
+
+class FlowSourceTest : public ChartSourceTest
+{
+};
+
+TEST_F(FlowSourceTest, WaveformFromTheDaysTimedRecordsClampsANegativeStart)
+{
+    cardgen::DayData day = sourcetest::MarchDay(1, 300);
+    day.blocks.push_back(Block(0x81, 2, {20, 10}));
+    std::vector<uint32_t> seconds;
+    for (uint32_t s = 0; s < 60; ++s)
+        seconds.push_back(s);
+    day.blocks.push_back(Block(0x85, 24, TimedRecords(seconds)));
+    cardgen::CardSet set;
+    set.user.version(0x15000002).day(day);
+    OpenAtDay(set);
+    RecordingContext fromZero;
+    RecordingContext fromBefore;
+    EXPECT_TRUE(m_source->DrawWaveform(0, &fromZero, 0, 0, 2400, 100));
+    EXPECT_TRUE(m_source->DrawWaveform(-2, &fromBefore, 0, 0, 2400, 100));
+    EXPECT_EQ(fromBefore.calls(), fromZero.calls());
+    // Second 0 at the band's left edge; its sample (0, the smallest of 0 to 59) near the baseline.
+    EXPECT_EQ(CurveCalls(fromZero, kFlowPen).first(), QStringLiteral("MoveTo(0,98)"));
+}
+
+TEST_F(FlowSourceTest, WaveformFromDetailRecordsLeavesOutOtherSessions)
+{
+    cardgen::DeviceFields device = WideDevice();
+    device.modelWord = 2 << 12;
+    cardgen::DayData day = sourcetest::MarchDay(1, 300);
+    day.blocks.push_back(Block(0x81, 2, {0, 60, 20, 10}));
+    const cardgen::Moment onePm{2012, 3, 1, 13, 0, 0};
+    std::vector<cardgen::DetailRecord> records(300);
+    for (size_t k = 0; k < records.size(); ++k) {
+        records[k].sessionId = k == 10 ? 9 : 7;
+        records[k].time = onePm.plusSeconds(static_cast<int64_t>(k));
+        for (size_t s = 0; s < 25; ++s)
+            records[k].channel16(108 + 2 * s, static_cast<uint16_t>(k == 10 ? 30000 : -200 + static_cast<int>(s)));
+    }
+    cardgen::IndexSession session;
+    session.id = 7;
+    session.start = onePm;
+    session.end = 300 * 256;
+    cardgen::CardSet set;
+    set.user.device(device).day(day);
+    set.index.emplace().add(session);
+    set.detail.emplace().add(records);
+    OpenAtDay(set);
+
+    RecordingContext dc;
+    EXPECT_TRUE(m_source->DrawWaveform(60, &dc, 0, 0, 6000, 240));
+    const QStringList calls = CurveCalls(dc, kFlowPen);
+    const std::vector<int> xs = Xs(calls);
+    // 25 pixels a second from 13:00: second 10 belongs to another session and is not drawn.
+    for (int x = 225; x < 250; ++x)
+        EXPECT_TRUE(Contains(xs, x)) << x;
+    for (int x = 250; x < 275; ++x)
+        EXPECT_FALSE(Contains(xs, x)) << x;
+    for (int x = 275; x < 300; ++x)
+        EXPECT_TRUE(Contains(xs, x)) << x;
+    // The scale spans the session's own samples (-200 to -176): the first sample near the bottom row, the
+    // last on the top; the other session's 30000 plays no part.
+    EXPECT_EQ(calls.first(), QStringLiteral("MoveTo(0,230)"));
+    EXPECT_EQ(calls.at(24), QStringLiteral("LineTo(24,0)"));
+}

@@ -1,0 +1,89 @@
+// The demo card set opens with the card data source, with its months of days, sessions and detail records.
+#include <QProcess>
+
+#include "tests/app/data/charts/ChartFixture.h"
+#include "tools/demo-card/DemoCardSet.h"
+
+using namespace charttest;
+
+class DemoCardSetTest : public ChartSourceTest
+{
+};
+
+TEST_F(DemoCardSetTest, ThreeMonthsOfNightsOpenWithSessionsAndDetailForTheLastNights)
+{
+    demo::DemoOptions options;
+    m_selectFrom = quillon::DateTime(2000, 1, 1);
+    ASSERT_TRUE(Open(demo::DemoCardSet(options)));
+    EXPECT_TRUE(m_errors.empty());
+    EXPECT_EQ(m_source->GetDayCount(), options.nights);
+    EXPECT_EQ(m_dataFirstDay, quillon::DateTime(2012, 4, 1));
+    EXPECT_EQ(m_dataLastDay, quillon::DateTime(2012, 6, 30));
+    EXPECT_GT(m_source->Sessions().size(), static_cast<size_t>(options.nights * 8 / 10));
+
+    // Use varies from night to night; every used night has pressure runs, leak and events.
+    std::set<uint16_t> uses;
+    int used = 0;
+    for (int day = 0; day < options.nights; ++day) {
+        int minutes = 0;
+        PackedDate date = 0;
+        m_source->SetDaySelected(day, true);
+        m_source->GetDayUsage(day, &minutes, &date);
+        uses.insert(static_cast<uint16_t>(minutes));
+        used += minutes > 0 ? 1 : 0;
+    }
+    EXPECT_GT(uses.size(), 40u);
+    EXPECT_GT(used, options.nights * 8 / 10);
+    EXPECT_FALSE(m_source->GetAvgLeakText().isEmpty());
+    EXPECT_FALSE(m_source->GetAvgAHIText().isEmpty());
+    EXPECT_FALSE(m_source->GetAvgSpO2Text().isEmpty());
+
+    // The last nights carry detail records: the SpO2 band of the last night has a curve.
+    m_source->SetVisibleDayCount(1);
+    ASSERT_TRUE(m_source->SelectDayAtRow(0));
+    EXPECT_TRUE(m_source->HasDetailData());
+    int start = 0;
+    int length = 0;
+    m_source->GetUsageTimeRange(&start, &length);
+    ASSERT_GT(length, 0);
+    m_source->SetTimeWindow(start / 60, length / 60);
+    platform::RecordingContext dc;
+    m_source->DrawSpO2Chart(&dc, 200, 90, 600, 170, 100, 150, 244, false);
+    EXPECT_GT(CurveCalls(dc, platform::Pen::Create(platform::PS_SOLID, 2, platform::RGB(0, 0, 160))).size(), 100);
+}
+
+TEST_F(DemoCardSetTest, TheSameSeedWritesTheSameFiles)
+{
+    demo::DemoOptions options;
+    options.nights = 10;
+    options.detailNights = 1;
+    const auto first = demo::DemoCardSet(options);
+    const auto second = demo::DemoCardSet(options);
+    EXPECT_EQ(first.user.bytes(), second.user.bytes());
+    EXPECT_EQ(first.index->bytes(), second.index->bytes());
+    options.seed = 7;
+    EXPECT_NE(demo::DemoCardSet(options).user.bytes(), first.user.bytes());
+}
+
+TEST_F(DemoCardSetTest, TheProgramWritesIntoAFolderAndNeverOverwrites)
+{
+    const QString program = QStringLiteral("./quillon-demo-card");
+    const QString folder = QString::fromStdString((Folder() / "out").string());
+    QProcess run;
+    run.start(program, {folder, QStringLiteral("--nights"), QStringLiteral("5"), QStringLiteral("--detail-nights"),
+                        QStringLiteral("1")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    for (const char* name : {"DEMO.usr", "DEMO.idx", "DEMO.BPD"})
+        EXPECT_TRUE(std::filesystem::exists(Folder() / "out" / name)) << name;
+    const auto before = sourcetest::ReadFileBytes(Folder() / "out" / "DEMO.usr");
+
+    run.start(program, {folder});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_EQ(sourcetest::ReadFileBytes(Folder() / "out" / "DEMO.usr"), before);
+
+    run.start(program, {folder, QStringLiteral("--nights"), QStringLiteral("lots")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 2);
+}

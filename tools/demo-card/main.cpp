@@ -1,0 +1,79 @@
+// quillon-demo-card: writes a demo memory-card file set (user file, session index, detail file) into a
+// folder, for opening in the program by hand.
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "tools/demo-card/DemoCardSet.h"
+
+namespace {
+
+void PrintUsage()
+{
+    std::fprintf(stderr,
+                 "usage: quillon-demo-card FOLDER [--name NAME] [--nights N] [--detail-nights N] [--seed N]\n"
+                 "Writes NAME.usr, NAME.idx and NAME.BPD (NAME defaults to DEMO) into FOLDER: N nights of therapy\n"
+                 "(91 by default) ending 2012-06-30, the last ones (3 by default) with detail records.\n");
+}
+
+bool ParseNumber(std::string_view text, int low, int high, int& value)
+{
+    int parsed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high)
+        return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::filesystem::path folder;
+    std::string name = "DEMO";
+    demo::DemoOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        int number = 0;
+        if (argument == "--name" && hasValue) {
+            name = argv[++i];
+        } else if (argument == "--nights" && hasValue && ParseNumber(argv[++i], 1, 3650, number)) {
+            options.nights = number;
+        } else if (argument == "--detail-nights" && hasValue && ParseNumber(argv[++i], 0, 31, number)) {
+            options.detailNights = number;
+        } else if (argument == "--seed" && hasValue && ParseNumber(argv[++i], 0, 1 << 30, number)) {
+            options.seed = static_cast<uint32_t>(number);
+        } else if (!argument.starts_with("--") && folder.empty()) {
+            folder = argument;
+        } else {
+            PrintUsage();
+            return 2;
+        }
+    }
+    if (folder.empty() || name.empty() || name.find('/') != std::string::npos) {
+        PrintUsage();
+        return 2;
+    }
+
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::fprintf(stderr, "quillon-demo-card: cannot create %s: %s\n", folder.c_str(), error.message().c_str());
+        return 1;
+    }
+    for (const char* extension : {".usr", ".idx", ".BPD"}) {
+        if (std::filesystem::exists(folder / (name + extension))) {
+            std::fprintf(stderr, "quillon-demo-card: %s already exists; not overwriting it\n",
+                         (folder / (name + extension)).c_str());
+            return 1;
+        }
+    }
+    const std::filesystem::path user = demo::DemoCardSet(options).write(folder, name);
+    std::printf("%s\n", user.c_str());
+    return 0;
+}
