@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "platform/draw/DrawContext.h"
 
@@ -32,6 +33,35 @@ public:
 private:
     platform::DrawContext* m_dc;
     platform::Pen m_previous;
+};
+
+// Points joined by lines, drawn as one polyline per connected run (the stroke of a wide pen joins its
+// segments at each point instead of capping every segment): a new start ends the run before it.
+class ConnectedPoints
+{
+public:
+    explicit ConnectedPoints(platform::DrawContext* dc) : m_dc(dc) {}
+    ~ConnectedPoints() { flush(); }
+    ConnectedPoints(const ConnectedPoints&) = delete;
+    ConnectedPoints& operator=(const ConnectedPoints&) = delete;
+
+    void start(int64_t x, int64_t y)
+    {
+        flush();
+        to(x, y);
+    }
+    void to(int64_t x, int64_t y) { m_points.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y)}); }
+
+private:
+    void flush()
+    {
+        if (m_points.size() > 1)
+            m_dc->Polyline(m_points);
+        m_points.clear();
+    }
+
+    platform::DrawContext* m_dc;
+    std::vector<platform::POINT> m_points;
 };
 
 int64_t Scaled(int64_t value, int64_t times, int64_t over)
@@ -197,6 +227,7 @@ void DrawDetailCurve(platform::DrawContext* dc, const DetailRecords& records, ui
     const int64_t group = std::max<int64_t>(count / kRecordsPerGroup, 1);
 
     const SelectedPen pen(dc, 2, platform::RGB(0, 0, 160));
+    ConnectedPoints line(dc);
     const int64_t startSeconds = MomentSeconds(windowStart);
     const double secondsShown = double(window.minutes) * 60.0;
     const int64_t right = int64_t{band.x} + band.width;
@@ -212,12 +243,12 @@ void DrawDetailCurve(platform::DrawContext* dc, const DetailRecords& records, ui
             band.top + (channel.topValue - value) * band.height / channel.span, band.top,
             int64_t{band.top} + band.height);
         if (!reference) {
-            MoveTo(dc, x, row);
+            line.start(x, row);
             reference = time;
         } else if (time - *reference > 2 * group) {
-            MoveTo(dc, x, row);
+            line.start(x, row);
         } else {
-            LineTo(dc, x, row);
+            line.to(x, row);
         }
     };
 

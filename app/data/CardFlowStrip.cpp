@@ -63,23 +63,15 @@ private:
 // The samples' full range: the smallest and largest sample and hi - lo + 1 (1 when they are equal).
 struct Scale
 {
-    int64_t low = 0;
-    int64_t high = 0;
-    int64_t range = 1;
+    int64_t low = std::numeric_limits<int64_t>::max();
+    int64_t high = std::numeric_limits<int64_t>::min();
 
     void take(int64_t sample)
     {
-        if (!m_seen) {
-            low = high = sample;
-            m_seen = true;
-        }
         low = std::min(low, sample);
         high = std::max(high, sample);
-        range = high > low ? high - low + 1 : 1;
     }
-
-private:
-    bool m_seen = false;
+    int64_t range() const { return high > low ? high - low + 1 : 1; }
 };
 
 uint16_t Le16(const uint8_t* bytes)
@@ -188,7 +180,7 @@ void DrawTimedFlow(const Samples& source, platform::DrawContext* dc, int windowM
         for (int k = 0; k < Samples::samples(); ++k) {
             const int64_t x = std::min<int64_t>(
                 box.x + ((second - base) * rate + k) * width / (windowSeconds * rate), int64_t{box.x} + width);
-            const int64_t y = box.y + int64_t{box.height} * (scale.high - source.sample(i, k)) / scale.range;
+            const int64_t y = box.y + int64_t{box.height} * (scale.high - source.sample(i, k)) / scale.range();
             if (!line.started() && x > box.x) {
                 line.to(box.x, baseline);
                 line.to(x, baseline);
@@ -268,7 +260,7 @@ void DrawFlowFromMinuteRecords(std::span<const uint8_t> records, platform::DrawC
                     const int64_t value = Le16(records.data() + r * kMinuteRecordSize + 2 * s);
                     const bool onBaseline = value < scale.low || value > kHighestMinuteSample;
                     line.to(sampleX(k), onBaseline ? baseline
-                                                   : baseline - box.height * (value - scale.low) / scale.range);
+                                                   : baseline - box.height * (value - scale.low) / scale.range());
                 }
             }
         } else if (k < therapySamples) {

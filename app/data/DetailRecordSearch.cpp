@@ -5,7 +5,6 @@
 
 #include "app/data/CardRecords.h"
 #include "app/data/TherapyDays.h"
-#include "platform/bytes/ByteFields.h"
 
 namespace VelkData {
 
@@ -38,11 +37,6 @@ int64_t DetailRecords::seconds(size_t index) const
 {
     const uint8_t* time = m_first + index * kDetailRecordSize + kDetailTimeOffset;
     return CivilSeconds(time[0] | time[1] << 8, time[2], time[3], time[4], time[5], time[6]);
-}
-
-uint16_t DetailRecords::field(size_t index, size_t offset) const
-{
-    return platform::ByteReader(record(index)).le16(offset).value_or(0);
 }
 
 bool DetailRecords::belongsTo(size_t index, uint16_t sessionId) const

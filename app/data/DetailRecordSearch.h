@@ -19,6 +19,8 @@ int64_t MomentSeconds(const quillon::DateTime& moment);
 class DetailRecords
 {
 public:
+    static constexpr size_t kRecordSize = 256;
+
     DetailRecords() = default;
     DetailRecords(const uint8_t* first, size_t count) : m_first(first), m_count(count) {}
 
@@ -26,7 +28,15 @@ public:
     std::span<const uint8_t> record(size_t index) const;
     // The record's timestamp in seconds (CivilSeconds of its fields).
     int64_t seconds(size_t index) const;
-    uint16_t field(size_t index, size_t offset) const;
+    // A u16 field of the record at a byte offset; 0 for an offset past the record. Read at every sample of
+    // every redraw, so straight from the bytes.
+    uint16_t field(size_t index, size_t offset) const
+    {
+        if (offset + 2 > kRecordSize)
+            return 0;
+        const uint8_t* bytes = m_first + index * kRecordSize + offset;
+        return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    }
     // The record carries the data marker 0xAA 0xAA and this session id.
     bool belongsTo(size_t index, uint16_t sessionId) const;
     // The first record from `from` on whose timestamp is not before the moment (binary search); count() when

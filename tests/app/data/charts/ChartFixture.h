@@ -81,7 +81,7 @@ protected:
 };
 
 // The lines drawn with a pen: the MoveTo and LineTo calls after the pen's n-th selection, up to the next
-// selection of any pen.
+// selection of any pen; a polyline counts as a move to its first point and lines to the others.
 inline QStringList CurveCalls(const platform::RecordingContext& dc, const platform::Pen& pen, int occurrence = 0)
 {
     const QString selected = QStringLiteral("SelectObject(%1)").arg(platform::RecordingContext::describe(pen));
@@ -95,6 +95,11 @@ inline QStringList CurveCalls(const platform::RecordingContext& dc, const platfo
         } else if (inside && (entry.call.startsWith(QStringLiteral("MoveTo(")) ||
                               entry.call.startsWith(QStringLiteral("LineTo(")))) {
             result.append(entry.call);
+        } else if (inside && entry.call.startsWith(QStringLiteral("Polyline("))) {
+            const QString points = entry.call.mid(10, entry.call.size() - 12);  // "(x,y),(x,y)"
+            const QStringList each = points.split(QStringLiteral("),("));
+            for (int i = 0; i < each.size(); ++i)
+                result.append((i == 0 ? QStringLiteral("MoveTo(") : QStringLiteral("LineTo(")) + each[i] + u')');
         }
     }
     return result;

@@ -128,9 +128,9 @@ TEST_F(DetailChartsTest, OtherSessionsAndZeroValuesAreLeftOutAndAHoleBreaksTheCu
     EXPECT_TRUE(m_source->DrawSpO2Chart(&dc, 200, 90, 600, 170, 100, 250, 244, false));
     const QStringList curve = CurveCalls(dc, kDetailPen);
     // The curve starts once and starts again at the first group after the hole (13:16:50, x = 368): both of
-    // its points lie more than two group lengths after the group before the hole.
-    EXPECT_EQ(curve.filter(QStringLiteral("MoveTo")),
-              QStringList({"MoveTo(200,145)", "MoveTo(368,145)", "MoveTo(368,115)"}));
+    // its points lie more than two group lengths after the group before the hole, so the first stands
+    // alone (and draws nothing) and the line goes on from the second.
+    EXPECT_EQ(curve.filter(QStringLiteral("MoveTo")), QStringList({"MoveTo(200,145)", "MoveTo(368,115)"}));
     // Values 91 and 97 only: rows 100 + 9 * 250 / 50 and 100 + 3 * 250 / 50.
     for (const QString& call : curve)
         EXPECT_TRUE(call.endsWith(QStringLiteral(",145)")) || call.endsWith(QStringLiteral(",115)"))) << call.toStdString();
