@@ -74,15 +74,18 @@ DayData& DayData::minutes(uint16_t value)
 
 std::vector<uint8_t> fixedEvent(uint8_t type, const std::vector<uint8_t>& payload)
 {
-    std::vector<uint8_t> entry{type};
-    entry.insert(entry.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> entry(1 + payload.size());
+    entry[0] = type;
+    std::copy(payload.begin(), payload.end(), entry.begin() + 1);
     return entry;
 }
 
 std::vector<uint8_t> prefixedEvent(uint8_t type, const std::vector<uint8_t>& payload)
 {
-    std::vector<uint8_t> entry{type, static_cast<uint8_t>(payload.size())};
-    entry.insert(entry.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> entry(2 + payload.size());
+    entry[0] = type;
+    entry[1] = static_cast<uint8_t>(payload.size());
+    std::copy(payload.begin(), payload.end(), entry.begin() + 2);
     return entry;
 }
 
