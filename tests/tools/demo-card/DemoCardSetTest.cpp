@@ -76,12 +76,12 @@ TEST_F(DemoCardSetTest, TheProgramWritesIntoAFolderAndNeverOverwrites)
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     for (const char* name : {"DEMO.usr", "DEMO.idx", "DEMO.BPD"})
         EXPECT_TRUE(std::filesystem::exists(Folder() / "out" / name)) << name;
-    const auto before = sourcetest::ReadFileBytes(Folder() / "out" / "DEMO.usr");
+    const auto before = ReadFileBytes(Folder() / "out" / "DEMO.usr");
 
     run.start(program, {folder});
     ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_EQ(run.exitCode(), 1);
-    EXPECT_EQ(sourcetest::ReadFileBytes(Folder() / "out" / "DEMO.usr"), before);
+    EXPECT_EQ(ReadFileBytes(Folder() / "out" / "DEMO.usr"), before);
 
     run.start(program, {folder, QStringLiteral("--nights"), QStringLiteral("lots")});
     ASSERT_TRUE(run.waitForFinished(60000));

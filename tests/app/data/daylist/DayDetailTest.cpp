@@ -59,7 +59,7 @@ TEST_F(DayListTest, SessionRangesThatClashWithALaterSession)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(OpenList(TwoSessions(Session(1, {1000, 2000}), Session(2, c.later))));
-        const std::vector<uint8_t> before = sourcetest::ReadFileBytes(Folder() / "card.idx");
+        const std::vector<uint8_t> before = ReadFileBytes(Folder() / "card.idx");
         m_source->SetVisibleDayCount(2);
         ASSERT_TRUE(m_source->SelectDayAtRow(0));
         EXPECT_EQ(m_source->HasDetailData(), c.hasDetail);
@@ -72,7 +72,7 @@ TEST_F(DayListTest, SessionRangesThatClashWithALaterSession)
             expected[kFirstSessionEnd + 1] = 1000 >> 8;
             std::fill_n(expected.begin() + kFirstSessionEnd + 4, 4, 0);
         }
-        EXPECT_EQ(sourcetest::ReadFileBytes(Folder() / "card.idx"), expected);
+        EXPECT_EQ(ReadFileBytes(Folder() / "card.idx"), expected);
         if (!c.hasDetail) {
             ASSERT_TRUE(ReopenList());
             EXPECT_FALSE(m_source->HasDayDetailData(0)) << "an empty session has no detail";

@@ -36,7 +36,7 @@ protected:
     // The in-use bit of each written day in the user file on disk.
     std::vector<int> InUseMarksOnDisk() const
     {
-        const std::vector<uint8_t> file = sourcetest::ReadFileBytes(m_userPath);
+        const std::vector<uint8_t> file = ReadFileBytes(m_userPath);
         std::vector<int> marks;
         for (size_t day = 0; day < 4; ++day)
             marks.push_back(file[m_set.user.dayEntryOffset(day) + 5 + kFlagsInRecord] & 1);

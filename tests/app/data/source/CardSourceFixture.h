@@ -2,8 +2,6 @@
 // A card data source over a card set written into a temporary folder, with the program state it reads and sets
 // held by the test, its loading progress and messages recorded, and language texts made up from their keys.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +11,8 @@
 
 #include "app/data/CDataIOShell.h"
 #include "tests/support/cardgen_cardset.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RecordingNotifier.h"
 
 namespace sourcetest {
 
@@ -24,18 +24,6 @@ struct RecordingProgress : IProgress
     void Hide() override { calls.push_back("hide"); }
     std::vector<std::string> calls;
 };
-
-struct RecordingNotifier : INotifier
-{
-    void Notify(const std::string& languageKey) override { keys.push_back(languageKey); }
-    std::vector<std::string> keys;
-};
-
-inline std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A day of March 2012 with its minutes of use.
 inline cardgen::DayData MarchDay(int day, uint16_t minutes)

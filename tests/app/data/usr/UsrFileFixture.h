@@ -2,8 +2,6 @@
 // Writes a user file with the fixture writer into a temporary folder, opens it with a reader whose messages are
 // recorded, and tells whether the file on disk is still the bytes that were written.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,20 +10,10 @@
 
 #include "app/data/VelkUsrFile.h"
 #include "tests/support/cardgen_usr.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RecordingNotifier.h"
 
 namespace usrtest {
-
-struct RecordingNotifier : INotifier
-{
-    void Notify(const std::string& languageKey) override { keys.push_back(languageKey); }
-    std::vector<std::string> keys;
-};
-
-inline std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 inline uint16_t Word(std::span<const uint8_t> bytes, size_t at)
 {
