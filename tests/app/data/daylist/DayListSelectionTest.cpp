@@ -183,6 +183,19 @@ TEST_F(DayListSelectionTest, RestoringSetsTheMarkInTheFile)
     EXPECT_FALSE(m_source->HasDeletedDays());
 }
 
+TEST_F(DayListSelectionTest, AMarkThatCannotReachTheFileIsReportedAndNotTaken)
+{
+    // The card's file shrinks under the open source (a card pulled and another put in): the mark of day 1
+    // now lies past its end, so the write cannot land.
+    std::filesystem::resize_file(m_userPath, m_set.user.dayEntryOffset(1));
+
+    EXPECT_FALSE(m_source->RestoreDay(1, UserPath()));
+    EXPECT_TRUE(m_source->IsDayDeleted(1)) << "the list keeps what the file holds";
+    EXPECT_FALSE(m_source->RestoreAllDays(UserPath()));
+    EXPECT_EQ(m_notifier.keys, (std::vector<std::string>{"FileError", "FileError"}));
+    EXPECT_EQ(std::filesystem::file_size(m_userPath), m_set.user.dayEntryOffset(1)) << "nothing grows the file back";
+}
+
 TEST_F(DayListTest, OperationsOnAClosedSourceGiveNeutralResults)
 {
     CDataIOShell source(Context());
