@@ -34,6 +34,18 @@ int Bind(sqlite3_stmt* statement, const Values& values)
     return SQLITE_OK;
 }
 
+// Prepares one statement and binds its values. An empty statement gives SQLITE_OK and no statement.
+int Prepare(sqlite3* connection, const QString& text, const Values& values, Statement& prepared)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const int code = sqlite3_prepare_v2(connection, utf8.constData(), static_cast<int>(utf8.size()), &raw, nullptr);
+    prepared.reset(raw);
+    if (code != SQLITE_OK || !prepared)
+        return code;
+    return Bind(prepared.get(), values);
+}
+
 QString ColumnText(sqlite3_stmt* statement, int column)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -83,20 +95,14 @@ Table Database::Query(const QString& statement, const Values& values)
         Fail(SQLITE_ERROR);
         return {};
     }
-    const QByteArray utf8 = statement.toUtf8();
-    sqlite3_stmt* raw = nullptr;
-    int code = sqlite3_prepare_v2(m_connection, utf8.constData(), static_cast<int>(utf8.size()), &raw, nullptr);
-    Statement prepared(raw);
+    Statement prepared;
+    int code = Prepare(m_connection, statement, values, prepared);
     if (code != SQLITE_OK) {
         Fail(code);
         return {};
     }
     if (!prepared)  // an empty statement
         return {};
-    if ((code = Bind(prepared.get(), values)) != SQLITE_OK) {
-        Fail(code);
-        return {};
-    }
 
     const int columns = sqlite3_column_count(prepared.get());
     QStringList header;
@@ -124,16 +130,12 @@ int Database::Exec(const QString& statement, const Values& values)
     m_lastError = 0;
     if (!m_connection)
         return Fail(SQLITE_ERROR);
-    const QByteArray utf8 = statement.toUtf8();
-    sqlite3_stmt* raw = nullptr;
-    int code = sqlite3_prepare_v2(m_connection, utf8.constData(), static_cast<int>(utf8.size()), &raw, nullptr);
-    Statement prepared(raw);
+    Statement prepared;
+    int code = Prepare(m_connection, statement, values, prepared);
     if (code != SQLITE_OK)
         return Fail(code);
     if (!prepared)
         return SQLITE_OK;
-    if ((code = Bind(prepared.get(), values)) != SQLITE_OK)
-        return Fail(code);
     while ((code = sqlite3_step(prepared.get())) == SQLITE_ROW) {
     }
     return code == SQLITE_DONE ? SQLITE_OK : Fail(code);
