@@ -88,14 +88,8 @@ bool SettingsDatabase::DeleteFiles(QStringList* fileNames)
 
 bool SettingsDatabase::DeleteFile(QString fileName)
 {
-    SQLite::Database db;
-    if (!Open(db))
-        return false;
-    const std::optional<bool> listExists = storwell::TableExists(db, "rootviewinfo");
-    if (!listExists)
-        return false;
-    return !*listExists ||
-           db.Exec(QStringLiteral("DELETE FROM rootviewinfo WHERE FileName = ?;"), {fileName}) == SQLITE_OK;
+    QStringList names{fileName};
+    return DeleteFiles(&names);
 }
 
 int SettingsDatabase::GetFileCount()
