@@ -122,7 +122,7 @@ void SystemServices::FreeBuffers(void* first, void* second)
 void SystemServices::Utf8ToString(const char* utf8, QString* result)
 {
     if (result)
-        *result = utf8 ? platform::fromUtf8(utf8) : QString();
+        *result = DecodeUtf8(utf8);
 }
 
 void SystemServices::GetLanguageFiles(std::vector<QString>** files)
