@@ -150,14 +150,20 @@ void CMainFrame::OfferDisplayMode(bool atStart)
 // The plug-in toolbars stand in their order to the left of the (hidden) main toolbar.
 void CMainFrame::DockPluginToolBars()
 {
-    const int count = std::clamp(m_uiContext.toolBarCount, 0, kMaxPluginToolBars);
-    for (int i = 0; i < count; ++i) {
-        QToolBar* bar = m_uiContext.pluginToolBars[static_cast<size_t>(i)];
-        if (!bar)
-            continue;
+    for (QToolBar* bar : PluginToolBars()) {
         insertToolBar(m_mainToolBar, bar);
         bar->show();
     }
+}
+
+// The toolbars the host made, in its order, without empty slots.
+QList<QToolBar*> CMainFrame::PluginToolBars() const
+{
+    QList<QToolBar*> bars;
+    for (int i = 0; i < std::clamp(m_uiContext.toolBarCount, 0, kMaxPluginToolBars); ++i)
+        if (QToolBar* bar = m_uiContext.pluginToolBars[static_cast<size_t>(i)])
+            bars << bar;
+    return bars;
 }
 
 // Every action of the menu bar (two levels deep) and of the plug-in toolbars.
@@ -180,9 +186,8 @@ QList<QAction*> CMainFrame::CommandActions() const
             }
         }
     }
-    for (int i = 0; i < std::clamp(m_uiContext.toolBarCount, 0, kMaxPluginToolBars); ++i)
-        if (QToolBar* bar = m_uiContext.pluginToolBars[static_cast<size_t>(i)])
-            add(bar->actions());
+    for (QToolBar* bar : PluginToolBars())
+        add(bar->actions());
     return actions;
 }
 
@@ -223,10 +228,7 @@ void CMainFrame::UpdatePluginCommands()
 
 void CMainFrame::RefreshToolTips()
 {
-    for (int i = 0; i < std::clamp(m_uiContext.toolBarCount, 0, kMaxPluginToolBars); ++i) {
-        QToolBar* bar = m_uiContext.pluginToolBars[static_cast<size_t>(i)];
-        if (!bar)
-            continue;
+    for (QToolBar* bar : PluginToolBars()) {
         for (QAction* action : bar->actions()) {
             const auto name = m_uiContext.commandNames.find(static_cast<int>(CommandIdOf(action)));
             if (name != m_uiContext.commandNames.end())

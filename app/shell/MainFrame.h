@@ -73,6 +73,7 @@ private:
     void OfferDisplayMode(bool atStart);
     void BindHost();
     void DockPluginToolBars();
+    QList<QToolBar*> PluginToolBars() const;
     QList<QAction*> CommandActions() const;
     void ConnectCommandSources();
     void UpdatePluginCommands();
