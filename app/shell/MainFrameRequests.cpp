@@ -12,19 +12,13 @@ intptr_t CMainFrame::OnFrameRequest(_FrameRequest* request)
         m_broker = request->broker;
         m_broker->GetDBObject(&m_db);
     }
+    // Every request, a reload among them, takes the stored settings afresh.
     if (m_db)
         m_db->GetSystemSettings(&gSystemSettings);
     if (!request->path.isEmpty())
         m_filePath = request->path;
 
     switch (request->code) {
-    case FRAME_REQ_RELOAD_SETTINGS:
-        if (m_broker && m_db)
-            m_db->GetSystemSettings(&gSystemSettings);
-        break;
-    case FRAME_REQ_REDRAW:
-        OnRedrawView();
-        break;
     case FRAME_REQ_SELECT_COMMAND:
         OnPluginCommand(static_cast<unsigned>(request->commandId));
         CallChangeUI("SettingView", 0);
@@ -40,7 +34,8 @@ intptr_t CMainFrame::OnFrameRequest(_FrameRequest* request)
         CallChangeUI(request->name, request->enable);
         break;
     default:
-        // Reopening and opening a data file belong to the open path of the data sources.
+        // Reloading the settings and redrawing are done for every request; reopening and opening a data
+        // file belong to the open path of the data sources.
         break;
     }
     OnRedrawView();

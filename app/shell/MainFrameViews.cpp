@@ -39,8 +39,6 @@ int CMainFrame::OnSwitchView(int viewId)
     newView->OnInitialUpdate();
 
     if (viewId == VIEW_HOME) {
-        StoreSettingsWithoutTempFile();
-        FillRecentFiles();
         ShowRecentFiles(gRecentFileList);
         if (gRecentFileList)
             gRecentFileList->show();
