@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/data/CardDayRecord.h"
 #include "app/data/SessionStatistics.h"
 #include "app/data/TherapyDays.h"
 #include "platform/bytes/ByteFields.h"
@@ -9,9 +10,7 @@
 namespace {
 
 constexpr int kLoadingSteps = 5;
-constexpr size_t kDayMinutesOffset = 10;
 constexpr size_t kDayChecksumOffset = 63;
-constexpr uint16_t kShortDayForm = 20;
 
 const quillon::DateTime kEarliestDay(2000, 1, 1);
 const quillon::DateTime kLatestDay(2127, 12, 31, 23, 59, 59);  // the last day a packed date can hold
@@ -20,7 +19,7 @@ const quillon::DateTime kLatestDay(2127, 12, 31, 23, 59, 59);  // the last day a
 bool DayRecordChecks(VelkFile::CVelkUsrFile::DayRecord day)
 {
     const platform::ByteReader record(day.data(), day.size());
-    if (record.le16(0) == kShortDayForm)
+    if (record.le16(VelkData::kDayBlockListAtOffset) == VelkData::kShortDayForm)
         return true;
     if (!record.contains(kDayChecksumOffset, 1))
         return false;
@@ -103,7 +102,6 @@ void CDataIOShell::ClearLists()
     m_sessions.clear();
     m_sessionMap.clear();
     m_settings.Clear();
-    m_cachedDayCount = -1;
 }
 
 void CDataIOShell::PublishDataWindows()
@@ -137,7 +135,7 @@ void CDataIOShell::DropNonCompliantDays()
     // The last day is kept whatever its use: it may be the day still being recorded.
     for (int i = static_cast<int>(m_days.size()) - 2; i >= 0; --i) {
         const platform::ByteReader record(m_days[i].data(), m_days[i].size());
-        if (record.le16(kDayMinutesOffset).value_or(0) < kCompliantMinutes)
+        if (record.le16(VelkData::kDayUseOffset).value_or(0) < kCompliantMinutes)
             m_days.erase(m_days.begin() + i);
     }
 }

@@ -302,6 +302,8 @@ private:
     uint16_t ModeWord();
     // A byte of the extended device record; 0 when the file has none.
     uint8_t DeviceExByte(size_t offset);
+    // Whether the device type is one of those with the wider day list, one-day report and detail captions.
+    bool IsWideDeviceType();
 
     CardSourceContext m_context;
     VelkFile::CVelkFiles m_files;
@@ -309,7 +311,6 @@ private:
 
     uint8_t m_compliantDaysOnly = 0;
     uint8_t m_opened = 0;
-    int m_cachedDayCount = -1;
     int m_firstVisibleDay = 0;
     int m_visibleRows = 0;
     std::vector<VelkFile::CVelkUsrFile::DayRecord> m_days;
@@ -318,7 +319,6 @@ private:
     std::vector<bool> m_selected;
     std::vector<bool> m_ownValues;
     int m_currentDay = -1;
-    int m_dayMinutes = 0;  // the current day's therapy minutes, as CalcDayMinutes last found them
 
     // Report pages and flow strip.
     QString LanguageText(const char* key) const;
@@ -331,7 +331,7 @@ private:
     // Detail charts and cursor readout.
     struct DetailValues;
     struct SessionDetail;
-    void StorePlotRect(int x, int y, int width, int height);
+    void StorePlotBand(int x, int width);
     // The dotted hour lines inside a band and the clock-hour labels above it.
     void DrawHourGrid(platform::DrawContext* dc, int x, int cx, int top, int height);
     void DrawHourLabels(platform::DrawContext* dc, int x, int cx, int top);
@@ -342,23 +342,17 @@ private:
     // The current day's session with its detail records loaded; nothing when they cannot be read.
     std::optional<SessionDetail> CurrentSessionDetail();
     bool FindDetailRecordAt(const quillon::DateTime& moment, DetailValues& values);
-    void DrawDetailBand(platform::DrawContext* dc, int x, int y, int cx, int cy, int bandTop, int bandHeight,
-                        bool forPrint, int channel);
+    void DrawDetailBand(platform::DrawContext* dc, int x, int cx, int bandTop, int bandHeight, bool forPrint,
+                        int channel);
     void ClearCursorReadout();
     // Empties the cursor readout when another day has become the current one since it was written.
     void ForgetReadoutOfOtherDay();
 
     // The band last drawn by a chart or the daily report: where the cursor readout maps the mouse from.
     int m_plotX = 0;
-    int m_plotY = 0;
     int m_plotWidth = 0;
-    int m_plotHeight = 0;
     int m_windowStartHour = 0;
     int m_windowHours = 0;
-    int m_firstUseMinute = -1;
-    int m_endUseMinute = 0;
-    int m_firstUseHour = 0;
-    int m_endHour = 0;
     int m_readoutDay = -1;  // the current day when the cursor readout was last written or emptied
 
     // Day list helpers.

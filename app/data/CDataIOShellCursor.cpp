@@ -2,6 +2,7 @@
 // the program's eight readout texts; and the current day's session detail records it reads them from.
 #include "app/data/CDataIOShellDetail.h"
 #include "app/data/CardDayRecord.h"
+#include "app/data/CardValueText.h"
 #include "app/data/TherapyDays.h"
 #include "app/data/UsrFileLayout.h"
 
@@ -9,16 +10,6 @@ using namespace VelkData;
 using DayRecord = VelkFile::CVelkUsrFile::DayRecord;
 
 namespace {
-
-QString HalfUnits(int pressure)
-{
-    return pressure % 2 ? QString::asprintf("%d.5", pressure / 2) : QString::asprintf("%d", pressure / 2);
-}
-
-QString TwoDigits(int value)
-{
-    return value < 10 ? QString::asprintf("0%d", value) : QString::asprintf("%d", value);
-}
 
 QString DetailText(uint16_t value)
 {
@@ -37,7 +28,7 @@ int SeriesValueAt(std::span<const uint8_t> block, int minute)
     const DayBlockItems series{block, kSeriesItemSize};
     for (size_t i = 0; i < series.count(); ++i) {
         const auto entry = series.item(i);
-        const int start = entry[0] | entry[1] << 8;
+        const int start = SeriesStartMinute(entry);
         if (start > minute)
             break;
         if (minute < start + entry[3])
@@ -120,17 +111,16 @@ bool CDataIOShell::UpdateCursorReadout(int x, int, int channel)
         minute = 0;
     }
     const int64_t clockHour = hour < 12 ? hour + 12 : hour - 12;
-    Set(m_context.cursorTimeText, TwoDigits(static_cast<int>(clockHour)) + QLatin1Char(':') +
-                                      TwoDigits(static_cast<int>(minute)));
+    Set(m_context.cursorTimeText, ClockText(static_cast<int>(clockHour), static_cast<int>(minute)));
 
     const int dayMinute = static_cast<int>(minuteOfDay);
     switch (channel) {
     case 1: {
         const int pressure = GetDayPressureAtMinute(*day, dayMinute);
-        QString text = HalfUnits(pressure);
+        QString text = HalfUnitsText(pressure);
         const uint8_t support = DayByte(*day, kDayPressureSupportOffset);
         if (HasTwoPressures() && support != kNoByteValue && pressure != 0)
-            text += QLatin1Char('/') + HalfUnits(pressure + support);
+            text += QLatin1Char('/') + HalfUnitsText(pressure + support);
         Set(m_context.cursorPressureText, text);
         break;
     }

@@ -4,6 +4,7 @@
 #include "app/charts/PressureColorScale.h"
 #include "app/data/CDataIOShell.h"
 #include "app/data/CardDayRecord.h"
+#include "app/data/CardValueText.h"
 #include "app/data/DayDetailIcon.h"
 #include "app/data/TherapyDays.h"
 #include "app/data/UsrFileLayout.h"
@@ -18,12 +19,10 @@ constexpr platform::COLORREF kDarkBlue = 0x400000;
 constexpr platform::COLORREF kDarkGreen = 0x004000;
 constexpr int kPrintedColumnWidth = 63;
 constexpr int kPrintedValuesShift = 50;
-constexpr int kWideDeviceBits = 0xA0;
 
 QString DayDateText(PackedDate date)
 {
-    const quillon::DateTime day = PackedDateToDate(date);
-    return day.isValid() ? day.toQDate().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    return DateText(PackedDateToDate(date));
 }
 
 // Floor division, so that a bar taller than the row pitch still places the row top as integer halving would.
@@ -36,11 +35,7 @@ int HalfDown(int value)
 
 int CDataIOShell::GetDayCount()
 {
-    if (!m_opened)
-        return 0;
-    if (m_cachedDayCount == -1)
-        m_cachedDayCount = static_cast<int>(m_days.size());
-    return m_cachedDayCount;
+    return m_opened ? static_cast<int>(m_days.size()) : 0;
 }
 
 void CDataIOShell::SetVisibleDayCount(int rows)
@@ -142,7 +137,6 @@ int CDataIOShell::DeleteSelectedDays(bool remove, const QString& /*path*/)
         m_selected.erase(m_selected.begin() + static_cast<std::ptrdiff_t>(day));
         m_ownValues.erase(m_ownValues.begin() + static_cast<std::ptrdiff_t>(day));
     }
-    m_cachedDayCount = -1;
     return before - GetDayCount();
 }
 
@@ -194,8 +188,7 @@ QString CDataIOShell::GetSelectedRangeText()
     const QString firstText = DayDateText(DayDate(m_days[first - m_selected.begin()]));
     if (first == last)
         return firstText;
-    const QString to = m_context.languageText ? m_context.languageText("to") : QString();
-    return firstText + u' ' + to + u' ' + DayDateText(DayDate(m_days[last - m_selected.begin()]));
+    return firstText + u' ' + LanguageText("to") + u' ' + DayDateText(DayDate(m_days[last - m_selected.begin()]));
 }
 
 bool CDataIOShell::HasDetailData()
@@ -211,7 +204,7 @@ bool CDataIOShell::DrawDayList(platform::DrawContext* dc, int x, int y, int widt
     if (printing)
         DrawStatisticsSummary(dc, x, y, width);
     int top = y + HalfDown(rowPitch - barHeight);
-    const bool wide = (GetDeviceTypeCode() & kWideDeviceBits) != 0;
+    const bool wide = IsWideDeviceType();
     for (int day = firstDay; day < GetDayCount() && day - firstDay < rowCount; ++day, top += kRowStep) {
         if (day >= 0)
             DrawDayRow(dc, static_cast<size_t>(day), x, top, width, barHeight, showValues, valuesX, printing, wide);
@@ -253,10 +246,8 @@ void CDataIOShell::DrawDayRow(platform::DrawContext* dc, size_t day, int x, int 
         start += minutes;
     }
 
-    if (printing) {
-        const QString face = m_context.languageText ? m_context.languageText("SystemFont") : QString();
-        dc->SelectObject(platform::Font::Point(150, face));
-    }
+    if (printing)
+        dc->SelectObject(platform::Font::Point(150, LanguageText("SystemFont")));
     dc->SetTextColor(0);
     dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
     dc->TextOut(x - 7, top + 30, DayDateText(DayDate(record)));

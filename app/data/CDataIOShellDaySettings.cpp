@@ -2,15 +2,7 @@
 #include "app/data/CDataIOShell.h"
 #include "app/data/CardDayRecord.h"
 
-namespace {
-
-// A pressure in half units as the settings show it: "8.5", "8.0".
-QString SettingPressureText(int pressure)
-{
-    return QString::asprintf(pressure % 2 ? "%d.5" : "%d.0", pressure / 2);
-}
-
-}  // namespace
+using VelkData::TherapySettings;
 
 std::optional<std::array<uint8_t, VelkData::kIndexSettingsSize>> CDataIOShell::CurrentDaySettings() const
 {
@@ -54,13 +46,13 @@ QString CDataIOShell::GetDayModeText()
 QString CDataIOShell::GetDayTreatPressureText()
 {
     const auto settings = CurrentDaySettings();
-    return settings ? SettingPressureText((*settings)[1]) : QString();
+    return settings ? TherapySettings::FormatPressure((*settings)[1]) : QString();
 }
 
 QString CDataIOShell::GetDayIPAPText()
 {
     const auto settings = CurrentDaySettings();
-    return settings ? SettingPressureText((*settings)[1] + ((*settings)[8] >> 2)) : QString();
+    return settings ? TherapySettings::FormatPressure((*settings)[1] + ((*settings)[8] >> 2)) : QString();
 }
 
 QString CDataIOShell::GetDaySettingB15Bits0To5Text()
@@ -84,7 +76,7 @@ QString CDataIOShell::GetDayDUVRELLevelText()
 QString CDataIOShell::GetDayMaxPressureText()
 {
     const auto settings = CurrentDaySettings();
-    return settings ? SettingPressureText((*settings)[12]) : QString();
+    return settings ? TherapySettings::FormatPressure((*settings)[12]) : QString();
 }
 
 QString CDataIOShell::GetDaySettingB5Bit7Text()

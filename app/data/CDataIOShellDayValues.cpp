@@ -2,6 +2,7 @@
 // columns and whether a day has detail data.
 #include "app/data/CDataIOShell.h"
 #include "app/data/CardDayRecord.h"
+#include "app/data/CardValueText.h"
 #include "app/data/SessionStatistics.h"
 #include "app/data/UsrFileLayout.h"
 
@@ -17,12 +18,7 @@ QString PressureText(uint8_t pressure)
 {
     if (pressure == kNoByteValue)
         return kNoValue;
-    return pressure % 2 ? QString::asprintf("%d.5", pressure / 2) : QString::asprintf("%d", pressure / 2);
-}
-
-bool UseRecorded(uint16_t use)
-{
-    return use != 0 && use != kNoWordValue;
+    return HalfUnitsText(pressure);
 }
 
 // Whether the session's detail range [first, end) meets the range of a session recorded after it.
@@ -68,7 +64,7 @@ QString CDataIOShell::FormatDayUsage(DayRecord day)
     const uint16_t use = DayUse(day);
     if (use == kNoWordValue)
         return kNoValue;
-    return QString::asprintf("%.2d:%.2d", use / 60, use % 60);
+    return ClockText(use / 60, use % 60);
 }
 
 QString CDataIOShell::FormatDayLeak(DayRecord day)
@@ -96,8 +92,7 @@ QString CDataIOShell::FormatDayAHI(DayRecord day)
         for (const auto block : m_files.UserFile().DayBlocks(day, tag))
             events += DayBlockItems{block, kEventItemSize}.statedCount();
     }
-    const uint64_t index = (events * 600 + use / 2) / use;
-    return QString::asprintf("%d.%d", static_cast<int>(index / 10), static_cast<int>(index % 10));
+    return TenthsText(EventIndexTenths(events, use));
 }
 
 QString CDataIOShell::FormatDaySpO2(DayRecord day)

@@ -4,6 +4,8 @@
 #include "app/data/CDataIOShellDetail.h"
 #include "app/data/CardDayCurves.h"
 #include "app/data/CardDayRecord.h"
+#include "app/data/CardValueText.h"
+#include "app/data/SelectedPen.h"
 #include "app/data/TherapyDays.h"
 #include "app/data/UsrFileLayout.h"
 #include "platform/draw/DrawContext.h"
@@ -14,7 +16,6 @@ using platform::RGB;
 
 namespace {
 
-constexpr uint8_t kWideDeviceBits = 0xA0;
 constexpr int kSingleFullScale = 40;
 constexpr int kDefaultBilevelFullScale = 60;
 constexpr int kSplitEventsFlag = 0x08;
@@ -34,10 +35,9 @@ const QString& Text(const QString* text)
 // A horizontal legend stroke with its own pen.
 void Stroke(DrawContext* dc, int width, platform::COLORREF colour, int fromX, int toX, int row)
 {
-    const platform::Pen previous = dc->SelectObject(platform::Pen::Create(platform::PS_SOLID, width, colour));
+    const SelectedPen pen(dc, width, colour);
     dc->MoveTo(fromX, row);
     dc->LineTo(toX, row);
-    dc->SelectObject(previous);
 }
 
 // A 2-pixel event stroke on the rows top - 32 and top - 31.
@@ -63,12 +63,10 @@ void RightAligned(DrawContext* dc, int x, int y, const QString& text)
 
 }  // namespace
 
-void CDataIOShell::StorePlotRect(int x, int y, int width, int height)
+void CDataIOShell::StorePlotBand(int x, int width)
 {
     m_plotX = x;
-    m_plotY = y;
     m_plotWidth = width;
-    m_plotHeight = height;
 }
 
 void CDataIOShell::DrawHourGrid(DrawContext* dc, int x, int cx, int top, int height)
@@ -95,8 +93,7 @@ void CDataIOShell::DrawHourLabels(DrawContext* dc, int x, int cx, int top)
         const int hour = ((firstHour + i) % 24 + 24) % 24;
         if (hours >= 14 && hour % 2 != 0)
             continue;
-        const QString text = hour < 10 ? QString::asprintf("0%d:00", hour) : QString::asprintf("%d:00", hour);
-        dc->TextOut(x + static_cast<int>(int64_t{cx} * i / hours), top - 27, text);
+        dc->TextOut(x + static_cast<int>(int64_t{cx} * i / hours), top - 27, ClockText(hour, 0));
     }
 }
 
@@ -122,11 +119,11 @@ int CDataIOShell::BilevelFullScale()
     return scale > 0 ? scale : kDefaultBilevelFullScale;
 }
 
-bool CDataIOShell::DrawLeakChart(DrawContext* dc, int x, int y, int cx, int cy, int bandTop, int bandHeight, int,
+bool CDataIOShell::DrawLeakChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight, int,
                                  bool forPrint)
 {
     ForgetReadoutOfOtherDay();
-    StorePlotRect(x, y, cx, cy);
+    StorePlotBand(x, cx);
     if (bandHeight != 0) {
         DrawHourGrid(dc, x, cx, bandTop, bandHeight);
         dc->SetTextColor(kCaptionColour);
@@ -151,7 +148,7 @@ bool CDataIOShell::DrawLeakChart(DrawContext* dc, int x, int y, int cx, int cy, 
 bool CDataIOShell::DrawPressureChart(DrawContext* dc, int x, int y, int cx, int cy, int, int, int, bool forPrint)
 {
     ForgetReadoutOfOtherDay();
-    StorePlotRect(x, y, cx, cy);
+    StorePlotBand(x, cx);
     DrawHourGrid(dc, x, cx, y, cy);
     dc->SetTextColor(kCaptionColour);
     dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
@@ -264,7 +261,7 @@ bool CDataIOShell::DrawApneaChart(DrawContext* dc, int x, int, int cx, int, int 
     return true;
 }
 
-void CDataIOShell::DrawDetailBand(DrawContext* dc, int x, int y, int cx, int cy, int bandTop, int bandHeight,
+void CDataIOShell::DrawDetailBand(DrawContext* dc, int x, int cx, int bandTop, int bandHeight,
                                   bool forPrint, int channel)
 {
     struct ChannelLayout
@@ -277,7 +274,7 @@ void CDataIOShell::DrawDetailBand(DrawContext* dc, int x, int y, int cx, int cy,
         int valueX;
     };
     ForgetReadoutOfOtherDay();
-    StorePlotRect(x, y, cx, cy);
+    StorePlotBand(x, cx);
     const int top = bandTop;
     DrawHourGrid(dc, x, cx, top, bandHeight);
     dc->SetTextColor(kCaptionColour);
@@ -313,7 +310,7 @@ void CDataIOShell::DrawDetailBand(DrawContext* dc, int x, int y, int cx, int cy,
         break;
     }
 
-    const bool typeTest = (GetDeviceTypeCode() & kWideDeviceBits) != 0;
+    const bool typeTest = IsWideDeviceType();
     if (forPrint) {
         dc->TextOut(x, top - 55, layout.paperCaption);
     } else if (typeTest) {
@@ -335,21 +332,21 @@ void CDataIOShell::DrawDetailBand(DrawContext* dc, int x, int y, int cx, int cy,
                     Band{x, top, cx, bandHeight}, Window{m_windowStartHour * 60, m_windowHours * 60});
 }
 
-bool CDataIOShell::DrawSpO2Chart(DrawContext* dc, int x, int y, int cx, int cy, int bandTop, int bandHeight, int,
+bool CDataIOShell::DrawSpO2Chart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight, int,
                                  bool forPrint)
 {
-    DrawDetailBand(dc, x, y, cx, cy, bandTop, bandHeight, forPrint, 172);
+    DrawDetailBand(dc, x, cx, bandTop, bandHeight, forPrint, 172);
     return true;
 }
 
-bool CDataIOShell::DrawFlowChart(DrawContext* dc, int x, int y, int cx, int cy, int bandTop, int bandHeight, int,
+bool CDataIOShell::DrawFlowChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight, int,
                                  bool forPrint)
 {
-    StorePlotRect(x, y, cx, cy);
+    StorePlotBand(x, cx);
     DrawHourGrid(dc, x, cx, bandTop, bandHeight);
     dc->SetTextColor(kCaptionColour);
     dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
-    if ((GetDeviceTypeCode() & kWideDeviceBits) == 0)
+    if (!IsWideDeviceType())
         return true;
     if (forPrint)
         dc->TextOut(x, bandTop - 55, LanguageText("SetFLOW"));
@@ -359,24 +356,24 @@ bool CDataIOShell::DrawFlowChart(DrawContext* dc, int x, int y, int cx, int cy, 
     return true;
 }
 
-bool CDataIOShell::DrawTidalVolumeChart(DrawContext* dc, int x, int y, int cx, int cy, int bandTop, int bandHeight,
+bool CDataIOShell::DrawTidalVolumeChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight,
                                         int, bool forPrint)
 {
-    DrawDetailBand(dc, x, y, cx, cy, bandTop, bandHeight, forPrint, 174);
+    DrawDetailBand(dc, x, cx, bandTop, bandHeight, forPrint, 174);
     return true;
 }
 
-bool CDataIOShell::DrawRespRateChart(DrawContext* dc, int x, int y, int cx, int cy, int bandTop, int bandHeight, int,
+bool CDataIOShell::DrawRespRateChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight, int,
                                      bool forPrint)
 {
-    DrawDetailBand(dc, x, y, cx, cy, bandTop, bandHeight, forPrint, 175);
+    DrawDetailBand(dc, x, cx, bandTop, bandHeight, forPrint, 175);
     return true;
 }
 
-bool CDataIOShell::DrawPulseRateChart(DrawContext* dc, int x, int y, int cx, int cy, int bandTop, int bandHeight,
+bool CDataIOShell::DrawPulseRateChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight,
                                       int, bool forPrint)
 {
-    DrawDetailBand(dc, x, y, cx, cy, bandTop, bandHeight, forPrint, 176);
+    DrawDetailBand(dc, x, cx, bandTop, bandHeight, forPrint, 176);
     return true;
 }
 

@@ -18,11 +18,6 @@ void CountAtPressure(CIDataIO::PressureSteps& steps, int pressure, int amount)
         steps[static_cast<size_t>(pressure / 2)] += amount;
 }
 
-bool UseRecorded(uint16_t use)
-{
-    return use != 0 && use != kNoWordValue;
-}
-
 }  // namespace
 
 void CDataIOShell::GetPressureDistribution(PressureSteps& values)
@@ -79,7 +74,7 @@ void CDataIOShell::GetLeakPressureDistribution(PressureSteps& values)
         const DayBlockItems leak{m_files.UserFile().DayBlock(m_days[day], kBlockLeak), kSeriesItemSize};
         for (size_t i = 0; i < leak.count(); ++i) {
             const auto item = leak.item(i);
-            const int start = item[0] | item[1] << 8;
+            const int start = SeriesStartMinute(item);
             for (int minute = start; item[2] != 0 && minute < start + item[3]; ++minute)
                 CountAtPressure(values, GetDayPressureAtMinute(m_days[day], minute), item[2]);
         }
@@ -96,7 +91,7 @@ void CDataIOShell::GetAuxPressureDistribution(PressureSteps& values)
         for (size_t i = 0; i < series.count(); ++i) {
             const auto item = series.item(i);
             if (item[2] != 0)
-                CountAtPressure(values, GetDayPressureAtMinute(m_days[day], item[0] | item[1] << 8), item[2]);
+                CountAtPressure(values, GetDayPressureAtMinute(m_days[day], SeriesStartMinute(item)), item[2]);
         }
     }
 }
@@ -208,7 +203,7 @@ void CDataIOShell::GetDayEventIndices(int day, int* ahi, int* sni, int* ai, int*
         const uint64_t c = lastCount(kBlockCentral);
         const uint64_t counts[3] = {o + h + c, o + c, c};
         for (int i = 0; i < 3; ++i)
-            indices[i] = UseRecorded(use) ? static_cast<int>((counts[i] * 600 + use / 2) / use) : -1;
+            indices[i] = UseRecorded(use) ? static_cast<int>(EventIndexTenths(counts[i], use)) : -1;
         const uint16_t snoreIndex = DayWord(record, kDaySnoreIndexOffset);
         snore = snoreIndex == 255 ? 0 : snoreIndex;
         when = DayDate(record);

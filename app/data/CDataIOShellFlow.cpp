@@ -22,34 +22,34 @@ void CDataIOShell::GetUsageTimeRange(int* startMinute, int* lengthMinutes)
     const auto day = CurrentDay();
     if (!day)
         return;
-    m_firstUseMinute = -1;
-    m_endUseMinute = 0;
+    int firstUseMinute = -1;
+    int endUseMinute = 0;
     const DayBlockItems runs{m_files.UserFile().DayBlock(*day, kBlockPressureMinutes), kPressureRunSize};
     int minute = 0;
     for (size_t i = 0; i < runs.count(); ++i) {
         const auto run = runs.item(i);
         if (run[0] != 0) {
-            if (m_firstUseMinute == -1)
-                m_firstUseMinute = minute;
-            m_endUseMinute = minute + run[1];
+            if (firstUseMinute == -1)
+                firstUseMinute = minute;
+            endUseMinute = minute + run[1];
         }
         minute += run[1];
     }
-    if (m_firstUseMinute == -1)
-        m_firstUseMinute = 0;
+    if (firstUseMinute == -1)
+        firstUseMinute = 0;
 
-    m_firstUseHour = m_firstUseMinute / 60;
-    m_endHour = (m_endUseMinute + 59) / 60;
-    if (m_firstUseHour == m_endHour) {
-        if (m_endHour < 23)
-            ++m_endHour;
+    int firstUseHour = firstUseMinute / 60;
+    int endHour = (endUseMinute + 59) / 60;
+    if (firstUseHour == endHour) {
+        if (endHour < 23)
+            ++endHour;
         else
-            --m_firstUseHour;
+            --firstUseHour;
     }
-    m_windowStartHour = m_firstUseHour;
-    m_windowHours = m_endHour - m_firstUseHour;
-    *startMinute = m_firstUseHour * 60;
-    *lengthMinutes = (m_endHour - m_firstUseHour) * 60;
+    m_windowStartHour = firstUseHour;
+    m_windowHours = endHour - firstUseHour;
+    *startMinute = firstUseHour * 60;
+    *lengthMinutes = m_windowHours * 60;
 }
 
 void CDataIOShell::SetTimeWindow(int startHour, int hours)

@@ -20,6 +20,8 @@ constexpr size_t kExByte38 = 38;
 constexpr size_t kExVentilation = 39;
 
 constexpr int kBilevelFamily = 4;
+// Device types with these bits show the wider day list, the full one-day report and the detail captions.
+constexpr int kWideDeviceTypeBits = 0xA0;
 
 int ModelFamily(uint16_t modelWord)
 {
@@ -73,7 +75,7 @@ QString CDataIOShell::GetPatientSex()
     default:
         return QString();
     }
-    return m_context.languageText ? m_context.languageText(key) : QString();
+    return LanguageText(key);
 }
 
 QString CDataIOShell::GetPatientBirthday()
@@ -249,6 +251,11 @@ int CDataIOShell::IsSettingEditable()
 int CDataIOShell::GetDeviceTypeCode()
 {
     return m_files.GetDeviceTypeByte();
+}
+
+bool CDataIOShell::IsWideDeviceType()
+{
+    return (GetDeviceTypeCode() & kWideDeviceTypeBits) != 0;
 }
 
 int CDataIOShell::GetModelWord()

@@ -5,6 +5,7 @@
 
 #include "app/data/CDataIOShell.h"
 #include "app/data/CardDayRecord.h"
+#include "app/data/CardValueText.h"
 #include "app/data/TherapyDays.h"
 #include "app/data/UsrFileLayout.h"
 #include "platform/draw/DrawContext.h"
@@ -20,7 +21,6 @@ constexpr int kRowPitch = 24;
 constexpr int kReportFontHeight = 26;
 constexpr int kFaceNameLength = 31;
 constexpr int kShownNoteLength = 40;
-constexpr uint8_t kWideDeviceBits = 0xA0;
 
 // The first `length` UTF-16 units of a text, one fewer where the cut would split a surrogate pair.
 QString LeftWhole(const QString& text, int length)
@@ -30,22 +30,6 @@ QString LeftWhole(const QString& text, int length)
     if (length > 0 && text.at(length - 1).isHighSurrogate())
         --length;
     return text.left(length);
-}
-
-// A pressure in half units as the report pages show it: "8.5", "8".
-QString HalfUnits(uint64_t pressure)
-{
-    return pressure % 2 ? QString::asprintf("%d.5", static_cast<int>(pressure / 2))
-                        : QString::asprintf("%d", static_cast<int>(pressure / 2));
-}
-
-// A two-place number with a leading blank written as "0".
-QString TwoPlaces(int value)
-{
-    QString text = QString::asprintf("%2d", value);
-    if (text.startsWith(QLatin1Char(' ')))
-        text[0] = QLatin1Char('0');
-    return text;
 }
 
 }  // namespace
@@ -65,8 +49,7 @@ QString CDataIOShell::PatientBmiText()
     const int64_t hundredths = weight * 1000000 / (height * height);
     if (hundredths < 500 || hundredths > 15000)
         return QStringLiteral("-");
-    const int64_t tenths = (hundredths + 9) / 10;
-    return QString::asprintf("%d.%d", static_cast<int>(tenths / 10), static_cast<int>(tenths % 10));
+    return TenthsText(static_cast<uint64_t>((hundredths + 9) / 10));
 }
 
 void CDataIOShell::DrawPatientInfo(DrawContext* dc, int x, int y)
@@ -111,10 +94,7 @@ void CDataIOShell::SelectReportFont(DrawContext* dc)
 
 QString CDataIOShell::FormatDate(int year, int month, int day)
 {
-    const quillon::DateTime date(year, month, day);
-    if (!date.isValid())
-        return QString();
-    return QString::asprintf("%d-%02d-%02d", date.year(), date.month(), date.day());
+    return DateText(quillon::DateTime(year, month, day));
 }
 
 QString CDataIOShell::FormatDayDate(DayRecord day, bool withWeekday) const
@@ -124,7 +104,7 @@ QString CDataIOShell::FormatDayDate(DayRecord day, bool withWeekday) const
     const quillon::DateTime date = PackedDateToDate(DayDate(day));
     if (!date.isValid())
         return QString();
-    QString text = QString::asprintf("%d-%02d-%02d", date.year(), date.month(), date.day());
+    QString text = DateText(date);
     if (withWeekday)
         text += QStringLiteral("  ") + LanguageText(kWeekdays[date.toQDate().dayOfWeek() % 7]);
     return text;
@@ -146,7 +126,7 @@ QString CDataIOShell::FormatSerialNo(const std::string& serial)
     return platform::fromLegacy(shown);
 }
 
-bool CDataIOShell::DrawDailyReport(DrawContext* dc, int x, int y, int width, int height, int, int, int, int, int,
+bool CDataIOShell::DrawDailyReport(DrawContext* dc, int x, int, int width, int, int, int, int, int, int,
                                    int, int textTop, int reportFlag)
 {
     if (!m_opened)
@@ -156,7 +136,7 @@ bool CDataIOShell::DrawDailyReport(DrawContext* dc, int x, int y, int width, int
         SelectReportFont(dc);
         DrawPatientInfo(dc, x, textTop);
     }
-    StorePlotRect(x, y, width, height);
+    StorePlotBand(x, width);
     const auto day = CurrentDay();
     if (!day)
         return false;
@@ -183,7 +163,7 @@ bool CDataIOShell::DrawDailyReport(DrawContext* dc, int x, int y, int width, int
     dc->TextOut(valueX, textTop + 3 * kRowPitch, FormatDayInitPressure(*day));
     label(4, LanguageText("ShowMean") + unitLabel);
     dc->TextOut(valueX, textTop + 4 * kRowPitch, FormatDayMeanPressure(*day));
-    if ((GetDeviceTypeCode() & kWideDeviceBits) == 0)
+    if (!IsWideDeviceType())
         return true;
     label(5, LanguageText("ShowP95") + unitLabel);
     dc->TextOut(valueX, textTop + 5 * kRowPitch, FormatDayP95Pressure(*day));
@@ -280,7 +260,7 @@ void CDataIOShell::DrawStatisticsSummary(DrawContext* dc, int x, int y, int widt
         if (minutes != 0) {
             for (const uint8_t tag : {kBlockObstructive, kBlockHypopnea, kBlockCentral}) {
                 for (const auto block : m_files.UserFile().DayBlocks(day, tag))
-                    events += 600 * uint64_t{DayBlockItems{block, kEventItemSize}.statedCount()};
+                    events += DayBlockItems{block, kEventItemSize}.statedCount();
             }
         }
         for (int i = 0; i < 3; ++i) {
@@ -296,14 +276,11 @@ void CDataIOShell::DrawStatisticsSummary(DrawContext* dc, int x, int y, int widt
     dc->TextOut(valueX, y - 296, QString::number(days));
     if (days > 0 && use > 0) {
         for (int i = 0; i < 3; ++i)
-            dc->TextOut(valueX, y - 272 + i * kRowPitch, HalfUnits((use / 2 + pressureSums[i]) / use));
-        const uint64_t ahi = (use / 2 + events) / use;
-        dc->TextOut(valueX, y - 200,
-                    QString::asprintf("%d.%d", static_cast<int>(ahi / 10), static_cast<int>(ahi % 10)));
+            dc->TextOut(valueX, y - 272 + i * kRowPitch, HalfUnitsText((use / 2 + pressureSums[i]) / use));
+        dc->TextOut(valueX, y - 200, TenthsText(EventIndexTenths(events, use)));
     }
     if (days > 0) {
         const uint64_t mean = (days / 2 + use) / days;
-        dc->TextOut(valueX, y - 176,
-                    TwoPlaces(static_cast<int>(mean / 60)) + QLatin1Char(':') + TwoPlaces(static_cast<int>(mean % 60)));
+        dc->TextOut(valueX, y - 176, ClockText(static_cast<int>(mean / 60), static_cast<int>(mean % 60)));
     }
 }

@@ -7,6 +7,7 @@
 
 #include "app/data/CDataIOShell.h"
 #include "app/data/CardDayRecord.h"
+#include "app/data/CardValueText.h"
 #include "app/data/SessionStatistics.h"
 #include "app/data/UsrFileLayout.h"
 
@@ -81,8 +82,7 @@ QString Number(std::optional<uint64_t> value, const char* format = "%d")
 
 QString Tenths(std::optional<uint64_t> value)
 {
-    return value ? QString::asprintf("%d.%d", static_cast<int>(*value / 10), static_cast<int>(*value % 10))
-                 : QString();
+    return value ? TenthsText(*value) : QString();
 }
 
 uint16_t SessionWord(const _IndexItem& session, size_t offset)
@@ -151,7 +151,7 @@ public:
             minutes += DayUse(record(day));
             events += eventCount(day, tags);
         });
-        return minutes == 0 ? QString() : Tenths((events * 600 + minutes / 2) / minutes);
+        return minutes == 0 ? QString() : TenthsText(EventIndexTenths(events, minutes));
     }
 
     // A figure of the respiratory group: sessions stand in for the days until the first long record that
@@ -226,13 +226,13 @@ private:
 
 int CDataIOShell::CalcDayMinutes()
 {
-    m_dayMinutes = 0;
+    int minutes = 0;
     if (const auto day = CurrentDay()) {
         const DayBlockItems runs{m_files.UserFile().DayBlock(*day, kBlockPressureMinutes), kPressureRunSize};
         for (size_t i = 0; i < runs.count(); ++i)
-            m_dayMinutes += runs.item(i)[1];
+            minutes += runs.item(i)[1];
     }
-    return m_dayMinutes;
+    return minutes;
 }
 
 QString CDataIOShell::GetUsedDaysText()
@@ -267,7 +267,7 @@ QString CDataIOShell::GetAvgDailyUsageText()
     RoundedMean mean;
     SelectionFigures(*this).forEach(true, [&](size_t day) { mean.add(DayUse(m_days[day]), 1); });
     const uint64_t minutes = mean.value().value_or(0);
-    return QString::asprintf("%02d:%02d", static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+    return ClockText(static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
 }
 
 QString CDataIOShell::GetAvgAHIText()
@@ -284,9 +284,9 @@ QString CDataIOShell::GetMaxAHIText()
         if (use == 0)
             return;
         const uint64_t events = figures.eventCount(day, {kBlockObstructive, kBlockHypopnea, kBlockCentral});
-        highest = std::max<int64_t>(highest, static_cast<int64_t>((events * 600 + use / 2) / use));
+        highest = std::max<int64_t>(highest, static_cast<int64_t>(EventIndexTenths(events, use)));
     });
-    return highest < 0 ? QString() : Tenths(static_cast<uint64_t>(highest));
+    return highest < 0 ? QString() : TenthsText(static_cast<uint64_t>(highest));
 }
 
 QString CDataIOShell::GetAvgAIText()
@@ -370,7 +370,7 @@ QString CDataIOShell::GetAvgTreatPressureText()
     SelectionFigures(*this).forEach(
         true, [&](size_t day) { mean.add(DayByte(m_days[day], kDayMeanPressureOffset), DayUse(m_days[day])); });
     const auto value = mean.value();
-    return value ? QString::asprintf(*value % 2 ? "%d.5" : "%d", static_cast<int>(*value / 2)) : QString();
+    return value ? HalfUnitsText(static_cast<int64_t>(*value)) : QString();
 }
 
 QString CDataIOShell::GetP95PressureText()
@@ -379,7 +379,7 @@ QString CDataIOShell::GetP95PressureText()
     SelectionFigures(*this).forEach(
         true, [&](size_t day) { mean.add(DayByte(m_days[day], kDayP95PressureOffset), DayUse(m_days[day])); });
     const auto value = mean.value();
-    return value ? QString::asprintf(*value % 2 ? "%d.5" : "%d", static_cast<int>(*value / 2)) : QString();
+    return value ? HalfUnitsText(static_cast<int64_t>(*value)) : QString();
 }
 
 QString CDataIOShell::GetAvgRespRateText()

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/CardDayRecord.h"
+#include "app/data/SelectedPen.h"
 #include "platform/draw/DrawContext.h"
 
 namespace VelkData {
@@ -12,28 +14,8 @@ namespace VelkData {
 namespace {
 
 constexpr int kLeakFullScale = 160;
-constexpr size_t kRunSize = 2;
-constexpr size_t kSeriesSize = 4;
-constexpr size_t kEventSize = 3;
 constexpr int64_t kRecordsPerGroup = 750;
 constexpr int kWideMarkLines = 6;
-
-// Selects a pen for the lifetime of the value and selects the pen it replaced again at the end.
-class SelectedPen
-{
-public:
-    SelectedPen(platform::DrawContext* dc, int width, platform::COLORREF colour)
-        : m_dc(dc), m_previous(dc->SelectObject(platform::Pen::Create(platform::PS_SOLID, width, colour)))
-    {
-    }
-    ~SelectedPen() { m_dc->SelectObject(m_previous); }
-    SelectedPen(const SelectedPen&) = delete;
-    SelectedPen& operator=(const SelectedPen&) = delete;
-
-private:
-    platform::DrawContext* m_dc;
-    platform::Pen m_previous;
-};
 
 // Points joined by lines, drawn as one polyline per connected run (the stroke of a wide pen joins its
 // segments at each point instead of capping every segment): a new start ends the run before it.
@@ -97,22 +79,22 @@ void DrawPressureSteps(platform::DrawContext* dc, std::span<const uint8_t> runIt
         return int64_t{band.top} - (upper ? shift : 0) + Scaled(fullScale - value, band.height, fullScale);
     };
 
-    const size_t runs = runItems.size() / kRunSize;
+    const size_t runs = runItems.size() / kPressureRunSize;
     int64_t runStart = 0;
     size_t i = 0;
-    while (i < runs && runStart + runItems[kRunSize * i + 1] <= e)
-        runStart += runItems[kRunSize * i++ + 1];
+    while (i < runs && runStart + runItems[kPressureRunSize * i + 1] <= e)
+        runStart += runItems[kPressureRunSize * i++ + 1];
     if (i == runs)
         return;
-    int64_t previousRow = row(runItems[kRunSize * i]);
-    const int64_t firstLength = std::min(runStart + runItems[kRunSize * i + 1] - e, w);
+    int64_t previousRow = row(runItems[kPressureRunSize * i]);
+    const int64_t firstLength = std::min(runStart + runItems[kPressureRunSize * i + 1] - e, w);
     MoveTo(dc, band.x, previousRow);
     LineTo(dc, band.x + cx * firstLength / w, previousRow);
-    runStart += runItems[kRunSize * i + 1];
+    runStart += runItems[kPressureRunSize * i + 1];
     for (++i; i < runs && runStart - e < w; ++i) {
-        const int64_t length = runItems[kRunSize * i + 1];
+        const int64_t length = runItems[kPressureRunSize * i + 1];
         const int64_t stepX = band.x + cx * (runStart - e) / w;
-        const int64_t runRow = row(runItems[kRunSize * i]);
+        const int64_t runRow = row(runItems[kPressureRunSize * i]);
         const platform::POINT at = dc->GetCurrentPosition();
         if (at.x != stepX || at.y != previousRow)
             LineTo(dc, stepX, previousRow);
@@ -126,7 +108,7 @@ void DrawPressureSteps(platform::DrawContext* dc, std::span<const uint8_t> runIt
 void DrawLeakCurve(platform::DrawContext* dc, std::span<const uint8_t> leakItems, const Band& band,
                    const Window& window)
 {
-    const size_t entries = leakItems.size() / kSeriesSize;
+    const size_t entries = leakItems.size() / kSeriesItemSize;
     if (window.minutes <= 0 || entries == 0)
         return;
     const SelectedPen pen(dc, 2, platform::RGB(0, 0, 192));
@@ -135,9 +117,9 @@ void DrawLeakCurve(platform::DrawContext* dc, std::span<const uint8_t> leakItems
     const int64_t cx = band.width;
     const int64_t right = int64_t{band.x} + cx;
     const int64_t bottom = int64_t{band.top} + band.height;
-    const auto startOf = [&](size_t i) -> int64_t { return leakItems[kSeriesSize * i] | leakItems[kSeriesSize * i + 1] << 8; };
-    const auto valueOf = [&](size_t i) -> int64_t { return leakItems[kSeriesSize * i + 2]; };
-    const auto lengthOf = [&](size_t i) -> int64_t { return leakItems[kSeriesSize * i + 3]; };
+    const auto startOf = [&](size_t i) -> int64_t { return SeriesStartMinute(leakItems.subspan(kSeriesItemSize * i)); };
+    const auto valueOf = [&](size_t i) -> int64_t { return leakItems[kSeriesItemSize * i + 2]; };
+    const auto lengthOf = [&](size_t i) -> int64_t { return leakItems[kSeriesItemSize * i + 3]; };
     const auto row = [&](size_t i) { return int64_t{band.top} + Scaled(kLeakFullScale - valueOf(i), band.height, kLeakFullScale); };
     const auto minuteX = [&](int64_t minute) { return std::min(band.x + cx * (minute - e) / w, right); };
 
@@ -196,7 +178,7 @@ void DrawEventMarks(platform::DrawContext* dc, std::span<const uint8_t> eventIte
         return;
     const SelectedPen pen(dc, 1, colour);
     const int64_t bottom = int64_t{band.top} + band.height;
-    for (size_t i = 0; i + kEventSize <= eventItems.size(); i += kEventSize) {
+    for (size_t i = 0; i + kEventItemSize <= eventItems.size(); i += kEventItemSize) {
         const int64_t minute = int64_t{eventItems[i]} * 60 + eventItems[i + 1];
         if (minute < window.start || minute >= int64_t{window.start} + window.minutes)
             continue;

@@ -34,6 +34,7 @@ constexpr size_t kDayMeanTidalVolumeOffset = 38;  // u16
 constexpr size_t kDayMaxMinuteVentOffset = 40;    // u16
 constexpr size_t kDayMeanMinuteVentOffset = 42;   // u16
 
+constexpr uint16_t kShortDayForm = 20;
 constexpr uint16_t kLongDayForm = 64;
 constexpr uint8_t kNoByteValue = 0xFF;
 constexpr uint16_t kNoWordValue = 0xFFFF;
@@ -60,6 +61,18 @@ inline uint16_t DayUse(std::span<const uint8_t> day)
     return DayWord(day, kDayUseOffset);
 }
 
+// Whether a day's minutes of use are recorded and more than none.
+inline bool UseRecorded(uint16_t use)
+{
+    return use != 0 && use != kNoWordValue;
+}
+
+// Events per hour of use, in tenths and rounded; `use` in minutes, more than 0.
+inline uint64_t EventIndexTenths(uint64_t events, uint64_t use)
+{
+    return (events * 600 + use / 2) / use;
+}
+
 inline bool IsLongDayRecord(std::span<const uint8_t> day)
 {
     return DayWord(day, kDayBlockListAtOffset) == kLongDayForm && day.size() >= kLongDayForm;
@@ -81,5 +94,11 @@ struct DayBlockItems
 constexpr size_t kPressureRunSize = 2;   // 0x81: pressure (half units), minutes
 constexpr size_t kSeriesItemSize = 4;    // 0x82, 0x86: start minute (u16), value, minutes
 constexpr size_t kEventItemSize = 3;     // 0x83, 0x84, 0x87: hour, minute, length
+
+// The start minute of a series item.
+inline int SeriesStartMinute(std::span<const uint8_t> item)
+{
+    return item[0] | item[1] << 8;
+}
 
 }  // namespace VelkData

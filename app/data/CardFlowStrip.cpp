@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/data/CardRecords.h"
+#include "app/data/SelectedPen.h"
 #include "platform/bytes/ByteFields.h"
 #include "platform/draw/DrawContext.h"
 
@@ -43,22 +44,7 @@ private:
     bool m_started = false;
 };
 
-// Selects the flow pen for the lifetime of the value and restores the pen it replaced.
-class FlowPen
-{
-public:
-    explicit FlowPen(platform::DrawContext* dc)
-        : m_dc(dc), m_previous(dc->SelectObject(platform::Pen::Create(platform::PS_SOLID, 1, platform::RGB(0, 0, 192))))
-    {
-    }
-    ~FlowPen() { m_dc->SelectObject(m_previous); }
-    FlowPen(const FlowPen&) = delete;
-    FlowPen& operator=(const FlowPen&) = delete;
-
-private:
-    platform::DrawContext* m_dc;
-    platform::Pen m_previous;
-};
+constexpr platform::COLORREF kFlowColour = platform::RGB(0, 0, 192);
 
 // The samples' full range: the smallest and largest sample and hi - lo + 1 (1 when they are equal).
 struct Scale
@@ -146,7 +132,7 @@ void DrawTimedFlow(const Samples& source, platform::DrawContext* dc, int windowM
             scale.take(source.sample(i, k));
     }
 
-    const FlowPen pen(dc);
+    const SelectedPen pen(dc, 1, kFlowColour);
     Polyline line(dc);
     const int64_t base = int64_t{start} * 60;
     const int64_t rate = Samples::samples();
@@ -243,7 +229,7 @@ void DrawFlowFromMinuteRecords(std::span<const uint8_t> records, platform::DrawC
             scale.take(Le16(records.data() + r * kMinuteRecordSize + 2 * k));
     }
 
-    const FlowPen pen(dc);
+    const SelectedPen pen(dc, 1, kFlowColour);
     Polyline line(dc);
     const int64_t baseline = int64_t{box.y} + box.height;
     const int64_t samplesShown = int64_t{windowMinutes} * kSamplesPerMinute;
