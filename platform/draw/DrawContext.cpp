@@ -3,6 +3,7 @@
 #include "platform/draw/TextLayout.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace platform {
@@ -66,6 +67,12 @@ bool DrawContext::RestoreDC(int saved)
     return true;
 }
 
+void DrawContext::remap()
+{
+    m_state.mapping.update(m_state.mapMode != MM_TEXT, m_state.mapMode == MM_ISOTROPIC);
+    m_dirty |= DirtyMapping;
+}
+
 int DrawContext::SetMapMode(int mode)
 {
     if (mode != MM_TEXT && mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC)
@@ -75,8 +82,7 @@ int DrawContext::SetMapMode(int mode)
         m_state.mapping.windowExt = {1, 1};
         m_state.mapping.viewportExt = {1, 1};
     }
-    m_state.mapping.update(mode != MM_TEXT, mode == MM_ISOTROPIC);
-    m_dirty |= DirtyMapping;
+    remap();
     return previous;
 }
 
@@ -86,8 +92,7 @@ SIZE DrawContext::SetWindowExt(int cx, int cy)
     if (m_state.mapMode == MM_TEXT || cx == 0 || cy == 0)
         return previous;
     m_state.mapping.windowExt = {cx, cy};
-    m_state.mapping.update(true, m_state.mapMode == MM_ISOTROPIC);
-    m_dirty |= DirtyMapping;
+    remap();
     return previous;
 }
 
@@ -97,41 +102,34 @@ SIZE DrawContext::SetViewportExt(int cx, int cy)
     if (m_state.mapMode == MM_TEXT || cx == 0 || cy == 0)
         return previous;
     m_state.mapping.viewportExt = {cx, cy};
-    m_state.mapping.update(true, m_state.mapMode == MM_ISOTROPIC);
-    m_dirty |= DirtyMapping;
+    remap();
     return previous;
 }
 
 POINT DrawContext::SetWindowOrg(int x, int y)
 {
     const POINT previous = std::exchange(m_state.mapping.windowOrg, POINT{x, y});
-    m_state.mapping.update(m_state.mapMode != MM_TEXT, m_state.mapMode == MM_ISOTROPIC);
-    m_dirty |= DirtyMapping;
+    remap();
     return previous;
 }
 
 POINT DrawContext::SetViewportOrg(int x, int y)
 {
     const POINT previous = std::exchange(m_state.mapping.viewportOrg, POINT{x, y});
-    m_state.mapping.update(m_state.mapMode != MM_TEXT, m_state.mapMode == MM_ISOTROPIC);
-    m_dirty |= DirtyMapping;
+    remap();
     return previous;
 }
 
-namespace {
-
-QRect deviceRect(const Mapping& mapping, int left, int top, int right, int bottom)
+QRect DrawContext::deviceBox(int left, int top, int right, int bottom) const
 {
-    const POINT a = mapping.toDevice({left, top});
-    const POINT b = mapping.toDevice({right, bottom});
-    return QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
+    const POINT a = LPtoDP({left, top});
+    const POINT b = LPtoDP({right, bottom});
+    return QRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
-
-} // namespace
 
 void DrawContext::IntersectClipRect(int left, int top, int right, int bottom)
 {
-    const QRect area = deviceRect(m_state.mapping, left, top, right, bottom);
+    const QRect area = deviceBox(left, top, right, bottom);
     m_state.clip = m_state.clip ? m_state.clip->intersected(area) : area;
     m_dirty |= DirtyClip;
 }
@@ -139,7 +137,7 @@ void DrawContext::IntersectClipRect(int left, int top, int right, int bottom)
 void DrawContext::SelectClipRect(const RECT* rect)
 {
     if (rect)
-        m_state.clip = deviceRect(m_state.mapping, rect->left, rect->top, rect->right, rect->bottom);
+        m_state.clip = deviceBox(rect->left, rect->top, rect->right, rect->bottom);
     else
         m_state.clip.reset();
     m_dirty |= DirtyClip;

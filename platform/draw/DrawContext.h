@@ -112,11 +112,18 @@ protected:
         DirtyAll = 63,
     };
 
+    // The device pixels a logical rectangle covers, its right and bottom edge left out, whichever corners
+    // the mapping turns into the top left.
+    QRect deviceBox(int left, int top, int right, int bottom) const;
+
     const DcState& state() const { return m_state; }
     DcState& mutableState() { return m_state; }
     unsigned m_dirty = DirtyAll;
 
 private:
+    // Recomputes the mapping after a change of mode, origin or extent.
+    void remap();
+
     DcState m_state;
     std::vector<DcState> m_saved;
 };

@@ -177,13 +177,6 @@ const ResolvedFont& QPainterContext::currentFont() const
     return *m_font;
 }
 
-QRect QPainterContext::deviceBox(int left, int top, int right, int bottom) const
-{
-    const POINT a = LPtoDP({left, top});
-    const POINT b = LPtoDP({right, bottom});
-    return normalised(a.x, a.y, b.x, b.y);
-}
-
 const QPoint* QPainterContext::mapped(std::span<const POINT> points)
 {
     m_points.resize(points.size());

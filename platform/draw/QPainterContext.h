@@ -65,7 +65,6 @@ private:
     bool ready(Use use);
     void applyState();
     QPen makeLinePen() const;
-    QRect deviceBox(int left, int top, int right, int bottom) const;
     const QPoint* mapped(std::span<const POINT> points);
     const ResolvedFont& currentFont() const;
     void drawAligned(int x, int y, const QString& text, unsigned align);
