@@ -2,9 +2,7 @@
 #pragma once
 
 #include <QColor>
-#include <QPoint>
 #include <QRect>
-#include <QSize>
 
 #include <cstdint>
 
@@ -61,6 +59,5 @@ struct RECT {
 };
 
 inline QRect toQRect(const RECT& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); }
-inline RECT fromQRect(const QRect& rect) { return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()}; }
 
 } // namespace platform

@@ -1,6 +1,5 @@
 #pragma once
 // Loading shared libraries by name at run time and finding their exported functions.
-#include <memory>
 #include <string>
 
 namespace platform {

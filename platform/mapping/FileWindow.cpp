@@ -123,8 +123,6 @@ bool FileWindow::writeBackChanges()
     if (m_bytes.size() == m_loaded.size() && std::memcmp(m_bytes.data(), m_loaded.data(), m_bytes.size()) == 0)
         return true;
     const auto first = std::mismatch(m_bytes.begin(), m_bytes.end(), m_loaded.begin());
-    if (first.first == m_bytes.end())
-        return true;
     const auto last = std::mismatch(m_bytes.rbegin(), m_bytes.rend(), m_loaded.rbegin());
     const auto from = static_cast<uint64_t>(first.first - m_bytes.begin());
     const auto to = static_cast<uint64_t>(m_bytes.rend() - last.first);

@@ -212,12 +212,6 @@ bool SerialPort::setBaudRate(int baudRate)
     return configure(baudRate);
 }
 
-bool SerialPort::isSupportedBaudRate(int baudRate)
-{
-    speed_t code = 0;
-    return rateCode(baudRate, code);
-}
-
 bool SerialPort::fail(const std::string& what)
 {
     m_error = what;

@@ -43,9 +43,6 @@ public:
     // Sets the speed (and again 8N1). False when the rate is not supported or the port refuses it.
     bool setBaudRate(int baudRate);
 
-    // True for a rate the port layer can set (the standard rates from 50 to 4000000).
-    static bool isSupportedBaudRate(int baudRate);
-
 private:
     bool configure(int baudRate);
     bool fail(const std::string& what);
