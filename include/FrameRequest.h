@@ -2,6 +2,8 @@
 // The main frame's messages and their records, shared by the program, the plug-in host and the plug-ins.
 // A request is always sent synchronously (platform::SendMessage); the record belongs to the sender and
 // lives on its stack for the duration of the send.
+#include "platform/messaging/MessageTarget.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -9,10 +11,10 @@
 
 class IRelaymint;
 
-// Message numbers: the program's own range starts at 0x400.
-inline constexpr uint32_t WM_FRAME_REQUEST = 0x0400 + 5;  // wParam 0, lParam the address of a _FrameRequest
-inline constexpr uint32_t WM_SWITCH_VIEW = 0x0400 + 6;    // wParam the view id; result 1 when already shown
-inline constexpr uint32_t WM_REDRAW_VIEW = 0x0400 + 8;    // redraws the active view
+// Message numbers, in the program's own range.
+inline constexpr uint32_t WM_FRAME_REQUEST = platform::WM_USER + 5;  // wParam 0, lParam the address of a _FrameRequest
+inline constexpr uint32_t WM_SWITCH_VIEW = platform::WM_USER + 6;    // wParam the view id; result 1 when already shown
+inline constexpr uint32_t WM_REDRAW_VIEW = platform::WM_USER + 8;    // redraws the active view
 
 // View ids (wParam of WM_SWITCH_VIEW).
 inline constexpr int VIEW_DAILY = 1;
