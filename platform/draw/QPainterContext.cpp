@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace platform {
 
@@ -19,6 +20,15 @@ const QList<qreal> dashPattern{18, 6};
 QRect normalised(int x1, int y1, int x2, int y2)
 {
     return QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
+}
+
+// The rectangle QPainter outlines for a device box: QRect(x, y, w - 1, h - 1) outlines pixels x .. x + w - 1
+// and, without a pen, fills one pixel less. Nothing for an empty box.
+std::optional<QRect> outlineOf(const QRect& box)
+{
+    if (box.width() < 1 || box.height() < 1)
+        return std::nullopt;
+    return QRect(box.x(), box.y(), box.width() - 1, box.height() - 1);
 }
 
 // Angle of a point seen from the centre, counter-clockwise from three o'clock, in degrees, on a device whose
@@ -216,11 +226,8 @@ bool QPainterContext::Rectangle(int left, int top, int right, int bottom)
 {
     if (!ready(Use::Lines))
         return false;
-    const QRect box = deviceBox(left, top, right, bottom);
-    if (box.width() < 1 || box.height() < 1)
-        return true;
-    // QRect(x, y, w - 1, h - 1) outlines pixels x .. x + w - 1 and, without a pen, fills one pixel less.
-    m_painter->drawRect(QRect(box.x(), box.y(), box.width() - 1, box.height() - 1));
+    if (const auto outline = outlineOf(deviceBox(left, top, right, bottom)))
+        m_painter->drawRect(*outline);
     return true;
 }
 
@@ -228,12 +235,12 @@ bool QPainterContext::RoundRect(int left, int top, int right, int bottom, int co
 {
     if (!ready(Use::Lines))
         return false;
-    const QRect box = deviceBox(left, top, right, bottom);
-    if (box.width() < 1 || box.height() < 1)
+    const auto outline = outlineOf(deviceBox(left, top, right, bottom));
+    if (!outline)
         return true;
     const Mapping& mapping = state().mapping;
-    m_painter->drawRoundedRect(QRect(box.x(), box.y(), box.width() - 1, box.height() - 1),
-                               std::abs(cornerWidth * mapping.scaleX()) / 2, std::abs(cornerHeight * mapping.scaleY()) / 2);
+    m_painter->drawRoundedRect(*outline, std::abs(cornerWidth * mapping.scaleX()) / 2,
+                               std::abs(cornerHeight * mapping.scaleY()) / 2);
     return true;
 }
 
@@ -241,10 +248,8 @@ bool QPainterContext::Ellipse(int left, int top, int right, int bottom)
 {
     if (!ready(Use::Lines))
         return false;
-    const QRect box = deviceBox(left, top, right, bottom);
-    if (box.width() < 1 || box.height() < 1)
-        return true;
-    m_painter->drawEllipse(QRect(box.x(), box.y(), box.width() - 1, box.height() - 1));
+    if (const auto outline = outlineOf(deviceBox(left, top, right, bottom)))
+        m_painter->drawEllipse(*outline);
     return true;
 }
 
@@ -271,11 +276,11 @@ bool QPainterContext::drawArcShape(bool pie, int left, int top, int right, int b
 {
     if (!ready(Use::Lines))
         return false;
-    const QRect box = deviceBox(left, top, right, bottom);
-    if (box.width() < 1 || box.height() < 1)
+    const auto outline = outlineOf(deviceBox(left, top, right, bottom));
+    if (!outline)
         return true;
-    const QRect ellipse(box.x(), box.y(), box.width() - 1, box.height() - 1);
-    const QPointF centre(box.x() + (box.width() - 1) / 2.0, box.y() + (box.height() - 1) / 2.0);
+    const QRect ellipse = *outline;
+    const QPointF centre(ellipse.x() + ellipse.width() / 2.0, ellipse.y() + ellipse.height() / 2.0);
     const POINT start = LPtoDP({xStart, yStart});
     const POINT end = LPtoDP({xEnd, yEnd});
     const double startAngle = angleFrom(centre, QPoint(start.x, start.y));
