@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/bytes/ByteFields.h"
+#include "tests/support/cardgen_dayblocks.h"
 
 namespace demo {
 
@@ -66,14 +67,6 @@ struct Night
     }
 };
 
-DayBlockData EmptyBlock(uint8_t tag, uint32_t itemSize)
-{
-    DayBlockData block;
-    block.tag = tag;
-    block.itemSize = itemSize;
-    return block;
-}
-
 void AddRun(std::vector<Run>& runs, uint8_t pressure, int minutes)
 {
     // A run holds at most 255 minutes: longer ones become several runs of the same pressure.
@@ -119,7 +112,7 @@ std::vector<int> TherapyMinutes(const Night& night)
 
 DayBlockData PressureBlock(const Night& night)
 {
-    DayBlockData block = EmptyBlock(0x81, 2);
+    DayBlockData block = cardgen::rawBlock(0x81, 2);
     for (const Run& run : night.runs)
         block.items.insert(block.items.end(), {run.pressure, static_cast<uint8_t>(run.minutes)});
     return block;
@@ -131,7 +124,7 @@ DayBlockData EventBlock(Random& random, uint8_t tag, int count, const std::vecto
     for (int i = 0; i < count && !therapy.empty(); ++i)
         minutes.push_back(therapy[static_cast<size_t>(Between(random, 0, static_cast<int>(therapy.size()) - 1))]);
     std::sort(minutes.begin(), minutes.end());
-    DayBlockData block = EmptyBlock(tag, 3);
+    DayBlockData block = cardgen::rawBlock(tag, 3);
     for (const int minute : minutes)
         block.items.insert(block.items.end(), {static_cast<uint8_t>(minute / 60), static_cast<uint8_t>(minute % 60),
                                                static_cast<uint8_t>(Between(random, 10, 45))});
@@ -143,17 +136,16 @@ DayBlockData EventBlock(Random& random, uint8_t tag, int count, const std::vecto
 template <typename Value>
 DayBlockData SeriesBlock(Random& random, uint8_t tag, const Night& night, int useMinutes, Value value)
 {
-    DayBlockData block = EmptyBlock(tag, 4);
+    std::vector<cardgen::SeriesItem> items;
     const int end = night.startMinute + useMinutes;
     for (int start = night.startMinute; start < end;) {
         const int length = std::min(Between(random, 5, 30), end - start);
         const int shown = value(random);
         if (shown >= 0)
-            block.items.insert(block.items.end(), {static_cast<uint8_t>(start), static_cast<uint8_t>(start >> 8),
-                                                   static_cast<uint8_t>(shown), static_cast<uint8_t>(length)});
+            items.push_back({static_cast<uint16_t>(start), static_cast<uint8_t>(shown), static_cast<uint8_t>(length)});
         start += length;
     }
-    return block;
+    return cardgen::series(tag, items);
 }
 
 // The 95th percentile and the mean of a night's pressures, by minutes.

@@ -1,33 +1,13 @@
 #pragma once
-// A card source over a written card set with the cursor readout texts held by the test, one day made the
-// current one, and helpers that write the per-day blocks and detail records the charts draw.
+// A card source over a written card set with the cursor readout texts held by the test and one day made the
+// current one, a device the charts treat as wide, and the lines a pen drew.
 #include <array>
-#include <vector>
 
 #include "platform/draw/RecordingContext.h"
 #include "tests/app/data/source/CardSourceFixture.h"
+#include "tests/support/cardgen_dayblocks.h"
 
 namespace charttest {
-
-// A per-day block from raw items.
-inline cardgen::DayBlockData Block(uint8_t tag, uint32_t itemSize, std::vector<uint8_t> items)
-{
-    cardgen::DayBlockData block;
-    block.tag = tag;
-    block.itemSize = itemSize;
-    block.items = std::move(items);
-    return block;
-}
-
-// 0x82 or 0x86 entries (start minute, value, minutes).
-inline cardgen::DayBlockData Series(uint8_t tag, const std::vector<std::array<int, 3>>& entries)
-{
-    std::vector<uint8_t> items;
-    for (const auto& [start, value, minutes] : entries)
-        items.insert(items.end(), {static_cast<uint8_t>(start), static_cast<uint8_t>(start >> 8),
-                                   static_cast<uint8_t>(value), static_cast<uint8_t>(minutes)});
-    return Block(tag, 4, items);
-}
 
 // A device that the charts treat as wide (captions and hour labels of the detail bands).
 inline cardgen::DeviceFields WideDevice(uint8_t type = 0x80)

@@ -3,6 +3,8 @@
 #include "tests/app/data/charts/ChartFixture.h"
 
 using namespace charttest;
+using cardgen::rawBlock;
+using cardgen::series;
 using platform::Pen;
 using platform::PS_DOT;
 using platform::PS_SOLID;
@@ -78,7 +80,7 @@ TEST_F(DayCurvesTest, HourGridAndClockLabelsFollowTheWindow)
 TEST_F(DayCurvesTest, LeakBandOfNoHeightDrawsNoFrameButKeepsThePlotRectangle)
 {
     cardgen::CardSet set;
-    set.user.day(DayWithBlocks({Series(0x86, {{60, 20, 30}})}));
+    set.user.day(DayWithBlocks({series(0x86, {{60, 20, 30}})}));
     OpenAtDay(set);
     m_source->SetTimeWindow(1, 2);
     RecordingContext dc;
@@ -93,7 +95,7 @@ TEST_F(DayCurvesTest, LeakBandOfNoHeightDrawsNoFrameButKeepsThePlotRectangle)
 TEST_F(DayCurvesTest, SinglePressureStepsAcrossTheWindowStart)
 {
     cardgen::CardSet set;
-    set.user.day(DayWithBlocks({Block(0x81, 2, {0, 60, 20, 30, 24, 90})}));
+    set.user.day(DayWithBlocks({rawBlock(0x81, 2, {0, 60, 20, 30, 24, 90})}));
     OpenAtDay(set);
     m_source->SetTimeWindow(1, 2);
     RecordingContext dc;
@@ -128,7 +130,7 @@ TEST_F(DayCurvesTest, PressurePairOnTheDevicesScaleWithZeroOnTheUnmovedBottomLin
         extended[28] = c.maxPressure;
         cardgen::CardSet set;
         set.user.version(0x20000200).deviceEx(extended).device(WideDevice(0xF2));
-        set.user.day(DayWithBlocks({Block(0x81, 2, {0, 60, 20, 30, 0, 30})}, c.support));
+        set.user.day(DayWithBlocks({rawBlock(0x81, 2, {0, 60, 20, 30, 0, 30})}, c.support));
         OpenAtDay(set);
         m_source->SetTimeWindow(1, 1);
         RecordingContext dc;
@@ -143,7 +145,7 @@ TEST_F(DayCurvesTest, PressurePairOnTheDevicesScaleWithZeroOnTheUnmovedBottomLin
 TEST_F(DayCurvesTest, LeakCurveDropsInGapsSkipsContainedEntriesAndEndsOnTheBottom)
 {
     cardgen::CardSet set;
-    set.user.day(DayWithBlocks({Series(0x86, {{50, 40, 20}, {75, 60, 10}, {78, 10, 5}, {80, 100, 10}, {90, 20, 40}})}));
+    set.user.day(DayWithBlocks({series(0x86, {{50, 40, 20}, {75, 60, 10}, {78, 10, 5}, {80, 100, 10}, {90, 20, 40}})}));
     OpenAtDay(set);
     m_source->SetTimeWindow(1, 1);
     RecordingContext dc;
@@ -158,8 +160,8 @@ TEST_F(DayCurvesTest, LeakCurveDropsInGapsSkipsContainedEntriesAndEndsOnTheBotto
 
 TEST_F(DayCurvesTest, EventMarksInsideTheWindowWithCentralApneasOnlyWhenTheDataSplitsThem)
 {
-    const auto day = DayWithBlocks({Block(0x83, 3, {1, 0, 30, 2, 0, 10, 1, 30, 90}), Block(0x84, 3, {1, 10, 60}),
-                                    Block(0x87, 3, {1, 20, 30})});
+    const auto day = DayWithBlocks({rawBlock(0x83, 3, {1, 0, 30, 2, 0, 10, 1, 30, 90}), rawBlock(0x84, 3, {1, 10, 60}),
+                                    rawBlock(0x87, 3, {1, 20, 30})});
     for (const bool split : {false, true}) {
         SCOPED_TRACE(split ? "split" : "not split");
         cardgen::CardSet set;

@@ -5,6 +5,8 @@
 #include "tests/app/data/charts/ChartFixture.h"
 
 using namespace charttest;
+using cardgen::rawBlock;
+using cardgen::series;
 using platform::Pen;
 using platform::PS_SOLID;
 using platform::RecordingContext;
@@ -37,9 +39,9 @@ cardgen::CardSet SessionSet(const std::vector<cardgen::DetailRecord>& records, u
     set.user.device(WideDevice(deviceType));
     cardgen::DayData day = sourcetest::MarchDay(1, 300);
     day.fields[13] = support;
-    day.blocks.push_back(Block(0x81, 2, {0, 60, 17, 120}));
-    day.blocks.push_back(Series(0x82, {{60, 35, 30}}));
-    day.blocks.push_back(Series(0x86, {{60, 24, 30}}));
+    day.blocks.push_back(rawBlock(0x81, 2, {0, 60, 17, 120}));
+    day.blocks.push_back(series(0x82, {{60, 35, 30}}));
+    day.blocks.push_back(series(0x86, {{60, 24, 30}}));
     set.user.day(day);
     cardgen::IndexSession session;
     session.id = kSession;

@@ -43,7 +43,7 @@ cardgen::CardSet ThreeDays(uint8_t deviceType)
                      events(0x83, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}), events(0x84, {{1, 5}, {2, 5}}),
                      events(0x87, {{5, 0}})};
     cardgen::DayData third = Day(3, 0, 0xFF, 16, 17);
-    third.blocks = {cardgen::emptyBlock(0x85, 30)};
+    third.blocks = {cardgen::rawBlock(0x85, 30)};
     third.blocks[0].items.assign(30, 0);
     set.user.day(first).day(second).day(third);
     return set;

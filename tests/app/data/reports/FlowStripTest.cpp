@@ -4,6 +4,7 @@
 #include "tests/app/data/charts/ChartFixture.h"
 
 using namespace charttest;
+using cardgen::rawBlock;
 using platform::RecordingContext;
 
 namespace {
@@ -103,11 +104,11 @@ class FlowSourceTest : public ChartSourceTest
 TEST_F(FlowSourceTest, WaveformFromTheDaysTimedRecordsClampsANegativeStart)
 {
     cardgen::DayData day = sourcetest::MarchDay(1, 300);
-    day.blocks.push_back(Block(0x81, 2, {20, 10}));
+    day.blocks.push_back(rawBlock(0x81, 2, {20, 10}));
     std::vector<uint32_t> seconds;
     for (uint32_t s = 0; s < 60; ++s)
         seconds.push_back(s);
-    day.blocks.push_back(Block(0x85, 24, TimedRecords(seconds)));
+    day.blocks.push_back(rawBlock(0x85, 24, TimedRecords(seconds)));
     cardgen::CardSet set;
     set.user.version(0x15000002).day(day);
     OpenAtDay(set);
@@ -125,7 +126,7 @@ TEST_F(FlowSourceTest, WaveformFromDetailRecordsLeavesOutOtherSessions)
     cardgen::DeviceFields device = WideDevice();
     device.modelWord = 2 << 12;
     cardgen::DayData day = sourcetest::MarchDay(1, 300);
-    day.blocks.push_back(Block(0x81, 2, {0, 60, 20, 10}));
+    day.blocks.push_back(rawBlock(0x81, 2, {0, 60, 20, 10}));
     const cardgen::Moment onePm{2012, 3, 1, 13, 0, 0};
     std::vector<cardgen::DetailRecord> records(300);
     for (size_t k = 0; k < records.size(); ++k) {

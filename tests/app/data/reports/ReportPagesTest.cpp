@@ -10,6 +10,7 @@
 #include "tests/app/data/charts/ChartFixture.h"
 
 using namespace charttest;
+using cardgen::rawBlock;
 using platform::RecordingContext;
 
 namespace {
@@ -36,9 +37,9 @@ cardgen::CardSet AutoDaySet(uint8_t deviceType = 0x80)
     day.fields[5] = 17;
     day.fields[6] = 20;
     day.fields[7] = 26;
-    day.blocks.push_back(Block(0x81, 2, {0, 255, 0, 255, 0, 90, 20, 200, 22, 225}));
-    day.blocks.push_back(Block(0x83, 3, {11, 0, 10, 11, 30, 10, 12, 0, 10, 13, 0, 10}));
-    day.blocks.push_back(Block(0x84, 3, {14, 0, 10, 15, 0, 10}));
+    day.blocks.push_back(rawBlock(0x81, 2, {0, 255, 0, 255, 0, 90, 20, 200, 22, 225}));
+    day.blocks.push_back(rawBlock(0x83, 3, {11, 0, 10, 11, 30, 10, 12, 0, 10, 13, 0, 10}));
+    day.blocks.push_back(rawBlock(0x84, 3, {14, 0, 10, 15, 0, 10}));
     set.user.day(day);
     cardgen::IndexSession session;
     session.id = 3;
@@ -190,7 +191,7 @@ TEST_F(ReportPagesTest, StatisticsSummaryOverEveryDayOfTheList)
         cardgen::DayData day = sourcetest::MarchDay(date, static_cast<uint16_t>(minutes));
         day.fields[5] = static_cast<uint8_t>(initial);
         day.fields[6] = 0xFF;
-        day.blocks.push_back(Block(0x83, 3, {1, 0, 10, 2, 0, 10, 3, 0, 10}));
+        day.blocks.push_back(rawBlock(0x83, 3, {1, 0, 10, 2, 0, 10, 3, 0, 10}));
         set.user.day(day);
     }
     ASSERT_TRUE(Open(set));

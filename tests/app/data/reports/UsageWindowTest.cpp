@@ -2,6 +2,7 @@
 #include "tests/app/data/charts/ChartFixture.h"
 
 using namespace charttest;
+using cardgen::rawBlock;
 
 class UsageWindowTest : public ChartSourceTest
 {
@@ -30,7 +31,7 @@ TEST_F(UsageWindowTest, UsageTimeRangeCoversTheRunsWithPressureInWholeHours)
         SCOPED_TRACE(c.name);
         cardgen::DayData day = sourcetest::MarchDay(1, 300);
         if (!c.runs.empty())
-            day.blocks.push_back(Block(0x81, 2, c.runs));
+            day.blocks.push_back(rawBlock(0x81, 2, c.runs));
         cardgen::CardSet set;
         set.user.day(day);
         OpenAtDay(set);
