@@ -72,6 +72,18 @@ DayData& DayData::minutes(uint16_t value)
     return *this;
 }
 
+DayData marchDay(int day, uint16_t minutes, bool longForm, uint8_t flags)
+{
+    DayData data;
+    data.year = 2012;
+    data.month = 3;
+    data.day = day;
+    data.longForm = longForm;
+    data.flags = flags;
+    data.minutes(minutes);
+    return data;
+}
+
 std::vector<uint8_t> fixedEvent(uint8_t type, const std::vector<uint8_t>& payload)
 {
     std::vector<uint8_t> entry(1 + payload.size());

@@ -81,6 +81,9 @@ struct DayData
     DayData& minutes(uint16_t value);  // bytes 10-11
 };
 
+// A day of March 2012 with its minutes of use, its record form and its flags.
+DayData marchDay(int day, uint16_t minutes, bool longForm = false, uint8_t flags = 0x01);
+
 struct RunningDayData
 {
     int year = 2012;

@@ -29,7 +29,7 @@ QStringList HourLabels(const RecordingContext& dc)
 
 cardgen::DayData DayWithBlocks(std::vector<cardgen::DayBlockData> blocks, uint8_t support = 0xFF)
 {
-    cardgen::DayData day = sourcetest::MarchDay(1, 300);
+    cardgen::DayData day = cardgen::marchDay(1, 300);
     day.fields[13] = support;
     day.blocks = std::move(blocks);
     return day;

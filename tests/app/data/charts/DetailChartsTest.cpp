@@ -37,7 +37,7 @@ cardgen::CardSet SessionSet(const std::vector<cardgen::DetailRecord>& records, u
 {
     cardgen::CardSet set;
     set.user.device(WideDevice(deviceType));
-    cardgen::DayData day = sourcetest::MarchDay(1, 300);
+    cardgen::DayData day = cardgen::marchDay(1, 300);
     day.fields[13] = support;
     day.blocks.push_back(rawBlock(0x81, 2, {0, 60, 17, 120}));
     day.blocks.push_back(series(0x82, {{60, 35, 30}}));
@@ -224,7 +224,7 @@ TEST_F(DetailChartsTest, ReadoutIsEmptiedWhenAFileOpensOrAnotherDayBecomesCurren
     cardgen::CardSet set = SessionSet(Records(kOnePm, 120, [](int, cardgen::DetailRecord& record) {
         record.channel16(204, 93);
     }));
-    set.user.day(sourcetest::MarchDay(2, 200));
+    set.user.day(cardgen::marchDay(2, 200));
     OpenAtDay(set);
     EXPECT_FALSE(CDataIOShell(ChartContext()).UpdateCursorReadout(300, 0, 1)) << "a source that is not open";
     m_source->SetTimeWindow(1, 1);

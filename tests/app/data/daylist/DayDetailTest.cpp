@@ -30,7 +30,7 @@ cardgen::CardSet TwoSessions(const cardgen::IndexSession& earlier, const cardgen
 {
     cardgen::CardSet set;
     set.user.device({.text = "DEV", .serial = "S1", .type = 0x80, .modelWord = 0x2000});
-    set.user.day(sourcetest::MarchDay(1, 300)).day(sourcetest::MarchDay(2, 300));
+    set.user.day(cardgen::marchDay(1, 300)).day(cardgen::marchDay(2, 300));
     set.index.emplace();
     set.index->add(earlier).add(later);
     cardgen::DetailFileWriter detail;

@@ -22,7 +22,7 @@ constexpr int kValuesX = 600;
 
 cardgen::DayData Day(int day, uint16_t minutes, uint8_t init, uint8_t mean, uint8_t p95)
 {
-    cardgen::DayData data = sourcetest::MarchDay(day, minutes);
+    cardgen::DayData data = cardgen::marchDay(day, minutes);
     data.fields[5] = init;
     data.fields[6] = mean;
     data.fields[7] = p95;

@@ -13,12 +13,12 @@ constexpr size_t kFlagsInRecord = 4;
 cardgen::CardSet FourDaysAndRunningDay()
 {
     cardgen::CardSet set;
-    cardgen::DayData deleted = sourcetest::MarchDay(2, 300);
+    cardgen::DayData deleted = cardgen::marchDay(2, 300);
     deleted.flags = 0x00;
-    set.user.day(sourcetest::MarchDay(1, 300)).day(deleted).day(sourcetest::MarchDay(3, 300));
+    set.user.day(cardgen::marchDay(1, 300)).day(deleted).day(cardgen::marchDay(3, 300));
     cardgen::RunningDayData running;
     running.events = cardgen::fixedEvent(1, {20, 200});  // 200 minutes at 10 units
-    set.user.day(sourcetest::MarchDay(5, 300)).lastDay(2012, 3, 9).runningDay(running);
+    set.user.day(cardgen::marchDay(5, 300)).lastDay(2012, 3, 9).runningDay(running);
     return set;
 }
 
@@ -58,7 +58,7 @@ TEST_F(DayListTest, PagingPlacesTheFirstVisibleDayOnlyWhenTheRowCountChanges)
 {
     cardgen::CardSet set;
     for (int day = 1; day <= 25; ++day)
-        set.user.day(sourcetest::MarchDay(day, 300));
+        set.user.day(cardgen::marchDay(day, 300));
     ASSERT_TRUE(OpenList(set));
     m_source->SetVisibleDayCount(10);
     EXPECT_EQ(m_source->GetFirstVisibleDay(), 15);

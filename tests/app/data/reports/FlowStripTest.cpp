@@ -103,7 +103,7 @@ class FlowSourceTest : public ChartSourceTest
 
 TEST_F(FlowSourceTest, WaveformFromTheDaysTimedRecordsClampsANegativeStart)
 {
-    cardgen::DayData day = sourcetest::MarchDay(1, 300);
+    cardgen::DayData day = cardgen::marchDay(1, 300);
     day.blocks.push_back(rawBlock(0x81, 2, {20, 10}));
     std::vector<uint32_t> seconds;
     for (uint32_t s = 0; s < 60; ++s)
@@ -125,7 +125,7 @@ TEST_F(FlowSourceTest, WaveformFromDetailRecordsLeavesOutOtherSessions)
 {
     cardgen::DeviceFields device = WideDevice();
     device.modelWord = 2 << 12;
-    cardgen::DayData day = sourcetest::MarchDay(1, 300);
+    cardgen::DayData day = cardgen::marchDay(1, 300);
     day.blocks.push_back(rawBlock(0x81, 2, {0, 60, 20, 10}));
     const cardgen::Moment onePm{2012, 3, 1, 13, 0, 0};
     std::vector<cardgen::DetailRecord> records(300);

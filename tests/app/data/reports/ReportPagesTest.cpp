@@ -33,7 +33,7 @@ cardgen::CardSet AutoDaySet(uint8_t deviceType = 0x80)
     cardgen::DeviceFields device = WideDevice(deviceType);
     device.modelWord = 2 << 12;
     set.user.device(device).patient(Patient());
-    cardgen::DayData day = sourcetest::MarchDay(1, 425);
+    cardgen::DayData day = cardgen::marchDay(1, 425);
     day.fields[5] = 17;
     day.fields[6] = 20;
     day.fields[7] = 26;
@@ -86,7 +86,7 @@ TEST_F(ReportPagesTest, PatientBlockWithBmiInSixtyFourBits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height + " cm, " + c.weight + " kg");
         cardgen::CardSet set;
-        set.user.patient(Patient(c.height, c.weight)).day(sourcetest::MarchDay(1, 300));
+        set.user.patient(Patient(c.height, c.weight)).day(cardgen::marchDay(1, 300));
         ASSERT_TRUE(Open(set));
         RecordingContext dc;
         m_source->DrawPatientInfo(&dc, 200, 100);
@@ -102,7 +102,7 @@ TEST_F(ReportPagesTest, PatientBlockWithBmiInSixtyFourBits)
     cardgen::CardSet nameless;
     cardgen::PatientFields patient = Patient();
     patient.name.clear();
-    nameless.user.patient(patient).day(sourcetest::MarchDay(1, 300));
+    nameless.user.patient(patient).day(cardgen::marchDay(1, 300));
     ASSERT_TRUE(Open(nameless));
     RecordingContext dc;
     m_source->DrawPatientInfo(&dc, 200, 100);
@@ -188,7 +188,7 @@ TEST_F(ReportPagesTest, StatisticsSummaryOverEveryDayOfTheList)
     cardgen::CardSet set;
     set.user.device(WideDevice());
     for (const auto& [date, minutes, initial] : {std::tuple{1, 400, 20}, {2, 0xFFFF, 30}, {3, 500, 21}}) {
-        cardgen::DayData day = sourcetest::MarchDay(date, static_cast<uint16_t>(minutes));
+        cardgen::DayData day = cardgen::marchDay(date, static_cast<uint16_t>(minutes));
         day.fields[5] = static_cast<uint8_t>(initial);
         day.fields[6] = 0xFF;
         day.blocks.push_back(rawBlock(0x83, 3, {1, 0, 10, 2, 0, 10, 3, 0, 10}));

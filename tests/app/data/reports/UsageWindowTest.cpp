@@ -29,7 +29,7 @@ TEST_F(UsageWindowTest, UsageTimeRangeCoversTheRunsWithPressureInWholeHours)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cardgen::DayData day = sourcetest::MarchDay(1, 300);
+        cardgen::DayData day = cardgen::marchDay(1, 300);
         if (!c.runs.empty())
             day.blocks.push_back(rawBlock(0x81, 2, c.runs));
         cardgen::CardSet set;
@@ -50,7 +50,7 @@ TEST_F(UsageWindowTest, UsageTimeRangeCoversTheRunsWithPressureInWholeHours)
 TEST_F(UsageWindowTest, WithoutACurrentDayTheRangeIsEmptyAndTheWindowStays)
 {
     cardgen::CardSet set;
-    set.user.day(sourcetest::MarchDay(1, 300));
+    set.user.day(cardgen::marchDay(1, 300));
     EXPECT_TRUE(Open(set));
     int start = -1;
     int length = -1;

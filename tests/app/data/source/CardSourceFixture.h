@@ -25,17 +25,6 @@ struct RecordingProgress : IProgress
     std::vector<std::string> calls;
 };
 
-// A day of March 2012 with its minutes of use.
-inline cardgen::DayData MarchDay(int day, uint16_t minutes)
-{
-    cardgen::DayData data;
-    data.year = 2012;
-    data.month = 3;
-    data.day = day;
-    data.minutes(minutes);
-    return data;
-}
-
 class CardSourceTest : public testing::Test
 {
 protected:

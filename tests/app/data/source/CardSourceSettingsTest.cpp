@@ -21,7 +21,7 @@ protected:
     bool OpenWithSettings(const Settings& settings)
     {
         cardgen::CardSet set;
-        set.user.settings(settings).badSettingsChecksum().day(MarchDay(1, 300));
+        set.user.settings(settings).badSettingsChecksum().day(cardgen::marchDay(1, 300));
         m_settingsAt = set.user.settingsOffset();
         return Open(set);
     }

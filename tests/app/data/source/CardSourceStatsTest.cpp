@@ -12,7 +12,7 @@ constexpr size_t kCacheInFile = 2048 + 384;  // the first session record's cache
 cardgen::CardSet NightWithDetail(size_t records)
 {
     cardgen::CardSet set;
-    set.user.day(MarchDay(1, 480));
+    set.user.day(cardgen::marchDay(1, 480));
     cardgen::DetailFileWriter detail;
     for (size_t i = 0; i < records; ++i) {
         cardgen::DetailRecord record;

@@ -8,9 +8,9 @@ cardgen::CardSet DayWithSettings(const std::array<uint8_t, 64>& settings, const 
 {
     cardgen::CardSet set;
     set.user.device({.text = "DEV", .serial = serial, .type = 0x80});
-    cardgen::DayData day = sourcetest::MarchDay(1, 90);
+    cardgen::DayData day = cardgen::marchDay(1, 90);
     day.blocks = {cardgen::pressureRuns({{20, 40}, {0, 20}, {16, 30}})};
-    set.user.day(day).day(sourcetest::MarchDay(2, 60));
+    set.user.day(day).day(cardgen::marchDay(2, 60));
     set.index.emplace();
     set.index->addRaw(CachedSession(1, {}, settings));
     return set;

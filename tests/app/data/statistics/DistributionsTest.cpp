@@ -24,7 +24,7 @@ Steps With(std::initializer_list<std::pair<size_t, int>> values)
 cardgen::CardSet TwoDays()
 {
     cardgen::CardSet set;
-    cardgen::DayData first = sourcetest::MarchDay(1, 480);
+    cardgen::DayData first = cardgen::marchDay(1, 480);
     first.fields[6] = 19;
     first.fields[7] = 46;  // beyond the steps
     first.fields[18] = 255;  // snore index that reads as 0
@@ -37,7 +37,7 @@ cardgen::CardSet TwoDays()
         series(0x86, {{0, 8, 2}, {299, 12, 3}, {10, 0, 5}}),  // minutes 0-1 and 299 at step 10, 300-301 in the pause
         series(0x82, {{100, 30, 9}, {400, 20, 1}, {0, 0, 9}}),
     };
-    cardgen::DayData second = sourcetest::MarchDay(2, 60);
+    cardgen::DayData second = cardgen::marchDay(2, 60);
     second.fields[6] = 0xFF;
     second.fields[7] = 17;
     second.fields[18] = 12;

@@ -8,7 +8,7 @@ namespace {
 using cardgen::events;
 using cardgen::pressureRuns;
 using cardgen::series;
-using sourcetest::MarchDay;
+using cardgen::marchDay;
 
 QString Tenths(int value)
 {
@@ -24,7 +24,7 @@ int Index(int events, int minutes)
 TEST_F(StatisticsTest, DaysOfUseComplianceAndAverageUse)
 {
     cardgen::CardSet set;
-    set.user.day(MarchDay(1, 300)).day(MarchDay(2, 200)).day(MarchDay(3, 0xFFFF));
+    set.user.day(marchDay(1, 300)).day(marchDay(2, 200)).day(marchDay(3, 0xFFFF));
     ASSERT_TRUE(OpenAllSelected(set));
     const int meanUse = (2 / 2 + 300 + 200) / 2;  // the day without recorded use is left out
     const std::pair<QString, QString> texts[] = {
@@ -57,11 +57,11 @@ TEST_F(StatisticsTest, DaysOfUseComplianceAndAverageUse)
 TEST_F(StatisticsTest, EventIndicesOverTheUsedSelectedDays)
 {
     cardgen::CardSet set;
-    cardgen::DayData night = MarchDay(1, 480);
+    cardgen::DayData night = marchDay(1, 480);
     night.blocks = {events(0x83, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}), events(0x84, {{1, 30}, {2, 30}})};
-    cardgen::DayData shortNight = MarchDay(2, 60);
+    cardgen::DayData shortNight = marchDay(2, 60);
     shortNight.blocks = {events(0x87, {{0, 10}})};
-    cardgen::DayData unused = MarchDay(3, 0xFFFF);
+    cardgen::DayData unused = marchDay(3, 0xFFFF);
     unused.blocks = {events(0x83, {{0, 1}, {0, 2}})};
     set.user.day(night).day(shortNight).day(unused);
     ASSERT_TRUE(OpenAllSelected(set));
@@ -89,11 +89,11 @@ TEST_F(StatisticsTest, EventIndicesOverTheUsedSelectedDays)
 TEST_F(StatisticsTest, PressureAndLeakFigures)
 {
     cardgen::CardSet set;
-    cardgen::DayData first = MarchDay(1, 60);
+    cardgen::DayData first = marchDay(1, 60);
     first.fields[6] = 17;
     first.fields[7] = 20;
     first.blocks = {pressureRuns({{20, 30}, {0, 5}, {18, 10}}), series(0x86, {{0, 10, 30}, {30, 150, 10}})};
-    cardgen::DayData second = MarchDay(2, 60);
+    cardgen::DayData second = marchDay(2, 60);
     second.fields[6] = 18;
     second.fields[7] = 21;
     set.user.day(first).day(second);
@@ -126,13 +126,13 @@ TEST_F(StatisticsTest, PressureAndLeakFigures)
 TEST_F(StatisticsTest, RespiratoryFiguresUseSessionsUntilTheFirstLongDayWithValues)
 {
     cardgen::CardSet set;
-    cardgen::DayData longDay = MarchDay(2, 100);
+    cardgen::DayData longDay = marchDay(2, 100);
     longDay.longForm = true;
     longDay.fields[32] = 20;
     longDay.fields[33] = 16;
     longDay.fields[34] = 40;
     longDay.fields[35] = 60;
-    set.user.day(MarchDay(1, 100)).day(longDay).day(MarchDay(3, 100));
+    set.user.day(marchDay(1, 100)).day(longDay).day(marchDay(3, 100));
     set.index.emplace();
     set.index->addRaw(CachedSession(1, {{kCacheMaxRespRate, 22}, {kCacheMeanRespRate, 14}, {390, 30}, {391, 50}}));
     set.index->addRaw(CachedSession(3, {{kCacheMaxRespRate, 30}, {kCacheMeanRespRate, 18}, {390, 90}, {391, 90}}));
@@ -156,7 +156,7 @@ TEST_F(StatisticsTest, OximetryAndVentilationFromOwnValuesAndSessions)
     cardgen::CardSet set;
     // Day 1: short record, its session's figures.
     // Day 2: long record with trusted values of its own.
-    cardgen::DayData trusted = MarchDay(2, 400);
+    cardgen::DayData trusted = marchDay(2, 400);
     trusted.longForm = true;
     trusted.fields[12] = 70;   // mean pulse
     trusted.fields[14] = 90;   // lowest SpO2
@@ -175,7 +175,7 @@ TEST_F(StatisticsTest, OximetryAndVentilationFromOwnValuesAndSessions)
     untrusted.day = 3;
     untrusted.badChecksum = true;
     untrusted.fields[38] = 0x90;
-    set.user.day(MarchDay(1, 200)).day(trusted).day(untrusted);
+    set.user.day(marchDay(1, 200)).day(trusted).day(untrusted);
     set.index.emplace();
     set.index->addRaw(CachedSession(1, {{kCacheMinSpO2, 88}, {kCacheMeanSpO2, 93}, {kCacheMeanPulse, 60},
                                         {kCacheODI, 25}, {kCacheOximetryMinutes, 120}}));

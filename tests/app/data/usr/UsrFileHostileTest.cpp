@@ -4,7 +4,7 @@
 
 #include "tests/app/data/usr/UsrFileFixture.h"
 
-using cardgen::DayData;
+using cardgen::marchDay;
 using cardgen::packedDate;
 using cardgen::SettingsPlace;
 using cardgen::UsrWriter;
@@ -12,19 +12,10 @@ using cardgen::UsrWriter;
 namespace usrtest {
 namespace {
 
-DayData Day(int day, bool longForm = false)
-{
-    DayData data;
-    data.day = day;
-    data.longForm = longForm;
-    data.minutes(static_cast<uint16_t>(day * 10));
-    return data;
-}
-
 UsrWriter ThreeDays()
 {
     UsrWriter writer;
-    writer.day(Day(1)).day(Day(2, true)).day(Day(3));
+    writer.day(marchDay(1, 10)).day(marchDay(2, 20, true)).day(marchDay(3, 30));
     return writer;
 }
 
@@ -114,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"EntryPointsAtItself",
                     [] {
                         UsrWriter w;
-                        w.day(Day(1)).dayCount(0xFFFFFFFF);
+                        w.day(marchDay(1, 10)).dayCount(0xFFFFFFFF);
                         std::vector<uint8_t> self(4);
                         const uint32_t at = w.dayEntryOffset(0);
                         self = {uint8_t(at), uint8_t(at >> 8), uint8_t(at >> 16), uint8_t(at >> 24)};
@@ -130,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"LastLongRecordCutShort",
                     [] {
                         UsrWriter w;
-                        w.day(Day(1)).day(Day(2, true));
+                        w.day(marchDay(1, 10)).day(marchDay(2, 20, true));
                         return w.truncate(w.dayEntryOffset(1) + 5 + 40);
                     },
                     true, 1},
@@ -175,7 +166,7 @@ TEST_F(UsrFileTest, RunningDayJoinsTheListWhenNewerThanTheLastSummarisedDay)
     cardgen::RunningDayData running;
     running.day = 10;
     running.events = cardgen::fixedEvent(1, {20, 200});  // 200 minutes at step 20
-    const auto open = [&](UsrWriter writer) { return WriteAndOpen(writer.day(Day(1)).runningDay(running)); };
+    const auto open = [&](UsrWriter writer) { return WriteAndOpen(writer.day(marchDay(1, 10)).runningDay(running)); };
 
     ASSERT_TRUE(open(UsrWriter().lastDay(2012, 3, 9)));
     const uint16_t date = packedDate(2012, 3, 10);

@@ -5,6 +5,7 @@
 
 using cardgen::DayBlockData;
 using cardgen::DayData;
+using cardgen::marchDay;
 using cardgen::packedDate;
 using cardgen::SettingsPlace;
 using cardgen::UsrWriter;
@@ -12,16 +13,6 @@ using quillon::DateTime;
 
 namespace usrtest {
 namespace {
-
-DayData Day(int day, uint16_t minutes, bool longForm = false, uint8_t flags = 0x01)
-{
-    DayData data;
-    data.day = day;
-    data.longForm = longForm;
-    data.flags = flags;
-    data.minutes(minutes);
-    return data;
-}
 
 struct StructureCase
 {
@@ -100,32 +91,38 @@ INSTANTIATE_TEST_SUITE_P(
                       [](UsrWriter& w) { w.version(0x20000301).deviceEx({}); }, false, true, 8769, {}, {}},
         StructureCase{"ShortAndLongRecordsSorted",
                       [](UsrWriter& w) {
-                          w.day(Day(3, 30, true)).day(Day(1, 10)).day(Day(2, 20, true));
+                          w.day(marchDay(3, 30, true)).day(marchDay(1, 10)).day(marchDay(2, 20, true));
                       },
                       false, true, 8769, {kMar1, kMar2, kMar3}, {10, 20, 30}},
         StructureCase{"SameDateTwiceTheLaterEntryWins",
-                      [](UsrWriter& w) { w.day(Day(2, 111)).day(Day(1, 10)).day(Day(2, 222, true)); },
+                      [](UsrWriter& w) { w.day(marchDay(2, 111)).day(marchDay(1, 10)).day(marchDay(2, 222, true)); },
                       false, true, 8769, {kMar1, kMar2}, {10, 222}},
         StructureCase{"DeletedDayShown",
-                      [](UsrWriter& w) { w.day(Day(1, 10)).day(Day(2, 20, false, 0x00)).day(Day(3, 30)); },
+                      [](UsrWriter& w) {
+                          w.day(marchDay(1, 10)).day(marchDay(2, 20, false, 0x00)).day(marchDay(3, 30));
+                      },
                       false, true, 8769, {kMar1, kMar2, kMar3}, {10, 20, 30}},
         StructureCase{"DeletedDayDropped",
-                      [](UsrWriter& w) { w.day(Day(1, 10)).day(Day(2, 20, true, 0x02)).day(Day(3, 30)); },
+                      [](UsrWriter& w) {
+                          w.day(marchDay(1, 10)).day(marchDay(2, 20, true, 0x02)).day(marchDay(3, 30));
+                      },
                       true, true, 8769, {kMar1, kMar3}, {10, 30}},
         StructureCase{"ChainStopsAtAnEntryWithAnotherTag",
                       [](UsrWriter& w) {
-                          w.day(Day(1, 10)).day(Day(2, 20)).day(Day(3, 30));
+                          w.day(marchDay(1, 10)).day(marchDay(2, 20)).day(marchDay(3, 30));
                           w.patch(w.dayEntryOffset(1), {0xE2});
                       },
                       false, true, 8769, {kMar1}, {10}},
         StructureCase{"ChainStopsAtTheCount",
-                      [](UsrWriter& w) { w.day(Day(1, 10)).day(Day(2, 20)).day(Day(3, 30)).dayCount(2); },
+                      [](UsrWriter& w) {
+                          w.day(marchDay(1, 10)).day(marchDay(2, 20)).day(marchDay(3, 30)).dayCount(2);
+                      },
                       false, true, 8769, {kMar1, kMar2}, {10, 20}}),
     [](const testing::TestParamInfo<StructureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UsrFileTest, DateWindowOfTheDayList)
 {
-    ASSERT_TRUE(WriteAndOpen(UsrWriter().day(Day(9, 10)).day(Day(4, 20, false, 0x00)).day(Day(6, 30))));
+    ASSERT_TRUE(WriteAndOpen(UsrWriter().day(marchDay(9, 10)).day(marchDay(4, 20, false, 0x00)).day(marchDay(6, 30))));
     EXPECT_EQ(m_reader.DataFirstDay(), DateTime(2012, 3, 4));
     EXPECT_EQ(m_reader.DataLastDay(), DateTime(2012, 3, 9));
 
@@ -153,7 +150,7 @@ TEST_F(UsrFileTest, DateWindowOfTheDayList)
 
 TEST_F(UsrFileTest, DayBlocksAreFoundThroughTheBlockList)
 {
-    DayData day = Day(1, 90, true);
+    DayData day = marchDay(1, 90, true);
     day.blocks = {DayBlockData{0x81, 2, {20, 60, 22, 30}, {}}, DayBlockData{0x83, 3, {1, 2, 3}, {}},
                   DayBlockData{0x87, 3, {}, 0x10000000}};
     ASSERT_TRUE(WriteAndOpen(UsrWriter().day(day)));
