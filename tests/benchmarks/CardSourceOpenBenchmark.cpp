@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 
 #include "app/data/CDataIOShell.h"
 #include "tests/support/cardgen_cardset.h"
+#include "tests/support/cardgen_dayblocks.h"
 
 namespace {
 
@@ -35,10 +37,10 @@ struct YearOfCardData
             data.day = night.day;
             data.longForm = day % 2 == 0;
             data.minutes(static_cast<uint16_t>(200 + day % 300));
-            cardgen::DayBlockData pressures;  // pressure steps and their minutes
+            std::vector<std::pair<uint8_t, uint8_t>> runs;
             for (int item = 0; item < 20; ++item)
-                pressures.items.insert(pressures.items.end(), {static_cast<uint8_t>(16 + item % 8), 20});
-            data.blocks.push_back(pressures);
+                runs.emplace_back(static_cast<uint8_t>(16 + item % 8), 20);
+            data.blocks.push_back(cardgen::pressureRuns(runs));
             set.user.day(data);
             const auto first = static_cast<uint32_t>(day * 4 * 256);
             set.index->add({.id = static_cast<uint16_t>(day + 1), .start = night, .first = first, .end = first + 4 * 256});
