@@ -2,50 +2,43 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 
+#include "tests/support/ScratchHome.h"
+
 namespace {
 
 class Folders : public testing::Test
 {
 protected:
+    // The home fallbacks are under test: the desktop's own data and config folders are left unset.
     void SetUp() override
     {
-        ASSERT_TRUE(m_root.isValid());
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-            unsetenv(name);
-        }
-        setenv("HOME", m_root.filePath("home").toLocal8Bit().constData(), 1);
-        QDir().mkpath(m_root.filePath("home"));
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DATA_HOME");
     }
-    void TearDown() override
-    {
-        platform::overrideFolderRoots(std::nullopt);
-        for (const auto& [name, value] : m_saved)
-            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-    }
+    void TearDown() override { platform::overrideFolderRoots(std::nullopt); }
 
-    QTemporaryDir m_root;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    QString Home() const { return m_home.path(); }
+    QString InHome(const QString& name) const { return QDir(m_home.path()).filePath(name); }
+
+    testsupport::ScratchHome m_home;
 };
 
 }  // namespace
 
 TEST_F(Folders, FollowTheDesktopSettingsWithHomeFallbacks)
 {
-    const QString home = m_root.filePath("home");
+    const QString home = Home();
     EXPECT_EQ(platform::documentsFolder(), home + "/Documents");
     EXPECT_EQ(platform::applicationDataFolder(), home + "/.local/share");
 
-    setenv("XDG_DATA_HOME", m_root.filePath("data").toLocal8Bit().constData(), 1);
-    EXPECT_EQ(platform::applicationDataFolder(), m_root.filePath("data"));
+    setenv("XDG_DATA_HOME", InHome("data").toLocal8Bit().constData(), 1);
+    EXPECT_EQ(platform::applicationDataFolder(), InHome("data"));
 
     // A documents entry that points at the home folder itself means "not set up": use ~/Documents.
     QDir().mkpath(home + "/.config");
@@ -66,24 +59,24 @@ TEST_F(Folders, NoHomeMeansNoFolders)
 
 TEST_F(Folders, RootsCanBeOverridden)
 {
-    platform::overrideFolderRoots(platform::FolderRoots{m_root.filePath("d/"), m_root.filePath("a")});
-    EXPECT_EQ(platform::documentsFolder(), m_root.filePath("d"));
-    EXPECT_EQ(platform::applicationDataFolder(), m_root.filePath("a"));
+    platform::overrideFolderRoots(platform::FolderRoots{InHome("d/"), InHome("a")});
+    EXPECT_EQ(platform::documentsFolder(), InHome("d"));
+    EXPECT_EQ(platform::applicationDataFolder(), InHome("a"));
     platform::overrideFolderRoots(platform::FolderRoots{"relative", ""});
     EXPECT_EQ(platform::documentsFolder(), QString());
     EXPECT_EQ(platform::applicationDataFolder(), QString());
     platform::overrideFolderRoots(std::nullopt);
-    EXPECT_EQ(platform::documentsFolder(), m_root.filePath("home") + "/Documents");
+    EXPECT_EQ(platform::documentsFolder(), Home() + "/Documents");
 }
 
 TEST_F(Folders, EnsureFolderMakesParentsAndRefusesEmpty)
 {
-    EXPECT_TRUE(platform::ensureFolder(m_root.filePath("x/y/z")));
-    EXPECT_TRUE(QDir(m_root.filePath("x/y/z")).exists());
-    EXPECT_TRUE(platform::ensureFolder(m_root.filePath("x/y/z")));
+    EXPECT_TRUE(platform::ensureFolder(InHome("x/y/z")));
+    EXPECT_TRUE(QDir(InHome("x/y/z")).exists());
+    EXPECT_TRUE(platform::ensureFolder(InHome("x/y/z")));
     EXPECT_FALSE(platform::ensureFolder(QString()));
-    std::ofstream(m_root.filePath("file").toStdString()) << "x";
-    EXPECT_FALSE(platform::ensureFolder(m_root.filePath("file")));
+    std::ofstream(InHome("file").toStdString()) << "x";
+    EXPECT_FALSE(platform::ensureFolder(InHome("file")));
 }
 
 TEST(ProgramFolder, IsTheExecutablesFolder)
