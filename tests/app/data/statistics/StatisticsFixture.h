@@ -26,8 +26,8 @@ inline std::array<uint8_t, 512> CachedSession(int day, const std::map<size_t, in
     session.id = static_cast<uint16_t>(day);
     session.start = {2012, 3, day, 22, 0, 0};
     session.settings = settings;
+    session.statisticsMark = 0xC3;
     std::array<uint8_t, 512> record = cardgen::indexRecord(session);
-    record[384] = 0xC3;
     for (const auto& [offset, value] : bytes) {
         record[offset] = static_cast<uint8_t>(value);
         if (value > 255)
