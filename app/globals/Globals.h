@@ -4,7 +4,7 @@
 // `gpData` and `gIsSDCard` are exported by name from the program: other modules find `gpData` with
 // dlsym and read the variable through its address at every use (every open replaces the source).
 #include "LanguageMap.h"
-#include "app/data/DateTime.h"
+#include "app/data/model/DateTime.h"
 #include "RootViewItem.h"
 #include "SystemSettings.h"
 

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "app/data/CDataIOShell.h"
+#include "app/data/cardsource/CDataIOShell.h"
 #include "tests/support/cardgen_cardset.h"
 #include "tests/support/cardgen_dayblocks.h"
 

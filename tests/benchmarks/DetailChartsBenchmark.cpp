@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "app/data/CDataIOShell.h"
+#include "app/data/cardsource/CDataIOShell.h"
 #include "platform/draw/ImageContext.h"
 #include "tools/demo-card/DemoCardSet.h"
 

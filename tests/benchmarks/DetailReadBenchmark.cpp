@@ -7,7 +7,7 @@
 #include <QString>
 #include <benchmark/benchmark.h>
 
-#include "app/data/VelkBpdFile.h"
+#include "app/data/cardfiles/VelkBpdFile.h"
 #include "tests/support/cardgen_detail.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Records the language keys that the data layer reports, in order.
-#include "app/data/INotifier.h"
+#include "app/data/cardfiles/INotifier.h"
 
 #include <string>
 #include <vector>

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "NotSupported.h"
-#include "app/data/TherapyDays.h"
-#include "app/data/VelkBpdFile.h"
+#include "app/data/model/TherapyDays.h"
+#include "app/data/cardfiles/VelkBpdFile.h"
 #include "platform/bytes/ByteFields.h"
 #include "tests/support/cardgen_detail.h"
 

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/data/CardFileNames.h"
+#include "app/data/cardfiles/CardFileNames.h"
 
 TEST(CardFileNames, NamesAreFoundWithoutRegardToCase)
 {

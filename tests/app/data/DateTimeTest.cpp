@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/data/DateTime.h"
+#include "app/data/model/DateTime.h"
 
 using quillon::DateTime;
 

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/data/TherapyDays.h"
-#include "app/data/VelkIdxFile.h"
+#include "app/data/model/TherapyDays.h"
+#include "app/data/cardfiles/VelkIdxFile.h"
 #include "tests/support/cardgen_index.h"
 
 using quillon::DateTime;

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/data/MemFileMapping.h"
+#include "app/data/cardfiles/MemFileMapping.h"
 
 using VelkFile::CMemFileMapping;
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/data/TherapyDays.h"
+#include "app/data/model/TherapyDays.h"
 #include "tests/support/cardgen_index.h"
 
 using namespace VelkData;

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "NotSupported.h"
-#include "app/data/VelkFiles.h"
+#include "app/data/cardfiles/VelkFiles.h"
 #include "tests/support/cardgen_cardset.h"
 
 namespace {

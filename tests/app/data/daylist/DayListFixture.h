@@ -1,10 +1,11 @@
 #pragma once
 // A card source opened with the day list's drawing context (colour cells that tell their index apart, the value
 // columns' layout) over a written card set.
+#include <algorithm>
 #include <memory>
 
-#include "app/charts/PressureColorScale.h"
 #include "tests/app/data/source/CardSourceFixture.h"
+#include "platform/draw/GdiTypes.h"
 #include "tests/support/cardgen_dayblocks.h"
 
 namespace daylisttest {
@@ -12,12 +13,6 @@ namespace daylisttest {
 class DayListTest : public sourcetest::CardSourceTest
 {
 protected:
-    DayListTest()
-    {
-        for (int cell = 0; cell < PressureColorScale::size(); ++cell)
-            m_colors[cell].SetColor(platform::RGB(static_cast<uint8_t>(cell), 100, 200));
-    }
-
     bool OpenList(const cardgen::CardSet& set)
     {
         m_userPath = set.write(Folder());
@@ -28,14 +23,13 @@ protected:
     bool ReopenList()
     {
         CardSourceContext context = Context();
-        context.pressureColors = &m_colors;
+        context.pressureColor = [](int cell) { return platform::RGB(static_cast<uint8_t>(std::clamp(cell, 0, 25)), 100, 200); };
         context.dayListValuesWidth = &m_valuesWidth;
         context.dayListColumnCount = &m_columnCount;
         m_source = std::make_unique<CDataIOShell>(context);
         return m_source->Open(UserPath());
     }
 
-    PressureColorScale m_colors;
     int m_valuesWidth = 420;
     int m_columnCount = 7;
 };

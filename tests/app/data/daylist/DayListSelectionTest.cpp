@@ -2,7 +2,7 @@
 // file after each step and after the file is opened again.
 #include "tests/app/data/daylist/DayListFixture.h"
 
-#include "app/data/TherapyDays.h"
+#include "app/data/model/TherapyDays.h"
 
 namespace daylisttest {
 namespace {

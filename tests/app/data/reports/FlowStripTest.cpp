@@ -1,6 +1,6 @@
 // The flow strip from the three places a day's flow samples can be: timed and per-minute records of the
 // user file and the session's detail records.
-#include "app/data/CardFlowStrip.h"
+#include "app/data/drawing/CardFlowStrip.h"
 #include "tests/app/data/charts/ChartFixture.h"
 
 using namespace charttest;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/data/TherapySettings.h"
+#include "app/data/model/TherapySettings.h"
 
 using VelkData::SettingField;
 using VelkData::TherapySettings;

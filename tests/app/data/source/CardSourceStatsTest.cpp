@@ -1,7 +1,7 @@
 #include "tests/app/data/source/CardSourceFixture.h"
 
-#include "app/data/SessionStatistics.h"
-#include "app/data/TherapyDays.h"
+#include "app/data/cardfiles/SessionStatistics.h"
+#include "app/data/model/TherapyDays.h"
 
 namespace sourcetest {
 namespace {

@@ -1,7 +1,7 @@
 // The distributions of the selected days over the pressure steps, and the values of one selected day.
 #include "tests/app/data/statistics/StatisticsFixture.h"
 
-#include "app/data/TherapyDays.h"
+#include "app/data/model/TherapyDays.h"
 
 namespace statisticstest {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/data/OximetryStats.h"
+#include "app/data/model/OximetryStats.h"
 
 using VelkData::OximetryStats;
 

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/data/SessionStatistics.h"
-#include "app/data/VelkBpdFile.h"
-#include "app/data/VelkIdxFile.h"
+#include "app/data/cardfiles/SessionStatistics.h"
+#include "app/data/cardfiles/VelkBpdFile.h"
+#include "app/data/cardfiles/VelkIdxFile.h"
 #include "tests/support/cardgen_detail.h"
 #include "tests/support/cardgen_index.h"
 

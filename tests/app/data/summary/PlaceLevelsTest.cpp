@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/data/RunningDayLevels.h"
-#include "app/data/RunningDaySummary.h"
+#include "app/data/model/RunningDayLevels.h"
+#include "app/data/model/RunningDaySummary.h"
 #include "platform/bytes/ByteFields.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/data/RunningDaySummary.h"
+#include "app/data/model/RunningDaySummary.h"
 #include "platform/bytes/ByteFields.h"
 
 namespace {

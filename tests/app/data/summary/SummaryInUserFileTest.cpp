@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/data/VelkUsrFile.h"
+#include "app/data/cardfiles/VelkUsrFile.h"
 #include "platform/bytes/ByteFields.h"
 #include "tests/support/cardgen_usr.h"
 

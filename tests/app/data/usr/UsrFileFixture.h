@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/data/VelkUsrFile.h"
+#include "app/data/cardfiles/VelkUsrFile.h"
 #include "tests/support/cardgen_usr.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingNotifier.h"

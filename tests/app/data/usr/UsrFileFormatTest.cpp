@@ -1,4 +1,4 @@
-#include "app/data/UsrFileFormat.h"
+#include "app/data/cardfiles/UsrFileFormat.h"
 #include "tests/app/data/usr/UsrFileFixture.h"
 
 using cardgen::UsrWriter;

@@ -1,6 +1,6 @@
 #include <functional>
 
-#include "app/data/TherapyDays.h"
+#include "app/data/model/TherapyDays.h"
 #include "tests/app/data/usr/UsrFileFixture.h"
 
 using cardgen::DayBlockData;

@@ -1,0 +1,35 @@
+#pragma once
+// What the user-file reader needs of the program around it. The caller wires these to the program's state (the
+// settings, the backup copy of a file from a removable drive, the current data source); each is asked when it
+// is needed, so a backup path set after the file opened is honoured by the next write. Whatever is left unset
+// reads as "no": nothing is reported, no day is dropped, no backup is made, and the model family is taken from
+// the file's own device records.
+#include <functional>
+
+#include <QString>
+
+#include "app/data/cardfiles/INotifier.h"
+
+namespace VelkFile {
+
+struct UsrBackupCopy
+{
+    QString source;  // the file opened from the removable drive
+    QString path;    // its copy; empty when there is none to refresh
+};
+
+struct UsrFileContext
+{
+    // Receives "FileError" when the file's mandatory blocks cannot be read and "ErrBakFile" when the backup copy
+    // cannot be refreshed.
+    INotifier* notifier = nullptr;
+    // Whether records of days that the user deleted are left out of the day list (the "show invalid" setting).
+    std::function<bool()> dropDeletedDays;
+    // The backup copy that the file is copied to again after each write of the patient record or the settings.
+    std::function<UsrBackupCopy()> backupCopy;
+    // The model family text of the program's current data source when that is a memory-card source; empty when
+    // there is none, and the reader then works it out from its own device records by the same rule.
+    std::function<QString()> currentModelFamily;
+};
+
+}  // namespace VelkFile

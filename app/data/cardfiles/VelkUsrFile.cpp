@@ -1,0 +1,444 @@
+#include "app/data/cardfiles/VelkUsrFile.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "app/data/model/TherapyDays.h"
+#include "app/data/cardfiles/UsrBackupCopy.h"
+#include "app/data/cardfiles/UsrFileFormat.h"
+#include "app/data/cardfiles/UsrFileLayout.h"
+#include "platform/bytes/ByteFields.h"
+#include "platform/text/TextConversion.h"
+
+namespace VelkFile {
+
+using namespace VelkData;
+
+namespace {
+
+uint16_t Le16(const uint8_t* bytes)
+{
+    return platform::ByteReader(bytes, 2).le16(0).value_or(0);
+}
+
+uint32_t Le32(const uint8_t* bytes)
+{
+    return platform::ByteReader(bytes, 4).le32(0).value_or(0);
+}
+
+PackedDate DateOf(std::span<const uint8_t> day)
+{
+    return platform::ByteReader(day).le16(2).value_or(0);
+}
+
+// An 8-bit text field read up to its first zero byte or its full width.
+std::string_view FieldText(const uint8_t* field, size_t width)
+{
+    const auto* text = reinterpret_cast<const char*>(field);
+    return std::string_view(text, std::find(text, text + width, '\0') - text);
+}
+
+}  // namespace
+
+CVelkUsrFile::CVelkUsrFile() : CMemFileMapping(kRecordUnit) {}
+
+CVelkUsrFile::~CVelkUsrFile()
+{
+    Close();
+}
+
+void CVelkUsrFile::SetContext(UsrFileContext context)
+{
+    m_context = std::move(context);
+}
+
+bool CVelkUsrFile::Open(const QString& path, int mode)
+{
+    CMemFileMapping::Open(path, mode);
+    if (!IsOpen() || !MapRange(0, static_cast<int64_t>(GetSize())))
+        return false;
+    if (GetSize() < kUsrHeaderSize || !ReadRecords() || !ReadSettings()) {
+        Fail();
+        return false;
+    }
+    ReadRunningDay();
+    ReadDayList();
+    if (m_runningDayDate != 0)
+        m_days.emplace_back(m_runningDay.record.data(), kRunningDayRecordSize);
+    SettleDayList();
+    return true;
+}
+
+void CVelkUsrFile::Close()
+{
+    m_patient = nullptr;
+    m_device = nullptr;
+    m_settings = nullptr;
+    m_settingsOffset = -1;
+    m_bilevel.reset();
+    m_days.clear();
+    m_firstDay = quillon::DateTime();
+    m_lastDay = quillon::DateTime();
+    m_runningDayDate = 0;
+    CMemFileMapping::Close();
+}
+
+void CVelkUsrFile::Fail()
+{
+    m_patient = nullptr;
+    m_device = nullptr;
+    m_settings = nullptr;
+    m_settingsOffset = -1;
+    if (m_context.notifier)
+        m_context.notifier->Notify("FileError");
+}
+
+uint8_t* CVelkUsrFile::FileBytes(uint64_t offset, uint64_t length)
+{
+    return CMemFileMapping::PointerAt(static_cast<int64_t>(offset), length);
+}
+
+uint32_t CVelkUsrFile::HeaderWord(size_t offset)
+{
+    const uint8_t* word = FileBytes(offset, 4);
+    return word ? Le32(word) : 0;
+}
+
+uint8_t* CVelkUsrFile::TaggedRecord(uint32_t offset, uint8_t tag, uint64_t length)
+{
+    uint8_t* block = FileBytes(offset, 1 + length);
+    return block && block[0] == tag ? block + 1 : nullptr;
+}
+
+bool CVelkUsrFile::ReadRecords()
+{
+    if (const uint32_t offset = HeaderWord(kUsrPatientBlockOffset)) {
+        m_patient = TaggedRecord(offset, kTagPatient, kPatientRecordSize);
+        if (!m_patient)
+            return false;
+    }
+    if (const uint32_t offset = HeaderWord(kUsrDeviceBlockOffset)) {
+        m_device = TaggedRecord(offset, kTagDevice, kDeviceRecordSize);
+        if (!m_device)
+            return false;
+        if (m_device[kDeviceTypeOffset] == kDeviceTypeModelDecides)
+            m_bilevel = (Le16(m_device + kModelWordOffset) & 0x4000) != 0;
+    }
+    // Versions above this one (read signed, as the model family rule reads it) keep the device's therapy
+    // capabilities in the extended device record.
+    if (static_cast<int32_t>(GetFormatVersion()) > 0x20000000) {
+        const uint8_t* extended = FindDeviceRecordEx();
+        if (!extended)
+            return false;
+        m_bilevel = (Le16(extended + kDeviceExTherapyWordOffset) & 0x0001) != 0;
+    }
+    return true;
+}
+
+bool CVelkUsrFile::ReadSettings()
+{
+    if (const uint32_t directory = HeaderWord(kUsrDirectoryOffset)) {
+        if (!TaggedRecord(directory, kTagDirectory, 0))
+            return false;
+        const std::optional<uint32_t> entry = DirectoryEntry(kTagSettings);
+        if (entry && static_cast<int32_t>(*entry) > 0) {
+            // A directory that names a record which is not there leaves the settings not found.
+            if (uint8_t* record = TaggedRecord(*entry, kTagSettings, kSettingsRecordSize - 1)) {
+                m_settings = record + 1;
+                m_settingsOffset = *entry;
+            }
+            return true;
+        }
+    }
+    uint8_t* record = TaggedRecord(kFixedSettingsOffset, kTagSettings, kSettingsRecordSize - 1);
+    if (!record)
+        return false;
+    m_settings = record + 1;
+    m_settingsOffset = kFixedSettingsOffset;
+    return true;
+}
+
+std::optional<uint32_t> CVelkUsrFile::DirectoryEntry(uint8_t tag)
+{
+    const uint32_t directory = HeaderWord(kUsrDirectoryOffset);
+    if (directory == 0 || !TaggedRecord(directory, kTagDirectory, 0))
+        return std::nullopt;
+    // The walk ends at the end tag or at the end of the file, whichever comes first.
+    for (uint64_t at = uint64_t{directory} + 1;; at += kEntrySize) {
+        const uint8_t* entry = FileBytes(at, 1);
+        if (!entry || entry[0] == kTagEnd)
+            return std::nullopt;
+        entry = FileBytes(at, kEntrySize);
+        if (!entry)
+            return std::nullopt;
+        if (entry[0] == tag)
+            return Le32(entry + 1);
+    }
+}
+
+uint8_t* CVelkUsrFile::FindDeviceRecordEx()
+{
+    const std::optional<uint32_t> offset = DirectoryEntry(kTagDeviceEx);
+    if (!offset || static_cast<int32_t>(*offset) <= 0)
+        return nullptr;
+    return TaggedRecord(*offset, kTagDeviceEx, kDeviceRecordExSize);
+}
+
+uint8_t* CVelkUsrFile::GetDeviceUsage()
+{
+    // Only a record whose 16 bytes are all in the file.
+    return IsOpen() ? FileBytes(kDeviceUsageOffset, kDeviceUsageSize) : nullptr;
+}
+
+uint32_t CVelkUsrFile::GetFormatVersion() const
+{
+    return const_cast<CVelkUsrFile*>(this)->HeaderWord(kUsrVersionOffset);
+}
+
+QString CVelkUsrFile::ModelFamilyText()
+{
+    if (m_context.currentModelFamily) {
+        const QString family = m_context.currentModelFamily();
+        if (!family.isEmpty())
+            return family;
+    }
+    return OwnModelFamilyText();
+}
+
+QString CVelkUsrFile::OwnModelFamilyText()
+{
+    const std::optional<uint16_t> modelWord =
+        m_device ? std::optional<uint16_t>(Le16(m_device + kModelWordOffset)) : std::nullopt;
+    return VelkData::ModelFamilyText(GetFormatVersion(), FindDeviceRecordEx() != nullptr, modelWord);
+}
+
+uint32_t CVelkUsrFile::GetFormatFlags()
+{
+    return FormatFlags(GetFormatVersion(), ModelFamilyText());
+}
+
+QString CVelkUsrFile::GetDeviceText0() const
+{
+    return m_device ? platform::fromLegacy(FieldText(m_device + kDeviceTextOffset, kDeviceTextSize)) : QString();
+}
+
+QString CVelkUsrFile::GetSerialNo() const
+{
+    return m_device ? platform::fromLegacy(FieldText(m_device + kSerialNoOffset, kSerialNoSize)) : QString();
+}
+
+void CVelkUsrFile::ReadRunningDay()
+{
+    const uint32_t offset = HeaderWord(kUsrRunningDayOffset);
+    if (offset < kUsrHeaderSize || offset >= GetSize())
+        return;
+    const uint8_t* block = FileBytes(offset, kRunningDayBlockSize);
+    if (!block || block[0] != kTagRunningDay || block[1] != kTagDayHeader || block[kRunningDayStreamTagAt] != kTagEventStream)
+        return;
+    const uint32_t lastDay = HeaderWord(kUsrLastDayOffset);
+    if (lastDay == 0)
+        return;
+    const quillon::DateTime lastSummarised(static_cast<int>(lastDay >> 16), (lastDay >> 8) & 0xFF, lastDay & 0xFF);
+    if (!(PackedDateToDate(Le16(block + kRunningDayDateAt)) > lastSummarised))
+        return;
+
+    RunningDaySource source;
+    source.header = std::span<const uint8_t>(block + kRunningDayHeaderAt, kRunningDayHeaderSize);
+    source.tagAfterHeader = block[kRunningDayStreamTagAt];
+    source.eventStream = std::span<const uint8_t>(block + kRunningDayStreamAt, kRunningDayStreamSize);
+    source.formatVersion = GetFormatVersion();
+    source.formatFlags = GetFormatFlags();
+    const std::optional<uint32_t> extra = DirectoryEntry(kTagDayExtra);
+    if (extra && *extra < GetSize())
+        source.dayExtra = std::span<const uint8_t>(FileBytes(*extra, GetSize() - *extra), GetSize() - *extra);
+    if (SummariseRunningDay(source, m_runningDay))
+        m_runningDayDate = DateOf(m_runningDay.record);
+}
+
+void CVelkUsrFile::ReadDayList()
+{
+    const uint32_t listOffset = HeaderWord(kUsrDayListOffset);
+    if (listOffset < kUsrHeaderSize)
+        return;
+    const uint8_t* list = TaggedRecord(listOffset, kTagDayList, kDayListBlockSize - 1);
+    if (!list)
+        return;
+    // Every entry takes at least a head and a short record, so a longer chain than the file can hold repeats
+    // itself; so does one that comes back to an offset it has visited.
+    const uint64_t mostEntries = GetSize() / (kDayEntryHeadSize + kShortDayRecordSize);
+    const uint64_t count = std::min<uint64_t>(Le32(list), mostEntries);
+    uint32_t next = Le32(list + 4);
+    std::unordered_set<uint32_t> visited;
+    for (uint64_t i = 0; i < count && visited.insert(next).second; ++i) {
+        uint8_t* entry = FileBytes(next, kDayEntryHeadSize + kShortDayRecordSize);
+        if (!entry || entry[0] != kTagDayEntry)
+            break;
+        const size_t recordSize =
+            Le16(entry + kDayEntryHeadSize) >= kLongDayRecordSize ? kLongDayRecordSize : kShortDayRecordSize;
+        if (!FileBytes(next, kDayEntryHeadSize + recordSize))
+            break;
+        m_days.emplace_back(entry + kDayEntryHeadSize, recordSize);
+        next = Le32(entry + 1);
+    }
+}
+
+void CVelkUsrFile::SettleDayList()
+{
+    std::stable_sort(m_days.begin(), m_days.end(),
+                     [](DayRecord a, DayRecord b) { return LessByPackedDate(a, b); });
+    const quillon::DateTime noData(2000, 1, 1);
+    m_firstDay = m_days.empty() ? noData : PackedDateToDate(DateOf(m_days.front()));
+    m_lastDay = m_days.empty() ? noData : PackedDateToDate(DateOf(m_days.back()));
+
+    // Of the records of one date the last one stays: the later chain entry, or the running day.
+    const bool dropDeleted = m_context.dropDeletedDays && m_context.dropDeletedDays();
+    std::vector<DayRecord> kept;
+    kept.reserve(m_days.size());
+    for (size_t i = 0; i < m_days.size(); ++i) {
+        if (i + 1 < m_days.size() && DateOf(m_days[i + 1]) == DateOf(m_days[i]))
+            continue;
+        if (dropDeleted && (m_days[i][kDayRecordFlagsOffset] & kDayInUse) == 0)
+            continue;
+        kept.push_back(m_days[i]);
+    }
+    m_days = std::move(kept);
+}
+
+bool CVelkUsrFile::DaysOfRange(std::vector<DayRecord>& result, const quillon::DateTime& from,
+                               const quillon::DateTime& to) const
+{
+    result.clear();
+    if (!IsOpen())
+        return false;
+    const PackedDate low = MakePackedDate(from.year(), from.month(), from.day());
+    const PackedDate high = MakePackedDate(to.year(), to.month(), to.day());
+    const auto first = std::lower_bound(m_days.begin(), m_days.end(), low,
+                                        [](DayRecord day, PackedDate key) { return DateOf(day) < key; });
+    const auto last = std::upper_bound(first, m_days.end(), high,
+                                       [](PackedDate key, DayRecord day) { return key < DateOf(day); });
+    result.assign(first, last);
+    return true;
+}
+
+uint8_t* CVelkUsrFile::PointerAt(int64_t offset, uint64_t length, PackedDate key)
+{
+    if (m_runningDayDate != 0 && key == m_runningDayDate)
+        return offset < 0 ? nullptr : RunningDayBlock(static_cast<uint32_t>(offset), length);
+    return CMemFileMapping::PointerAt(offset, length, key);
+}
+
+uint8_t* CVelkUsrFile::RunningDayBlock(uint32_t reference, uint64_t length)
+{
+    for (std::vector<uint8_t>& block : m_runningDay.blocks) {
+        if (!block.empty() && block.front() == reference)
+            return length <= block.size() ? block.data() : nullptr;
+    }
+    return nullptr;
+}
+
+uint8_t* CVelkUsrFile::BlockListOf(DayRecord day, uint64_t& available)
+{
+    const uint16_t listAt = Le16(day.data());
+    if (day.data() == m_runningDay.record.data()) {
+        if (listAt >= m_runningDay.record.size())
+            return nullptr;
+        available = m_runningDay.record.size() - listAt;
+        return m_runningDay.record.data() + listAt;
+    }
+    const uint8_t* view = FileBytes(0, GetSize());
+    if (!view || day.data() < view || day.data() >= view + GetSize())
+        return nullptr;
+    const uint64_t offset = static_cast<uint64_t>(day.data() - view) + listAt;
+    if (offset >= GetSize())
+        return nullptr;
+    available = GetSize() - offset;
+    return FileBytes(offset, available);
+}
+
+std::span<uint8_t> CVelkUsrFile::DayBlock(DayRecord day, uint8_t tag)
+{
+    std::span<uint8_t> first;
+    VisitDayBlocks(day, tag, [&first](std::span<uint8_t> block) {
+        first = block;
+        return false;
+    });
+    return first;
+}
+
+std::vector<std::span<uint8_t>> CVelkUsrFile::DayBlocks(DayRecord day, uint8_t tag)
+{
+    std::vector<std::span<uint8_t>> blocks;
+    VisitDayBlocks(day, tag, [&blocks](std::span<uint8_t> block) {
+        if (!block.empty())
+            blocks.push_back(block);
+        return true;
+    });
+    return blocks;
+}
+
+void CVelkUsrFile::VisitDayBlocks(DayRecord day, uint8_t tag, const std::function<bool(std::span<uint8_t>)>& visit)
+{
+    const size_t itemSize = DayBlockItemSize(tag, GetFormatFlags());
+    uint64_t available = 0;
+    const uint8_t* list = itemSize != 0 && day.size() >= kShortDayRecordSize ? BlockListOf(day, available) : nullptr;
+    if (!list)
+        return;
+    const PackedDate key = DateOf(day);
+    for (uint64_t at = 0; at < available && list[at] != kTagEnd; at += kEntrySize) {
+        if (available - at < kEntrySize)
+            break;
+        if (list[at] != tag)
+            continue;
+        const uint32_t reference = Le32(list + at + 1);
+        const uint8_t* head = PointerAt(reference, kBlockHeadSize, key);
+        std::span<uint8_t> block;
+        if (head && head[0] == tag) {
+            // At most 2^32 items of at most 30 bytes: no overflow in 64 bits.
+            const uint64_t length = kBlockHeadSize + uint64_t{Le32(head + 1)} * itemSize;
+            if (uint8_t* bytes = PointerAt(reference, length, key))
+                block = std::span<uint8_t>(bytes, length);
+        }
+        if (!visit(block))
+            return;
+    }
+}
+
+int CVelkUsrFile::SaveUserInfo()
+{
+    if (!m_patient)
+        return 0;
+    const uint8_t* view = FileBytes(0, GetSize());
+    const bool flushed = view && Flush(m_patient - 1 - view, 1 + kPatientRecordSize);
+    if (flushed)
+        RefreshBackup();
+    return flushed ? 1 : 0;
+}
+
+int CVelkUsrFile::SaveSettings()
+{
+    if (!m_settings)
+        return 0;
+    uint8_t* record = m_settings - kSettingsBytesAt;
+    record[1] = 1;
+    uint8_t checksum = kTagSettings + 1;
+    for (size_t i = 0; i < kSettingsSize; ++i)
+        checksum = static_cast<uint8_t>(checksum + m_settings[i]);
+    record[kSettingsChecksumAt] = checksum;
+    const bool flushed = Flush(m_settingsOffset, kSettingsRecordSize);
+    if (flushed)
+        RefreshBackup();
+    return flushed ? 1 : 0;
+}
+
+void CVelkUsrFile::RefreshBackup()
+{
+    if (!m_context.backupCopy)
+        return;
+    const UsrBackupCopy backup = m_context.backupCopy();
+    if (backup.path.isEmpty())
+        return;
+    if (!CopyToBackup(backup.source, backup.path) && m_context.notifier)
+        m_context.notifier->Notify("ErrBakFile");
+}
+
+}  // namespace VelkFile

@@ -1,0 +1,130 @@
+#pragma once
+// The memory card's user file: the patient record, the device records, the therapy settings, the list of therapy
+// days with their per-day blocks, and the running day (the day in progress). The whole file is one view that is
+// never moved while the file is open, so the record pointers and the day list stay valid until Close or the
+// next Open. The patient record and the settings are changed in place and written back by SaveUserInfo and
+// SaveSettings.
+//
+// The file comes from outside: every block, record and list is checked to lie wholly inside the file before it
+// is used. A mandatory block that does not (or does not carry its tag) fails the open with "FileError"; an
+// optional one counts as absent.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <QString>
+
+#include "PackedDate.h"
+#include "app/data/model/DateTime.h"
+#include "app/data/cardfiles/MemFileMapping.h"
+#include "app/data/model/RunningDaySummary.h"
+#include "app/data/cardfiles/UsrFileContext.h"
+
+namespace VelkFile {
+
+class CVelkUsrFile : public CMemFileMapping
+{
+public:
+    static constexpr uint32_t kRecordUnit = 2048;
+
+    // A day record as the day list holds it: 20 bytes (short form) or 64 (long form), in the file's view or,
+    // for the running day, in memory.
+    using DayRecord = std::span<uint8_t>;
+
+    CVelkUsrFile();
+    ~CVelkUsrFile() override;
+
+    void SetContext(UsrFileContext context);
+
+    // Opens and reads the file (the mode is ignored). False when the file cannot be opened or its header,
+    // patient, device, extended device or fixed settings record cannot be read; "FileError" is reported for
+    // the latter.
+    bool Open(const QString& path, int mode = 0) override;
+    void Close() override;
+    // With the running day's date as key, `offset` is a reference from the running day's block list and the
+    // in-memory block is returned; otherwise the file's bytes.
+    uint8_t* PointerAt(int64_t offset, uint64_t length, PackedDate key = 0) override;
+
+    // The day list: one record per date, sorted by date.
+    const std::vector<DayRecord>& Days() const { return m_days; }
+    // The day records whose date lies from `from` through `to` (dates only). False when not open.
+    bool DaysOfRange(std::vector<DayRecord>& result, const quillon::DateTime& from,
+                     const quillon::DateTime& to) const;
+    // A block of a day (tag 0x81 to 0x87) from the day's block list: tag, item count and all its items. Empty
+    // when the day has no such block or it does not lie wholly inside the file.
+    std::span<uint8_t> DayBlock(DayRecord day, uint8_t tag);
+    // Every block of the day's block list with this tag that carries its tag and lies wholly inside the file,
+    // in list order.
+    std::vector<std::span<uint8_t>> DayBlocks(DayRecord day, uint8_t tag);
+
+    // The bytes after the tag of each record; null when absent.
+    uint8_t* GetUserInfo() const { return m_patient; }
+    uint8_t* GetDeviceRecord() const { return m_device; }
+    uint8_t* FindDeviceRecordEx();
+    uint8_t* GetDeviceUsage();
+    // The 64 setting bytes of the settings record; null when the settings were not found.
+    uint8_t* GetSettings() const { return m_settings; }
+
+    uint32_t GetFormatVersion() const;
+    uint32_t GetFormatFlags();
+    // The model family text of the current card source when there is one, else OwnModelFamilyText.
+    QString ModelFamilyText();
+    // The model family text from this file's own version word and device records. A card source answers its
+    // own model-family question with this one (never with ModelFamilyText, which may ask that source again).
+    QString OwnModelFamilyText();
+    QString GetDeviceText0() const;
+    QString GetSerialNo() const;
+
+    // Flushes the patient record (tag and 476 bytes), then refreshes the backup copy. 0 without a patient record.
+    int SaveUserInfo();
+    // Marks the settings as changed (flag byte 1), recomputes their checksum and flushes the settings record,
+    // then refreshes the backup copy. 0 when no settings were found.
+    int SaveSettings();
+
+    // The date of the running day when it was summarised into the day list, else 0.
+    PackedDate RunningDayDate() const { return m_runningDayDate; }
+    // The first and last date of the day list before deleted days were dropped (2000-01-01 when it is empty),
+    // for the program's data and shown windows.
+    quillon::DateTime DataFirstDay() const { return m_firstDay; }
+    quillon::DateTime DataLastDay() const { return m_lastDay; }
+    // Whether the device records say the data come from a bilevel device; nothing when they do not say.
+    std::optional<bool> IsBilevel() const { return m_bilevel; }
+
+private:
+    bool ReadRecords();
+    bool ReadSettings();
+    void ReadRunningDay();
+    void ReadDayList();
+    void SettleDayList();
+    void Fail();
+    void RefreshBackup();
+
+    // The file's bytes [offset, offset + length) when they lie wholly inside it.
+    uint8_t* FileBytes(uint64_t offset, uint64_t length);
+    uint32_t HeaderWord(size_t offset);
+    // The record behind a header offset: its tag must be `tag` and `length` bytes must follow it.
+    uint8_t* TaggedRecord(uint32_t offset, uint8_t tag, uint64_t length);
+    // The offset in the first directory entry with this tag; nothing without a directory or such an entry.
+    std::optional<uint32_t> DirectoryEntry(uint8_t tag);
+    uint8_t* BlockListOf(DayRecord day, uint64_t& available);
+    // Calls `visit` with each entry of the day's block list that has this tag, in order, until it returns
+    // false: the block, or an empty span when the entry's block lacks its tag or leaves the file.
+    void VisitDayBlocks(DayRecord day, uint8_t tag, const std::function<bool(std::span<uint8_t>)>& visit);
+    uint8_t* RunningDayBlock(uint32_t reference, uint64_t length);
+
+    UsrFileContext m_context;
+    uint8_t* m_patient = nullptr;
+    uint8_t* m_device = nullptr;
+    uint8_t* m_settings = nullptr;
+    int64_t m_settingsOffset = -1;
+    std::optional<bool> m_bilevel;
+    std::vector<DayRecord> m_days;
+    quillon::DateTime m_firstDay;
+    quillon::DateTime m_lastDay;
+    RunningDay m_runningDay;
+    PackedDate m_runningDayDate = 0;
+};
+
+}  // namespace VelkFile

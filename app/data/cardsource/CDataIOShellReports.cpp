@@ -1,0 +1,286 @@
+// The text blocks of the printed report pages: the patient block, the one-day report that heads the printed
+// detail page and the statistics summary that heads the daily view's printed pages; and the date and serial
+// number texts they show.
+#include <algorithm>
+
+#include "app/data/cardsource/CDataIOShell.h"
+#include "app/data/model/CardDayRecord.h"
+#include "app/data/model/CardValueText.h"
+#include "app/data/model/TherapyDays.h"
+#include "app/data/cardfiles/UsrFileLayout.h"
+#include "platform/draw/DrawContext.h"
+#include "platform/text/TextConversion.h"
+
+using namespace VelkData;
+using DayRecord = VelkFile::CVelkUsrFile::DayRecord;
+using platform::DrawContext;
+
+namespace {
+
+constexpr int kRowPitch = 24;
+constexpr int kReportFontHeight = 26;
+constexpr int kFaceNameLength = 31;
+constexpr int kShownNoteLength = 40;
+
+// The first `length` UTF-16 units of a text, one fewer where the cut would split a surrogate pair.
+QString LeftWhole(const QString& text, int length)
+{
+    if (text.size() <= length)
+        return text;
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+}  // namespace
+
+QString CDataIOShell::LanguageText(const char* key) const
+{
+    return m_context.languageText ? m_context.languageText(key) : QString();
+}
+
+QString CDataIOShell::PatientBmiText()
+{
+    const int64_t height = m_files.GetPatientHeight();
+    const int64_t weight = m_files.GetPatientWeight();
+    if (height <= 0 || weight <= 0)
+        return QStringLiteral("-");
+    // Hundredths of kg/m²; in 64 bits, so no height or weight that the file can hold overflows it.
+    const int64_t hundredths = weight * 1000000 / (height * height);
+    if (hundredths < 500 || hundredths > 15000)
+        return QStringLiteral("-");
+    return TenthsText(static_cast<uint64_t>((hundredths + 9) / 10));
+}
+
+void CDataIOShell::DrawPatientInfo(DrawContext* dc, int x, int y)
+{
+    static const char* const kLabels[] = {"Name", "Sex", "Birthday", "Height", "Weight",
+                                          "Phone", "BMI", "Note", "Address"};
+    dc->SetTextColor(platform::RGB(0, 0, 0));
+    dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
+    int row = y;
+    for (const char* label : kLabels) {
+        dc->TextOut(x + 70, row, LanguageText(label) + QLatin1Char(':'));
+        row += kRowPitch;
+    }
+    dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
+    const QString name = GetPatientName();
+    if (name.isEmpty())
+        return;
+    const QString values[] = {name,
+                              GetPatientSex(),
+                              GetPatientBirthday(),
+                              GetPatientHeight(),
+                              GetPatientWeight(),
+                              GetPatientPhone(),
+                              PatientBmiText(),
+                              LeftWhole(GetPatientNote(), kShownNoteLength),
+                              LeftWhole(GetPatientAddress(), kShownNoteLength)};
+    row = y;
+    for (const QString& value : values) {
+        dc->TextOut(x + 88, row, value);
+        row += kRowPitch;
+    }
+}
+
+void CDataIOShell::SelectReportFont(DrawContext* dc)
+{
+    platform::Font font;
+    font.height = kReportFontHeight;
+    font.weight = platform::FW_DONTCARE;
+    font.faceName = LeftWhole(LanguageText("SystemFont"), kFaceNameLength);
+    dc->SelectObject(font);
+}
+
+QString CDataIOShell::FormatDate(int year, int month, int day)
+{
+    return DateText(quillon::DateTime(year, month, day));
+}
+
+QString CDataIOShell::FormatDayDate(DayRecord day, bool withWeekday) const
+{
+    static const char* const kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+                                            "Thursday", "Friday", "Saturday"};
+    const quillon::DateTime date = PackedDateToDate(DayDate(day));
+    if (!date.isValid())
+        return QString();
+    QString text = DateText(date);
+    if (withWeekday)
+        text += QStringLiteral("  ") + LanguageText(kWeekdays[date.toQDate().dayOfWeek() % 7]);
+    return text;
+}
+
+void CDataIOShell::DrawDayDate(DrawContext* dc, int x, int y, bool withWeekday)
+{
+    const auto day = CurrentDay();
+    if (!day)
+        return;
+    dc->TextOut(withWeekday ? x - 79 : x - 85, y, FormatDayDate(*day, withWeekday));
+}
+
+QString CDataIOShell::FormatSerialNo(const std::string& serial)
+{
+    std::string shown = serial;
+    if (shown.size() >= 4 && shown.compare(0, 2, "08") == 0)
+        std::reverse(shown.begin(), shown.begin() + 4);
+    return platform::fromLegacy(shown);
+}
+
+bool CDataIOShell::DrawDailyReport(DrawContext* dc, int x, int, int width, int, int, int, int, int, int,
+                                   int, int textTop, int reportFlag)
+{
+    if (!m_opened)
+        return false;
+    const uint8_t flag = static_cast<uint8_t>(reportFlag);
+    if (flag != 0) {
+        SelectReportFont(dc);
+        DrawPatientInfo(dc, x, textTop);
+    }
+    StorePlotBand(x, width);
+    const auto day = CurrentDay();
+    if (!day)
+        return false;
+    if (flag != 1)
+        return true;
+
+    const int labelX = x + width - 153;
+    const int valueX = x + width - 130;
+    const auto label = [&](int row, const QString& text) {
+        dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
+        dc->TextOut(labelX, textTop + row * kRowPitch, text);
+        dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
+    };
+    const QString unitLabel = QLatin1Char(' ') + LanguageText("UnKnowUnit") + QLatin1Char(':');
+
+    label(0, LanguageText("SerialNo") + QLatin1Char(':'));
+    if (!GetSerialNo().isEmpty())
+        dc->TextOut(valueX, textTop, FormatSerialNo(platform::toLegacy(GetSerialNo())));
+    label(1, LanguageText("Date") + QLatin1Char(':'));
+    DrawDayDate(dc, x + width - 45, textTop + kRowPitch, false);
+    label(2, LanguageText("ShowCommp") + QLatin1Char(' ') + LanguageText("ShowCTime") + QLatin1Char(':'));
+    dc->TextOut(valueX, textTop + 2 * kRowPitch, FormatDayUsage(*day));
+    label(3, LanguageText("ShowInit") + unitLabel);
+    dc->TextOut(valueX, textTop + 3 * kRowPitch, FormatDayInitPressure(*day));
+    label(4, LanguageText("ShowMean") + unitLabel);
+    dc->TextOut(valueX, textTop + 4 * kRowPitch, FormatDayMeanPressure(*day));
+    if (!IsWideDeviceType())
+        return true;
+    label(5, LanguageText("ShowP95") + unitLabel);
+    dc->TextOut(valueX, textTop + 5 * kRowPitch, FormatDayP95Pressure(*day));
+    label(6, LanguageText("AHI") + QLatin1Char(':'));
+    dc->TextOut(valueX, textTop + 6 * kRowPitch, FormatDayAHI(*day));
+    DrawDailySettingsLines(dc, labelX, valueX, textTop + 7 * kRowPitch);
+    return true;
+}
+
+void CDataIOShell::DrawDailySettingsLines(DrawContext* dc, int labelX, int valueX, int top)
+{
+    const QString family = GetModelFamilyText();
+    const bool firstGeneration = family == QLatin1String("Kv1CPAP") || family == QLatin1String("Kv1Auto") ||
+                                 family == QLatin1String("Kv1BPAP");
+    const bool secondGeneration = family == QLatin1String("Kv2");
+    if (!firstGeneration && !secondGeneration)
+        return;
+    int subtype = 0;
+    if (secondGeneration) {
+        const int bits = GetTherapyTypeBits();
+        subtype = (bits & 1) ? 2 : (bits & 4) ? 1 : 0;
+    }
+    const QString unit = QLatin1Char(' ') + LanguageText("UnKnowUnit") + QLatin1Char(':');
+    const auto line = [&](int row, const QString& label, const QString& value) {
+        dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
+        dc->TextOut(labelX, top + row * kRowPitch, label);
+        dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
+        dc->TextOut(valueX, top + row * kRowPitch, value);
+    };
+    const QString modeLabel = LanguageText("SetMode") + QLatin1Char(':');
+
+    if (family == QLatin1String("Kv1CPAP") || (secondGeneration && subtype == 0)) {
+        line(0, modeLabel, LanguageText("SetCPAPMode"));
+        line(1, LanguageText("SetTREATP") + unit, GetTreatPressureText());
+        return;
+    }
+    const QString mode = GetDayModeText();
+    if (mode.isEmpty())
+        return;
+    QString shownMode = mode;
+    if (mode == QLatin1String("AUTO")) {
+        const bool bilevel = family == QLatin1String("Kv1BPAP") || (secondGeneration && subtype == 2);
+        shownMode = LanguageText(bilevel ? "SetAutoSMode" : "SetAutoMode");
+    }
+    line(0, modeLabel, shownMode);
+    if (mode == QLatin1String("CPAP")) {
+        line(1, LanguageText("SetTREATP") + unit, GetDayTreatPressureText());
+    } else if (mode == QLatin1String("AUTO") || mode == QLatin1String("Titrate")) {
+        line(1, LanguageText("SetTREATP") + unit, GetDayTreatPressureText());
+        line(2, LanguageText(firstGeneration ? "SetMAXAPAP" : "SetPMAX") + unit, GetDayMaxPressureText());
+    } else if (mode == QLatin1String("AutoS") || mode == QLatin1String("S") || mode == QLatin1String("S/T") ||
+               mode == QLatin1String("T")) {
+        line(1, LanguageText("SetEPAP") + unit, GetDayTreatPressureText());
+        line(2, LanguageText("SetIPAP") + unit, GetDayIPAPText());
+    } else {
+        line(1, unit, GetDayTreatPressureText());
+    }
+}
+
+void CDataIOShell::DrawStatisticsSummary(DrawContext* dc, int x, int y, int width)
+{
+    SelectReportFont(dc);
+    DrawPatientInfo(dc, x, y - 320);
+
+    const int labelX = x + width + 165;
+    const int valueX = x + width + 186;
+    const QString unit = QLatin1Char(' ') + LanguageText("UnKnowUnit") + QLatin1Char(':');
+    const QString labels[] = {LanguageText("SerialNo") + QLatin1Char(':'),
+                              LanguageText("MedDays") + QLatin1Char(':'),
+                              LanguageText("AvgInit") + unit,
+                              LanguageText("AvgMean") + unit,
+                              LanguageText("AvgP95") + unit,
+                              LanguageText("AvgAHI") + QLatin1Char(':'),
+                              LanguageText("AvgCompl") + QLatin1Char(' ') + LanguageText("ShowCTime") +
+                                  QLatin1Char(':')};
+    dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
+    int row = y - 320;
+    for (const QString& label : labels) {
+        dc->TextOut(labelX, row, label);
+        row += kRowPitch;
+    }
+
+    // Sums over every day of the list, selected or not.
+    const uint64_t days = m_days.size();
+    uint64_t use = 0;
+    uint64_t events = 0;
+    uint64_t pressureSums[3] = {};
+    const size_t pressureOffsets[3] = {kDayInitPressureOffset, kDayMeanPressureOffset, kDayP95PressureOffset};
+    for (const DayRecord day : m_days) {
+        const uint16_t minutes = DayUse(day);
+        if (minutes == kNoWordValue)
+            continue;
+        use += minutes;
+        if (minutes != 0) {
+            for (const uint8_t tag : {kBlockObstructive, kBlockHypopnea, kBlockCentral}) {
+                for (const auto block : m_files.UserFile().DayBlocks(day, tag))
+                    events += DayBlockItems{block, kEventItemSize}.statedCount();
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            const uint8_t pressure = DayByte(day, pressureOffsets[i]);
+            if (pressure != kNoByteValue)
+                pressureSums[i] += uint64_t{pressure} * minutes;
+        }
+    }
+
+    dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
+    if (!GetSerialNo().isEmpty())
+        dc->TextOut(valueX, y - 320, FormatSerialNo(platform::toLegacy(GetSerialNo())));
+    dc->TextOut(valueX, y - 296, QString::number(days));
+    if (days > 0 && use > 0) {
+        for (int i = 0; i < 3; ++i)
+            dc->TextOut(valueX, y - 272 + i * kRowPitch, HalfUnitsText((use / 2 + pressureSums[i]) / use));
+        dc->TextOut(valueX, y - 200, TenthsText(EventIndexTenths(events, use)));
+    }
+    if (days > 0) {
+        const uint64_t mean = (days / 2 + use) / days;
+        dc->TextOut(valueX, y - 176, ClockText(static_cast<int>(mean / 60), static_cast<int>(mean % 60)));
+    }
+}

@@ -1,0 +1,67 @@
+#include "app/data/model/DetailRecordSearch.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/data/model/CardRecords.h"
+#include "app/data/model/TherapyDays.h"
+
+namespace VelkData {
+
+int64_t CivilSeconds(int year, int month, int day, int hour, int minute, int second)
+{
+    // Days from 1970-01-01 of the proleptic Gregorian calendar; a month outside 1 to 12 (a damaged record)
+    // counts as the nearest real one.
+    const int64_t m = std::clamp(month, 1, 12);
+    const int64_t y = int64_t{year} - (m <= 2 ? 1 : 0);
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yearOfEra = y - era * 400;
+    const int64_t dayOfYear = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const int64_t days = era * 146097 + dayOfEra - 719468;
+    return days * 86400 + int64_t{hour} * 3600 + int64_t{minute} * 60 + second;
+}
+
+int64_t MomentSeconds(const quillon::DateTime& moment)
+{
+    return CivilSeconds(moment.year(), moment.month(), moment.day(), moment.hour(), moment.minute(),
+                        moment.second());
+}
+
+std::span<const uint8_t> DetailRecords::record(size_t index) const
+{
+    return std::span<const uint8_t>(m_first + index * kDetailRecordSize, kDetailRecordSize);
+}
+
+int64_t DetailRecords::seconds(size_t index) const
+{
+    const uint8_t* time = m_first + index * kDetailRecordSize + kDetailTimeOffset;
+    return CivilSeconds(time[0] | time[1] << 8, time[2], time[3], time[4], time[5], time[6]);
+}
+
+bool DetailRecords::belongsTo(size_t index, uint16_t sessionId) const
+{
+    const uint8_t* bytes = m_first + index * kDetailRecordSize;
+    return bytes[0] == kDetailDataMarker && bytes[1] == kDetailDataMarker &&
+           field(index, kDetailSessionIdOffset) == sessionId;
+}
+
+size_t DetailRecords::lowerBound(const quillon::DateTime& moment, size_t from) const
+{
+    std::array<uint8_t, kDetailRecordSize> key{};
+    if (!DateToRecordTime(key, moment))
+        return m_count;
+    const std::span<const uint8_t> keyTime(key.data() + kDetailTimeOffset, kDetailTimeSize);
+    size_t low = std::min(from, m_count);
+    size_t high = m_count;
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (LessRecordTime(record(middle).subspan(kDetailTimeOffset, kDetailTimeSize), keyTime))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+}  // namespace VelkData
