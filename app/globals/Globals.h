@@ -42,6 +42,10 @@ extern CLoadingData* gLoadingDlg;
 extern uint8_t gIsBilevel;  // the open data comes from a bilevel device
 extern int gDayMinutes;     // the current day's therapy minutes (archive source)
 
+// The day list's value columns, set by the daily view when it draws their heads: their total width and number.
+extern int gDayListValuesWidth;
+extern int gDayListColumnCount;
+
 // The cursor readout of the detail charts.
 extern QString gCursorPressureText;
 extern QString gCursorLeakText;

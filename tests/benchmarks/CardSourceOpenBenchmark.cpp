@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/data/cardsource/CDataIOShell.h"
+#include "tests/support/RecordingSourceHost.h"
 #include "tests/support/cardgen_cardset.h"
 #include "tests/support/cardgen_dayblocks.h"
 
@@ -59,30 +60,27 @@ const YearOfCardData& Year()
     return year;
 }
 
-CardSourceContext WholeWindow(quillon::DateTime& from, quillon::DateTime& to)
+// A host whose selected window holds every day.
+RecordingSourceHost& WholeWindow()
 {
-    CardSourceContext context;
-    context.selectFrom = &from;
-    context.selectTo = &to;
-    return context;
+    static RecordingSourceHost host;
+    return host;
 }
 
 // Open alone: each source is made and destroyed (closing its files) outside the timing.
 void OpenThroughTheCardSource(benchmark::State& state)
 {
     const QString path = QString::fromStdString(Year().userFile.string());
-    quillon::DateTime from(1970, 1, 1);
-    quillon::DateTime to(2127, 12, 31);
     size_t loaded = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto source = std::make_unique<CDataIOShell>(WholeWindow(from, to));
+        auto source = std::make_unique<CDataIOShell>(WholeWindow());
         state.ResumeTiming();
         if (!source->Open(path)) {
             state.SkipWithError("the card set does not open");
             return;
         }
-        loaded = source->Days().size() + source->Sessions().size();
+        loaded = source->CardSet().Days().size() + source->CardSet().Sessions().size();
         state.PauseTiming();
         source.reset();
         state.ResumeTiming();
@@ -95,15 +93,13 @@ BENCHMARK(OpenThroughTheCardSource)->Unit(benchmark::kMillisecond);
 void OpenAndCloseThroughTheCardSource(benchmark::State& state)
 {
     const QString path = QString::fromStdString(Year().userFile.string());
-    quillon::DateTime from(1970, 1, 1);
-    quillon::DateTime to(2127, 12, 31);
     for (auto _ : state) {
-        CDataIOShell source(WholeWindow(from, to));
+        CDataIOShell source(WholeWindow());
         if (!source.Open(path)) {
             state.SkipWithError("the card set does not open");
             return;
         }
-        benchmark::DoNotOptimize(source.Days().data());
+        benchmark::DoNotOptimize(source.CardSet().Days().data());
     }
 }
 BENCHMARK(OpenAndCloseThroughTheCardSource)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/data/cardsource/CDataIOShell.h"
+#include "tests/support/RecordingSourceHost.h"
 #include "platform/draw/ImageContext.h"
 #include "tools/demo-card/DemoCardSet.h"
 
@@ -24,22 +25,13 @@ struct OpenNight
 {
     QTemporaryDir folder;
     std::filesystem::path userFile;
+    RecordingSourceHost host;
     std::unique_ptr<CDataIOShell> source;
-    QString texts[8];
 
     OpenNight()
     {
         userFile = demo::DemoSingleNight(kHours).write(folder.path().toStdString());
-        CardSourceContext context;
-        context.cursorPressureText = &texts[0];
-        context.cursorLeakText = &texts[1];
-        context.cursorSnoreText = &texts[2];
-        context.cursorTimeText = &texts[3];
-        context.cursorSpO2Text = &texts[4];
-        context.cursorTidalVolumeText = &texts[5];
-        context.cursorRespRateText = &texts[6];
-        context.cursorPulseRateText = &texts[7];
-        source = std::make_unique<CDataIOShell>(context);
+        source = std::make_unique<CDataIOShell>(host);
         if (!source->Open(QString::fromStdString(userFile.string())) || !source->SelectDayAtRow(0))
             source.reset();
         int start = 0;
@@ -71,7 +63,7 @@ void RedrawDetailView(CDataIOShell& source, platform::DrawContext& dc)
     source.DrawRespRateChart(&dc, x, 0, cx, 0, 520, 50, 244, false);
     source.DrawPulseRateChart(&dc, x, 0, cx, 0, 610, 50, 244, false);
     source.DrawFlowChart(&dc, x, 0, cx, 0, 700, 0, 244, false);
-    source.DrawWaveform(source.WindowStartHour() * 60 + 120, &dc, x, 700, cx, 50);
+    source.DrawWaveform(source.DetailCharts().WindowStartHour() * 60 + 120, &dc, x, 700, cx, 50);
     source.DrawCursorTimeText(&dc, 900, 760);
 }
 

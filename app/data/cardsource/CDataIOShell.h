@@ -6,23 +6,28 @@
 // the days of the selected date window, their own-values checks and the index sessions of those days; Close
 // releases the files and everything that pointed into them. The therapy settings are the program's own copy
 // of the card's settings: the setters change the copy, SaveSettings writes it to the card.
-#include <optional>
-#include <unordered_map>
-#include <vector>
-
+//
+// The class only answers the slots: each job is a part of its own over the open card set (the identity, the day
+// list and selection, the distributions, the statistics texts, the current day's settings texts, the detail
+// charts with the cursor readout, the report pages), and the program state comes through the source host.
 #include "CIDataIO.h"
-#include "app/data/cardsource/CDataIOShellContext.h"
-#include "app/data/model/CardRecords.h"
+#include "app/data/cardsource/CardDayList.h"
+#include "app/data/cardsource/CardDaySettingsTexts.h"
+#include "app/data/cardsource/CardDayValues.h"
+#include "app/data/cardsource/CardDetailCharts.h"
+#include "app/data/cardsource/CardDistributions.h"
+#include "app/data/cardsource/CardIdentity.h"
+#include "app/data/cardsource/CardReportPages.h"
+#include "app/data/cardsource/CardStatisticsTexts.h"
+#include "app/data/cardfiles/INotifier.h"
+#include "app/data/cardsource/OpenCardSet.h"
 #include "app/data/model/TherapySettings.h"
-#include "app/data/cardfiles/VelkFiles.h"
+#include "app/data/sourcehost/ISourceHost.h"
 
 class CDataIOShell : public CIDataIO
 {
 public:
-    // Days with less use than this are left out when only compliant days are asked for.
-    static constexpr int kCompliantMinutes = 240;
-
-    explicit CDataIOShell(CardSourceContext context = {});
+    explicit CDataIOShell(ISourceHost& host);
     ~CDataIOShell() override;
 
     // Identity
@@ -245,128 +250,38 @@ public:
     QString GetAvgPulseRateText() override;  // slot 214
     QString GetODIText() override;  // slot 215
 
-    // The days of the selected window and the index sessions of those days.
-    const std::vector<VelkFile::CVelkUsrFile::DayRecord>& Days() const { return m_days; }
-    const std::vector<VelkData::_IndexItem>& Sessions() const { return m_sessions; }
-    // Whether each day's record passed its check (a short record, or a long one with the right checksum).
-    const std::vector<bool>& OwnValuesFlags() const { return m_ownValues; }
-    // The session of a therapy day: the last session of that day in the index.
-    std::optional<VelkData::_IndexItem> SessionOfDay(PackedDate day) const;
+    // Opens the card set and says what that came to; Open hands the outcome to the host.
+    OpenOutcome OpenCardFiles(const QString& path);
 
-    // Computes the statistics of a session from its detail records into the cache of its index record and
-    // writes the cache to the index file. False when there is nothing to compute them from.
-    bool ComputeSessionStats(const VelkData::_IndexItem& session);
-    // The session's statistics are in its cache, or can be computed now.
-    bool SessionStatisticsAvailable(const VelkData::_IndexItem& session);
-
-    VelkFile::CVelkFiles& Files() { return m_files; }
-    bool IsOpened() const { return m_opened != 0; }
-
-    // Per-day values shared by the day list, the report pages and the detail charts; a day is a record of
-    // Days(). The pressure byte of the day's 0x81 run that covers the minute of the therapy day (minute 0 is
-    // 12:00); 0 when no run does.
-    int GetDayPressureAtMinute(VelkFile::CVelkUsrFile::DayRecord day, int minute);
-    // Whether the day at this index of the list has detail (waveform) data, in its own blocks or in the detail
-    // file. A session whose detail range clashes with a later session's is marked empty in the index file.
-    bool HasDayDetailData(int day);
-    // The day's values as the day list's columns show them; "-----" where the record has none.
-    QString FormatDayInitPressure(VelkFile::CVelkUsrFile::DayRecord day);
-    QString FormatDayMeanPressure(VelkFile::CVelkUsrFile::DayRecord day);
-    QString FormatDayP95Pressure(VelkFile::CVelkUsrFile::DayRecord day);
-    QString FormatDayUsage(VelkFile::CVelkUsrFile::DayRecord day);
-    QString FormatDayLeak(VelkFile::CVelkUsrFile::DayRecord day);  // empty without leak data
-    QString FormatDayAHI(VelkFile::CVelkUsrFile::DayRecord day);
-    QString FormatDaySpO2(VelkFile::CVelkUsrFile::DayRecord day);
-    // The day last chosen by SelectDayAtRow: its index (-1 before any) and its record while the index names a
-    // day of the list.
-    int CurrentDayIndex() const { return m_currentDay; }
-    std::optional<VelkFile::CVelkUsrFile::DayRecord> CurrentDay() const;
-
-    // The time window of the detail charts: whole hours of the therapy day from its start hour (0 = 12:00).
-    int WindowStartHour() const { return m_windowStartHour; }
-    int WindowHours() const { return m_windowHours; }
+    const OpenCardSet& CardSet() const { return m_set; }
+    CardDayList& DayList() { return m_dayList; }
+    CardDayValues& DayValues() { return m_values; }
+    CardDetailCharts& DetailCharts() { return m_charts; }
 
 private:
-    bool OpenFiles(const QString& path);
-    void ClearLists();
-    void PublishDataWindows();
-    void ReadDays();
-    void DropNonCompliantDays();
-    void CheckOwnValues();
-    void ReadSessions();
-    void ShowProgress(int step);
+    // Tells the host what the user-file reader reports.
+    class HostNotifier : public INotifier
+    {
+    public:
+        explicit HostNotifier(ISourceHost& host) : m_host(host) {}
+        void Notify(const std::string& languageKey) override { m_host.Notify(languageKey); }
 
-    // A word of the device record as stored (little-endian); nothing without a device record.
-    std::optional<uint16_t> DeviceWord(size_t offset);
-    // The mode word; 0 without a device record.
-    uint16_t ModeWord();
-    // A byte of the extended device record; 0 when the file has none.
-    uint8_t DeviceExByte(size_t offset);
-    // Whether the device type is one of those with the wider day list, one-day report and detail captions.
-    bool IsWideDeviceType();
+    private:
+        ISourceHost& m_host;
+    };
 
-    CardSourceContext m_context;
-    VelkFile::CVelkFiles m_files;
+    ISourceHost& m_host;
+    HostNotifier m_notifier{m_host};
+    OpenCardSet m_set;
     VelkData::TherapySettings m_settings;
-
     uint8_t m_compliantDaysOnly = 0;
-    uint8_t m_opened = 0;
-    int m_firstVisibleDay = 0;
-    int m_visibleRows = 0;
-    std::vector<VelkFile::CVelkUsrFile::DayRecord> m_days;
-    std::vector<VelkData::_IndexItem> m_sessions;
-    std::unordered_map<PackedDate, VelkData::_IndexItem> m_sessionMap;
-    std::vector<bool> m_selected;
-    std::vector<bool> m_ownValues;
-    int m_currentDay = -1;
 
-    // Report pages and flow strip.
-    QString LanguageText(const char* key) const;
-    QString FormatDayDate(VelkFile::CVelkUsrFile::DayRecord day, bool withWeekday) const;
-    void DrawDayDate(platform::DrawContext* dc, int x, int y, bool withWeekday);
-    QString PatientBmiText();
-    void SelectReportFont(platform::DrawContext* dc);
-    void DrawDailySettingsLines(platform::DrawContext* dc, int labelX, int valueX, int top);
-
-    // Detail charts and cursor readout.
-    struct DetailValues;
-    struct SessionDetail;
-    void StorePlotBand(int x, int width);
-    // The dotted hour lines inside a band and the clock-hour labels above it.
-    void DrawHourGrid(platform::DrawContext* dc, int x, int cx, int top, int height);
-    void DrawHourLabels(platform::DrawContext* dc, int x, int cx, int top);
-    bool HasTwoPressures();
-    int BilevelFullScale();
-    int GetDaySnoreAtMinute(VelkFile::CVelkUsrFile::DayRecord day, int minute);
-    int GetDayLeakAtMinute(VelkFile::CVelkUsrFile::DayRecord day, int minute);
-    // The current day's session with its detail records loaded; nothing when they cannot be read.
-    std::optional<SessionDetail> CurrentSessionDetail();
-    bool FindDetailRecordAt(const quillon::DateTime& moment, DetailValues& values);
-    void DrawDetailBand(platform::DrawContext* dc, int x, int cx, int bandTop, int bandHeight, bool forPrint,
-                        int channel);
-    void ClearCursorReadout();
-    // Empties the cursor readout when another day has become the current one since it was written.
-    void ForgetReadoutOfOtherDay();
-
-    // The band last drawn by a chart or the daily report: where the cursor readout maps the mouse from.
-    int m_plotX = 0;
-    int m_plotWidth = 0;
-    int m_windowStartHour = 0;
-    int m_windowHours = 0;
-    int m_readoutDay = -1;  // the current day when the cursor readout was last written or emptied
-
-    // Day list helpers.
-    bool DayInRange(int day) const;
-    bool IsRunningDay(size_t day);
-    // Sets or clears the day's in-use mark in the user file and flushes it; false (mark as it was, "FileError"
-    // reported) when the write fails.
-    bool WriteDayInUse(size_t day, bool inUse);
-    void DrawDayRow(platform::DrawContext* dc, size_t day, int x, int top, int width, int barHeight,
-                    bool showValues, int valuesX, bool printing, bool wide);
-    void DrawDayValues(platform::DrawContext* dc, VelkFile::CVelkUsrFile::DayRecord day, int top, int valuesX,
-                       bool printing, bool wide);
-
-    // Statistics helpers: the walks over the selected days, and the settings bytes of the current day's session.
-    class SelectionFigures;
-    std::optional<std::array<uint8_t, VelkData::kIndexSettingsSize>> CurrentDaySettings() const;
+    CardIdentity m_identity{m_set, m_host};
+    CardDayValues m_values{m_set, m_identity};
+    CardDayList m_dayList{m_set, m_host, m_identity, m_values};
+    CardDistributions m_distributions{m_set, m_dayList};
+    CardStatisticsTexts m_statistics{m_set, m_dayList};
+    CardDaySettingsTexts m_daySettings{m_set, m_dayList, m_identity};
+    CardDetailCharts m_charts{m_set, m_host, m_identity, m_dayList};
+    CardReportPages m_reports{m_set, m_host, {m_identity, m_dayList, m_values, m_daySettings, m_charts, m_settings}};
 };

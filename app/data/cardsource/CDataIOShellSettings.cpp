@@ -419,7 +419,7 @@ int CDataIOShell::SetTherapyMode(int value)
 
 int CDataIOShell::SaveSettings()
 {
-    VelkFile::CVelkUsrFile& user = m_files.UserFile();
+    VelkFile::CVelkUsrFile& user = m_set.Files().UserFile();
     uint8_t* fileSettings = user.GetSettings();
     if (!m_settings.IsPresent() || !fileSettings)
         return 0;

@@ -19,7 +19,7 @@ TEST_F(DemoCardSetTest, ThreeMonthsOfNightsOpenWithSessionsAndDetailForTheLastNi
     EXPECT_EQ(m_source->GetDayCount(), options.nights);
     EXPECT_EQ(m_dataFirstDay, quillon::DateTime(2012, 4, 1));
     EXPECT_EQ(m_dataLastDay, quillon::DateTime(2012, 6, 30));
-    EXPECT_GT(m_source->Sessions().size(), static_cast<size_t>(options.nights * 8 / 10));
+    EXPECT_GT(m_source->CardSet().Sessions().size(), static_cast<size_t>(options.nights * 8 / 10));
 
     // Use varies from night to night; every used night has pressure runs, leak and events.
     std::set<uint16_t> uses;

@@ -1,5 +1,5 @@
 #pragma once
-// A card source over a written card set with the cursor readout texts held by the test and one day made the
+// A card source over a written card set with the cursor readout kept by the test's host and one day made the
 // current one, a device the charts treat as wide, and the lines a pen drew.
 #include <array>
 
@@ -21,43 +21,20 @@ inline cardgen::DeviceFields WideDevice(uint8_t type = 0x80)
 class ChartSourceTest : public sourcetest::CardSourceTest
 {
 protected:
-    CardSourceContext ChartContext()
-    {
-        CardSourceContext context = Context();
-        context.cursorPressureText = &m_pressureText;
-        context.cursorLeakText = &m_leakText;
-        context.cursorSnoreText = &m_snoreText;
-        context.cursorTimeText = &m_timeText;
-        context.cursorSpO2Text = &m_spo2Text;
-        context.cursorTidalVolumeText = &m_tidalVolumeText;
-        context.cursorRespRateText = &m_respRateText;
-        context.cursorPulseRateText = &m_pulseRateText;
-        return context;
-    }
-
     // Writes and opens the set and makes the day at this index of the list the current one.
     void OpenAtDay(const cardgen::CardSet& set, int day = 0)
     {
         m_userPath = set.write(Folder());
-        m_source = std::make_unique<CDataIOShell>(ChartContext());
+        m_source = std::make_unique<CDataIOShell>(m_host);
         ASSERT_TRUE(m_source->Open(UserPath()));
         ASSERT_TRUE(m_source->SelectDayAtRow(day));
     }
 
     std::array<QString, 8> Readout() const
     {
-        return {m_pressureText, m_leakText, m_snoreText, m_timeText,
-                m_spo2Text, m_tidalVolumeText, m_respRateText, m_pulseRateText};
+        const CursorReadout& r = m_host.readout;
+        return {r.pressure, r.leak, r.snore, r.time, r.spo2, r.tidalVolume, r.respRate, r.pulseRate};
     }
-
-    QString m_pressureText;
-    QString m_leakText;
-    QString m_snoreText;
-    QString m_timeText;
-    QString m_spo2Text;
-    QString m_tidalVolumeText;
-    QString m_respRateText;
-    QString m_pulseRateText;
 };
 
 // The lines drawn with a pen: the MoveTo and LineTo calls after the pen's n-th selection, up to the next

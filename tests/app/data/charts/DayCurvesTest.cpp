@@ -89,7 +89,7 @@ TEST_F(DayCurvesTest, LeakBandOfNoHeightDrawsNoFrameButKeepsThePlotRectangle)
     EXPECT_TRUE(CurveCalls(dc, kGridPen).isEmpty());
     // The readout maps the mouse from the stored rectangle: x = 350 is minute 30 of a two-hour window.
     EXPECT_TRUE(m_source->UpdateCursorReadout(350, 0, 3));
-    EXPECT_EQ(m_timeText, QStringLiteral("13:30"));
+    EXPECT_EQ(m_host.readout.time, QStringLiteral("13:30"));
 }
 
 TEST_F(DayCurvesTest, SinglePressureStepsAcrossTheWindowStart)

@@ -210,13 +210,13 @@ TEST_F(DetailChartsTest, CursorReadoutAfterMidnightAndWithoutPressureSupport)
     RecordingContext dc;
     m_source->DrawSpO2Chart(&dc, 200, 90, 600, 170, 100, 150, 244, false);
     EXPECT_TRUE(m_source->UpdateCursorReadout(500, 0, 1));
-    EXPECT_EQ(m_timeText, QStringLiteral("00:30"));
-    EXPECT_EQ(m_spo2Text, QStringLiteral("93")) << "the moment lies on the next calendar day";
-    EXPECT_EQ(m_pressureText, QStringLiteral("0"));
+    EXPECT_EQ(m_host.readout.time, QStringLiteral("00:30"));
+    EXPECT_EQ(m_host.readout.spo2, QStringLiteral("93")) << "the moment lies on the next calendar day";
+    EXPECT_EQ(m_host.readout.pressure, QStringLiteral("0"));
 
     m_source->SetTimeWindow(1, 1);
     EXPECT_TRUE(m_source->UpdateCursorReadout(200 + 600 * 10 / 60, 0, 1));
-    EXPECT_EQ(m_pressureText, QStringLiteral("8.5")) << "support 0xFF shows the single value";
+    EXPECT_EQ(m_host.readout.pressure, QStringLiteral("8.5")) << "support 0xFF shows the single value";
 }
 
 TEST_F(DetailChartsTest, ReadoutIsEmptiedWhenAFileOpensOrAnotherDayBecomesCurrent)
@@ -226,12 +226,12 @@ TEST_F(DetailChartsTest, ReadoutIsEmptiedWhenAFileOpensOrAnotherDayBecomesCurren
     }));
     set.user.day(cardgen::marchDay(2, 200));
     OpenAtDay(set);
-    EXPECT_FALSE(CDataIOShell(ChartContext()).UpdateCursorReadout(300, 0, 1)) << "a source that is not open";
+    EXPECT_FALSE(CDataIOShell(m_host).UpdateCursorReadout(300, 0, 1)) << "a source that is not open";
     m_source->SetTimeWindow(1, 1);
     RecordingContext dc;
     m_source->DrawLeakChart(&dc, 200, 100, 600, 200, 100, 200, 244, false);
     ASSERT_TRUE(m_source->UpdateCursorReadout(230, 0, 3));
-    ASSERT_EQ(m_timeText, QStringLiteral("13:03"));
+    ASSERT_EQ(m_host.readout.time, QStringLiteral("13:03"));
 
     ASSERT_TRUE(m_source->SelectDayAtRow(1));
     dc.clear();
@@ -241,7 +241,7 @@ TEST_F(DetailChartsTest, ReadoutIsEmptiedWhenAFileOpensOrAnotherDayBecomesCurren
 
     ASSERT_TRUE(m_source->SelectDayAtRow(0));
     ASSERT_TRUE(m_source->UpdateCursorReadout(230, 0, 1));
-    ASSERT_FALSE(m_pressureText.isEmpty());
+    ASSERT_FALSE(m_host.readout.pressure.isEmpty());
     ASSERT_TRUE(m_source->Open(UserPath()));
     EXPECT_EQ(Readout(), (std::array<QString, 8>{}));
 }

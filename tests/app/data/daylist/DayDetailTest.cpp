@@ -75,7 +75,7 @@ TEST_F(DayListTest, SessionRangesThatClashWithALaterSession)
         EXPECT_EQ(ReadFileBytes(Folder() / "card.idx"), expected);
         if (!c.hasDetail) {
             ASSERT_TRUE(ReopenList());
-            EXPECT_FALSE(m_source->HasDayDetailData(0)) << "an empty session has no detail";
+            EXPECT_FALSE(m_source->DayValues().HasDayDetailData(0)) << "an empty session has no detail";
         }
     }
 }
@@ -83,8 +83,8 @@ TEST_F(DayListTest, SessionRangesThatClashWithALaterSession)
 TEST_F(DayListTest, OnlySessionsRecordedLaterAreCompared)
 {
     ASSERT_TRUE(OpenList(TwoSessions(Session(2, {1500, 3000}), Session(1, {1000, 2000}))));
-    EXPECT_TRUE(m_source->HasDayDetailData(0)) << "day 1's session is the later record";
-    EXPECT_FALSE(m_source->HasDayDetailData(1));
+    EXPECT_TRUE(m_source->DayValues().HasDayDetailData(0)) << "day 1's session is the later record";
+    EXPECT_FALSE(m_source->DayValues().HasDayDetailData(1));
 }
 
 TEST_F(DayListTest, NoDetailWithoutRecordsOrForTheBasicModel)
@@ -102,7 +102,7 @@ TEST_F(DayListTest, NoDetailWithoutRecordsOrForTheBasicModel)
         {"basic model", [](cardgen::CardSet& s) { s.user.device({.text = "DEV", .serial = "S1", .type = 0x80, .modelWord = 0}); }},
     };
     ASSERT_TRUE(OpenList(set));
-    EXPECT_TRUE(m_source->HasDayDetailData(0));
+    EXPECT_TRUE(m_source->DayValues().HasDayDetailData(0));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         cardgen::CardSet changed = set;
@@ -110,7 +110,7 @@ TEST_F(DayListTest, NoDetailWithoutRecordsOrForTheBasicModel)
         std::filesystem::remove(Folder() / "card.idx");
         std::filesystem::remove(Folder() / "card.BPD");
         ASSERT_TRUE(OpenList(changed));
-        EXPECT_FALSE(m_source->HasDayDetailData(0));
+        EXPECT_FALSE(m_source->DayValues().HasDayDetailData(0));
     }
 }
 

@@ -176,7 +176,7 @@ TEST_F(DayListTest, RowsFollowTheFirstDayAndTheRowCount)
 TEST_F(DayListTest, NoValueColumnsWhileTheColumnLayoutIsUnset)
 {
     ASSERT_TRUE(OpenList(ThreeDays(0x80)));
-    m_columnCount = 0;
+    m_host.dayListColumns.count = 0;
     platform::RecordingContext dc;
     EXPECT_TRUE(m_source->DrawDayList(&dc, kX, kY, kWidth, kBarHeight, kPitch, 0, 10, true, kValuesX, false));
     EXPECT_EQ(Texts(dc).size(), 3) << Texts(dc).join('\n').toStdString();  // the dates alone
@@ -222,7 +222,7 @@ TEST_F(DayListTest, OnPaperTheRowsUseThePrintedColumnsAndFontWithoutOutlineOrMar
 
 TEST_F(DayListTest, NothingIsDrawnBeforeTheSourceIsOpen)
 {
-    CDataIOShell source(Context());
+    CDataIOShell source(m_host);
     platform::RecordingContext dc;
     EXPECT_FALSE(source.DrawDayList(&dc, kX, kY, kWidth, kBarHeight, kPitch, 0, 10, true, kValuesX, false));
     EXPECT_TRUE(dc.entries().empty());

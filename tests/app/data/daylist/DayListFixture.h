@@ -22,16 +22,13 @@ protected:
     // A new source on the files as they are now.
     bool ReopenList()
     {
-        CardSourceContext context = Context();
-        context.pressureColor = [](int cell) { return platform::RGB(static_cast<uint8_t>(std::clamp(cell, 0, 25)), 100, 200); };
-        context.dayListValuesWidth = &m_valuesWidth;
-        context.dayListColumnCount = &m_columnCount;
-        m_source = std::make_unique<CDataIOShell>(context);
+        m_host.pressureColor = [](int cell) {
+            return platform::RGB(static_cast<uint8_t>(std::clamp(cell, 0, 25)), 100, 200);
+        };
+        m_host.dayListColumns = {420, 7};
+        m_source = std::make_unique<CDataIOShell>(m_host);
         return m_source->Open(UserPath());
     }
-
-    int m_valuesWidth = 420;
-    int m_columnCount = 7;
 };
 
 }  // namespace daylisttest

@@ -88,14 +88,14 @@ TEST_F(DayListSelectionTest, SelectingByRowSkipsDeletedDaysAndSetsTheCurrentDay)
 
     EXPECT_TRUE(m_source->SelectDayAtRow(1)) << "a deleted day's row";
     EXPECT_FALSE(m_source->IsDaySelected(1));
-    EXPECT_EQ(m_source->CurrentDayIndex(), -1);
+    EXPECT_EQ(m_source->DayList().CurrentDayIndex(), -1);
 
     EXPECT_TRUE(m_source->SelectDayAtRow(2));
     EXPECT_TRUE(m_source->IsDaySelected(2));
-    EXPECT_EQ(m_source->CurrentDayIndex(), 2);
+    EXPECT_EQ(m_source->DayList().CurrentDayIndex(), 2);
     EXPECT_FALSE(m_source->SelectDayAtRow(5));
     EXPECT_FALSE(m_source->SelectDayAtRow(-1));
-    EXPECT_EQ(m_source->CurrentDayIndex(), 2);
+    EXPECT_EQ(m_source->DayList().CurrentDayIndex(), 2);
 
     m_source->SelectAllDays(true);
     EXPECT_EQ(m_source->GetSelectedDayCount(), 4) << "every day but the deleted one";
@@ -198,7 +198,7 @@ TEST_F(DayListSelectionTest, AMarkThatCannotReachTheFileIsReportedAndNotTaken)
 
 TEST_F(DayListTest, OperationsOnAClosedSourceGiveNeutralResults)
 {
-    CDataIOShell source(Context());
+    CDataIOShell source(m_host);
     EXPECT_EQ(source.GetDayCount(), 0);
     EXPECT_EQ(source.GetFirstVisibleDay(), 0);
     EXPECT_FALSE(source.SelectDayAtRow(0));

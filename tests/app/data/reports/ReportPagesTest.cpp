@@ -111,7 +111,7 @@ TEST_F(ReportPagesTest, PatientBlockWithBmiInSixtyFourBits)
 
 TEST_F(ReportPagesTest, SerialNumberAndDateTexts)
 {
-    CDataIOShell source(ChartContext());
+    CDataIOShell source(m_host);
     EXPECT_EQ(source.FormatSerialNo("0812A3456"), QStringLiteral("2180A3456"));
     EXPECT_EQ(source.FormatSerialNo("081"), QStringLiteral("081"));
     EXPECT_EQ(source.FormatSerialNo("1208A"), QStringLiteral("1208A"));
@@ -168,14 +168,14 @@ TEST_F(ReportPagesTest, DailyReportRowsOfANarrowDeviceAndTheFlagsAndStates)
     EXPECT_TRUE(quiet.calls(QStringLiteral("TextOut")).isEmpty());
     m_source->SetTimeWindow(1, 2);
     EXPECT_TRUE(m_source->UpdateCursorReadout(450, 0, 1));
-    EXPECT_EQ(m_timeText, QStringLiteral("13:30"));
+    EXPECT_EQ(m_host.readout.time, QStringLiteral("13:30"));
 
     // A flag other than 1: the patient block without the day's rows.
     RecordingContext patientOnly;
     EXPECT_TRUE(m_source->DrawDailyReport(&patientOnly, 0, 100, 1000, 400, 0, 0, 0, 0, 0, 0, 500, 2));
     EXPECT_EQ(patientOnly.calls(QStringLiteral("TextOut")).size(), 18);
 
-    CDataIOShell closed(ChartContext());
+    CDataIOShell closed(m_host);
     EXPECT_FALSE(closed.DrawDailyReport(&dc, 0, 100, 1000, 400, 0, 0, 0, 0, 0, 0, 500, 1));
     ASSERT_TRUE(Open(AutoDaySet()));
     RecordingContext noDay;

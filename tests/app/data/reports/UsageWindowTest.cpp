@@ -42,8 +42,8 @@ TEST_F(UsageWindowTest, UsageTimeRangeCoversTheRunsWithPressureInWholeHours)
         EXPECT_EQ(start, c.start);
         EXPECT_EQ(length, c.length);
         // The window follows: its length in hours, not its start hour again.
-        EXPECT_EQ(m_source->WindowStartHour(), c.start / 60);
-        EXPECT_EQ(m_source->WindowHours(), c.length / 60);
+        EXPECT_EQ(m_source->DetailCharts().WindowStartHour(), c.start / 60);
+        EXPECT_EQ(m_source->DetailCharts().WindowHours(), c.length / 60);
     }
 }
 
@@ -58,14 +58,14 @@ TEST_F(UsageWindowTest, WithoutACurrentDayTheRangeIsEmptyAndTheWindowStays)
     EXPECT_EQ(start, 0);
     EXPECT_EQ(length, 0);
     m_source->SetTimeWindow(3, 4);
-    EXPECT_EQ(m_source->WindowHours(), 0);
+    EXPECT_EQ(m_source->DetailCharts().WindowHours(), 0);
 
-    CDataIOShell closed(ChartContext());
+    CDataIOShell closed(m_host);
     closed.GetUsageTimeRange(&start, &length);
     EXPECT_EQ(length, 0);
 
     ASSERT_TRUE(m_source->SelectDayAtRow(0));
     m_source->SetTimeWindow(3, 4);
-    EXPECT_EQ(m_source->WindowStartHour(), 3);
-    EXPECT_EQ(m_source->WindowHours(), 4);
+    EXPECT_EQ(m_source->DetailCharts().WindowStartHour(), 3);
+    EXPECT_EQ(m_source->DetailCharts().WindowHours(), 4);
 }

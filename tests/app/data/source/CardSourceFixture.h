@@ -1,6 +1,6 @@
 #pragma once
 // A card data source over a card set written into a temporary folder, with the program state it reads and sets
-// held by the test, its loading progress and messages recorded, and language texts made up from their keys.
+// held by the test's recording host.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,52 +12,26 @@
 #include "app/data/cardsource/CDataIOShell.h"
 #include "tests/support/cardgen_cardset.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/RecordingNotifier.h"
+#include "tests/support/RecordingSourceHost.h"
 
 namespace sourcetest {
-
-struct RecordingProgress : IProgress
-{
-    void Show() override { calls.push_back("show"); }
-    void SetRange(int steps) override { calls.push_back("range " + std::to_string(steps)); }
-    void SetPos(int step) override { calls.push_back("pos " + std::to_string(step)); }
-    void Hide() override { calls.push_back("hide"); }
-    std::vector<std::string> calls;
-};
 
 class CardSourceTest : public testing::Test
 {
 protected:
-    CardSourceContext Context()
-    {
-        CardSourceContext context;
-        context.selectFrom = &m_selectFrom;
-        context.selectTo = &m_selectTo;
-        context.dataFirstDay = &m_dataFirstDay;
-        context.dataLastDay = &m_dataLastDay;
-        context.showFrom = &m_showFrom;
-        context.showTo = &m_showTo;
-        context.periodIndex = &m_periodIndex;
-        context.isBilevel = &m_isBilevel;
-        context.languageText = [](const std::string& key) { return QString::fromStdString("text of " + key); };
-        context.progress = &m_progress;
-        context.reportError = [this](const QString& message) { m_errors.push_back(message); };
-        context.userFile.notifier = &m_notifier;
-        context.userFile.backupCopy = [this] { return m_backup; };
-        return context;
-    }
+    CardSourceTest() { m_host.selectFrom = quillon::DateTime(2012, 1, 1); }
 
     // Writes the card set as card.usr, card.idx and card.BPD and opens a new source on it.
     bool Open(const cardgen::CardSet& set)
     {
         m_userPath = set.write(Folder());
-        m_source = std::make_unique<CDataIOShell>(Context());
+        m_source = std::make_unique<CDataIOShell>(m_host);
         return m_source->Open(UserPath());
     }
 
     bool Reopen()
     {
-        m_source = std::make_unique<CDataIOShell>(Context());
+        m_source = std::make_unique<CDataIOShell>(m_host);
         return m_source->Open(UserPath());
     }
 
@@ -67,24 +41,26 @@ protected:
     std::vector<PackedDate> DayDates() const
     {
         std::vector<PackedDate> dates;
-        for (const auto& day : m_source->Days())
+        for (const auto& day : m_source->CardSet().Days())
             dates.push_back(static_cast<PackedDate>(day[2] | day[3] << 8));
         return dates;
     }
 
     QTemporaryDir m_dir;
-    quillon::DateTime m_selectFrom{2012, 1, 1};
-    quillon::DateTime m_selectTo{2127, 12, 31};
-    quillon::DateTime m_dataFirstDay;
-    quillon::DateTime m_dataLastDay;
-    quillon::DateTime m_showFrom;
-    quillon::DateTime m_showTo;
-    int32_t m_periodIndex = 3;
-    uint8_t m_isBilevel = 0;
-    RecordingProgress m_progress;
-    RecordingNotifier m_notifier;
-    std::vector<QString> m_errors;
-    VelkFile::UsrBackupCopy m_backup;
+    RecordingSourceHost m_host;
+    // The host's fields under the names the tests use.
+    quillon::DateTime& m_selectFrom = m_host.selectFrom;
+    quillon::DateTime& m_selectTo = m_host.selectTo;
+    quillon::DateTime& m_dataFirstDay = m_host.dataFirstDay;
+    quillon::DateTime& m_dataLastDay = m_host.dataLastDay;
+    quillon::DateTime& m_showFrom = m_host.showFrom;
+    quillon::DateTime& m_showTo = m_host.showTo;
+    int32_t& m_periodIndex = m_host.periodIndex;
+    uint8_t& m_isBilevel = m_host.bilevel;
+    RecordingProgress& m_progress = m_host.progress;
+    RecordingNotifier& m_notifier = m_host.notifier;
+    std::vector<QString>& m_errors = m_host.errors;
+    BackupCopy& m_backup = m_host.backup;
     std::filesystem::path m_userPath;
     std::unique_ptr<CDataIOShell> m_source;
 };

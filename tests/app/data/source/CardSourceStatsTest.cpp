@@ -30,10 +30,10 @@ cardgen::CardSet NightWithDetail(size_t records)
 TEST_F(CardSourceTest, SessionStatisticsAreKeptInTheIndexFileAndUsedAgain)
 {
     ASSERT_TRUE(Open(NightWithDetail(120)));
-    const auto session = m_source->SessionOfDay(VelkData::MakePackedDate(2012, 3, 1));
+    const auto session = m_source->CardSet().SessionOfDay(VelkData::MakePackedDate(2012, 3, 1));
     ASSERT_TRUE(session);
     EXPECT_FALSE(VelkData::SessionStatisticsComplete(*session));
-    EXPECT_TRUE(m_source->SessionStatisticsAvailable(*session));
+    EXPECT_TRUE(m_source->CardSet().SessionStatisticsAvailable(*session));
     EXPECT_TRUE(VelkData::SessionStatisticsComplete(*session));
     m_source.reset();
 
@@ -47,10 +47,10 @@ TEST_F(CardSourceTest, SessionStatisticsAreKeptInTheIndexFileAndUsedAgain)
     // Without the detail file the statistics come from the cache alone.
     std::filesystem::remove(Folder() / "card.BPD");
     ASSERT_TRUE(Reopen());
-    const auto cached = m_source->SessionOfDay(VelkData::MakePackedDate(2012, 3, 1));
+    const auto cached = m_source->CardSet().SessionOfDay(VelkData::MakePackedDate(2012, 3, 1));
     ASSERT_TRUE(cached);
-    EXPECT_FALSE(m_source->ComputeSessionStats(*cached));
-    EXPECT_TRUE(m_source->SessionStatisticsAvailable(*cached));
+    EXPECT_FALSE(m_source->CardSet().ComputeSessionStats(*cached));
+    EXPECT_TRUE(m_source->CardSet().SessionStatisticsAvailable(*cached));
     EXPECT_EQ(cached->bytes()[388], 93);
 }
 
@@ -59,9 +59,9 @@ TEST_F(CardSourceTest, NoStatisticsWithoutCacheOrDetail)
     cardgen::CardSet set = NightWithDetail(60);
     set.detail.reset();
     ASSERT_TRUE(Open(set));
-    const auto session = m_source->SessionOfDay(VelkData::MakePackedDate(2012, 3, 1));
+    const auto session = m_source->CardSet().SessionOfDay(VelkData::MakePackedDate(2012, 3, 1));
     ASSERT_TRUE(session);
-    EXPECT_FALSE(m_source->SessionStatisticsAvailable(*session));
+    EXPECT_FALSE(m_source->CardSet().SessionStatisticsAvailable(*session));
     EXPECT_EQ(session->bytes()[384], 0xFF);
 }
 

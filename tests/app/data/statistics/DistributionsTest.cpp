@@ -97,7 +97,7 @@ TEST_F(StatisticsTest, ValuesOfOneSelectedDay)
     m_source->GetDayEventIndices(0, &ahi, &sni, &ai, &cai, &date);
     const auto index = [](int events) { return (events * 600 + 240) / 480; };
     EXPECT_EQ(std::tuple(ahi, ai, cai, sni, date), std::tuple(index(1 + 1 + 1), index(1 + 1), index(1), 0, first));
-    EXPECT_EQ(m_source->FormatDayAHI(m_source->Days()[0]), "0.8") << "the day list sums every block: 6 events";
+    EXPECT_EQ(m_source->DayValues().FormatDayAHI(m_source->CardSet().Days()[0]), "0.8") << "the day list sums every block: 6 events";
 
     m_source->GetDayPressures(1, &p95, &mean, &date);
     EXPECT_EQ(std::tuple(p95, mean), std::tuple(17, 0)) << "0xFF reads as 0";
@@ -121,11 +121,11 @@ TEST_F(StatisticsTest, ValuesOfOneSelectedDay)
 TEST_F(StatisticsTest, PressureAtAMinuteOfTheDay)
 {
     ASSERT_TRUE(Open(TwoDays()));
-    const auto day = m_source->Days()[0];
+    const auto day = m_source->CardSet().Days()[0];
     const std::pair<int, int> cases[] = {{0, 20}, {149, 20}, {150, 20}, {299, 20}, {300, 0}, {360, 44},
                                          {479, 44}, {480, 0}, {-1, 0}};
     for (const auto& [minute, pressure] : cases)
-        EXPECT_EQ(m_source->GetDayPressureAtMinute(day, minute), pressure) << minute;
+        EXPECT_EQ(m_source->CardSet().PressureAtMinute(day, minute), pressure) << minute;
 }
 
 }  // namespace

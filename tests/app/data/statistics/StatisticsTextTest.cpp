@@ -123,6 +123,25 @@ TEST_F(StatisticsTest, PressureAndLeakFigures)
     EXPECT_EQ(m_source->GetMaxLeakText(), "");
 }
 
+TEST_F(StatisticsTest, PressureMeansLeaveOutDaysWithoutTheValue)
+{
+    cardgen::CardSet set;
+    cardgen::DayData first = marchDay(1, 60);
+    first.fields[6] = 17;
+    first.fields[7] = 20;
+    cardgen::DayData unknown = marchDay(2, 600);
+    unknown.fields[6] = 0xFF;
+    unknown.fields[7] = 0xFF;
+    set.user.day(first).day(unknown);
+    ASSERT_TRUE(OpenAllSelected(set));
+    EXPECT_EQ(m_source->GetAvgTreatPressureText(), "8.5") << "0xFF is no value, not 127.5";
+    EXPECT_EQ(m_source->GetP95PressureText(), "10");
+
+    m_source->SetDaySelected(0, false);
+    EXPECT_EQ(m_source->GetAvgTreatPressureText(), "");
+    EXPECT_EQ(m_source->GetP95PressureText(), "");
+}
+
 TEST_F(StatisticsTest, RespiratoryFiguresUseSessionsUntilTheFirstLongDayWithValues)
 {
     cardgen::CardSet set;

@@ -1,13 +1,16 @@
-// Per-day values of the card source's day list: the pressure at a minute, the value texts of the day list's
-// columns and whether a day has detail data.
-#include "app/data/cardsource/CDataIOShell.h"
+#include "app/data/cardsource/CardDayValues.h"
+
+#include "app/data/cardsource/CardIdentity.h"
+#include "app/data/cardsource/OpenCardSet.h"
+#include "app/data/cardfiles/SessionStatistics.h"
 #include "app/data/model/CardDayRecord.h"
 #include "app/data/model/CardValueText.h"
-#include "app/data/cardfiles/SessionStatistics.h"
 #include "app/data/cardfiles/UsrFileLayout.h"
 
 using namespace VelkData;
-using DayRecord = VelkFile::CVelkUsrFile::DayRecord;
+using DayRecord = OpenCardSet::DayRecord;
+
+CardDayValues::CardDayValues(const OpenCardSet& set, CardIdentity& identity) : m_set(set), m_identity(identity) {}
 
 namespace {
 
@@ -31,35 +34,22 @@ bool RangesClash(uint32_t first, uint32_t end, uint32_t laterFirst, uint32_t lat
 
 }  // namespace
 
-int CDataIOShell::GetDayPressureAtMinute(DayRecord day, int minute)
-{
-    const DayBlockItems runs{m_files.UserFile().DayBlock(day, kBlockPressureMinutes), kPressureRunSize};
-    int64_t start = 0;
-    for (size_t i = 0; i < runs.count(); ++i) {
-        const auto run = runs.item(i);
-        if (start <= minute && minute < start + run[1])
-            return run[0];
-        start += run[1];
-    }
-    return 0;
-}
-
-QString CDataIOShell::FormatDayInitPressure(DayRecord day)
+QString CardDayValues::FormatDayInitPressure(DayRecord day)
 {
     return PressureText(DayByte(day, kDayInitPressureOffset));
 }
 
-QString CDataIOShell::FormatDayMeanPressure(DayRecord day)
+QString CardDayValues::FormatDayMeanPressure(DayRecord day)
 {
     return PressureText(DayByte(day, kDayMeanPressureOffset));
 }
 
-QString CDataIOShell::FormatDayP95Pressure(DayRecord day)
+QString CardDayValues::FormatDayP95Pressure(DayRecord day)
 {
     return PressureText(DayByte(day, kDayP95PressureOffset));
 }
 
-QString CDataIOShell::FormatDayUsage(DayRecord day)
+QString CardDayValues::FormatDayUsage(DayRecord day)
 {
     const uint16_t use = DayUse(day);
     if (use == kNoWordValue)
@@ -67,9 +57,9 @@ QString CDataIOShell::FormatDayUsage(DayRecord day)
     return ClockText(use / 60, use % 60);
 }
 
-QString CDataIOShell::FormatDayLeak(DayRecord day)
+QString CardDayValues::FormatDayLeak(DayRecord day)
 {
-    const DayBlockItems leak{m_files.UserFile().DayBlock(day, kBlockLeak), kSeriesItemSize};
+    const DayBlockItems leak{m_set.Files().UserFile().DayBlock(day, kBlockLeak), kSeriesItemSize};
     uint64_t minutes = 0;
     uint64_t weighted = 0;
     for (size_t i = 0; i < leak.count(); ++i) {
@@ -82,20 +72,16 @@ QString CDataIOShell::FormatDayLeak(DayRecord day)
     return QString::number((weighted + minutes / 2) / minutes);
 }
 
-QString CDataIOShell::FormatDayAHI(DayRecord day)
+QString CardDayValues::FormatDayAHI(DayRecord day)
 {
     const uint16_t use = DayUse(day);
     if (!UseRecorded(use))
         return kNoValue;
-    uint64_t events = 0;
-    for (const uint8_t tag : {kBlockObstructive, kBlockHypopnea, kBlockCentral}) {
-        for (const auto block : m_files.UserFile().DayBlocks(day, tag))
-            events += DayBlockItems{block, kEventItemSize}.statedCount();
-    }
+    const uint64_t events = m_set.EventCount(day, {kBlockObstructive, kBlockHypopnea, kBlockCentral});
     return TenthsText(EventIndexTenths(events, use));
 }
 
-QString CDataIOShell::FormatDaySpO2(DayRecord day)
+QString CardDayValues::FormatDaySpO2(DayRecord day)
 {
     if (!UseRecorded(DayUse(day)))
         return kNoValue;
@@ -103,30 +89,30 @@ QString CDataIOShell::FormatDaySpO2(DayRecord day)
     if (DayWord(day, kDayBlockListAtOffset) == kLongDayForm) {
         spo2 = DayByte(day, kDayMeanSpO2Offset);
     } else {
-        const auto session = m_files.IndexFile().IsOpen() ? SessionOfDay(DayDate(day)) : std::nullopt;
-        if (!session || !SessionStatisticsAvailable(*session))
+        const auto session = m_set.Files().IndexFile().IsOpen() ? m_set.SessionOfDay(DayDate(day)) : std::nullopt;
+        if (!session || !m_set.SessionStatisticsAvailable(*session))
             return kNoValue;
         spo2 = session->bytes()[kStatsMeanSpO2Offset];
     }
     return spo2 == 0 || spo2 == kNoByteValue ? kNoValue : QString::number(spo2);
 }
 
-bool CDataIOShell::HasDayDetailData(int day)
+bool CardDayValues::HasDayDetailData(int day)
 {
-    if (!DayInRange(day))
+    if (!m_set.DayInRange(day))
         return false;
-    const QString family = GetModelFamilyText();
-    if (family == QLatin1String("Kv1CPAP") || (family == QLatin1String("Kv2") && GetTherapyTypeBits() == 2))
+    const QString family = m_identity.GetModelFamilyText();
+    if (family == QLatin1String("Kv1CPAP") || (family == QLatin1String("Kv2") && m_identity.GetTherapyTypeBits() == 2))
         return false;
-    const DayRecord record = m_days[static_cast<size_t>(day)];
-    if (DayBlockItems{m_files.UserFile().DayBlock(record, kBlockDayExtra), 1}.statedCount() > 0)
+    const DayRecord record = m_set.Day(day);
+    if (m_set.Items(record, kBlockDayExtra, 1).statedCount() > 0)
         return true;
 
-    VelkFile::CVelkIdxFile& index = m_files.IndexFile();
-    VelkFile::CVelkBpdFile& detail = m_files.DetailFile();
+    VelkFile::CVelkIdxFile& index = m_set.Files().IndexFile();
+    VelkFile::CVelkBpdFile& detail = m_set.Files().DetailFile();
     if (!index.IsOpen() || !detail.IsOpen())
         return false;
-    const auto session = SessionOfDay(DayDate(record));
+    const auto session = m_set.SessionOfDay(DayDate(record));
     if (!session)
         return false;
     const uint32_t first = session->FirstOffset();
@@ -135,7 +121,7 @@ bool CDataIOShell::HasDayDetailData(int day)
         return false;
 
     const int64_t at = index.FileOffsetOf(*session);
-    for (const _IndexItem& later : m_sessions) {
+    for (const _IndexItem& later : m_set.Sessions()) {
         if (index.FileOffsetOf(later) <= at || !RangesClash(first, end, later.FirstOffset(), later.EndOffset()))
             continue;
         // The session's detail range is not its own: the index keeps it as an empty session from now on.
@@ -146,22 +132,4 @@ bool CDataIOShell::HasDayDetailData(int day)
         return false;
     }
     return true;
-}
-
-std::optional<DayRecord> CDataIOShell::CurrentDay() const
-{
-    if (!m_opened || !DayInRange(m_currentDay))
-        return std::nullopt;
-    return m_days[static_cast<size_t>(m_currentDay)];
-}
-
-bool CDataIOShell::DayInRange(int day) const
-{
-    return m_opened && day >= 0 && static_cast<size_t>(day) < m_days.size();
-}
-
-bool CDataIOShell::IsRunningDay(size_t day)
-{
-    const PackedDate running = m_files.UserFile().RunningDayDate();
-    return running != 0 && day < m_days.size() && DayDate(m_days[day]) == running;
 }

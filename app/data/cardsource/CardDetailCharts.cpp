@@ -1,7 +1,10 @@
-// The bands of the detail view: pressure, leak, events, SpO2, flow frame, tidal volume, respiratory rate and
-// pulse rate of the current day in the time window, each with its hour grid, caption and clock-hour labels;
-// and the view's date header and cursor time text.
-#include "app/data/cardsource/CDataIOShellDetail.h"
+#include "app/data/cardsource/CardDetailCharts.h"
+
+#include "app/data/cardsource/CardDayDate.h"
+#include "app/data/cardsource/CardDayList.h"
+#include "app/data/cardsource/CardIdentity.h"
+#include "app/data/cardsource/DetailRecordFields.h"
+#include "app/data/sourcehost/ISourceHost.h"
 #include "app/data/drawing/CardDayCurves.h"
 #include "app/data/model/CardDayRecord.h"
 #include "app/data/model/CardValueText.h"
@@ -25,12 +28,6 @@ constexpr platform::COLORREF kIpapColour = RGB(0, 192, 192);
 constexpr platform::COLORREF kApneaColour = RGB(192, 0, 192);
 constexpr platform::COLORREF kCentralColour = RGB(0, 0, 255);
 constexpr platform::COLORREF kHypopneaColour = RGB(192, 192, 0);
-
-const QString& Text(const QString* text)
-{
-    static const QString kEmpty;
-    return text ? *text : kEmpty;
-}
 
 // A horizontal legend stroke with its own pen.
 void Stroke(DrawContext* dc, int width, platform::COLORREF colour, int fromX, int toX, int row)
@@ -63,13 +60,19 @@ void RightAligned(DrawContext* dc, int x, int y, const QString& text)
 
 }  // namespace
 
-void CDataIOShell::StorePlotBand(int x, int width)
+CardDetailCharts::CardDetailCharts(const OpenCardSet& set, ISourceHost& host, CardIdentity& identity,
+                                   CardDayList& dayList)
+    : m_set(set), m_host(host), m_identity(identity), m_dayList(dayList)
+{
+}
+
+void CardDetailCharts::StorePlotBand(int x, int width)
 {
     m_plotX = x;
     m_plotWidth = width;
 }
 
-void CDataIOShell::DrawHourGrid(DrawContext* dc, int x, int cx, int top, int height)
+void CardDetailCharts::DrawHourGrid(DrawContext* dc, int x, int cx, int top, int height)
 {
     const int hours = m_windowHours;
     const platform::Pen previous = dc->SelectObject(platform::Pen::Create(platform::PS_DOT, 1, RGB(208, 208, 208)));
@@ -81,7 +84,7 @@ void CDataIOShell::DrawHourGrid(DrawContext* dc, int x, int cx, int top, int hei
     dc->SelectObject(previous);
 }
 
-void CDataIOShell::DrawHourLabels(DrawContext* dc, int x, int cx, int top)
+void CardDetailCharts::DrawHourLabels(DrawContext* dc, int x, int cx, int top)
 {
     const int hours = m_windowHours;
     if (hours <= 0)
@@ -97,29 +100,27 @@ void CDataIOShell::DrawHourLabels(DrawContext* dc, int x, int cx, int top)
     }
 }
 
-bool CDataIOShell::HasTwoPressures()
+bool CardDetailCharts::HasTwoPressures()
 {
-    const int type = GetDeviceTypeCode();
+    const int type = m_identity.GetDeviceTypeCode();
     if (type == 0xF2 || type == 0xE2)
         return true;
-    if (m_context.isBilevel)
-        return *m_context.isBilevel != 0;
-    return m_files.UserFile().IsBilevel().value_or(false);
+    return m_host.IsBilevel();
 }
 
-int CDataIOShell::BilevelFullScale()
+int CardDetailCharts::BilevelFullScale()
 {
-    const QString family = GetModelFamilyText();
+    const QString family = m_identity.GetModelFamilyText();
     int scale = 0;
     if (family == QLatin1String("Kv1BPAP"))
-        scale = 2 * GetMaxPressureClassText().toInt();
-    else if (family == QLatin1String("Kv2") && GetDeviceRecordEx())
-        scale = 2 * GetMaxPressureLimitText().toInt();
+        scale = 2 * m_identity.GetMaxPressureClassText().toInt();
+    else if (family == QLatin1String("Kv2") && m_identity.GetDeviceRecordEx())
+        scale = 2 * m_identity.GetMaxPressureLimitText().toInt();
     // A device whose records give no maximum pressure is drawn on the widest scale.
     return scale > 0 ? scale : kDefaultBilevelFullScale;
 }
 
-bool CDataIOShell::DrawLeakChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight, int,
+bool CardDetailCharts::DrawLeakChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight, int,
                                  bool forPrint)
 {
     ForgetReadoutOfOtherDay();
@@ -129,61 +130,61 @@ bool CDataIOShell::DrawLeakChart(DrawContext* dc, int x, int, int cx, int, int b
         dc->SetTextColor(kCaptionColour);
         dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
         if (forPrint) {
-            dc->TextOut(x, bandTop - 55, LanguageText("LeakLevel"));
+            dc->TextOut(x, bandTop - 55, m_host.LanguageText("LeakLevel"));
         } else {
-            dc->TextOut(208, bandTop - 40, LanguageText("LeakLevel"));
-            dc->TextOut(cx + 82, bandTop - 40, LanguageText("LeakLevelV") + Text(m_context.cursorLeakText));
+            dc->TextOut(208, bandTop - 40, m_host.LanguageText("LeakLevel"));
+            dc->TextOut(cx + 82, bandTop - 40, m_host.LanguageText("LeakLevelV") + m_readout.leak);
         }
         DrawHourLabels(dc, x, cx, bandTop);
     }
-    const auto day = CurrentDay();
+    const auto day = m_dayList.CurrentDay();
     if (!day)
         return true;
-    const std::span<const uint8_t> leak = m_files.UserFile().DayBlock(*day, kBlockLeak);
+    const std::span<const uint8_t> leak = m_set.Files().UserFile().DayBlock(*day, kBlockLeak);
     DrawLeakCurve(dc, leak.empty() ? leak : leak.subspan(kBlockHeadSize), Band{x, bandTop, cx, bandHeight},
                   Window{m_windowStartHour * 60, m_windowHours * 60});
     return true;
 }
 
-bool CDataIOShell::DrawPressureChart(DrawContext* dc, int x, int y, int cx, int cy, int, int, int, bool forPrint)
+bool CardDetailCharts::DrawPressureChart(DrawContext* dc, int x, int y, int cx, int cy, int, int, int, bool forPrint)
 {
     ForgetReadoutOfOtherDay();
     StorePlotBand(x, cx);
     DrawHourGrid(dc, x, cx, y, cy);
     dc->SetTextColor(kCaptionColour);
     dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
-    const QString unit = QLatin1Char(' ') + LanguageText("UnKnowUnit");
-    const QString pressureValue = LanguageText("PressurehpaV") + Text(m_context.cursorPressureText);
+    const QString unit = QLatin1Char(' ') + m_host.LanguageText("UnKnowUnit");
+    const QString pressureValue = m_host.LanguageText("PressurehpaV") + m_readout.pressure;
     const bool twoPressures = HasTwoPressures();
     if (!twoPressures) {
-        const QString caption = LanguageText("Pressurehpa") + unit;
+        const QString caption = m_host.LanguageText("Pressurehpa") + unit;
         if (forPrint) {
             dc->TextOut(x, y - 55, caption);
         } else {
             dc->TextOut(x + 8, y - 40, caption);
-            dc->TextOut(cx, y - 40, LanguageText("DetailTime") + Text(m_context.cursorTimeText));
+            dc->TextOut(cx, y - 40, m_host.LanguageText("DetailTime") + m_readout.time);
             dc->TextOut(cx + 82, y - 40, pressureValue);
         }
     } else if (forPrint) {
-        dc->TextOut(x, y - 55, LanguageText("EPIP") + unit);
-        RightAligned(dc, x + cx - 260, y - 55, LanguageText("EP") + QLatin1Char(':'));
-        RightAligned(dc, x + cx - 47, y - 55, LanguageText("IP") + QLatin1Char(':'));
+        dc->TextOut(x, y - 55, m_host.LanguageText("EPIP") + unit);
+        RightAligned(dc, x + cx - 260, y - 55, m_host.LanguageText("EP") + QLatin1Char(':'));
+        RightAligned(dc, x + cx - 47, y - 55, m_host.LanguageText("IP") + QLatin1Char(':'));
         Stroke(dc, 2, kEpapColour, x + cx - 254, x + cx - 224, y - 40);
         Stroke(dc, 2, kIpapColour, x + cx - 41, x + cx - 11, y - 40);
     } else {
-        dc->TextOut(208, y - 40, LanguageText("EPIP") + unit);
-        RightAligned(dc, 450, y - 40, LanguageText("EP") + QLatin1Char(':'));
-        RightAligned(dc, 610, y - 40, LanguageText("IP") + QLatin1Char(':'));
+        dc->TextOut(208, y - 40, m_host.LanguageText("EPIP") + unit);
+        RightAligned(dc, 450, y - 40, m_host.LanguageText("EP") + QLatin1Char(':'));
+        RightAligned(dc, 610, y - 40, m_host.LanguageText("IP") + QLatin1Char(':'));
         dc->TextOut(cx + 82, y - 40, pressureValue);
         Stroke(dc, 2, kEpapColour, 456, 486, y - 30);
         Stroke(dc, 2, kIpapColour, 616, 646, y - 30);
     }
     DrawHourLabels(dc, x, cx, y);
 
-    const auto day = CurrentDay();
+    const auto day = m_dayList.CurrentDay();
     if (!day)
         return true;
-    const std::span<const uint8_t> block = m_files.UserFile().DayBlock(*day, kBlockPressureMinutes);
+    const std::span<const uint8_t> block = m_set.Files().UserFile().DayBlock(*day, kBlockPressureMinutes);
     const auto runs = block.empty() ? block : block.subspan(kBlockHeadSize);
     const Band band{x, y, cx, cy};
     const Window window{m_windowStartHour * 60, m_windowHours * 60};
@@ -200,58 +201,58 @@ bool CDataIOShell::DrawPressureChart(DrawContext* dc, int x, int y, int cx, int 
     return true;
 }
 
-bool CDataIOShell::DrawSnoreChart(DrawContext*, int, int, int, int, int, int, int, bool)
+bool CardDetailCharts::DrawSnoreChart(DrawContext*, int, int, int, int, int, int, int, bool)
 {
     return true;
 }
 
-bool CDataIOShell::DrawApneaChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight, int,
+bool CardDetailCharts::DrawApneaChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight, int,
                                   bool forPrint)
 {
     const int top = bandTop;
     DrawHourGrid(dc, x, cx, top, bandHeight);
     dc->SetTextColor(kCaptionColour);
     dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
-    const bool split = (GetFeatureFlags() & kSplitEventsFlag) != 0;
+    const bool split = (m_identity.GetFeatureFlags() & kSplitEventsFlag) != 0;
     if (forPrint) {
         const int right = x + cx;
-        dc->TextOut(x, top - 55, LanguageText("ApneaHypopnea"));
+        dc->TextOut(x, top - 55, m_host.LanguageText("ApneaHypopnea"));
         if (split) {
-            RightAligned(dc, right - 480, top - 55, LanguageText("Obstructive"));
-            RightAligned(dc, right - 270, top - 55, LanguageText("Central"));
-            RightAligned(dc, right - 60, top - 55, LanguageText("Hypopnea"));
+            RightAligned(dc, right - 480, top - 55, m_host.LanguageText("Obstructive"));
+            RightAligned(dc, right - 270, top - 55, m_host.LanguageText("Central"));
+            RightAligned(dc, right - 60, top - 55, m_host.LanguageText("Hypopnea"));
             EventStroke(dc, kApneaColour, right - 463, right - 440, top);
             EventStroke(dc, kCentralColour, right - 253, right - 230, top);
         } else {
-            RightAligned(dc, right - 260, top - 55, LanguageText("Apnea"));
-            RightAligned(dc, right - 48, top - 55, LanguageText("Hypopnea"));
+            RightAligned(dc, right - 260, top - 55, m_host.LanguageText("Apnea"));
+            RightAligned(dc, right - 48, top - 55, m_host.LanguageText("Hypopnea"));
             EventStroke(dc, kApneaColour, right - 253, right - 230, top);
         }
         HypopneaBlock(dc, right - 41, right - 17, top);
     } else {
-        dc->TextOut(208, top - 40, LanguageText("ApneaHypopnea"));
+        dc->TextOut(208, top - 40, m_host.LanguageText("ApneaHypopnea"));
         EventStroke(dc, kApneaColour, 476, 506, top);
         if (split) {
-            RightAligned(dc, 470, top - 40, LanguageText("Obstructive"));
-            RightAligned(dc, 630, top - 40, LanguageText("Central"));
-            RightAligned(dc, 790, top - 40, LanguageText("Hypopnea"));
+            RightAligned(dc, 470, top - 40, m_host.LanguageText("Obstructive"));
+            RightAligned(dc, 630, top - 40, m_host.LanguageText("Central"));
+            RightAligned(dc, 790, top - 40, m_host.LanguageText("Hypopnea"));
             EventStroke(dc, kCentralColour, 636, 666, top);
             HypopneaBlock(dc, 796, 836, top);
         } else {
-            RightAligned(dc, 470, top - 40, LanguageText("Apnea"));
-            RightAligned(dc, 630, top - 40, LanguageText("Hypopnea"));
+            RightAligned(dc, 470, top - 40, m_host.LanguageText("Apnea"));
+            RightAligned(dc, 630, top - 40, m_host.LanguageText("Hypopnea"));
             HypopneaBlock(dc, 636, 676, top);
         }
     }
     DrawHourLabels(dc, x, cx, top);
 
-    const auto day = CurrentDay();
+    const auto day = m_dayList.CurrentDay();
     if (!day)
         return true;
     const Band band{x, top, cx, bandHeight};
     const Window window{m_windowStartHour * 60, m_windowHours * 60};
     const auto items = [&](uint8_t tag) {
-        const std::span<const uint8_t> block = m_files.UserFile().DayBlock(*day, tag);
+        const std::span<const uint8_t> block = m_set.Files().UserFile().DayBlock(*day, tag);
         return block.empty() ? block : block.subspan(kBlockHeadSize);
     };
     DrawEventMarks(dc, items(kBlockHypopnea), band, window, kHypopneaColour, true);
@@ -261,7 +262,7 @@ bool CDataIOShell::DrawApneaChart(DrawContext* dc, int x, int, int cx, int, int 
     return true;
 }
 
-void CDataIOShell::DrawDetailBand(DrawContext* dc, int x, int cx, int bandTop, int bandHeight,
+void CardDetailCharts::DrawDetailBand(DrawContext* dc, int x, int cx, int bandTop, int bandHeight,
                                   bool forPrint, int channel)
 {
     struct ChannelLayout
@@ -283,43 +284,43 @@ void CDataIOShell::DrawDetailBand(DrawContext* dc, int x, int cx, int bandTop, i
     ChannelLayout layout;
     switch (channel) {
     case 172: {
-        const QString caption = LanguageText("SpO2") + QStringLiteral(" (") + LanguageText("percentUnit") + QLatin1Char(')');
-        layout = {{kDetailSpO2Offset, 100, 50}, caption, caption, LanguageText("SpO2") + QLatin1Char(':'), nullptr, 0};
+        const QString caption = m_host.LanguageText("SpO2") + QStringLiteral(" (") + m_host.LanguageText("percentUnit") + QLatin1Char(')');
+        layout = {{kDetailSpO2Offset, 100, 50}, caption, caption, m_host.LanguageText("SpO2") + QLatin1Char(':'), &m_readout.spo2, 0};
         break;
     }
     case 174: {
-        const QString caption = LanguageText("SetTidalVolume") + QStringLiteral(" (") + LanguageText("mlUnit") + QLatin1Char(')');
+        const QString caption = m_host.LanguageText("SetTidalVolume") + QStringLiteral(" (") + m_host.LanguageText("mlUnit") + QLatin1Char(')');
         layout = {{kDetailTidalVolumeOffset, 2000, 2000}, caption, caption,
-                  LanguageText("SetTidalVolume") + QStringLiteral(": "), m_context.cursorTidalVolumeText, 0};
+                  m_host.LanguageText("SetTidalVolume") + QStringLiteral(": "), &m_readout.tidalVolume, 0};
         break;
     }
     case 175: {
         const QString caption =
-            LanguageText("StatisRespiratoryRate") + QStringLiteral(" (") + LanguageText("bpmUnit") + QLatin1Char(')');
+            m_host.LanguageText("StatisRespiratoryRate") + QStringLiteral(" (") + m_host.LanguageText("bpmUnit") + QLatin1Char(')');
         layout = {{kDetailRespRateOffset, 60, 60}, caption, caption,
-                  LanguageText("StatisRespiratoryRate") + QStringLiteral(": "), m_context.cursorRespRateText, 0};
+                  m_host.LanguageText("StatisRespiratoryRate") + QStringLiteral(": "), &m_readout.respRate, 0};
         break;
     }
     default:
         layout = {{kDetailPulseRateOffset, 180, 150},
                   QStringLiteral("Pulse Rate (bpm)"),
-                  LanguageText("SetPulseRate") + QLatin1Char('(') + LanguageText("bpmUnit") + QLatin1Char(')'),
-                  LanguageText("SetPulseRate") + QStringLiteral(": "),
-                  m_context.cursorPulseRateText,
+                  m_host.LanguageText("SetPulseRate") + QLatin1Char('(') + m_host.LanguageText("bpmUnit") + QLatin1Char(')'),
+                  m_host.LanguageText("SetPulseRate") + QStringLiteral(": "),
+                  &m_readout.pulseRate,
                   0};
         break;
     }
 
-    const bool typeTest = IsWideDeviceType();
+    const bool typeTest = m_identity.IsWideDeviceType();
     if (forPrint) {
         dc->TextOut(x, top - 55, layout.paperCaption);
     } else if (typeTest) {
         dc->TextOut(208, top - 40, layout.screenCaption);
         if (channel == 172) {
             dc->TextOut(cx + 82, top - 40, layout.valueLabel);
-            dc->TextOut(cx + 112, top - 40, Text(m_context.cursorSpO2Text));
+            dc->TextOut(cx + 112, top - 40, m_readout.spo2);
         } else {
-            dc->TextOut(cx + 82, top - 40, layout.valueLabel + Text(layout.value));
+            dc->TextOut(cx + 82, top - 40, layout.valueLabel + *layout.value);
         }
     }
     if (typeTest)
@@ -332,61 +333,61 @@ void CDataIOShell::DrawDetailBand(DrawContext* dc, int x, int cx, int bandTop, i
                     Band{x, top, cx, bandHeight}, Window{m_windowStartHour * 60, m_windowHours * 60});
 }
 
-bool CDataIOShell::DrawSpO2Chart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight, int,
+bool CardDetailCharts::DrawSpO2Chart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight, int,
                                  bool forPrint)
 {
     DrawDetailBand(dc, x, cx, bandTop, bandHeight, forPrint, 172);
     return true;
 }
 
-bool CDataIOShell::DrawFlowChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight, int,
+bool CardDetailCharts::DrawFlowChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight, int,
                                  bool forPrint)
 {
     StorePlotBand(x, cx);
     DrawHourGrid(dc, x, cx, bandTop, bandHeight);
     dc->SetTextColor(kCaptionColour);
     dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
-    if (!IsWideDeviceType())
+    if (!m_identity.IsWideDeviceType())
         return true;
     if (forPrint)
-        dc->TextOut(x, bandTop - 55, LanguageText("SetFLOW"));
+        dc->TextOut(x, bandTop - 55, m_host.LanguageText("SetFLOW"));
     else
-        dc->TextOut(208, bandTop - 40, LanguageText("SetFLOW"));
+        dc->TextOut(208, bandTop - 40, m_host.LanguageText("SetFLOW"));
     DrawHourLabels(dc, x, cx, bandTop);
     return true;
 }
 
-bool CDataIOShell::DrawTidalVolumeChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight,
+bool CardDetailCharts::DrawTidalVolumeChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight,
                                         int, bool forPrint)
 {
     DrawDetailBand(dc, x, cx, bandTop, bandHeight, forPrint, 174);
     return true;
 }
 
-bool CDataIOShell::DrawRespRateChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight, int,
+bool CardDetailCharts::DrawRespRateChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight, int,
                                      bool forPrint)
 {
     DrawDetailBand(dc, x, cx, bandTop, bandHeight, forPrint, 175);
     return true;
 }
 
-bool CDataIOShell::DrawPulseRateChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight,
+bool CardDetailCharts::DrawPulseRateChart(DrawContext* dc, int x, int, int cx, int, int bandTop, int bandHeight,
                                       int, bool forPrint)
 {
     DrawDetailBand(dc, x, cx, bandTop, bandHeight, forPrint, 176);
     return true;
 }
 
-void CDataIOShell::DrawDateHeader(DrawContext* dc)
+void CardDetailCharts::DrawDateHeader(DrawContext* dc)
 {
     dc->SetTextColor(RGB(64, 64, 128));
-    dc->TextOut(10, 120, LanguageText("Date"));
-    if (const auto day = CurrentDay())
-        dc->TextOut(10, 140, FormatDayDate(*day, true));
+    dc->TextOut(10, 120, m_host.LanguageText("Date"));
+    if (const auto day = m_dayList.CurrentDay())
+        dc->TextOut(10, 140, FormatDayDate(*day, true, m_host));
 }
 
-void CDataIOShell::DrawCursorTimeText(DrawContext* dc, int x, int y)
+void CardDetailCharts::DrawCursorTimeText(DrawContext* dc, int x, int y)
 {
     ForgetReadoutOfOtherDay();
-    dc->TextOut(x, y - 40, LanguageText("DetailTime") + Text(m_context.cursorTimeText));
+    dc->TextOut(x, y - 40, m_host.LanguageText("DetailTime") + m_readout.time);
 }

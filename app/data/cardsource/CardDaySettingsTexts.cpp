@@ -1,13 +1,23 @@
-// The card source's texts of the settings in force on the current day, from the current day's index session.
-#include "app/data/cardsource/CDataIOShell.h"
+#include "app/data/cardsource/CardDaySettingsTexts.h"
+
+#include <algorithm>
+
+#include "app/data/cardsource/CardDayList.h"
+#include "app/data/cardsource/CardIdentity.h"
 #include "app/data/model/CardDayRecord.h"
+#include "app/data/model/TherapySettings.h"
 
 using VelkData::TherapySettings;
 
-std::optional<std::array<uint8_t, VelkData::kIndexSettingsSize>> CDataIOShell::CurrentDaySettings() const
+CardDaySettingsTexts::CardDaySettingsTexts(const OpenCardSet& set, const CardDayList& dayList, CardIdentity& identity)
+    : m_set(set), m_dayList(dayList), m_identity(identity)
 {
-    const auto day = CurrentDay();
-    const auto session = day ? SessionOfDay(VelkData::DayDate(*day)) : std::nullopt;
+}
+
+std::optional<std::array<uint8_t, VelkData::kIndexSettingsSize>> CardDaySettingsTexts::CurrentDaySettings() const
+{
+    const auto day = m_dayList.CurrentDay();
+    const auto session = day ? m_set.SessionOfDay(VelkData::DayDate(*day)) : std::nullopt;
     if (!session)
         return std::nullopt;
     std::array<uint8_t, VelkData::kIndexSettingsSize> settings{};
@@ -15,7 +25,7 @@ std::optional<std::array<uint8_t, VelkData::kIndexSettingsSize>> CDataIOShell::C
     return settings;
 }
 
-QString CDataIOShell::GetDayModeText()
+QString CardDaySettingsTexts::GetDayModeText()
 {
     const auto settings = CurrentDaySettings();
     if (!settings)
@@ -24,7 +34,7 @@ QString CDataIOShell::GetDayModeText()
     case 0:
         return QStringLiteral("CPAP");
     case 1: {
-        const QString serial = GetSerialNo();
+        const QString serial = m_identity.GetSerialNo();
         const bool autoCpap = serial.startsWith(u'Y') || serial.startsWith(u'U');
         return autoCpap ? QStringLiteral("AutoCPAP") : QStringLiteral("AUTO");
     }
@@ -43,43 +53,43 @@ QString CDataIOShell::GetDayModeText()
     }
 }
 
-QString CDataIOShell::GetDayTreatPressureText()
+QString CardDaySettingsTexts::GetDayTreatPressureText()
 {
     const auto settings = CurrentDaySettings();
     return settings ? TherapySettings::FormatPressure((*settings)[1]) : QString();
 }
 
-QString CDataIOShell::GetDayIPAPText()
+QString CardDaySettingsTexts::GetDayIPAPText()
 {
     const auto settings = CurrentDaySettings();
     return settings ? TherapySettings::FormatPressure((*settings)[1] + ((*settings)[8] >> 2)) : QString();
 }
 
-QString CDataIOShell::GetDaySettingB15Bits0To5Text()
+QString CardDaySettingsTexts::GetDaySettingB15Bits0To5Text()
 {
     const auto settings = CurrentDaySettings();
     return settings ? QString::number((*settings)[15] & 0x3F) : QString();
 }
 
-QString CDataIOShell::GetDaySettingB14Bits0To5Text()
+QString CardDaySettingsTexts::GetDaySettingB14Bits0To5Text()
 {
     const auto settings = CurrentDaySettings();
     return settings ? QString::number((*settings)[14] & 0x3F) : QString();
 }
 
-QString CDataIOShell::GetDayDUVRELLevelText()
+QString CardDaySettingsTexts::GetDayDUVRELLevelText()
 {
     const auto settings = CurrentDaySettings();
     return settings ? QString::number((*settings)[8] & 3) : QString();
 }
 
-QString CDataIOShell::GetDayMaxPressureText()
+QString CardDaySettingsTexts::GetDayMaxPressureText()
 {
     const auto settings = CurrentDaySettings();
     return settings ? TherapySettings::FormatPressure((*settings)[12]) : QString();
 }
 
-QString CDataIOShell::GetDaySettingB5Bit7Text()
+QString CardDaySettingsTexts::GetDaySettingB5Bit7Text()
 {
     const auto settings = CurrentDaySettings();
     if (!settings)

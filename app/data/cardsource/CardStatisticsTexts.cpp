@@ -1,18 +1,18 @@
-// The card source's statistics texts over the selected days, and the current day's therapy minutes.
-//
 // The respiratory, ventilation and oximetry figures take a day's own values where its long record holds them
 // and passed its check, and otherwise, by the rules of each group, the statistics of the day's session.
+#include "app/data/cardsource/CardStatisticsTexts.h"
+
 #include <algorithm>
 #include <functional>
 
-#include "app/data/cardsource/CDataIOShell.h"
+#include "app/data/cardsource/CardDayList.h"
 #include "app/data/model/CardDayRecord.h"
 #include "app/data/model/CardValueText.h"
 #include "app/data/cardfiles/SessionStatistics.h"
 #include "app/data/cardfiles/UsrFileLayout.h"
 
 using namespace VelkData;
-using DayRecord = VelkFile::CVelkUsrFile::DayRecord;
+using DayRecord = OpenCardSet::DayRecord;
 
 namespace {
 
@@ -101,29 +101,27 @@ bool NoByte(uint8_t value)
     return value == 0 || value == kNoByteValue;
 }
 
-}  // namespace
-
 // The walks over the selected days that the texts share.
-class CDataIOShell::SelectionFigures
+class SelectionFigures
 {
 public:
-    explicit SelectionFigures(CDataIOShell& source) : m_source(source) {}
+    SelectionFigures(const OpenCardSet& set, const CardDayList& dayList) : m_set(set), m_dayList(dayList) {}
 
     // Calls `visit` with the index of each selected day, in list order; with `usedOnly`, of those with use.
     void forEach(bool usedOnly, const std::function<void(size_t)>& visit) const
     {
-        for (size_t day = 0; day < m_source.m_days.size(); ++day) {
-            if (m_source.m_selected[day] && (!usedOnly || DayUse(record(day)) != kNoWordValue))
+        for (size_t day = 0; day < m_set.Days().size(); ++day) {
+            if (m_dayList.IsSelected(day) && (!usedOnly || DayUse(record(day)) != kNoWordValue))
                 visit(day);
         }
     }
 
-    DayRecord record(size_t day) const { return m_source.m_days[day]; }
-    bool trusted(size_t day) const { return IsLongDayRecord(record(day)) && m_source.m_ownValues[day]; }
+    DayRecord record(size_t day) const { return m_set.Days()[day]; }
+    bool trusted(size_t day) const { return IsLongDayRecord(record(day)) && m_set.OwnValuesFlags()[day]; }
 
     DayBlockItems block(size_t day, uint8_t tag, size_t itemSize) const
     {
-        return DayBlockItems{m_source.m_files.UserFile().DayBlock(record(day), tag), itemSize};
+        return m_set.Items(record(day), tag, itemSize);
     }
 
     uint64_t eventCount(size_t day, std::initializer_list<uint8_t> tags) const
@@ -137,8 +135,8 @@ public:
     // The day's session when its statistics are there or can be computed now.
     std::optional<_IndexItem> sessionWithStatistics(size_t day) const
     {
-        const auto session = m_source.SessionOfDay(DayDate(record(day)));
-        if (!session || !m_source.SessionStatisticsAvailable(*session))
+        const auto session = m_set.SessionOfDay(DayDate(record(day)));
+        if (!session || !m_set.SessionStatisticsAvailable(*session))
             return std::nullopt;
         return session;
     }
@@ -221,66 +219,63 @@ public:
     }
 
 private:
-    CDataIOShell& m_source;
+    const OpenCardSet& m_set;
+    const CardDayList& m_dayList;
 };
 
-int CDataIOShell::CalcDayMinutes()
+}  // namespace
+
+CardStatisticsTexts::CardStatisticsTexts(const OpenCardSet& set, const CardDayList& dayList)
+    : m_set(set), m_dayList(dayList)
 {
-    int minutes = 0;
-    if (const auto day = CurrentDay()) {
-        const DayBlockItems runs{m_files.UserFile().DayBlock(*day, kBlockPressureMinutes), kPressureRunSize};
-        for (size_t i = 0; i < runs.count(); ++i)
-            minutes += runs.item(i)[1];
-    }
-    return minutes;
 }
 
-QString CDataIOShell::GetUsedDaysText()
+QString CardStatisticsTexts::GetUsedDaysText()
 {
-    return QString::number(GetSelectedDayCount());
+    return QString::number(m_dayList.GetSelectedDayCount());
 }
 
-QString CDataIOShell::GetDaysOver4hText()
+QString CardStatisticsTexts::GetDaysOver4hText()
 {
     int days = 0;
-    SelectionFigures(*this).forEach(true, [&](size_t day) { days += DayUse(m_days[day]) >= kCompliantMinutes; });
+    SelectionFigures(m_set, m_dayList).forEach(true, [&](size_t day) { days += DayUse(m_set.Days()[day]) >= OpenCardSet::kCompliantMinutes; });
     return QString::number(days);
 }
 
-QString CDataIOShell::GetDaysUnder4hText()
+QString CardStatisticsTexts::GetDaysUnder4hText()
 {
     int days = 0;
-    SelectionFigures(*this).forEach(true, [&](size_t day) { days += DayUse(m_days[day]) < kCompliantMinutes; });
+    SelectionFigures(m_set, m_dayList).forEach(true, [&](size_t day) { days += DayUse(m_set.Days()[day]) < OpenCardSet::kCompliantMinutes; });
     return QString::number(days);
 }
 
-QString CDataIOShell::GetComplianceText()
+QString CardStatisticsTexts::GetComplianceText()
 {
-    const int selected = GetSelectedDayCount();
+    const int selected = m_dayList.GetSelectedDayCount();
     if (selected == 0)
         return {};
     return QString::asprintf("%.1f%%", GetDaysOver4hText().toInt() * 100.0 / selected);
 }
 
-QString CDataIOShell::GetAvgDailyUsageText()
+QString CardStatisticsTexts::GetAvgDailyUsageText()
 {
     RoundedMean mean;
-    SelectionFigures(*this).forEach(true, [&](size_t day) { mean.add(DayUse(m_days[day]), 1); });
+    SelectionFigures(m_set, m_dayList).forEach(true, [&](size_t day) { mean.add(DayUse(m_set.Days()[day]), 1); });
     const uint64_t minutes = mean.value().value_or(0);
     return ClockText(static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
 }
 
-QString CDataIOShell::GetAvgAHIText()
+QString CardStatisticsTexts::GetAvgAHIText()
 {
-    return SelectionFigures(*this).eventIndex({kBlockObstructive, kBlockHypopnea, kBlockCentral});
+    return SelectionFigures(m_set, m_dayList).eventIndex({kBlockObstructive, kBlockHypopnea, kBlockCentral});
 }
 
-QString CDataIOShell::GetMaxAHIText()
+QString CardStatisticsTexts::GetMaxAHIText()
 {
-    const SelectionFigures figures(*this);
+    const SelectionFigures figures(m_set, m_dayList);
     int64_t highest = -1;
     figures.forEach(true, [&](size_t day) {
-        const uint16_t use = DayUse(m_days[day]);
+        const uint16_t use = DayUse(m_set.Days()[day]);
         if (use == 0)
             return;
         const uint64_t events = figures.eventCount(day, {kBlockObstructive, kBlockHypopnea, kBlockCentral});
@@ -289,29 +284,29 @@ QString CDataIOShell::GetMaxAHIText()
     return highest < 0 ? QString() : TenthsText(static_cast<uint64_t>(highest));
 }
 
-QString CDataIOShell::GetAvgAIText()
+QString CardStatisticsTexts::GetAvgAIText()
 {
-    return SelectionFigures(*this).eventIndex({kBlockObstructive, kBlockCentral});
+    return SelectionFigures(m_set, m_dayList).eventIndex({kBlockObstructive, kBlockCentral});
 }
 
-QString CDataIOShell::GetAvgHIText()
+QString CardStatisticsTexts::GetAvgHIText()
 {
-    return SelectionFigures(*this).eventIndex({kBlockHypopnea});
+    return SelectionFigures(m_set, m_dayList).eventIndex({kBlockHypopnea});
 }
 
-QString CDataIOShell::GetAvgOAIText()
+QString CardStatisticsTexts::GetAvgOAIText()
 {
-    return SelectionFigures(*this).eventIndex({kBlockObstructive});
+    return SelectionFigures(m_set, m_dayList).eventIndex({kBlockObstructive});
 }
 
-QString CDataIOShell::GetAvgCAIText()
+QString CardStatisticsTexts::GetAvgCAIText()
 {
-    return SelectionFigures(*this).eventIndex({kBlockCentral});
+    return SelectionFigures(m_set, m_dayList).eventIndex({kBlockCentral});
 }
 
-QString CDataIOShell::GetAvgLeakText()
+QString CardStatisticsTexts::GetAvgLeakText()
 {
-    const SelectionFigures figures(*this);
+    const SelectionFigures figures(m_set, m_dayList);
     RoundedMean mean;
     figures.forEach(true, [&](size_t day) {
         const DayBlockItems leak = figures.block(day, kBlockLeak, kSeriesItemSize);
@@ -321,9 +316,9 @@ QString CDataIOShell::GetAvgLeakText()
     return Number(mean.value());
 }
 
-QString CDataIOShell::GetMaxLeakText()
+QString CardStatisticsTexts::GetMaxLeakText()
 {
-    const SelectionFigures figures(*this);
+    const SelectionFigures figures(m_set, m_dayList);
     std::optional<uint64_t> highest;
     figures.forEach(true, [&](size_t day) {
         const DayBlockItems leak = figures.block(day, kBlockLeak, kSeriesItemSize);
@@ -333,9 +328,9 @@ QString CDataIOShell::GetMaxLeakText()
     return Number(highest);
 }
 
-QString CDataIOShell::GetLeakPercentileText(uint32_t percent)
+QString CardStatisticsTexts::GetLeakPercentileText(uint32_t percent)
 {
-    const SelectionFigures figures(*this);
+    const SelectionFigures figures(m_set, m_dayList);
     std::array<uint64_t, kLeakCells> histogram{};
     uint64_t therapyMinutes = 0;
     bool leakSeen = false;
@@ -364,77 +359,82 @@ QString CDataIOShell::GetLeakPercentileText(uint32_t percent)
     return QStringLiteral("0");
 }
 
-QString CDataIOShell::GetAvgTreatPressureText()
+QString CardStatisticsTexts::GetAvgTreatPressureText()
 {
+    return PressureMeanText(kDayMeanPressureOffset);
+}
+
+QString CardStatisticsTexts::GetP95PressureText()
+{
+    return PressureMeanText(kDayP95PressureOffset);
+}
+
+QString CardStatisticsTexts::PressureMeanText(size_t offset) const
+{
+    // A day without the value (0xFF) adds neither a pressure nor its minutes.
     RoundedMean mean;
-    SelectionFigures(*this).forEach(
-        true, [&](size_t day) { mean.add(DayByte(m_days[day], kDayMeanPressureOffset), DayUse(m_days[day])); });
+    SelectionFigures(m_set, m_dayList).forEach(true, [&](size_t day) {
+        const uint8_t pressure = DayByte(m_set.Days()[day], offset);
+        if (pressure != kNoByteValue)
+            mean.add(pressure, DayUse(m_set.Days()[day]));
+    });
     const auto value = mean.value();
     return value ? HalfUnitsText(static_cast<int64_t>(*value)) : QString();
 }
 
-QString CDataIOShell::GetP95PressureText()
+QString CardStatisticsTexts::GetAvgRespRateText()
 {
-    RoundedMean mean;
-    SelectionFigures(*this).forEach(
-        true, [&](size_t day) { mean.add(DayByte(m_days[day], kDayP95PressureOffset), DayUse(m_days[day])); });
-    const auto value = mean.value();
-    return value ? HalfUnitsText(static_cast<int64_t>(*value)) : QString();
-}
-
-QString CDataIOShell::GetAvgRespRateText()
-{
-    return Number(SelectionFigures(*this).respiratory(kDayMeanRespRateOffset, kDayMaxRespRateOffset,
+    return Number(SelectionFigures(m_set, m_dayList).respiratory(kDayMeanRespRateOffset, kDayMaxRespRateOffset,
                                                       kStatsMeanRespRateOffset, false));
 }
 
-QString CDataIOShell::GetMaxRespRateText()
+QString CardStatisticsTexts::GetMaxRespRateText()
 {
-    return Number(SelectionFigures(*this).respiratory(kDayMaxRespRateOffset, kDayMaxRespRateOffset,
+    return Number(SelectionFigures(m_set, m_dayList).respiratory(kDayMaxRespRateOffset, kDayMaxRespRateOffset,
                                                       kStatsMaxRespRateOffset, true));
 }
 
-QString CDataIOShell::GetIRateText()
+QString CardStatisticsTexts::GetIRateText()
 {
-    return Number(SelectionFigures(*this).respiratory(kDayIRateOffset, kDayIRateOffset, kStatsIRateOffset, false),
+    return Number(SelectionFigures(m_set, m_dayList).respiratory(kDayIRateOffset, kDayIRateOffset, kStatsIRateOffset, false),
                   "%d%%");
 }
 
-QString CDataIOShell::GetERateText()
+QString CardStatisticsTexts::GetERateText()
 {
-    return Number(SelectionFigures(*this).respiratory(kDayERateOffset, kDayERateOffset, kStatsERateOffset, false),
+    return Number(SelectionFigures(m_set, m_dayList).respiratory(kDayERateOffset, kDayERateOffset, kStatsERateOffset, false),
                   "%d%%");
 }
 
-QString CDataIOShell::GetAvgTidalVolumeText()
+QString CardStatisticsTexts::GetAvgTidalVolumeText()
 {
-    return Number(SelectionFigures(*this).ventilation(kDayMeanTidalVolumeOffset, false));
+    return Number(SelectionFigures(m_set, m_dayList).ventilation(kDayMeanTidalVolumeOffset, false));
 }
 
-QString CDataIOShell::GetMaxTidalVolumeText()
+QString CardStatisticsTexts::GetMaxTidalVolumeText()
 {
-    return Number(SelectionFigures(*this).ventilation(kDayMaxTidalVolumeOffset, true));
+    return Number(SelectionFigures(m_set, m_dayList).ventilation(kDayMaxTidalVolumeOffset, true));
 }
 
-QString CDataIOShell::GetAvgMinuteVentText()
+QString CardStatisticsTexts::GetAvgMinuteVentText()
 {
-    return Tenths(SelectionFigures(*this).ventilation(kDayMeanMinuteVentOffset, false));
+    return Tenths(SelectionFigures(m_set, m_dayList).ventilation(kDayMeanMinuteVentOffset, false));
 }
 
-QString CDataIOShell::GetMaxMinuteVentText()
+QString CardStatisticsTexts::GetMaxMinuteVentText()
 {
-    return Tenths(SelectionFigures(*this).ventilation(kDayMaxMinuteVentOffset, true));
+    return Tenths(SelectionFigures(m_set, m_dayList).ventilation(kDayMaxMinuteVentOffset, true));
 }
 
-QString CDataIOShell::GetAvgSpO2Text()
+QString CardStatisticsTexts::GetAvgSpO2Text()
 {
-    return Number(SelectionFigures(*this).oximetryMean(kDayMeanSpO2Offset, kStatsMeanSpO2Offset));
+    return Number(SelectionFigures(m_set, m_dayList).oximetryMean(kDayMeanSpO2Offset, kStatsMeanSpO2Offset));
 }
 
-QString CDataIOShell::GetMinSpO2Text()
+QString CardStatisticsTexts::GetMinSpO2Text()
 {
     uint64_t lowest = 255;
-    SelectionFigures(*this).oximetry(
+    SelectionFigures(m_set, m_dayList).oximetry(
         [](DayRecord day) {
             const uint8_t value = DayByte(day, kDayMinSpO2Offset);
             return value == 0 ? std::nullopt : std::optional<uint64_t>(value);
@@ -447,15 +447,15 @@ QString CDataIOShell::GetMinSpO2Text()
     return lowest == 0 || lowest == 255 ? QString() : QString::number(lowest);
 }
 
-QString CDataIOShell::GetAvgPulseRateText()
+QString CardStatisticsTexts::GetAvgPulseRateText()
 {
-    return Number(SelectionFigures(*this).oximetryMean(kDayMeanPulseOffset, kStatsMeanPulseOffset));
+    return Number(SelectionFigures(m_set, m_dayList).oximetryMean(kDayMeanPulseOffset, kStatsMeanPulseOffset));
 }
 
-QString CDataIOShell::GetODIText()
+QString CardStatisticsTexts::GetODIText()
 {
     RoundedMean mean;
-    SelectionFigures(*this).oximetry(
+    SelectionFigures(m_set, m_dayList).oximetry(
         [](DayRecord day) {
             const uint16_t value = DayWord(day, kDayODIOffset);
             const bool present = !NoByte(DayByte(day, kDayMeanSpO2Offset)) && value != kNoWordValue;

@@ -1,25 +1,23 @@
-// The cursor readout of the detail view: the time under the mouse and the day's values there, written into
-// the program's eight readout texts; and the current day's session detail records it reads them from.
-#include "app/data/cardsource/CDataIOShellDetail.h"
+// The cursor readout of the detail view: the time under the mouse and the day's values there; and the current
+// day's session detail records it reads them from.
+#include "app/data/cardsource/CardDetailCharts.h"
+
+#include "app/data/cardsource/CardDayList.h"
+#include "app/data/cardsource/DetailRecordFields.h"
+#include "app/data/sourcehost/ISourceHost.h"
 #include "app/data/model/CardDayRecord.h"
 #include "app/data/model/CardValueText.h"
 #include "app/data/model/TherapyDays.h"
 #include "app/data/cardfiles/UsrFileLayout.h"
 
 using namespace VelkData;
-using DayRecord = VelkFile::CVelkUsrFile::DayRecord;
+using DayRecord = OpenCardSet::DayRecord;
 
 namespace {
 
 QString DetailText(uint16_t value)
 {
     return value == 0xFFFF ? QString() : QString::number(value);
-}
-
-void Set(QString* text, const QString& value)
-{
-    if (text)
-        *text = value;
 }
 
 // The value of the first series entry (start minute u16, value, minutes) that covers the minute; 0 when none.
@@ -39,23 +37,23 @@ int SeriesValueAt(std::span<const uint8_t> block, int minute)
 
 }  // namespace
 
-int CDataIOShell::GetDaySnoreAtMinute(DayRecord day, int minute)
+int CardDetailCharts::GetDaySnoreAtMinute(DayRecord day, int minute)
 {
-    return SeriesValueAt(m_files.UserFile().DayBlock(day, kBlockLevels), minute);
+    return SeriesValueAt(m_set.Files().UserFile().DayBlock(day, kBlockLevels), minute);
 }
 
-int CDataIOShell::GetDayLeakAtMinute(DayRecord day, int minute)
+int CardDetailCharts::GetDayLeakAtMinute(DayRecord day, int minute)
 {
-    return SeriesValueAt(m_files.UserFile().DayBlock(day, kBlockLeak), minute);
+    return SeriesValueAt(m_set.Files().UserFile().DayBlock(day, kBlockLeak), minute);
 }
 
-std::optional<CDataIOShell::SessionDetail> CDataIOShell::CurrentSessionDetail()
+std::optional<CardDetailCharts::SessionDetail> CardDetailCharts::CurrentSessionDetail()
 {
-    const auto day = CurrentDay();
+    const auto day = m_dayList.CurrentDay();
     if (!day)
         return std::nullopt;
-    const auto session = SessionOfDay(DayDate(*day));
-    VelkFile::CVelkBpdFile& detail = m_files.DetailFile();
+    const auto session = m_set.SessionOfDay(DayDate(*day));
+    VelkFile::CVelkBpdFile& detail = m_set.Files().DetailFile();
     if (!session || !detail.IsOpen() || detail.GetSize() < session->EndOffset())
         return std::nullopt;
     const int64_t count = detail.CountRecords(session->FirstOffset(), session->EndOffset());
@@ -69,7 +67,7 @@ std::optional<CDataIOShell::SessionDetail> CDataIOShell::CurrentSessionDetail()
                          quillon::DateTime(therapyDay.year(), therapyDay.month(), therapyDay.day(), 12)};
 }
 
-bool CDataIOShell::FindDetailRecordAt(const quillon::DateTime& moment, DetailValues& values)
+bool CardDetailCharts::FindDetailRecordAt(const quillon::DateTime& moment, DetailValues& values)
 {
     const auto session = CurrentSessionDetail();
     if (!session)
@@ -89,12 +87,12 @@ bool CDataIOShell::FindDetailRecordAt(const quillon::DateTime& moment, DetailVal
     return true;
 }
 
-bool CDataIOShell::UpdateCursorReadout(int x, int, int channel)
+bool CardDetailCharts::UpdateCursorReadout(int x, int, int channel)
 {
-    if (!m_opened)
+    if (!m_set.IsOpen())
         return false;
     ForgetReadoutOfOtherDay();
-    const auto day = CurrentDay();
+    const auto day = m_dayList.CurrentDay();
     if (!day || m_windowHours <= 0 || m_plotX <= 0 || m_plotWidth <= 0)
         return true;
     const int64_t start = m_windowStartHour;
@@ -111,24 +109,24 @@ bool CDataIOShell::UpdateCursorReadout(int x, int, int channel)
         minute = 0;
     }
     const int64_t clockHour = hour < 12 ? hour + 12 : hour - 12;
-    Set(m_context.cursorTimeText, ClockText(static_cast<int>(clockHour), static_cast<int>(minute)));
+    m_readout.time = (ClockText(static_cast<int>(clockHour), static_cast<int>(minute)));
 
     const int dayMinute = static_cast<int>(minuteOfDay);
     switch (channel) {
     case 1: {
-        const int pressure = GetDayPressureAtMinute(*day, dayMinute);
+        const int pressure = m_set.PressureAtMinute(*day, dayMinute);
         QString text = HalfUnitsText(pressure);
         const uint8_t support = DayByte(*day, kDayPressureSupportOffset);
         if (HasTwoPressures() && support != kNoByteValue && pressure != 0)
             text += QLatin1Char('/') + HalfUnitsText(pressure + support);
-        Set(m_context.cursorPressureText, text);
+        m_readout.pressure = text;
         break;
     }
     case 2:
-        Set(m_context.cursorSnoreText, QString::asprintf("%d%%", GetDaySnoreAtMinute(*day, dayMinute)));
+        m_readout.snore = (QString::asprintf("%d%%", GetDaySnoreAtMinute(*day, dayMinute)));
         break;
     case 3:
-        Set(m_context.cursorLeakText, QString::number(GetDayLeakAtMinute(*day, dayMinute)));
+        m_readout.leak = (QString::number(GetDayLeakAtMinute(*day, dayMinute)));
         break;
     default:
         break;
@@ -140,24 +138,23 @@ bool CDataIOShell::UpdateCursorReadout(int x, int, int channel)
                                          .addSeconds(clockHour * 3600 + minute * 60 + second);
     DetailValues values;
     const bool found = moment.isValid() && FindDetailRecordAt(moment, values);
-    Set(m_context.cursorSpO2Text, found ? DetailText(values.spo2) : QString());
-    Set(m_context.cursorTidalVolumeText, found ? DetailText(values.tidalVolume) : QString());
-    Set(m_context.cursorRespRateText, found ? DetailText(values.respRate) : QString());
-    Set(m_context.cursorPulseRateText, found ? DetailText(values.pulseRate) : QString());
+    m_readout.spo2 = (found ? DetailText(values.spo2) : QString());
+    m_readout.tidalVolume = (found ? DetailText(values.tidalVolume) : QString());
+    m_readout.respRate = (found ? DetailText(values.respRate) : QString());
+    m_readout.pulseRate = (found ? DetailText(values.pulseRate) : QString());
+    m_host.CursorReadoutChanged(m_readout);
     return true;
 }
 
-void CDataIOShell::ClearCursorReadout()
+void CardDetailCharts::ClearCursorReadout()
 {
-    for (QString* text : {m_context.cursorPressureText, m_context.cursorLeakText, m_context.cursorSnoreText,
-                          m_context.cursorTimeText, m_context.cursorSpO2Text, m_context.cursorTidalVolumeText,
-                          m_context.cursorRespRateText, m_context.cursorPulseRateText})
-        Set(text, QString());
-    m_readoutDay = m_currentDay;
+    m_readout = {};
+    m_host.CursorReadoutChanged(m_readout);
+    m_readoutDay = m_dayList.CurrentDayIndex();
 }
 
-void CDataIOShell::ForgetReadoutOfOtherDay()
+void CardDetailCharts::ForgetReadoutOfOtherDay()
 {
-    if (m_readoutDay != m_currentDay)
+    if (m_readoutDay != m_dayList.CurrentDayIndex())
         ClearCursorReadout();
 }

@@ -1,7 +1,9 @@
-// The flow strip of the detail view and the time window of its charts.
+// The flow strip of the detail view, the time window of its charts and the current day's therapy minutes.
 #include <algorithm>
 
-#include "app/data/cardsource/CDataIOShellDetail.h"
+#include "app/data/cardsource/CardDetailCharts.h"
+#include "app/data/cardsource/CardDayList.h"
+#include "app/data/cardsource/CardIdentity.h"
 #include "app/data/model/CardDayRecord.h"
 #include "app/data/drawing/CardFlowStrip.h"
 #include "app/data/model/TherapyDays.h"
@@ -15,16 +17,16 @@ constexpr int kFlowWindowMinutes = 4;
 
 }  // namespace
 
-void CDataIOShell::GetUsageTimeRange(int* startMinute, int* lengthMinutes)
+void CardDetailCharts::GetUsageTimeRange(int* startMinute, int* lengthMinutes)
 {
     *startMinute = 0;
     *lengthMinutes = 0;
-    const auto day = CurrentDay();
+    const auto day = m_dayList.CurrentDay();
     if (!day)
         return;
     int firstUseMinute = -1;
     int endUseMinute = 0;
-    const DayBlockItems runs{m_files.UserFile().DayBlock(*day, kBlockPressureMinutes), kPressureRunSize};
+    const DayBlockItems runs{m_set.Files().UserFile().DayBlock(*day, kBlockPressureMinutes), kPressureRunSize};
     int minute = 0;
     for (size_t i = 0; i < runs.count(); ++i) {
         const auto run = runs.item(i);
@@ -52,30 +54,30 @@ void CDataIOShell::GetUsageTimeRange(int* startMinute, int* lengthMinutes)
     *lengthMinutes = m_windowHours * 60;
 }
 
-void CDataIOShell::SetTimeWindow(int startHour, int hours)
+void CardDetailCharts::SetTimeWindow(int startHour, int hours)
 {
-    if (!CurrentDay())
+    if (!m_dayList.CurrentDay())
         return;
     m_windowStartHour = startHour;
     m_windowHours = hours;
 }
 
-bool CDataIOShell::DrawWaveform(int startMinute, platform::DrawContext* dc, int x, int y, int cx, int cy)
+bool CardDetailCharts::DrawWaveform(int startMinute, platform::DrawContext* dc, int x, int y, int cx, int cy)
 {
     const int start = std::max(startMinute, 0);
-    const auto day = CurrentDay();
+    const auto day = m_dayList.CurrentDay();
     if (!day)
         return false;
     const int dayMinutes = CalcDayMinutes();
     const FlowBox box{x, y, cx, cy};
-    const bool timed = (GetFeatureFlags() & kFormatShortExtraItems) != 0;
-    const std::span<uint8_t> extra = m_files.UserFile().DayBlock(*day, kBlockDayExtra);
+    const bool timed = (m_identity.GetFeatureFlags() & kFormatShortExtraItems) != 0;
+    const std::span<uint8_t> extra = m_set.Files().UserFile().DayBlock(*day, kBlockDayExtra);
     if (!extra.empty()) {
         const auto items = std::span<const uint8_t>(extra).subspan(kBlockHeadSize);
         if (timed) {
             DrawFlowFromTimedRecords(items, dc, kFlowWindowMinutes, start, dayMinutes, box);
         } else {
-            const DayBlockItems runs{m_files.UserFile().DayBlock(*day, kBlockPressureMinutes), kPressureRunSize};
+            const DayBlockItems runs{m_set.Files().UserFile().DayBlock(*day, kBlockPressureMinutes), kPressureRunSize};
             const auto runItems = runs.block.empty() ? runs.block : runs.block.subspan(kBlockHeadSize);
             DrawFlowFromMinuteRecords(items, dc, start, kFlowWindowMinutes,
                                       MapWindowToTherapyMinutes(runItems, start, kFlowWindowMinutes), dayMinutes,
@@ -84,9 +86,20 @@ bool CDataIOShell::DrawWaveform(int startMinute, platform::DrawContext* dc, int 
         return true;
     }
     const auto session = CurrentSessionDetail();
-    if (!session || !HasDetailData())
+    if (!session || !m_dayList.HasDetailData())
         return true;
     DrawFlowFromDetailRecords(session->records, session->item.SessionId(), session->origin, dc, kFlowWindowMinutes,
                               start, dayMinutes, box);
     return true;
+}
+
+int CardDetailCharts::CalcDayMinutes()
+{
+    int minutes = 0;
+    if (const auto day = m_dayList.CurrentDay()) {
+        const DayBlockItems runs = m_set.Items(*day, kBlockPressureMinutes, kPressureRunSize);
+        for (size_t i = 0; i < runs.count(); ++i)
+            minutes += runs.item(i)[1];
+    }
+    return minutes;
 }

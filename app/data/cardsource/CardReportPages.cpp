@@ -3,7 +3,16 @@
 // number texts they show.
 #include <algorithm>
 
-#include "app/data/cardsource/CDataIOShell.h"
+#include "app/data/cardsource/CardReportPages.h"
+
+#include "app/data/cardsource/CardDayDate.h"
+#include "app/data/cardsource/CardDayList.h"
+#include "app/data/cardsource/CardDayValues.h"
+#include "app/data/cardsource/CardDaySettingsTexts.h"
+#include "app/data/cardsource/CardDetailCharts.h"
+#include "app/data/cardsource/CardIdentity.h"
+#include "app/data/model/TherapySettings.h"
+#include "app/data/sourcehost/ISourceHost.h"
 #include "app/data/model/CardDayRecord.h"
 #include "app/data/model/CardValueText.h"
 #include "app/data/model/TherapyDays.h"
@@ -12,7 +21,7 @@
 #include "platform/text/TextConversion.h"
 
 using namespace VelkData;
-using DayRecord = VelkFile::CVelkUsrFile::DayRecord;
+using DayRecord = OpenCardSet::DayRecord;
 using platform::DrawContext;
 
 namespace {
@@ -34,15 +43,16 @@ QString LeftWhole(const QString& text, int length)
 
 }  // namespace
 
-QString CDataIOShell::LanguageText(const char* key) const
+CardReportPages::CardReportPages(const OpenCardSet& set, ISourceHost& host, Parts parts)
+    : m_set(set), m_host(host), m_identity(parts.identity), m_dayList(parts.dayList), m_values(parts.values),
+      m_daySettings(parts.daySettings), m_charts(parts.charts), m_settings(parts.settings)
 {
-    return m_context.languageText ? m_context.languageText(key) : QString();
 }
 
-QString CDataIOShell::PatientBmiText()
+QString CardReportPages::PatientBmiText()
 {
-    const int64_t height = m_files.GetPatientHeight();
-    const int64_t weight = m_files.GetPatientWeight();
+    const int64_t height = m_set.Files().GetPatientHeight();
+    const int64_t weight = m_set.Files().GetPatientWeight();
     if (height <= 0 || weight <= 0)
         return QStringLiteral("-");
     // Hundredths of kg/m²; in 64 bits, so no height or weight that the file can hold overflows it.
@@ -52,7 +62,7 @@ QString CDataIOShell::PatientBmiText()
     return TenthsText(static_cast<uint64_t>((hundredths + 9) / 10));
 }
 
-void CDataIOShell::DrawPatientInfo(DrawContext* dc, int x, int y)
+void CardReportPages::DrawPatientInfo(DrawContext* dc, int x, int y)
 {
     static const char* const kLabels[] = {"Name", "Sex", "Birthday", "Height", "Weight",
                                           "Phone", "BMI", "Note", "Address"};
@@ -60,22 +70,22 @@ void CDataIOShell::DrawPatientInfo(DrawContext* dc, int x, int y)
     dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
     int row = y;
     for (const char* label : kLabels) {
-        dc->TextOut(x + 70, row, LanguageText(label) + QLatin1Char(':'));
+        dc->TextOut(x + 70, row, m_host.LanguageText(label) + QLatin1Char(':'));
         row += kRowPitch;
     }
     dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
-    const QString name = GetPatientName();
+    const QString name = m_identity.GetPatientName();
     if (name.isEmpty())
         return;
     const QString values[] = {name,
-                              GetPatientSex(),
-                              GetPatientBirthday(),
-                              GetPatientHeight(),
-                              GetPatientWeight(),
-                              GetPatientPhone(),
+                              m_identity.GetPatientSex(),
+                              m_identity.GetPatientBirthday(),
+                              m_identity.GetPatientHeight(),
+                              m_identity.GetPatientWeight(),
+                              m_identity.GetPatientPhone(),
                               PatientBmiText(),
-                              LeftWhole(GetPatientNote(), kShownNoteLength),
-                              LeftWhole(GetPatientAddress(), kShownNoteLength)};
+                              LeftWhole(m_identity.GetPatientNote(), kShownNoteLength),
+                              LeftWhole(m_identity.GetPatientAddress(), kShownNoteLength)};
     row = y;
     for (const QString& value : values) {
         dc->TextOut(x + 88, row, value);
@@ -83,42 +93,29 @@ void CDataIOShell::DrawPatientInfo(DrawContext* dc, int x, int y)
     }
 }
 
-void CDataIOShell::SelectReportFont(DrawContext* dc)
+void CardReportPages::SelectReportFont(DrawContext* dc)
 {
     platform::Font font;
     font.height = kReportFontHeight;
     font.weight = platform::FW_DONTCARE;
-    font.faceName = LeftWhole(LanguageText("SystemFont"), kFaceNameLength);
+    font.faceName = LeftWhole(m_host.LanguageText("SystemFont"), kFaceNameLength);
     dc->SelectObject(font);
 }
 
-QString CDataIOShell::FormatDate(int year, int month, int day)
+QString CardReportPages::FormatDate(int year, int month, int day)
 {
     return DateText(quillon::DateTime(year, month, day));
 }
 
-QString CDataIOShell::FormatDayDate(DayRecord day, bool withWeekday) const
+void CardReportPages::DrawDayDate(DrawContext* dc, int x, int y, bool withWeekday)
 {
-    static const char* const kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
-                                            "Thursday", "Friday", "Saturday"};
-    const quillon::DateTime date = PackedDateToDate(DayDate(day));
-    if (!date.isValid())
-        return QString();
-    QString text = DateText(date);
-    if (withWeekday)
-        text += QStringLiteral("  ") + LanguageText(kWeekdays[date.toQDate().dayOfWeek() % 7]);
-    return text;
-}
-
-void CDataIOShell::DrawDayDate(DrawContext* dc, int x, int y, bool withWeekday)
-{
-    const auto day = CurrentDay();
+    const auto day = m_dayList.CurrentDay();
     if (!day)
         return;
-    dc->TextOut(withWeekday ? x - 79 : x - 85, y, FormatDayDate(*day, withWeekday));
+    dc->TextOut(withWeekday ? x - 79 : x - 85, y, FormatDayDate(*day, withWeekday, m_host));
 }
 
-QString CDataIOShell::FormatSerialNo(const std::string& serial)
+QString CardReportPages::FormatSerialNo(const std::string& serial)
 {
     std::string shown = serial;
     if (shown.size() >= 4 && shown.compare(0, 2, "08") == 0)
@@ -126,18 +123,18 @@ QString CDataIOShell::FormatSerialNo(const std::string& serial)
     return platform::fromLegacy(shown);
 }
 
-bool CDataIOShell::DrawDailyReport(DrawContext* dc, int x, int, int width, int, int, int, int, int, int,
+bool CardReportPages::DrawDailyReport(DrawContext* dc, int x, int, int width, int, int, int, int, int, int,
                                    int, int textTop, int reportFlag)
 {
-    if (!m_opened)
+    if (!m_set.IsOpen())
         return false;
     const uint8_t flag = static_cast<uint8_t>(reportFlag);
     if (flag != 0) {
         SelectReportFont(dc);
         DrawPatientInfo(dc, x, textTop);
     }
-    StorePlotBand(x, width);
-    const auto day = CurrentDay();
+    m_charts.StorePlotBand(x, width);
+    const auto day = m_dayList.CurrentDay();
     if (!day)
         return false;
     if (flag != 1)
@@ -150,32 +147,32 @@ bool CDataIOShell::DrawDailyReport(DrawContext* dc, int x, int, int width, int, 
         dc->TextOut(labelX, textTop + row * kRowPitch, text);
         dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
     };
-    const QString unitLabel = QLatin1Char(' ') + LanguageText("UnKnowUnit") + QLatin1Char(':');
+    const QString unitLabel = QLatin1Char(' ') + m_host.LanguageText("UnKnowUnit") + QLatin1Char(':');
 
-    label(0, LanguageText("SerialNo") + QLatin1Char(':'));
-    if (!GetSerialNo().isEmpty())
-        dc->TextOut(valueX, textTop, FormatSerialNo(platform::toLegacy(GetSerialNo())));
-    label(1, LanguageText("Date") + QLatin1Char(':'));
+    label(0, m_host.LanguageText("SerialNo") + QLatin1Char(':'));
+    if (!m_identity.GetSerialNo().isEmpty())
+        dc->TextOut(valueX, textTop, FormatSerialNo(platform::toLegacy(m_identity.GetSerialNo())));
+    label(1, m_host.LanguageText("Date") + QLatin1Char(':'));
     DrawDayDate(dc, x + width - 45, textTop + kRowPitch, false);
-    label(2, LanguageText("ShowCommp") + QLatin1Char(' ') + LanguageText("ShowCTime") + QLatin1Char(':'));
-    dc->TextOut(valueX, textTop + 2 * kRowPitch, FormatDayUsage(*day));
-    label(3, LanguageText("ShowInit") + unitLabel);
-    dc->TextOut(valueX, textTop + 3 * kRowPitch, FormatDayInitPressure(*day));
-    label(4, LanguageText("ShowMean") + unitLabel);
-    dc->TextOut(valueX, textTop + 4 * kRowPitch, FormatDayMeanPressure(*day));
-    if (!IsWideDeviceType())
+    label(2, m_host.LanguageText("ShowCommp") + QLatin1Char(' ') + m_host.LanguageText("ShowCTime") + QLatin1Char(':'));
+    dc->TextOut(valueX, textTop + 2 * kRowPitch, m_values.FormatDayUsage(*day));
+    label(3, m_host.LanguageText("ShowInit") + unitLabel);
+    dc->TextOut(valueX, textTop + 3 * kRowPitch, m_values.FormatDayInitPressure(*day));
+    label(4, m_host.LanguageText("ShowMean") + unitLabel);
+    dc->TextOut(valueX, textTop + 4 * kRowPitch, m_values.FormatDayMeanPressure(*day));
+    if (!m_identity.IsWideDeviceType())
         return true;
-    label(5, LanguageText("ShowP95") + unitLabel);
-    dc->TextOut(valueX, textTop + 5 * kRowPitch, FormatDayP95Pressure(*day));
-    label(6, LanguageText("AHI") + QLatin1Char(':'));
-    dc->TextOut(valueX, textTop + 6 * kRowPitch, FormatDayAHI(*day));
+    label(5, m_host.LanguageText("ShowP95") + unitLabel);
+    dc->TextOut(valueX, textTop + 5 * kRowPitch, m_values.FormatDayP95Pressure(*day));
+    label(6, m_host.LanguageText("AHI") + QLatin1Char(':'));
+    dc->TextOut(valueX, textTop + 6 * kRowPitch, m_values.FormatDayAHI(*day));
     DrawDailySettingsLines(dc, labelX, valueX, textTop + 7 * kRowPitch);
     return true;
 }
 
-void CDataIOShell::DrawDailySettingsLines(DrawContext* dc, int labelX, int valueX, int top)
+void CardReportPages::DrawDailySettingsLines(DrawContext* dc, int labelX, int valueX, int top)
 {
-    const QString family = GetModelFamilyText();
+    const QString family = m_identity.GetModelFamilyText();
     const bool firstGeneration = family == QLatin1String("Kv1CPAP") || family == QLatin1String("Kv1Auto") ||
                                  family == QLatin1String("Kv1BPAP");
     const bool secondGeneration = family == QLatin1String("Kv2");
@@ -183,61 +180,61 @@ void CDataIOShell::DrawDailySettingsLines(DrawContext* dc, int labelX, int value
         return;
     int subtype = 0;
     if (secondGeneration) {
-        const int bits = GetTherapyTypeBits();
+        const int bits = m_identity.GetTherapyTypeBits();
         subtype = (bits & 1) ? 2 : (bits & 4) ? 1 : 0;
     }
-    const QString unit = QLatin1Char(' ') + LanguageText("UnKnowUnit") + QLatin1Char(':');
+    const QString unit = QLatin1Char(' ') + m_host.LanguageText("UnKnowUnit") + QLatin1Char(':');
     const auto line = [&](int row, const QString& label, const QString& value) {
         dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
         dc->TextOut(labelX, top + row * kRowPitch, label);
         dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
         dc->TextOut(valueX, top + row * kRowPitch, value);
     };
-    const QString modeLabel = LanguageText("SetMode") + QLatin1Char(':');
+    const QString modeLabel = m_host.LanguageText("SetMode") + QLatin1Char(':');
 
     if (family == QLatin1String("Kv1CPAP") || (secondGeneration && subtype == 0)) {
-        line(0, modeLabel, LanguageText("SetCPAPMode"));
-        line(1, LanguageText("SetTREATP") + unit, GetTreatPressureText());
+        line(0, modeLabel, m_host.LanguageText("SetCPAPMode"));
+        line(1, m_host.LanguageText("SetTREATP") + unit, m_settings.PressureText(VelkData::SettingFields::kTreatPressure));
         return;
     }
-    const QString mode = GetDayModeText();
+    const QString mode = m_daySettings.GetDayModeText();
     if (mode.isEmpty())
         return;
     QString shownMode = mode;
     if (mode == QLatin1String("AUTO")) {
         const bool bilevel = family == QLatin1String("Kv1BPAP") || (secondGeneration && subtype == 2);
-        shownMode = LanguageText(bilevel ? "SetAutoSMode" : "SetAutoMode");
+        shownMode = m_host.LanguageText(bilevel ? "SetAutoSMode" : "SetAutoMode");
     }
     line(0, modeLabel, shownMode);
     if (mode == QLatin1String("CPAP")) {
-        line(1, LanguageText("SetTREATP") + unit, GetDayTreatPressureText());
+        line(1, m_host.LanguageText("SetTREATP") + unit, m_daySettings.GetDayTreatPressureText());
     } else if (mode == QLatin1String("AUTO") || mode == QLatin1String("Titrate")) {
-        line(1, LanguageText("SetTREATP") + unit, GetDayTreatPressureText());
-        line(2, LanguageText(firstGeneration ? "SetMAXAPAP" : "SetPMAX") + unit, GetDayMaxPressureText());
+        line(1, m_host.LanguageText("SetTREATP") + unit, m_daySettings.GetDayTreatPressureText());
+        line(2, m_host.LanguageText(firstGeneration ? "SetMAXAPAP" : "SetPMAX") + unit, m_daySettings.GetDayMaxPressureText());
     } else if (mode == QLatin1String("AutoS") || mode == QLatin1String("S") || mode == QLatin1String("S/T") ||
                mode == QLatin1String("T")) {
-        line(1, LanguageText("SetEPAP") + unit, GetDayTreatPressureText());
-        line(2, LanguageText("SetIPAP") + unit, GetDayIPAPText());
+        line(1, m_host.LanguageText("SetEPAP") + unit, m_daySettings.GetDayTreatPressureText());
+        line(2, m_host.LanguageText("SetIPAP") + unit, m_daySettings.GetDayIPAPText());
     } else {
-        line(1, unit, GetDayTreatPressureText());
+        line(1, unit, m_daySettings.GetDayTreatPressureText());
     }
 }
 
-void CDataIOShell::DrawStatisticsSummary(DrawContext* dc, int x, int y, int width)
+void CardReportPages::DrawStatisticsSummary(DrawContext* dc, int x, int y, int width)
 {
     SelectReportFont(dc);
     DrawPatientInfo(dc, x, y - 320);
 
     const int labelX = x + width + 165;
     const int valueX = x + width + 186;
-    const QString unit = QLatin1Char(' ') + LanguageText("UnKnowUnit") + QLatin1Char(':');
-    const QString labels[] = {LanguageText("SerialNo") + QLatin1Char(':'),
-                              LanguageText("MedDays") + QLatin1Char(':'),
-                              LanguageText("AvgInit") + unit,
-                              LanguageText("AvgMean") + unit,
-                              LanguageText("AvgP95") + unit,
-                              LanguageText("AvgAHI") + QLatin1Char(':'),
-                              LanguageText("AvgCompl") + QLatin1Char(' ') + LanguageText("ShowCTime") +
+    const QString unit = QLatin1Char(' ') + m_host.LanguageText("UnKnowUnit") + QLatin1Char(':');
+    const QString labels[] = {m_host.LanguageText("SerialNo") + QLatin1Char(':'),
+                              m_host.LanguageText("MedDays") + QLatin1Char(':'),
+                              m_host.LanguageText("AvgInit") + unit,
+                              m_host.LanguageText("AvgMean") + unit,
+                              m_host.LanguageText("AvgP95") + unit,
+                              m_host.LanguageText("AvgAHI") + QLatin1Char(':'),
+                              m_host.LanguageText("AvgCompl") + QLatin1Char(' ') + m_host.LanguageText("ShowCTime") +
                                   QLatin1Char(':')};
     dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
     int row = y - 320;
@@ -247,22 +244,18 @@ void CDataIOShell::DrawStatisticsSummary(DrawContext* dc, int x, int y, int widt
     }
 
     // Sums over every day of the list, selected or not.
-    const uint64_t days = m_days.size();
+    const uint64_t days = m_set.Days().size();
     uint64_t use = 0;
     uint64_t events = 0;
     uint64_t pressureSums[3] = {};
     const size_t pressureOffsets[3] = {kDayInitPressureOffset, kDayMeanPressureOffset, kDayP95PressureOffset};
-    for (const DayRecord day : m_days) {
+    for (const DayRecord day : m_set.Days()) {
         const uint16_t minutes = DayUse(day);
         if (minutes == kNoWordValue)
             continue;
         use += minutes;
-        if (minutes != 0) {
-            for (const uint8_t tag : {kBlockObstructive, kBlockHypopnea, kBlockCentral}) {
-                for (const auto block : m_files.UserFile().DayBlocks(day, tag))
-                    events += DayBlockItems{block, kEventItemSize}.statedCount();
-            }
-        }
+        if (minutes != 0)
+            events += m_set.EventCount(day, {kBlockObstructive, kBlockHypopnea, kBlockCentral});
         for (int i = 0; i < 3; ++i) {
             const uint8_t pressure = DayByte(day, pressureOffsets[i]);
             if (pressure != kNoByteValue)
@@ -271,8 +264,8 @@ void CDataIOShell::DrawStatisticsSummary(DrawContext* dc, int x, int y, int widt
     }
 
     dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
-    if (!GetSerialNo().isEmpty())
-        dc->TextOut(valueX, y - 320, FormatSerialNo(platform::toLegacy(GetSerialNo())));
+    if (!m_identity.GetSerialNo().isEmpty())
+        dc->TextOut(valueX, y - 320, FormatSerialNo(platform::toLegacy(m_identity.GetSerialNo())));
     dc->TextOut(valueX, y - 296, QString::number(days));
     if (days > 0 && use > 0) {
         for (int i = 0; i < 3; ++i)
