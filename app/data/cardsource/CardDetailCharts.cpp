@@ -5,6 +5,7 @@
 #include "app/data/cardsource/CardIdentity.h"
 #include "app/data/cardsource/DetailRecordFields.h"
 #include "app/data/sourcehost/ISourceHost.h"
+#include "app/data/drawing/BandFrame.h"
 #include "app/data/drawing/CardDayCurves.h"
 #include "app/data/model/CardDayRecord.h"
 #include "app/data/model/CardValueText.h"
@@ -74,30 +75,12 @@ void CardDetailCharts::StorePlotBand(int x, int width)
 
 void CardDetailCharts::DrawHourGrid(DrawContext* dc, int x, int cx, int top, int height)
 {
-    const int hours = m_windowHours;
-    const platform::Pen previous = dc->SelectObject(platform::Pen::Create(platform::PS_DOT, 1, RGB(208, 208, 208)));
-    for (int i = 1; i < hours; ++i) {
-        const int lineX = x + static_cast<int>(int64_t{cx} * i / hours);
-        dc->MoveTo(lineX, top);
-        dc->LineTo(lineX, top + height);
-    }
-    dc->SelectObject(previous);
+    VelkData::DrawHourGrid(dc, x, cx, top, height, m_windowHours);
 }
 
 void CardDetailCharts::DrawHourLabels(DrawContext* dc, int x, int cx, int top)
 {
-    const int hours = m_windowHours;
-    if (hours <= 0)
-        return;
-    dc->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
-    dc->SetTextColor(RGB(64, 128, 64));
-    const int firstHour = m_windowStartHour < 12 ? m_windowStartHour + 12 : m_windowStartHour - 12;
-    for (int i = 0; i <= hours; ++i) {
-        const int hour = ((firstHour + i) % 24 + 24) % 24;
-        if (hours >= 14 && hour % 2 != 0)
-            continue;
-        dc->TextOut(x + static_cast<int>(int64_t{cx} * i / hours), top - 27, ClockText(hour, 0));
-    }
+    VelkData::DrawHourLabels(dc, x, cx, top - 27, m_windowStartHour, m_windowHours);
 }
 
 bool CardDetailCharts::HasTwoPressures()

@@ -1,0 +1,37 @@
+#include "app/data/drawing/BandFrame.h"
+
+#include <cstdint>
+
+#include "app/data/model/CardValueText.h"
+#include "platform/draw/DrawContext.h"
+
+namespace VelkData {
+
+void DrawHourGrid(platform::DrawContext* dc, int x, int width, int top, int height, int hours)
+{
+    const platform::Pen previous =
+        dc->SelectObject(platform::Pen::Create(platform::PS_DOT, 1, platform::RGB(208, 208, 208)));
+    for (int i = 1; i < hours; ++i) {
+        const int lineX = x + static_cast<int>(int64_t{width} * i / hours);
+        dc->MoveTo(lineX, top);
+        dc->LineTo(lineX, top + height);
+    }
+    dc->SelectObject(previous);
+}
+
+void DrawHourLabels(platform::DrawContext* dc, int x, int width, int labelTop, int startHour, int hours)
+{
+    if (hours <= 0)
+        return;
+    dc->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
+    dc->SetTextColor(platform::RGB(64, 128, 64));
+    const int firstHour = startHour < 12 ? startHour + 12 : startHour - 12;
+    for (int i = 0; i <= hours; ++i) {
+        const int hour = ((firstHour + i) % 24 + 24) % 24;
+        if (hours >= 14 && hour % 2 != 0)
+            continue;
+        dc->TextOut(x + static_cast<int>(int64_t{width} * i / hours), labelTop, ClockText(hour, 0));
+    }
+}
+
+}  // namespace VelkData

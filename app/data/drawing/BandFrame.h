@@ -1,0 +1,16 @@
+#pragma once
+// The frame of a detail chart band that both data sources draw: the dotted hour lines inside the band and the
+// clock-hour labels above it, for a time window of whole hours of the therapy day (hour 0 is 12:00).
+namespace platform {
+class DrawContext;
+}
+
+namespace VelkData {
+
+// One dotted line for each hour boundary inside the band (none for a window of one hour or less).
+void DrawHourGrid(platform::DrawContext* dc, int x, int width, int top, int height, int hours);
+// The labels "13:00"... centred over the hour boundaries on the row `labelTop`; only the even clock hours of a
+// window of 14 hours or more, none for a window of no hours.
+void DrawHourLabels(platform::DrawContext* dc, int x, int width, int labelTop, int startHour, int hours);
+
+}  // namespace VelkData
