@@ -10,10 +10,11 @@ function(quillon_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# A shared library that is loaded by name at run time (service library or plug-in).
+# A shared library that is loaded by name at run time (service library or plug-in). It sees the shared
+# interfaces in include/; each library links the platform parts it uses itself.
 function(quillon_add_shared_library name)
   add_library(${name} SHARED ${ARGN})
-  target_link_libraries(${name} PRIVATE quillon_platform quillon_include)
+  target_link_libraries(${name} PRIVATE quillon_include)
 endfunction()
 
 # One GoogleTest program: quillon_add_test(NAME SOURCES a.cpp b.cpp LIBS x y)
