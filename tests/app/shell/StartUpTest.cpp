@@ -6,8 +6,10 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/QuillonPlatformApp.h"
 #include "app/shell/QuillonPlatformView.h"
+#include "platform/clock/Clock.h"
 #include "platform/dialogs/PrintDialog.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
@@ -75,6 +77,14 @@ TEST_F(StartUpTest, WithoutTheHostTheHomeViewShowsTheTenNewestFilesThatExist)
         expected << FileOfDay(day);
     expected.sort();
     EXPECT_EQ(kept, expected) << "the two oldest and the missing file leave the database";
+}
+
+TEST_F(StartUpTest, TheDateWindowEndsAtTheClocksTime)
+{
+    const platform::ScopedClock clock(QDateTime(QDate(2013, 4, 5), QTime(6, 7, 8)));
+    CQuillonPlatformApp app(kNoHost);
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(gSelectTo, quillon::DateTime(2013, 4, 5, 6, 7, 8));
 }
 
 TEST_F(StartUpTest, ClosingStoresTheSettingsAndEndsTheFrame)
