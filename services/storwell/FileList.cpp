@@ -46,8 +46,8 @@ bool SettingsDatabase::AddFile(QString* fileName)
     SQLite::Database db;
     if (!Open(db))
         return false;
-    WriteTransaction transaction(db);
-    if (!transaction.IsOpen() || db.Exec(QString::fromLatin1(storwell::schema::kRootViewInfo)) != SQLITE_OK)
+    WriteTransaction transaction(db, storwell::schema::kRootViewInfo);
+    if (!transaction.IsOpen())
         return false;
     if (db.Exec(QStringLiteral("INSERT INTO rootviewinfo(FileName, FileDate) VALUES(?, ?);"),
                 {*fileName, storwell::CurrentStamp()}) != SQLITE_OK)
@@ -110,8 +110,8 @@ bool SettingsDatabase::UpdateFile(QString* fileName)
     SQLite::Database db;
     if (!Open(db))
         return false;
-    WriteTransaction transaction(db);
-    if (!transaction.IsOpen() || db.Exec(QString::fromLatin1(storwell::schema::kRootViewInfo)) != SQLITE_OK)
+    WriteTransaction transaction(db, storwell::schema::kRootViewInfo);
+    if (!transaction.IsOpen())
         return false;
     const SQLite::Table matches =
         db.Query(QStringLiteral("SELECT count(*) AS matches FROM rootviewinfo WHERE FileName = ?;"), {*fileName});

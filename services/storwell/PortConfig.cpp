@@ -27,8 +27,8 @@ constexpr int kAutoDetectDefault = 1;
 // writers cannot leave two rows.
 bool WriteConfig(SQLite::Database& db, const std::vector<Change>& changes, const QString& textDefault)
 {
-    WriteTransaction transaction(db);
-    if (!transaction.IsOpen() || db.Exec(QString::fromLatin1(storwell::schema::kConfig)) != SQLITE_OK)
+    WriteTransaction transaction(db, storwell::schema::kConfig);
+    if (!transaction.IsOpen())
         return false;
     const std::optional<int> rows = storwell::RowCount(db, "config");
     if (!rows)
@@ -142,8 +142,8 @@ bool SettingsDatabase::AddBaud(int baud)
     SQLite::Database db;
     if (!Open(db))
         return false;
-    WriteTransaction transaction(db);
-    if (!transaction.IsOpen() || db.Exec(QString::fromLatin1(storwell::schema::kBaudTable)) != SQLITE_OK)
+    WriteTransaction transaction(db, storwell::schema::kBaudTable);
+    if (!transaction.IsOpen())
         return false;
     const std::optional<bool> listed = BaudListed(db, baud);
     if (!listed)
@@ -216,8 +216,8 @@ int SettingsDatabase::GetAutoDetect()
         return storwell::IntNumber(*stored, "isauto");
 
     // No row yet: the first reader stores the default.
-    WriteTransaction transaction(db);
-    if (!transaction.IsOpen() || db.Exec(QString::fromLatin1(storwell::schema::kComInfo)) != SQLITE_OK)
+    WriteTransaction transaction(db, storwell::schema::kComInfo);
+    if (!transaction.IsOpen())
         return kAutoDetectDefault;
     const SQLite::Table current = db.Query(QStringLiteral("SELECT * FROM cominfo;"));
     if (db.LastError() != SQLITE_OK)
@@ -235,8 +235,8 @@ bool SettingsDatabase::SetAutoDetect(int value)
     SQLite::Database db;
     if (!Open(db))
         return false;
-    WriteTransaction transaction(db);
-    if (!transaction.IsOpen() || db.Exec(QString::fromLatin1(storwell::schema::kComInfo)) != SQLITE_OK)
+    WriteTransaction transaction(db, storwell::schema::kComInfo);
+    if (!transaction.IsOpen())
         return false;
     const std::optional<int> rows = storwell::RowCount(db, "cominfo");
     if (!rows)
