@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+
 using storwell::WriteTransaction;
 
 bool SettingsDatabase::GetFileList(std::vector<RootViewItem>** list)
@@ -26,13 +28,13 @@ bool SettingsDatabase::GetFileList(std::vector<RootViewItem>** list)
         return false;
     if (files->RowCount() == 0)
         return true;
-    auto* items = new std::vector<RootViewItem>();
+    auto items = std::make_unique<std::vector<RootViewItem>>();
     for (int row = 0; row < files->RowCount(); ++row, files->NextRow()) {
         const std::optional<QString> stamp = storwell::ListedStamp(storwell::Text(*files, "FileDate"));
         if (stamp)
             items->push_back({storwell::Text(*files, "FileName"), *stamp, storwell::IntNumber(*files, "id")});
     }
-    *list = items;
+    *list = items.release();
     return true;
 }
 

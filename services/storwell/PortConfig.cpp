@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <memory>
 #include <utility>
 
 using storwell::WriteTransaction;
@@ -73,6 +74,18 @@ std::optional<bool> BaudListed(SQLite::Database& db, int baud)
         if (storwell::Number(*rates, "baud") == baud)
             return true;
     return false;
+}
+
+// The listed rates as texts, in the order of the rows.
+bool ReadBaudList(SQLite::Database& db, std::vector<QString>& list)
+{
+    std::optional<SQLite::Table> rates =
+        storwell::QueryIfPresent(db, "baudtable", QStringLiteral("SELECT baud FROM baudtable;"));
+    if (!rates)
+        return false;
+    for (int row = 0; row < rates->RowCount(); ++row, rates->NextRow())
+        list.push_back(storwell::Text(*rates, "baud"));
+    return true;
 }
 
 }  // namespace
@@ -187,17 +200,12 @@ bool SettingsDatabase::GetBaudList(std::vector<QString>** list)
 {
     if (!list)
         return false;
-    *list = new std::vector<QString>();
+    // The caller gets a list whatever happens: an empty one when the file cannot be read.
+    auto rates = std::make_unique<std::vector<QString>>();
     SQLite::Database db;
-    if (!Open(db))
-        return false;
-    std::optional<SQLite::Table> rates =
-        storwell::QueryIfPresent(db, "baudtable", QStringLiteral("SELECT baud FROM baudtable;"));
-    if (!rates)
-        return false;
-    for (int row = 0; row < rates->RowCount(); ++row, rates->NextRow())
-        (*list)->push_back(storwell::Text(*rates, "baud"));
-    return true;
+    const bool read = Open(db) && ReadBaudList(db, *rates);
+    *list = rates.release();
+    return read;
 }
 
 void SettingsDatabase::FreeBaudList(std::vector<QString>* list)
