@@ -18,10 +18,12 @@ function(quillon_add_shared_library name)
 endfunction()
 
 # One GoogleTest program: quillon_add_test(NAME SOURCES a.cpp b.cpp LIBS x y)
+# Parameterised suites name their cases with a name generator; the test names are those names alone,
+# without the printed parameter appended.
 function(quillon_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE quillon_test_support ${T_LIBS})
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
 endfunction()
