@@ -10,17 +10,20 @@ function(quillon_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# A shared library that is loaded by name at run time (service library or plug-in).
+# A shared library that is loaded by name at run time (service library or plug-in). It sees the shared
+# interfaces in include/; each library links the platform parts it uses itself.
 function(quillon_add_shared_library name)
   add_library(${name} SHARED ${ARGN})
-  target_link_libraries(${name} PRIVATE quillon_platform quillon_include)
+  target_link_libraries(${name} PRIVATE quillon_include)
 endfunction()
 
 # One GoogleTest program: quillon_add_test(NAME SOURCES a.cpp b.cpp LIBS x y)
+# Parameterised suites name their cases with a name generator; the test names are those names alone,
+# without the printed parameter appended.
 function(quillon_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE quillon_test_support ${T_LIBS})
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
 endfunction()

@@ -2,7 +2,7 @@
 // The main frame's messages and their records, shared by the program, the plug-in host and the plug-ins.
 // A request is always sent synchronously (platform::SendMessage); the record belongs to the sender and
 // lives on its stack for the duration of the send.
-#include "platform/messaging/MessageTarget.h"
+#include "MessageNumbers.h"
 
 #include <QString>
 
@@ -12,9 +12,9 @@
 class IRelaymint;
 
 // Message numbers, in the program's own range.
-inline constexpr uint32_t WM_FRAME_REQUEST = platform::WM_USER + 5;  // wParam 0, lParam the address of a _FrameRequest
-inline constexpr uint32_t WM_SWITCH_VIEW = platform::WM_USER + 6;    // wParam the view id; result 1 when already shown
-inline constexpr uint32_t WM_REDRAW_VIEW = platform::WM_USER + 8;    // redraws the active view
+inline constexpr uint32_t WM_FRAME_REQUEST = WM_USER + 5;  // wParam 0, lParam the address of a _FrameRequest
+inline constexpr uint32_t WM_SWITCH_VIEW = WM_USER + 6;    // wParam the view id; result 1 when already shown
+inline constexpr uint32_t WM_REDRAW_VIEW = WM_USER + 8;    // redraws the active view
 
 // View ids (wParam of WM_SWITCH_VIEW).
 inline constexpr int VIEW_DAILY = 1;

@@ -4,8 +4,8 @@
 // Every action of the host's menu bar and toolbars carries its command id as QAction::data(); the frame
 // passes the ids 50000 to 60000 to TransmitMsg when an action is triggered, enables them on its command
 // update (an action whose id the host set to 0 stays grey) and checks the current language's entry.
+#include "DisplayMode.h"
 #include "LanguageMap.h"
-#include "platform/display/Display.h"
 
 #include <array>
 #include <cstdint>
@@ -32,7 +32,7 @@ struct UiContext
     uint8_t languageChanged = 0;             // the host switched the language during the last TransmitMsg
     int languageCommand = 0;                 // the current language command (50501 to 50513)
     std::unordered_map<int, std::string> commandNames;  // toolbar command id -> plug-in item name
-    platform::DisplayMode savedMode;         // the display mode at start-up, restored by the host at shut-down
+    DisplayMode savedMode;                   // the display mode at start-up, restored by the host at shut-down
     uint8_t displayChanged = 0;              // the frame switched the display at start-up
 };
 

@@ -7,6 +7,7 @@
 #include "app/shell/DisplayOffer.h"
 #include "app/shell/QuillonPlatformView.h"
 #include "app/shell/RecentFiles.h"
+#include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 
 #include <QAction>
@@ -25,7 +26,7 @@ const QString kFrameTitle = QStringLiteral("Quillon KvPAP Data Analysis Software
 
 quillon::DateTime Now()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::CurrentDateTime();
     return quillon::DateTime(now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
                              now.time().minute(), now.time().second());
 }

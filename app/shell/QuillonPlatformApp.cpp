@@ -5,7 +5,6 @@
 #include "app/shell/StringTable.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 CQuillonPlatformApp::CQuillonPlatformApp(std::string hostLibrary) : m_hostLibrary(std::move(hostLibrary)) {}
 
@@ -14,9 +13,10 @@ CQuillonPlatformApp::~CQuillonPlatformApp() = default;
 bool CQuillonPlatformApp::InitInstance(const QStringList& arguments)
 {
     // The profile lives under this organisation name; the program's own title comes from the string table.
+    // No display name is set: the window system would append it to every window's title, and each window
+    // shows its own title alone. The display name then is the application name.
     QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     QCoreApplication::setApplicationName(LoadStringResource(AFX_IDS_APP_TITLE));
-    QGuiApplication::setApplicationDisplayName(LoadStringResource(AFX_IDS_APP_TITLE));
 
     // A document named on the command line holds nothing: data is opened only through the frame's requests.
     Q_UNUSED(arguments);

@@ -1,17 +1,13 @@
 #pragma once
 // The display mode of the primary screen: its size from the window system, and a mode change where the
 // X server offers one through XRandR. Elsewhere (Wayland, the offscreen platform) a change fails.
+#include "DisplayMode.h"
+
 #include <functional>
 
 namespace platform {
 
-struct DisplayMode
-{
-    int width = 0;
-    int height = 0;
-    int bitsPerPixel = 0;
-    int frequency = 0;  // refresh rate in Hz, 0 when unknown
-};
+using DisplayMode = ::DisplayMode;
 
 inline constexpr int DISP_CHANGE_SUCCESSFUL = 0;
 inline constexpr int DISP_CHANGE_FAILED = -1;

@@ -3,6 +3,8 @@
 // A send from the target's own thread is a direct call; a send from any other thread is queued to the
 // target's thread and the sender blocks until the handler has returned. The thread that owns the target
 // must therefore never wait on a thread that sends to it.
+#include "MessageNumbers.h"
+
 #include <cstdint>
 #include <type_traits>
 
@@ -10,8 +12,8 @@ class QObject;
 
 namespace platform {
 
-inline constexpr uint32_t WM_COMMAND = 0x0111;  // wParam: command id in the low 16 bits
-inline constexpr uint32_t WM_USER = 0x0400;     // first message number free for the program's own use
+using ::WM_COMMAND;
+using ::WM_USER;
 
 class MessageTarget
 {

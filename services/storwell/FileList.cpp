@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+
 using storwell::WriteTransaction;
 
 bool SettingsDatabase::GetFileList(std::vector<RootViewItem>** list)
@@ -26,13 +28,13 @@ bool SettingsDatabase::GetFileList(std::vector<RootViewItem>** list)
         return false;
     if (files->RowCount() == 0)
         return true;
-    auto* items = new std::vector<RootViewItem>();
+    auto items = std::make_unique<std::vector<RootViewItem>>();
     for (int row = 0; row < files->RowCount(); ++row, files->NextRow()) {
         const std::optional<QString> stamp = storwell::ListedStamp(storwell::Text(*files, "FileDate"));
         if (stamp)
             items->push_back({storwell::Text(*files, "FileName"), *stamp, storwell::IntNumber(*files, "id")});
     }
-    *list = items;
+    *list = items.release();
     return true;
 }
 
@@ -46,8 +48,8 @@ bool SettingsDatabase::AddFile(QString* fileName)
     SQLite::Database db;
     if (!Open(db))
         return false;
-    WriteTransaction transaction(db);
-    if (!transaction.IsOpen() || db.Exec(QString::fromLatin1(storwell::schema::kRootViewInfo)) != SQLITE_OK)
+    WriteTransaction transaction(db, storwell::schema::kRootViewInfo);
+    if (!transaction.IsOpen())
         return false;
     if (db.Exec(QStringLiteral("INSERT INTO rootviewinfo(FileName, FileDate) VALUES(?, ?);"),
                 {*fileName, storwell::CurrentStamp()}) != SQLITE_OK)
@@ -110,8 +112,8 @@ bool SettingsDatabase::UpdateFile(QString* fileName)
     SQLite::Database db;
     if (!Open(db))
         return false;
-    WriteTransaction transaction(db);
-    if (!transaction.IsOpen() || db.Exec(QString::fromLatin1(storwell::schema::kRootViewInfo)) != SQLITE_OK)
+    WriteTransaction transaction(db, storwell::schema::kRootViewInfo);
+    if (!transaction.IsOpen())
         return false;
     const SQLite::Table matches =
         db.Query(QStringLiteral("SELECT count(*) AS matches FROM rootviewinfo WHERE FileName = ?;"), {*fileName});

@@ -1,5 +1,7 @@
 #include "FileStamp.h"
 
+#include "platform/clock/Clock.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -57,7 +59,7 @@ std::optional<std::array<int, 6>> ScanStamp(const QString& text)
 
 QString CurrentStamp()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::CurrentDateTime();
     if (!now.isValid())
         return QStringLiteral("0-0-0 -1:-1:-1");
     const QDate date = now.date();

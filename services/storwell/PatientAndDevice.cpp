@@ -70,8 +70,8 @@ UserInfoItem ReadPatient(const SQLite::Table& row)
 bool InsertFirstRow(SQLite::Database& db, const char* table, const char* createStatement, const QString& insert,
                     const SQLite::Values& values)
 {
-    WriteTransaction transaction(db);
-    if (!transaction.IsOpen() || db.Exec(QString::fromLatin1(createStatement)) != SQLITE_OK)
+    WriteTransaction transaction(db, createStatement);
+    if (!transaction.IsOpen())
         return false;
     const std::optional<int> rows = storwell::RowCount(db, table);
     if (!rows)

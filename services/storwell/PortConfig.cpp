@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <memory>
 #include <utility>
 
 using storwell::WriteTransaction;
@@ -27,8 +28,8 @@ constexpr int kAutoDetectDefault = 1;
 // writers cannot leave two rows.
 bool WriteConfig(SQLite::Database& db, const std::vector<Change>& changes, const QString& textDefault)
 {
-    WriteTransaction transaction(db);
-    if (!transaction.IsOpen() || db.Exec(QString::fromLatin1(storwell::schema::kConfig)) != SQLITE_OK)
+    WriteTransaction transaction(db, storwell::schema::kConfig);
+    if (!transaction.IsOpen())
         return false;
     const std::optional<int> rows = storwell::RowCount(db, "config");
     if (!rows)
@@ -73,6 +74,18 @@ std::optional<bool> BaudListed(SQLite::Database& db, int baud)
         if (storwell::Number(*rates, "baud") == baud)
             return true;
     return false;
+}
+
+// The listed rates as texts, in the order of the rows.
+bool ReadBaudList(SQLite::Database& db, std::vector<QString>& list)
+{
+    std::optional<SQLite::Table> rates =
+        storwell::QueryIfPresent(db, "baudtable", QStringLiteral("SELECT baud FROM baudtable;"));
+    if (!rates)
+        return false;
+    for (int row = 0; row < rates->RowCount(); ++row, rates->NextRow())
+        list.push_back(storwell::Text(*rates, "baud"));
+    return true;
 }
 
 }  // namespace
@@ -142,8 +155,8 @@ bool SettingsDatabase::AddBaud(int baud)
     SQLite::Database db;
     if (!Open(db))
         return false;
-    WriteTransaction transaction(db);
-    if (!transaction.IsOpen() || db.Exec(QString::fromLatin1(storwell::schema::kBaudTable)) != SQLITE_OK)
+    WriteTransaction transaction(db, storwell::schema::kBaudTable);
+    if (!transaction.IsOpen())
         return false;
     const std::optional<bool> listed = BaudListed(db, baud);
     if (!listed)
@@ -187,17 +200,12 @@ bool SettingsDatabase::GetBaudList(std::vector<QString>** list)
 {
     if (!list)
         return false;
-    *list = new std::vector<QString>();
+    // The caller gets a list whatever happens: an empty one when the file cannot be read.
+    auto rates = std::make_unique<std::vector<QString>>();
     SQLite::Database db;
-    if (!Open(db))
-        return false;
-    std::optional<SQLite::Table> rates =
-        storwell::QueryIfPresent(db, "baudtable", QStringLiteral("SELECT baud FROM baudtable;"));
-    if (!rates)
-        return false;
-    for (int row = 0; row < rates->RowCount(); ++row, rates->NextRow())
-        (*list)->push_back(storwell::Text(*rates, "baud"));
-    return true;
+    const bool read = Open(db) && ReadBaudList(db, *rates);
+    *list = rates.release();
+    return read;
 }
 
 void SettingsDatabase::FreeBaudList(std::vector<QString>* list)
@@ -216,8 +224,8 @@ int SettingsDatabase::GetAutoDetect()
         return storwell::IntNumber(*stored, "isauto");
 
     // No row yet: the first reader stores the default.
-    WriteTransaction transaction(db);
-    if (!transaction.IsOpen() || db.Exec(QString::fromLatin1(storwell::schema::kComInfo)) != SQLITE_OK)
+    WriteTransaction transaction(db, storwell::schema::kComInfo);
+    if (!transaction.IsOpen())
         return kAutoDetectDefault;
     const SQLite::Table current = db.Query(QStringLiteral("SELECT * FROM cominfo;"));
     if (db.LastError() != SQLITE_OK)
@@ -235,8 +243,8 @@ bool SettingsDatabase::SetAutoDetect(int value)
     SQLite::Database db;
     if (!Open(db))
         return false;
-    WriteTransaction transaction(db);
-    if (!transaction.IsOpen() || db.Exec(QString::fromLatin1(storwell::schema::kComInfo)) != SQLITE_OK)
+    WriteTransaction transaction(db, storwell::schema::kComInfo);
+    if (!transaction.IsOpen())
         return false;
     const std::optional<int> rows = storwell::RowCount(db, "cominfo");
     if (!rows)

@@ -58,8 +58,8 @@ bool SettingsDatabase::SetSystemSettings(SystemSettings settings)
     SQLite::Database db;
     if (!Open(db))
         return false;
-    storwell::WriteTransaction transaction(db);
-    if (!transaction.IsOpen() || db.Exec(QString::fromLatin1(storwell::schema::kVelkSystem)) != SQLITE_OK)
+    storwell::WriteTransaction transaction(db, storwell::schema::kVelkSystem);
+    if (!transaction.IsOpen())
         return false;
     const std::optional<int> rows = storwell::RowCount(db, "velksystem");
     if (!rows)

@@ -9,10 +9,16 @@ WriteTransaction::WriteTransaction(SQLite::Database& db)
 {
 }
 
+WriteTransaction::WriteTransaction(SQLite::Database& db, const char* createStatement) : WriteTransaction(db)
+{
+    if (m_open && m_db.Exec(QString::fromLatin1(createStatement)) != SQLITE_OK)
+        RollBack();
+}
+
 WriteTransaction::~WriteTransaction()
 {
     if (m_open)
-        m_db.Exec(QStringLiteral("ROLLBACK TRANSACTION;"));
+        RollBack();
 }
 
 bool WriteTransaction::Commit()
@@ -23,6 +29,12 @@ bool WriteTransaction::Commit()
         return false;  // still open: the destructor rolls it back
     m_open = false;
     return true;
+}
+
+void WriteTransaction::RollBack()
+{
+    m_db.Exec(QStringLiteral("ROLLBACK TRANSACTION;"));
+    m_open = false;
 }
 
 }  // namespace storwell

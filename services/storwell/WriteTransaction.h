@@ -9,6 +9,9 @@ class WriteTransaction
 {
 public:
     explicit WriteTransaction(SQLite::Database& db);
+    // The same, then creates the table of `createStatement` (one of the schema's) unless it exists; not open
+    // when either step failed.
+    WriteTransaction(SQLite::Database& db, const char* createStatement);
     ~WriteTransaction();
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
@@ -18,6 +21,8 @@ public:
     bool Commit();
 
 private:
+    void RollBack();
+
     SQLite::Database& m_db;
     bool m_open;
 };

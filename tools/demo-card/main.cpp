@@ -11,10 +11,12 @@
 
 namespace {
 
-void PrintUsage()
+// To stdout when asked for, to stderr after wrong usage.
+void PrintUsage(std::FILE* out)
 {
-    std::fprintf(stderr,
+    std::fprintf(out,
                  "usage: quillon-demo-card FOLDER [--name NAME] [--nights N] [--detail-nights N] [--seed N]\n"
+                 "       quillon-demo-card --help\n"
                  "Writes NAME.usr, NAME.idx and NAME.BPD (NAME defaults to DEMO) into FOLDER: N nights of therapy\n"
                  "(91 by default) ending 2012-06-30, the last ones (3 by default) with detail records.\n");
 }
@@ -40,6 +42,10 @@ int main(int argc, char** argv)
         const std::string_view argument = argv[i];
         const bool hasValue = i + 1 < argc;
         int number = 0;
+        if (argument == "--help" || argument == "-h") {
+            PrintUsage(stdout);
+            return 0;
+        }
         if (argument == "--name" && hasValue) {
             name = argv[++i];
         } else if (argument == "--nights" && hasValue && ParseNumber(argv[++i], 1, 3650, number)) {
@@ -51,12 +57,12 @@ int main(int argc, char** argv)
         } else if (!argument.starts_with("--") && folder.empty()) {
             folder = argument;
         } else {
-            PrintUsage();
+            PrintUsage(stderr);
             return 2;
         }
     }
     if (folder.empty() || name.empty() || name.find('/') != std::string::npos) {
-        PrintUsage();
+        PrintUsage(stderr);
         return 2;
     }
 

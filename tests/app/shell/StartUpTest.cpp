@@ -6,15 +6,19 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/QuillonPlatformApp.h"
 #include "app/shell/QuillonPlatformView.h"
+#include "platform/clock/Clock.h"
 #include "platform/dialogs/PrintDialog.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPrinter>
 #include <QImage>
 #include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QWindow>
 
 namespace {
 
@@ -75,6 +79,34 @@ TEST_F(StartUpTest, WithoutTheHostTheHomeViewShowsTheTenNewestFilesThatExist)
         expected << FileOfDay(day);
     expected.sort();
     EXPECT_EQ(kept, expected) << "the two oldest and the missing file leave the database";
+}
+
+// The window system appends the application's display name to every window title once one is set; the
+// program sets none, so the main window shows its title text alone.
+TEST_F(StartUpTest, TheMainWindowsTitleIsItsTitleTextAlone)
+{
+    CQuillonPlatformApp app(kNoHost);
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.MainFrame();
+    const QString title = QStringLiteral("Quillon KvPAP Data Analysis Software");
+    EXPECT_EQ(frame->windowTitle(), title);
+    ASSERT_NE(frame->windowHandle(), nullptr);
+    EXPECT_EQ(frame->windowHandle()->title(), title);
+
+    // No display name of its own: it follows the application name.
+    const QString name = QCoreApplication::applicationName();
+    EXPECT_EQ(name, QStringLiteral("Quillon Platform"));
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    QCoreApplication::setApplicationName(name);
+}
+
+TEST_F(StartUpTest, TheDateWindowEndsAtTheClocksTime)
+{
+    const platform::ScopedClock clock(QDateTime(QDate(2013, 4, 5), QTime(6, 7, 8)));
+    CQuillonPlatformApp app(kNoHost);
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(gSelectTo, quillon::DateTime(2013, 4, 5, 6, 7, 8));
 }
 
 TEST_F(StartUpTest, ClosingStoresTheSettingsAndEndsTheFrame)

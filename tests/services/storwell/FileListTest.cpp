@@ -1,8 +1,12 @@
 // The list of recently opened files: names, opening times, order and removal.
 #include "SettingsFile.h"
 
+#include "platform/clock/Clock.h"
+
 #include <QDate>
+#include <QDateTime>
 #include <QRegularExpression>
+#include <QTime>
 
 namespace {
 
@@ -71,11 +75,14 @@ TEST_F(FileListTest, StoredTimesAreListedZeroPaddedAndUnreadableOnesAreLeftOut)
     EXPECT_EQ(items[1].FileDate, QStringLiteral("2013-12-31 23:59:59"));
 }
 
-TEST_F(FileListTest, UpdatingStampsAListedFileAndAddsANewOne)
+TEST_F(FileListTest, UpdatingStampsAListedFileAndAddsANewOneWithTheClocksTime)
 {
     QString old = QStringLiteral("/data/old.usr");
-    ASSERT_TRUE(db->UpdateFile(&old));  // no table yet: it is created with this entry
-    rawExec(QStringLiteral("UPDATE rootviewinfo SET FileDate = '2012-3-7 9:5:0';"));
+    {
+        const platform::ScopedClock clock(QDateTime(QDate(2012, 3, 7), QTime(9, 5, 0)));
+        ASSERT_TRUE(db->UpdateFile(&old));  // no table yet: it is created with this entry
+    }
+    const platform::ScopedClock clock(QDateTime(QDate(2021, 11, 5), QTime(17, 0, 9)));
     ASSERT_TRUE(db->UpdateFile(&old));
     QString fresh = QStringLiteral(" /data/new.usr");  // used as given, blank included
     ASSERT_TRUE(db->UpdateFile(&fresh));
@@ -84,15 +91,12 @@ TEST_F(FileListTest, UpdatingStampsAListedFileAndAddsANewOne)
     const std::vector<RootViewItem> items = List(*db);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].FileName, old);
-    const int stampYear = items[0].FileDate.left(4).toInt();
-    const int thisYear = QDate::currentDate().year();
-    EXPECT_TRUE(stampYear == thisYear || stampYear == thisYear - 1) << items[0].FileDate.toStdString();
+    EXPECT_EQ(items[0].FileDate, QStringLiteral("2021-11-05 17:00:09"));
     EXPECT_EQ(items[1].FileName, fresh);
+    EXPECT_EQ(items[1].FileDate, QStringLiteral("2021-11-05 17:00:09"));
     // Stored without leading zeros.
-    const QStringList stored = cli(QStringLiteral("SELECT FileDate FROM rootviewinfo;"));
-    const QRegularExpression storedTime(QStringLiteral(R"(^\d{4}-[1-9]\d?-[1-9]\d? (0|[1-9]\d?):(0|[1-9]\d?):(0|[1-9]\d?)$)"));
-    for (const QString& text : stored)
-        EXPECT_TRUE(storedTime.match(text).hasMatch()) << text.toStdString();
+    EXPECT_EQ(cli(QStringLiteral("SELECT FileDate FROM rootviewinfo;")),
+              (QStringList{QStringLiteral("2021-11-5 17:0:9"), QStringLiteral("2021-11-5 17:0:9")}));
 }
 
 TEST_F(FileListTest, RemovingFilesTakesAllNamesAtOnceAndIgnoresUnknownOnes)

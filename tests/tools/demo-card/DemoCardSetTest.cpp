@@ -87,3 +87,34 @@ TEST_F(DemoCardSetTest, TheProgramWritesIntoAFolderAndNeverOverwrites)
     ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_EQ(run.exitCode(), 2);
 }
+
+TEST_F(DemoCardSetTest, HelpPrintsTheUsageAndWrongUsageExitsWithTwo)
+{
+    const QString folder = QString::fromStdString((Folder() / "out").string());
+    struct Case
+    {
+        QStringList arguments;
+        int exitCode;
+        bool usageOnStdout;  // else on stderr
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, 0, true},
+        {{QStringLiteral("-h")}, 0, true},
+        {{folder, QStringLiteral("--help")}, 0, true},
+        {{}, 2, false},
+        {{folder, QStringLiteral("--nights")}, 2, false},
+        {{folder, QStringLiteral("--colour")}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QProcess run;
+        run.start(QStringLiteral("./quillon-demo-card"), c.arguments);
+        ASSERT_TRUE(run.waitForFinished(60000));
+        EXPECT_EQ(run.exitCode(), c.exitCode);
+        const QByteArray out = run.readAllStandardOutput();
+        const QByteArray error = run.readAllStandardError();
+        EXPECT_TRUE((c.usageOnStdout ? out : error).startsWith("usage: quillon-demo-card FOLDER"));
+        EXPECT_TRUE((c.usageOnStdout ? error : out).isEmpty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "out")) << "neither help nor wrong usage writes anything";
+}

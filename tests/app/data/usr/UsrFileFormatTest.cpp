@@ -17,6 +17,18 @@ struct FlagsCase
     uint32_t flags;
 };
 
+// The case's name in test names, from what sets it apart: "Version15000200Model1000CurrentKv2".
+std::string CaseName(const FlagsCase& row)
+{
+    std::ostringstream name;
+    name << std::hex << std::uppercase << std::setfill('0') << "Version" << std::setw(8) << row.version << "Model"
+         << std::setw(4) << row.modelWord << (row.deviceEx ? "WithExtendedRecord" : "")
+         << (*row.currentFamily ? "Current" : "") << row.currentFamily;
+    return name.str();
+}
+
+void PrintTo(const FlagsCase& row, std::ostream* out) { *out << CaseName(row); }
+
 class UsrFormatFlagsTest : public UsrFileTest, public testing::WithParamInterface<FlagsCase>
 {
 };
@@ -52,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FlagsCase{0x20000302, 0x0000, true, "", "Kv2", "Kv2", 7},
                     FlagsCase{0x80000100, 0x2000, false, "", "Kv1Auto", "Kv1Auto", 2},
                     // The current card source's family goes first.
-                    FlagsCase{0x15000200, 0x1000, false, "Kv2", "Kv2", "Kv1CPAP", 15}));
+                    FlagsCase{0x15000200, 0x1000, false, "Kv2", "Kv2", "Kv1CPAP", 15}),
+    [](const testing::TestParamInfo<FlagsCase>& info) { return CaseName(info.param); });
 
 TEST(UsrModelFamily, RuleWithoutAFile)
 {

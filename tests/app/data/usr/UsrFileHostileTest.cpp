@@ -33,6 +33,8 @@ struct HostileCase
     size_t days;  // days in the list when it opens
 };
 
+void PrintTo(const HostileCase& row, std::ostream* out) { *out << row.name; }
+
 class UsrHostileTest : public UsrFileTest, public testing::WithParamInterface<HostileCase>
 {
 };

@@ -25,6 +25,8 @@ struct StructureCase
     std::vector<uint16_t> minutesOfUse;     // bytes 10-11 of each listed day
 };
 
+void PrintTo(const StructureCase& row, std::ostream* out) { *out << row.name; }
+
 class UsrStructureTest : public UsrFileTest, public testing::WithParamInterface<StructureCase>
 {
 };
