@@ -8,7 +8,7 @@
 namespace platform {
 namespace {
 
-FilePickAnswerer& Answerer()
+FilePickAnswerer& FilePickAnswererSlot()
 {
     static FilePickAnswerer answerer;
     return answerer;
@@ -18,8 +18,8 @@ FilePickAnswerer& Answerer()
 
 QString PickFile(const FilePickRequest& request)
 {
-    if (Answerer())
-        return Answerer()(request);
+    if (FilePickAnswererSlot())
+        return FilePickAnswererSlot()(request);
     switch (request.kind) {
     case PickKind::OpenFile:
         return QFileDialog::getOpenFileName(request.owner, request.caption, request.folder, request.filter);
@@ -33,13 +33,13 @@ QString PickFile(const FilePickRequest& request)
 }
 
 ScopedFilePickAnswerer::ScopedFilePickAnswerer(FilePickAnswerer answerer)
-    : m_previous(std::exchange(Answerer(), std::move(answerer)))
+    : m_previous(std::exchange(FilePickAnswererSlot(), std::move(answerer)))
 {
 }
 
 ScopedFilePickAnswerer::~ScopedFilePickAnswerer()
 {
-    Answerer() = std::move(m_previous);
+    FilePickAnswererSlot() = std::move(m_previous);
 }
 
 }  // namespace platform

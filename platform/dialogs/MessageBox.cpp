@@ -8,7 +8,7 @@
 namespace platform {
 namespace {
 
-MessageBoxAnswerer& Answerer()
+MessageBoxAnswerer& MessageBoxAnswererSlot()
 {
     static MessageBoxAnswerer answerer;
     return answerer;
@@ -55,8 +55,8 @@ int ShowQtMessageBox(const MessageBoxRequest& request)
 
 int ShowMessageBox(const MessageBoxRequest& request)
 {
-    if (Answerer())
-        return Answerer()(request);
+    if (MessageBoxAnswererSlot())
+        return MessageBoxAnswererSlot()(request);
     return ShowQtMessageBox(request);
 }
 
@@ -69,13 +69,13 @@ int ShowMessageBox(const QString& text, MessageButtons buttons)
 }
 
 ScopedMessageBoxAnswerer::ScopedMessageBoxAnswerer(MessageBoxAnswerer answerer)
-    : m_previous(std::exchange(Answerer(), std::move(answerer)))
+    : m_previous(std::exchange(MessageBoxAnswererSlot(), std::move(answerer)))
 {
 }
 
 ScopedMessageBoxAnswerer::~ScopedMessageBoxAnswerer()
 {
-    Answerer() = std::move(m_previous);
+    MessageBoxAnswererSlot() = std::move(m_previous);
 }
 
 }  // namespace platform

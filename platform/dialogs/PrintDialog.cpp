@@ -9,7 +9,7 @@
 namespace platform {
 namespace {
 
-std::function<bool(QPrinter&)>& Answerer()
+std::function<bool(QPrinter&)>& PrintAnswererSlot()
 {
     static std::function<bool(QPrinter&)> answerer;
     return answerer;
@@ -19,15 +19,15 @@ std::function<bool(QPrinter&)>& Answerer()
 
 bool ChoosePrinter(QPrinter& printer, QWidget* owner)
 {
-    if (Answerer())
-        return Answerer()(printer);
+    if (PrintAnswererSlot())
+        return PrintAnswererSlot()(printer);
     QPrintDialog dialog(&printer, owner);
     return dialog.exec() == QDialog::Accepted;
 }
 
 void ShowPrintPreview(QPrinter& printer, QWidget* owner, const std::function<void(QPrinter&)>& paint)
 {
-    if (Answerer()) {
+    if (PrintAnswererSlot()) {
         paint(printer);
         return;
     }
@@ -38,13 +38,13 @@ void ShowPrintPreview(QPrinter& printer, QWidget* owner, const std::function<voi
 }
 
 ScopedPrintAnswerer::ScopedPrintAnswerer(std::function<bool(QPrinter&)> answerer)
-    : m_previous(std::exchange(Answerer(), std::move(answerer)))
+    : m_previous(std::exchange(PrintAnswererSlot(), std::move(answerer)))
 {
 }
 
 ScopedPrintAnswerer::~ScopedPrintAnswerer()
 {
-    Answerer() = std::move(m_previous);
+    PrintAnswererSlot() = std::move(m_previous);
 }
 
 }  // namespace platform

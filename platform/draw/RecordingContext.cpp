@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-constexpr int defaultCellHeight = 16;
+constexpr int kRecordedDefaultCellHeight = 16;
 
 QString args(std::initializer_list<int> values)
 {
@@ -76,7 +76,7 @@ QString mapMode(int mode)
 
 int cellHeight(const Font& font)
 {
-    return font.height == 0 ? defaultCellHeight : std::abs(font.height);
+    return font.height == 0 ? kRecordedDefaultCellHeight : std::abs(font.height);
 }
 
 } // namespace

@@ -36,14 +36,6 @@ constexpr uint8_t kStatsNothing = 0xFF;
 constexpr uint8_t kStatsVentilation = 0x42;  // bit 1 tells
 constexpr uint8_t kStatsOximetry = 0x81;     // bit 0 tells
 
-// Offsets in a detail record.
-constexpr size_t kDetailTidalVolumeOffset = 198;
-constexpr size_t kDetailPhaseOffset = 200;
-constexpr size_t kDetailMinuteVentOffset = 202;
-constexpr size_t kDetailSpO2Offset = 204;
-constexpr size_t kDetailPulseOffset = 206;
-constexpr size_t kDetailRespRateOffset = 208;
-
 // Both halves of the cache are there.
 bool SessionStatisticsComplete(const _IndexItem& session);
 

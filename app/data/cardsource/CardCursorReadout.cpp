@@ -3,7 +3,6 @@
 #include "app/data/cardsource/CardDetailCharts.h"
 
 #include "app/data/cardsource/CardDayList.h"
-#include "app/data/cardsource/DetailRecordFields.h"
 #include "app/data/sourcehost/ISourceHost.h"
 #include "app/data/model/CardDayRecord.h"
 #include "app/data/model/CardValueText.h"
@@ -83,7 +82,7 @@ bool CardDetailCharts::FindDetailRecordAt(const quillon::DateTime& moment, Detai
     values.spo2 = records.field(found, kDetailSpO2Offset);
     values.tidalVolume = records.field(found, kDetailTidalVolumeOffset);
     values.respRate = records.field(found, kDetailRespRateOffset);
-    values.pulseRate = records.field(found, kDetailPulseRateOffset);
+    values.pulseRate = records.field(found, kDetailPulseOffset);
     return true;
 }
 

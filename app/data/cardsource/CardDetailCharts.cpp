@@ -3,7 +3,6 @@
 #include "app/data/cardsource/CardDayDate.h"
 #include "app/data/cardsource/CardDayList.h"
 #include "app/data/cardsource/CardIdentity.h"
-#include "app/data/cardsource/DetailRecordFields.h"
 #include "app/data/sourcehost/ISourceHost.h"
 #include "app/data/drawing/BandFrame.h"
 #include "app/data/drawing/CardDayCurves.h"
@@ -285,7 +284,7 @@ void CardDetailCharts::DrawDetailBand(DrawContext* dc, int x, int cx, int bandTo
         break;
     }
     default:
-        layout = {{kDetailPulseRateOffset, 180, 150},
+        layout = {{kDetailPulseOffset, 180, 150},
                   QStringLiteral("Pulse Rate (bpm)"),
                   m_host.LanguageText("SetPulseRate") + QLatin1Char('(') + m_host.LanguageText("bpmUnit") + QLatin1Char(')'),
                   m_host.LanguageText("SetPulseRate") + QStringLiteral(": "),

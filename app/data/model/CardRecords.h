@@ -26,6 +26,13 @@ constexpr size_t kDetailChannelOffset = 4;
 constexpr size_t kDetailChannelSize = 244;
 constexpr size_t kDetailTimeOffset = 248;  // u16 full year, month, day, hour, minute, second
 constexpr size_t kDetailTimeSize = 7;
+// Channel fields of a detail record (u16 each).
+constexpr size_t kDetailTidalVolumeOffset = 198;
+constexpr size_t kDetailPhaseOffset = 200;
+constexpr size_t kDetailMinuteVentOffset = 202;
+constexpr size_t kDetailSpO2Offset = 204;
+constexpr size_t kDetailPulseOffset = 206;
+constexpr size_t kDetailRespRateOffset = 208;
 constexpr uint8_t kDetailDataMarker = 0xAA;    // bytes 0 and 1 of a data record
 constexpr uint8_t kDetailFillerMarker = 0xFF;  // bytes 0 and 1 of a record made up for a missing part
 
