@@ -27,3 +27,4 @@ function(quillon_add_test name)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
 endfunction()
+
