@@ -20,26 +20,32 @@ namespace {
 
 constexpr int kHours = 8;
 
+// The one place where the benchmark makes a card source: the cursor readout goes to the eight texts.
+std::unique_ptr<CDataIOShell> MakeSource(QString (&texts)[8])
+{
+    CardSourceContext context;
+    context.cursorPressureText = &texts[0];
+    context.cursorLeakText = &texts[1];
+    context.cursorSnoreText = &texts[2];
+    context.cursorTimeText = &texts[3];
+    context.cursorSpO2Text = &texts[4];
+    context.cursorTidalVolumeText = &texts[5];
+    context.cursorRespRateText = &texts[6];
+    context.cursorPulseRateText = &texts[7];
+    return std::make_unique<CDataIOShell>(context);
+}
+
 struct OpenNight
 {
     QTemporaryDir folder;
     std::filesystem::path userFile;
-    std::unique_ptr<CDataIOShell> source;
     QString texts[8];
+    std::unique_ptr<CDataIOShell> source;
 
     OpenNight()
     {
         userFile = demo::DemoSingleNight(kHours).write(folder.path().toStdString());
-        CardSourceContext context;
-        context.cursorPressureText = &texts[0];
-        context.cursorLeakText = &texts[1];
-        context.cursorSnoreText = &texts[2];
-        context.cursorTimeText = &texts[3];
-        context.cursorSpO2Text = &texts[4];
-        context.cursorTidalVolumeText = &texts[5];
-        context.cursorRespRateText = &texts[6];
-        context.cursorPulseRateText = &texts[7];
-        source = std::make_unique<CDataIOShell>(context);
+        source = MakeSource(texts);
         if (!source->Open(QString::fromStdString(userFile.string())) || !source->SelectDayAtRow(0))
             source.reset();
         int start = 0;
