@@ -116,7 +116,8 @@ struct DetailSamples
 };
 
 // The timed and detail forms: records placed by their second, a gap of more than two seconds drawn along the
-// baseline, the window's rest drawn along the baseline up to the day's therapy end.
+// baseline as far as it lies inside the window, the window's rest drawn along the baseline up to the day's
+// therapy end.
 template <typename Samples>
 void DrawTimedFlow(const Samples& source, platform::DrawContext* dc, int windowMinutes, int start, int dayMinutes,
                    const FlowBox& box)
@@ -156,7 +157,9 @@ void DrawTimedFlow(const Samples& source, platform::DrawContext* dc, int windowM
         if (second < previous)
             continue;
         if (second - previous > 2) {
-            for (int64_t missing = previous + 1; missing < second; ++missing)
+            // Only the part of the gap inside the window: a damaged record may lie ages after its neighbour.
+            const int64_t gapEnd = std::min(second, base + windowSeconds);
+            for (int64_t missing = std::max(previous + 1, base); missing < gapEnd; ++missing)
                 line.to(secondX(missing), baseline);
             previous = second;
             continue;
