@@ -61,6 +61,8 @@ bool CVelkUsrFile::Open(const QString& path, int mode)
         Fail();
         return false;
     }
+    // Asked once: every day-block lookup needs the format flags.
+    m_format = AskFormat();
     ReadRunningDay();
     ReadDayList();
     if (m_runningDayDate != 0)
@@ -80,6 +82,8 @@ void CVelkUsrFile::Close()
     m_firstDay = quillon::DateTime();
     m_lastDay = quillon::DateTime();
     m_runningDayDate = 0;
+    m_format.reset();
+    m_dayBlocks.Clear();
     CMemFileMapping::Close();
 }
 
@@ -195,14 +199,20 @@ uint32_t CVelkUsrFile::GetFormatVersion() const
     return const_cast<CVelkUsrFile*>(this)->HeaderWord(kUsrVersionOffset);
 }
 
+CVelkUsrFile::Format CVelkUsrFile::AskFormat()
+{
+    Format format;
+    if (m_context.currentModelFamily)
+        format.modelFamily = m_context.currentModelFamily();
+    if (format.modelFamily.isEmpty())
+        format.modelFamily = OwnModelFamilyText();
+    format.flags = FormatFlags(GetFormatVersion(), format.modelFamily);
+    return format;
+}
+
 QString CVelkUsrFile::ModelFamilyText()
 {
-    if (m_context.currentModelFamily) {
-        const QString family = m_context.currentModelFamily();
-        if (!family.isEmpty())
-            return family;
-    }
-    return OwnModelFamilyText();
+    return m_format ? m_format->modelFamily : AskFormat().modelFamily;
 }
 
 QString CVelkUsrFile::OwnModelFamilyText()
@@ -214,7 +224,7 @@ QString CVelkUsrFile::OwnModelFamilyText()
 
 uint32_t CVelkUsrFile::GetFormatFlags()
 {
-    return FormatFlags(GetFormatVersion(), ModelFamilyText());
+    return m_format ? m_format->flags : AskFormat().flags;
 }
 
 QString CVelkUsrFile::GetDeviceText0() const
@@ -357,50 +367,52 @@ uint8_t* CVelkUsrFile::BlockListOf(DayRecord day, uint64_t& available)
 
 std::span<uint8_t> CVelkUsrFile::DayBlock(DayRecord day, uint8_t tag)
 {
-    std::span<uint8_t> first;
-    VisitDayBlocks(day, tag, [&first](std::span<uint8_t> block) {
-        first = block;
-        return false;
-    });
-    return first;
+    return DayBlockLists::First(DayBlockEntries(day), tag);
 }
 
 std::vector<std::span<uint8_t>> CVelkUsrFile::DayBlocks(DayRecord day, uint8_t tag)
 {
-    std::vector<std::span<uint8_t>> blocks;
-    VisitDayBlocks(day, tag, [&blocks](std::span<uint8_t> block) {
-        if (!block.empty())
-            blocks.push_back(block);
-        return true;
-    });
-    return blocks;
+    return DayBlockLists::All(DayBlockEntries(day), tag);
 }
 
-void CVelkUsrFile::VisitDayBlocks(DayRecord day, uint8_t tag, const std::function<bool(std::span<uint8_t>)>& visit)
+const DayBlockLists::Entries& CVelkUsrFile::DayBlockEntries(DayRecord day)
 {
-    const size_t itemSize = DayBlockItemSize(tag, GetFormatFlags());
+    static const DayBlockLists::Entries none;
+    if (!IsOpen() || day.size() < kShortDayRecordSize)
+        return none;
+    if (const DayBlockLists::Entries* kept = m_dayBlocks.Find(day.data()))
+        return *kept;
+    return m_dayBlocks.Keep(day.data(), ReadDayBlockEntries(day));
+}
+
+DayBlockLists::Entries CVelkUsrFile::ReadDayBlockEntries(DayRecord day)
+{
+    DayBlockLists::Entries entries;
     uint64_t available = 0;
-    const uint8_t* list = itemSize != 0 && day.size() >= kShortDayRecordSize ? BlockListOf(day, available) : nullptr;
+    const uint8_t* list = BlockListOf(day, available);
     if (!list)
-        return;
+        return entries;
+    const uint32_t flags = GetFormatFlags();
     const PackedDate key = DateOf(day);
     for (uint64_t at = 0; at < available && list[at] != kTagEnd; at += kEntrySize) {
         if (available - at < kEntrySize)
             break;
-        if (list[at] != tag)
+        const uint8_t tag = list[at];
+        const size_t itemSize = DayBlockItemSize(tag, flags);
+        if (itemSize == 0)
             continue;
         const uint32_t reference = Le32(list + at + 1);
         const uint8_t* head = PointerAt(reference, kBlockHeadSize, key);
-        std::span<uint8_t> block;
+        DayBlockLists::Entry entry{tag, {}};
         if (head && head[0] == tag) {
             // At most 2^32 items of at most 30 bytes: no overflow in 64 bits.
             const uint64_t length = kBlockHeadSize + uint64_t{Le32(head + 1)} * itemSize;
             if (uint8_t* bytes = PointerAt(reference, length, key))
-                block = std::span<uint8_t>(bytes, length);
+                entry.block = std::span<uint8_t>(bytes, length);
         }
-        if (!visit(block))
-            return;
+        entries.push_back(entry);
     }
+    return entries;
 }
 
 int CVelkUsrFile::SaveUserInfo()
