@@ -30,7 +30,8 @@ bool CVelkIdxFile::Open(const QString& path, int mode)
     const uint64_t count = (size - VelkData::kIndexHeaderSize) / VelkData::kIndexRecordSize;
     if (!MapRange(0, static_cast<int64_t>(size)))
         return false;
-    uint8_t* records = PointerAt(static_cast<int64_t>(VelkData::kIndexHeaderSize),
+    // Session records are changed only by writers that flush them at once: not watched.
+    uint8_t* records = ViewBytes(static_cast<int64_t>(VelkData::kIndexHeaderSize),
                                  count * VelkData::kIndexRecordSize);
     if (!records)
         return false;

@@ -99,7 +99,15 @@ void CVelkUsrFile::Fail()
 
 uint8_t* CVelkUsrFile::FileBytes(uint64_t offset, uint64_t length)
 {
-    return CMemFileMapping::PointerAt(static_cast<int64_t>(offset), length);
+    return ViewBytes(static_cast<int64_t>(offset), length);
+}
+
+uint8_t* CVelkUsrFile::WatchedRecord(uint32_t offset, uint8_t tag, uint64_t length)
+{
+    uint8_t* record = TaggedRecord(offset, tag, length);
+    if (record)
+        Watch(offset, 1 + length);
+    return record;
 }
 
 uint32_t CVelkUsrFile::HeaderWord(size_t offset)
@@ -117,12 +125,12 @@ uint8_t* CVelkUsrFile::TaggedRecord(uint32_t offset, uint8_t tag, uint64_t lengt
 bool CVelkUsrFile::ReadRecords()
 {
     if (const uint32_t offset = HeaderWord(kUsrPatientBlockOffset)) {
-        m_patient = TaggedRecord(offset, kTagPatient, kPatientRecordSize);
+        m_patient = WatchedRecord(offset, kTagPatient, kPatientRecordSize);
         if (!m_patient)
             return false;
     }
     if (const uint32_t offset = HeaderWord(kUsrDeviceBlockOffset)) {
-        m_device = TaggedRecord(offset, kTagDevice, kDeviceRecordSize);
+        m_device = WatchedRecord(offset, kTagDevice, kDeviceRecordSize);
         if (!m_device)
             return false;
         if (m_device[kDeviceTypeOffset] == kDeviceTypeModelDecides)
@@ -147,14 +155,14 @@ bool CVelkUsrFile::ReadSettings()
         const std::optional<uint32_t> entry = DirectoryEntry(kTagSettings);
         if (entry && static_cast<int32_t>(*entry) > 0) {
             // A directory that names a record which is not there leaves the settings not found.
-            if (uint8_t* record = TaggedRecord(*entry, kTagSettings, kSettingsRecordSize - 1)) {
+            if (uint8_t* record = WatchedRecord(*entry, kTagSettings, kSettingsRecordSize - 1)) {
                 m_settings = record + 1;
                 m_settingsOffset = *entry;
             }
             return true;
         }
     }
-    uint8_t* record = TaggedRecord(kFixedSettingsOffset, kTagSettings, kSettingsRecordSize - 1);
+    uint8_t* record = WatchedRecord(kFixedSettingsOffset, kTagSettings, kSettingsRecordSize - 1);
     if (!record)
         return false;
     m_settings = record + 1;
@@ -185,13 +193,13 @@ uint8_t* CVelkUsrFile::FindDeviceRecordEx()
     const std::optional<uint32_t> offset = DirectoryEntry(kTagDeviceEx);
     if (!offset || static_cast<int32_t>(*offset) <= 0)
         return nullptr;
-    return TaggedRecord(*offset, kTagDeviceEx, kDeviceRecordExSize);
+    return WatchedRecord(*offset, kTagDeviceEx, kDeviceRecordExSize);
 }
 
 uint8_t* CVelkUsrFile::GetDeviceUsage()
 {
     // Only a record whose 16 bytes are all in the file.
-    return IsOpen() ? FileBytes(kDeviceUsageOffset, kDeviceUsageSize) : nullptr;
+    return IsOpen() ? CMemFileMapping::PointerAt(kDeviceUsageOffset, kDeviceUsageSize) : nullptr;
 }
 
 uint32_t CVelkUsrFile::GetFormatVersion() const
@@ -337,6 +345,13 @@ uint8_t* CVelkUsrFile::PointerAt(int64_t offset, uint64_t length, PackedDate key
     return CMemFileMapping::PointerAt(offset, length, key);
 }
 
+uint8_t* CVelkUsrFile::BlockBytes(uint32_t reference, uint64_t length, PackedDate key)
+{
+    if (m_runningDayDate != 0 && key == m_runningDayDate)
+        return RunningDayBlock(reference, length);
+    return FileBytes(reference, length);
+}
+
 uint8_t* CVelkUsrFile::RunningDayBlock(uint32_t reference, uint64_t length)
 {
     for (std::vector<uint8_t>& block : m_runningDay.blocks) {
@@ -402,12 +417,12 @@ DayBlockLists::Entries CVelkUsrFile::ReadDayBlockEntries(DayRecord day)
         if (itemSize == 0)
             continue;
         const uint32_t reference = Le32(list + at + 1);
-        const uint8_t* head = PointerAt(reference, kBlockHeadSize, key);
+        const uint8_t* head = BlockBytes(reference, kBlockHeadSize, key);
         DayBlockLists::Entry entry{tag, {}};
         if (head && head[0] == tag) {
             // At most 2^32 items of at most 30 bytes: no overflow in 64 bits.
             const uint64_t length = kBlockHeadSize + uint64_t{Le32(head + 1)} * itemSize;
-            if (uint8_t* bytes = PointerAt(reference, length, key))
+            if (uint8_t* bytes = BlockBytes(reference, length, key))
                 entry.block = std::span<uint8_t>(bytes, length);
         }
         entries.push_back(entry);

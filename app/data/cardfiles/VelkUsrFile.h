@@ -3,7 +3,8 @@
 // days with their per-day blocks, and the running day (the day in progress). The whole file is one view that is
 // never moved while the file is open, so the record pointers and the day list stay valid until Close or the
 // next Open. The patient record and the settings are changed in place and written back by SaveUserInfo and
-// SaveSettings.
+// SaveSettings (and, when never saved, on Close); the device records too are watched for changes. A change
+// through a day record or a day block must be flushed at once.
 //
 // The file comes from outside: every block, record and list is checked to lie wholly inside the file before it
 // is used. A mandatory block that does not (or does not carry its tag) fails the open with "FileError"; an
@@ -109,6 +110,8 @@ private:
     uint32_t HeaderWord(size_t offset);
     // The record behind a header offset: its tag must be `tag` and `length` bytes must follow it.
     uint8_t* TaggedRecord(uint32_t offset, uint8_t tag, uint64_t length);
+    // A tagged record that is handed out for changing: watched, so that a change never flushed is written back.
+    uint8_t* WatchedRecord(uint32_t offset, uint8_t tag, uint64_t length);
     // The offset in the first directory entry with this tag; nothing without a directory or such an entry.
     std::optional<uint32_t> DirectoryEntry(uint8_t tag);
     // The model family (the current card source's, else the file's own) and the flags it gives.
@@ -122,6 +125,8 @@ private:
     // The entries of the day's block list, read at the first call for the day and kept until Close.
     const DayBlockLists::Entries& DayBlockEntries(DayRecord day);
     DayBlockLists::Entries ReadDayBlockEntries(DayRecord day);
+    // A block's bytes: the running day's in-memory block when the key is the running day's date, else the file's.
+    uint8_t* BlockBytes(uint32_t reference, uint64_t length, PackedDate key);
     uint8_t* RunningDayBlock(uint32_t reference, uint64_t length);
 
     UsrFileContext m_context;
