@@ -1,7 +1,7 @@
 #include "app/data/cardfiles/VelkUsrFile.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <utility>
 
 #include "app/data/model/TherapyDays.h"
 #include "app/data/cardfiles/UsrBackupCopy.h"
@@ -286,8 +286,16 @@ void CVelkUsrFile::ReadDayList()
     const uint64_t mostEntries = GetSize() / (kDayEntryHeadSize + kShortDayRecordSize);
     const uint64_t count = std::min<uint64_t>(Le32(list), mostEntries);
     uint32_t next = Le32(list + 4);
-    std::unordered_set<uint32_t> visited;
-    for (uint64_t i = 0; i < count && visited.insert(next).second; ++i) {
+    // An offset at or past the end of the file is never visited: reading there ends the chain.
+    std::vector<bool> visited(GetSize());
+    const auto firstVisit = [&visited](uint32_t offset) {
+        if (offset >= visited.size())
+            return true;
+        const bool first = !visited[offset];
+        visited[offset] = true;
+        return first;
+    };
+    for (uint64_t i = 0; i < count && firstVisit(next); ++i) {
         uint8_t* entry = FileBytes(next, kDayEntryHeadSize + kShortDayRecordSize);
         if (!entry || entry[0] != kTagDayEntry)
             break;
@@ -302,8 +310,17 @@ void CVelkUsrFile::ReadDayList()
 
 void CVelkUsrFile::SettleDayList()
 {
-    std::stable_sort(m_days.begin(), m_days.end(),
-                     [](DayRecord a, DayRecord b) { return LessByPackedDate(a, b); });
+    // Each date is read once; a day list in date order, as the card writes it, needs no sorting.
+    std::vector<std::pair<PackedDate, DayRecord>> dated;
+    dated.reserve(m_days.size());
+    for (const DayRecord day : m_days)
+        dated.emplace_back(DateOf(day), day);
+    const auto earlier = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(dated.begin(), dated.end(), earlier)) {
+        std::stable_sort(dated.begin(), dated.end(), earlier);
+        for (size_t i = 0; i < dated.size(); ++i)
+            m_days[i] = dated[i].second;
+    }
     const quillon::DateTime noData(2000, 1, 1);
     m_firstDay = m_days.empty() ? noData : PackedDateToDate(DateOf(m_days.front()));
     m_lastDay = m_days.empty() ? noData : PackedDateToDate(DateOf(m_days.back()));
