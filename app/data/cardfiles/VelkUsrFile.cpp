@@ -7,7 +7,6 @@
 #include "app/data/cardfiles/UsrBackupCopy.h"
 #include "app/data/cardfiles/UsrFileFormat.h"
 #include "app/data/cardfiles/UsrFileLayout.h"
-#include "platform/bytes/ByteFields.h"
 #include "platform/text/TextConversion.h"
 
 namespace VelkFile {
@@ -16,19 +15,20 @@ using namespace VelkData;
 
 namespace {
 
+// Words at a place already checked to lie inside the file (read for every entry of the day chain and lists).
 uint16_t Le16(const uint8_t* bytes)
 {
-    return platform::ByteReader(bytes, 2).le16(0).value_or(0);
+    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
 uint32_t Le32(const uint8_t* bytes)
 {
-    return platform::ByteReader(bytes, 4).le32(0).value_or(0);
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
 PackedDate DateOf(std::span<const uint8_t> day)
 {
-    return platform::ByteReader(day).le16(2).value_or(0);
+    return day.size() >= 4 ? Le16(day.data() + 2) : 0;
 }
 
 // An 8-bit text field read up to its first zero byte or its full width.
