@@ -13,6 +13,30 @@ namespace platform {
 
 namespace {
 
+// Segments per piece of a wide-pen polyline.
+constexpr int kWidePieceSegments = 32;
+
+// Whether b lies on the segment from a to c (its ends included).
+bool onSegment(QPoint a, QPoint b, QPoint c)
+{
+    const int64_t cross = int64_t{b.x() - a.x()} * (c.y() - a.y()) - int64_t{b.y() - a.y()} * (c.x() - a.x());
+    return cross == 0 && std::min(a.x(), c.x()) <= b.x() && b.x() <= std::max(a.x(), c.x()) &&
+           std::min(a.y(), c.y()) <= b.y() && b.y() <= std::max(a.y(), c.y());
+}
+
+// The polyline without each point that lies on the segment between the points kept before and after it: the
+// same set of points is covered.
+std::span<const QPoint> withoutPointsOnTheLine(std::span<const QPoint> points, std::vector<QPoint>& kept)
+{
+    kept.clear();
+    for (const QPoint point : points) {
+        while (kept.size() >= 2 && onSegment(kept[kept.size() - 2], kept.back(), point))
+            kept.pop_back();
+        kept.push_back(point);
+    }
+    return kept;
+}
+
 // The dash patterns of the styled pens, in pen widths.
 const QList<qreal> dotPattern{3, 3};
 const QList<qreal> dashPattern{18, 6};
@@ -218,7 +242,20 @@ bool QPainterContext::Polyline(std::span<const POINT> points)
 {
     if (points.size() < 2 || !ready(Use::Lines))
         return false;
-    m_painter->drawPolyline(mapped(points), int(points.size()));
+    const QPoint* device = mapped(points);
+    const int count = int(points.size());
+    if (m_linePen.widthF() <= 1.0) {
+        m_painter->drawPolyline(device, count);
+        return true;
+    }
+    // A wide pen has round caps and joins, so its stroke is every point within half its width of the line: the
+    // line without the points that lie on it between their neighbours, and pieces of it that share their end
+    // points, cover the same pixels as the whole. Short pieces fill far faster than one long outline that crosses
+    // itself on every row.
+    const std::span<const QPoint> kept = withoutPointsOnTheLine(std::span<const QPoint>(device, count), m_thinned);
+    const int keptCount = int(kept.size());
+    for (int first = 0; first < keptCount - 1; first += kWidePieceSegments)
+        m_painter->drawPolyline(kept.data() + first, std::min(kWidePieceSegments + 1, keptCount - first));
     return true;
 }
 

@@ -81,6 +81,7 @@ private:
     mutable Font m_fontKey;
     const ResolvedFont* m_painterFont = nullptr;
     std::vector<QPoint> m_points;
+    std::vector<QPoint> m_thinned;
 };
 
 } // namespace platform
