@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -232,10 +233,25 @@ bool QPainterContext::LineTo(int x, int y)
     MoveTo(x, y);
     if (!ready(Use::Lines))
         return false;
+    if (from == to)
+        return true;
+    // The round-capped two-pixel stroke of a level or upright line on a pixel raster is the rectangle from one
+    // pixel before its first point's up and left to its last point: filled at once, without the stroker.
+    if (twoPixelsOnRaster() && (from.x == to.x || from.y == to.y)) {
+        m_painter->fillRect(QRect(QPoint(std::min(from.x, to.x) - 1, std::min(from.y, to.y) - 1),
+                                  QPoint(std::max(from.x, to.x), std::max(from.y, to.y))),
+                            m_linePen.color());
+        return true;
+    }
     // A flat-capped one-pixel line leaves out its end pixel, as the next segment starts there.
-    if (from != to)
-        m_painter->drawLine(from.x, from.y, to.x, to.y);
+    m_painter->drawLine(from.x, from.y, to.x, to.y);
     return true;
+}
+
+bool QPainterContext::twoPixelsOnRaster() const
+{
+    return m_linePen.style() == Qt::SolidLine && m_linePen.widthF() == 2.0 &&
+           m_painter->paintEngine()->type() == QPaintEngine::Raster;
 }
 
 bool QPainterContext::Polyline(std::span<const POINT> points)
@@ -244,14 +260,14 @@ bool QPainterContext::Polyline(std::span<const POINT> points)
         return false;
     const QPoint* device = mapped(points);
     const int count = int(points.size());
-    if (m_linePen.widthF() <= 1.0) {
+    if (m_linePen.widthF() <= 1.0 || m_painter->paintEngine()->type() != QPaintEngine::Raster) {
         m_painter->drawPolyline(device, count);
         return true;
     }
-    // A wide pen has round caps and joins, so its stroke is every point within half its width of the line: the
-    // line without the points that lie on it between their neighbours, and pieces of it that share their end
-    // points, cover the same pixels as the whole. Short pieces fill far faster than one long outline that crosses
-    // itself on every row.
+    // On a pixel raster: a wide pen has round caps and joins, so its stroke is every point within half its width
+    // of the line: the line without the points that lie on it between their neighbours, and pieces of it that
+    // share their end points, cover the same pixels as the whole. Short pieces fill far faster than one long
+    // outline that crosses itself on every row.
     const std::span<const QPoint> kept = withoutPointsOnTheLine(std::span<const QPoint>(device, count), m_thinned);
     const int keptCount = int(kept.size());
     for (int first = 0; first < keptCount - 1; first += kWidePieceSegments)
