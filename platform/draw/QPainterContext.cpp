@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -12,6 +13,30 @@
 namespace platform {
 
 namespace {
+
+// Segments per piece of a wide-pen polyline.
+constexpr int kWidePieceSegments = 32;
+
+// Whether b lies on the segment from a to c (its ends included).
+bool onSegment(QPoint a, QPoint b, QPoint c)
+{
+    const int64_t cross = int64_t{b.x() - a.x()} * (c.y() - a.y()) - int64_t{b.y() - a.y()} * (c.x() - a.x());
+    return cross == 0 && std::min(a.x(), c.x()) <= b.x() && b.x() <= std::max(a.x(), c.x()) &&
+           std::min(a.y(), c.y()) <= b.y() && b.y() <= std::max(a.y(), c.y());
+}
+
+// The polyline without each point that lies on the segment between the points kept before and after it: the
+// same set of points is covered.
+std::span<const QPoint> withoutPointsOnTheLine(std::span<const QPoint> points, std::vector<QPoint>& kept)
+{
+    kept.clear();
+    for (const QPoint point : points) {
+        while (kept.size() >= 2 && onSegment(kept[kept.size() - 2], kept.back(), point))
+            kept.pop_back();
+        kept.push_back(point);
+    }
+    return kept;
+}
 
 // The dash patterns of the styled pens, in pen widths.
 const QList<qreal> dotPattern{3, 3};
@@ -208,17 +233,45 @@ bool QPainterContext::LineTo(int x, int y)
     MoveTo(x, y);
     if (!ready(Use::Lines))
         return false;
+    if (from == to)
+        return true;
+    // The round-capped two-pixel stroke of a level or upright line on a pixel raster is the rectangle from one
+    // pixel before its first point's up and left to its last point: filled at once, without the stroker.
+    if (twoPixelsOnRaster() && (from.x == to.x || from.y == to.y)) {
+        m_painter->fillRect(QRect(QPoint(std::min(from.x, to.x) - 1, std::min(from.y, to.y) - 1),
+                                  QPoint(std::max(from.x, to.x), std::max(from.y, to.y))),
+                            m_linePen.color());
+        return true;
+    }
     // A flat-capped one-pixel line leaves out its end pixel, as the next segment starts there.
-    if (from != to)
-        m_painter->drawLine(from.x, from.y, to.x, to.y);
+    m_painter->drawLine(from.x, from.y, to.x, to.y);
     return true;
+}
+
+bool QPainterContext::twoPixelsOnRaster() const
+{
+    return m_linePen.style() == Qt::SolidLine && m_linePen.widthF() == 2.0 &&
+           m_painter->paintEngine()->type() == QPaintEngine::Raster;
 }
 
 bool QPainterContext::Polyline(std::span<const POINT> points)
 {
     if (points.size() < 2 || !ready(Use::Lines))
         return false;
-    m_painter->drawPolyline(mapped(points), int(points.size()));
+    const QPoint* device = mapped(points);
+    const int count = int(points.size());
+    if (m_linePen.widthF() <= 1.0 || m_painter->paintEngine()->type() != QPaintEngine::Raster) {
+        m_painter->drawPolyline(device, count);
+        return true;
+    }
+    // On a pixel raster: a wide pen has round caps and joins, so its stroke is every point within half its width
+    // of the line: the line without the points that lie on it between their neighbours, and pieces of it that
+    // share their end points, cover the same pixels as the whole. Short pieces fill far faster than one long
+    // outline that crosses itself on every row.
+    const std::span<const QPoint> kept = withoutPointsOnTheLine(std::span<const QPoint>(device, count), m_thinned);
+    const int keptCount = int(kept.size());
+    for (int first = 0; first < keptCount - 1; first += kWidePieceSegments)
+        m_painter->drawPolyline(kept.data() + first, std::min(kWidePieceSegments + 1, keptCount - first));
     return true;
 }
 

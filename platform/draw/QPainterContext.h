@@ -65,6 +65,8 @@ private:
     bool ready(Use use);
     void applyState();
     QPen makeLinePen() const;
+    // Whether the line pen is a solid two-pixel pen and the device a pixel raster (an image or a window).
+    bool twoPixelsOnRaster() const;
     const QPoint* mapped(std::span<const POINT> points);
     const ResolvedFont& currentFont() const;
     void drawAligned(int x, int y, const QString& text, unsigned align);
@@ -81,6 +83,7 @@ private:
     mutable Font m_fontKey;
     const ResolvedFont* m_painterFont = nullptr;
     std::vector<QPoint> m_points;
+    std::vector<QPoint> m_thinned;
 };
 
 } // namespace platform

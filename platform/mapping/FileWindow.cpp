@@ -41,10 +41,7 @@ void FileWindow::close()
     ::close(m_fd);
     m_fd = -1;
     m_size = 0;
-    m_hasWindow = false;
-    m_first = 0;
-    m_bytes.clear();
-    m_loaded.clear();
+    forgetWindow();
 }
 
 bool FileWindow::load(uint64_t first, uint64_t end)
@@ -53,12 +50,12 @@ bool FileWindow::load(uint64_t first, uint64_t end)
         return false;
     if (!release())
         return false;
-    m_bytes.resize(end - first);
-    if (!read(first, m_bytes)) {
-        m_bytes.clear();
+    const uint64_t length = end - first;
+    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(length);
+    if (!read(first, std::span<uint8_t>(bytes.get(), length)))
         return false;
-    }
-    m_loaded = m_bytes;
+    m_bytes = std::move(bytes);
+    m_length = length;
     m_first = first;
     m_hasWindow = true;
     return true;
@@ -70,11 +67,41 @@ bool FileWindow::release()
         return true;
     if (!writeBackChanges())
         return false;
+    forgetWindow();
+    return true;
+}
+
+void FileWindow::forgetWindow()
+{
     m_hasWindow = false;
     m_first = 0;
-    m_bytes.clear();
-    m_loaded.clear();
-    return true;
+    m_length = 0;
+    m_bytes.reset();
+    m_watched.clear();
+    m_unwritten.clear();
+}
+
+std::span<uint8_t> FileWindow::page(size_t index)
+{
+    const uint64_t start = index * granularity();
+    return std::span<uint8_t>(m_bytes.get() + start, std::min(granularity(), m_length - start));
+}
+
+void FileWindow::watch(uint64_t offset, uint64_t length)
+{
+    if (!m_hasWindow || length == 0 || offset < m_first || offset >= windowEnd())
+        return;
+    const uint64_t unit = granularity();
+    if (m_watched.empty())
+        m_watched.resize((m_length + unit - 1) / unit);
+    const uint64_t last = std::min(offset + length, windowEnd()) - 1;
+    for (uint64_t index = (offset - m_first) / unit; index <= (last - m_first) / unit; ++index) {
+        if (m_watched[index])
+            continue;
+        const std::span<uint8_t> bytes = page(index);
+        m_watched[index] = std::make_unique_for_overwrite<uint8_t[]>(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), m_watched[index].get());
+    }
 }
 
 bool FileWindow::flush(uint64_t offset, uint64_t length)
@@ -82,9 +109,20 @@ bool FileWindow::flush(uint64_t offset, uint64_t length)
     if (!m_hasWindow || offset < m_first || offset > windowEnd() || length > windowEnd() - offset)
         return false;
     const uint64_t at = offset - m_first;
-    if (!writeAt(offset, m_bytes.data() + at, length) || !sync())
+    if (!writeAt(offset, m_bytes.get() + at, length) || !sync()) {
+        if (length > 0)
+            m_unwritten.emplace_back(offset, length);
         return false;
-    std::copy_n(m_bytes.begin() + static_cast<ptrdiff_t>(at), length, m_loaded.begin() + static_cast<ptrdiff_t>(at));
+    }
+    // The watched pages now hold what the file holds over the range.
+    const uint64_t unit = granularity();
+    for (uint64_t index = at / unit; length > 0 && index < m_watched.size() && index * unit < at + length; ++index) {
+        if (!m_watched[index])
+            continue;
+        const uint64_t from = std::max(at, index * unit);
+        const uint64_t to = std::min(at + length, index * unit + page(index).size());
+        std::copy(m_bytes.get() + from, m_bytes.get() + to, m_watched[index].get() + (from - index * unit));
+    }
     return true;
 }
 
@@ -117,19 +155,51 @@ bool FileWindow::read(uint64_t offset, std::span<uint8_t> out) const
 
 bool FileWindow::writeBackChanges()
 {
-    if (!m_hasWindow)
+    return !m_hasWindow || (writeBackWatchedPages() && writeBackUnwritten());
+}
+
+bool FileWindow::writeBackWatchedPages()
+{
+    // One write from the first changed byte of the watched pages to the last.
+    uint64_t from = m_length;
+    uint64_t to = 0;
+    const uint64_t unit = granularity();
+    for (size_t index = 0; index < m_watched.size(); ++index) {
+        if (!m_watched[index])
+            continue;
+        const std::span<uint8_t> bytes = page(index);
+        const uint8_t* loaded = m_watched[index].get();
+        if (std::memcmp(bytes.data(), loaded, bytes.size()) == 0)
+            continue;
+        const auto first = std::mismatch(bytes.begin(), bytes.end(), loaded);
+        const auto last = std::mismatch(bytes.rbegin(), bytes.rend(), std::reverse_iterator(loaded + bytes.size()));
+        from = std::min(from, index * unit + static_cast<uint64_t>(first.first - bytes.begin()));
+        to = std::max(to, index * unit + static_cast<uint64_t>(bytes.rend() - last.first));
+    }
+    if (from >= to)
         return true;
-    // Most windows come back unchanged: one memcmp answers that before the byte-wise search for the range.
-    if (m_bytes.size() == m_loaded.size() && std::memcmp(m_bytes.data(), m_loaded.data(), m_bytes.size()) == 0)
-        return true;
-    const auto first = std::mismatch(m_bytes.begin(), m_bytes.end(), m_loaded.begin());
-    const auto last = std::mismatch(m_bytes.rbegin(), m_bytes.rend(), m_loaded.rbegin());
-    const auto from = static_cast<uint64_t>(first.first - m_bytes.begin());
-    const auto to = static_cast<uint64_t>(m_bytes.rend() - last.first);
-    if (!writeAt(m_first + from, m_bytes.data() + from, to - from))
+    if (!writeAt(m_first + from, m_bytes.get() + from, to - from))
         return false;
-    std::copy(m_bytes.begin() + static_cast<ptrdiff_t>(from), m_bytes.begin() + static_cast<ptrdiff_t>(to),
-              m_loaded.begin() + static_cast<ptrdiff_t>(from));
+    for (size_t index = 0; index < m_watched.size(); ++index) {
+        if (m_watched[index]) {
+            const std::span<uint8_t> bytes = page(index);
+            std::copy(bytes.begin(), bytes.end(), m_watched[index].get());
+        }
+    }
+    return true;
+}
+
+bool FileWindow::writeBackUnwritten()
+{
+    for (const auto& [offset, length] : m_unwritten) {
+        const uint8_t* bytes = m_bytes.get() + (offset - m_first);
+        std::vector<uint8_t> onFile(length);
+        if (read(offset, onFile) && std::equal(onFile.begin(), onFile.end(), bytes))
+            continue;
+        if (!writeAt(offset, bytes, length))
+            return false;
+    }
+    m_unwritten.clear();
     return true;
 }
 

@@ -1,7 +1,10 @@
-// Opens a written year of card data (365 days, one session a night in the index) through the card data source,
-// beside reading the same files' bytes with plain reads. The card set is written once into a temporary folder.
+// Opens written card data (a year and ten years of days, one session a night in the index) through the card data
+// source, beside plain reads of the bytes that an open reads: the whole user file and the whole index file (the
+// detail file is only opened, its records are read when a night's detail is shown). Each card set is written once
+// into a temporary folder.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,21 +19,23 @@
 
 namespace {
 
-constexpr int kDays = 365;
+constexpr int kYear = 365;
+constexpr int kTenYears = 3650;
 
-struct YearOfCardData
+struct CardData
 {
     QTemporaryDir folder;
     std::filesystem::path userFile;
-    std::vector<std::filesystem::path> files;
+    // The files whose bytes an open reads.
+    std::vector<std::filesystem::path> readAtOpen;
 
-    YearOfCardData()
+    explicit CardData(int days)
     {
         cardgen::CardSet set;
         set.index.emplace();
         cardgen::DetailFileWriter detail;
         const cardgen::Moment firstNight{2011, 3, 1, 22, 0, 0};
-        for (int day = 0; day < kDays; ++day) {
+        for (int day = 0; day < days; ++day) {
             const cardgen::Moment night = firstNight.plusSeconds(int64_t{day} * 86400);
             cardgen::DayData data;
             data.year = night.year;
@@ -50,31 +55,34 @@ struct YearOfCardData
         set.detail = detail;
         const std::filesystem::path base = folder.path().toStdString();
         userFile = set.write(base);
-        files = {userFile, base / "card.idx", base / "card.BPD"};
+        readAtOpen = {userFile, base / "card.idx"};
     }
 };
 
-const YearOfCardData& Year()
+const CardData& Days(int count)
 {
-    static const YearOfCardData year;
-    return year;
+    static std::map<int, std::unique_ptr<CardData>> written;
+    std::unique_ptr<CardData>& data = written[count];
+    if (!data)
+        data = std::make_unique<CardData>(count);
+    return *data;
 }
 
-// A host whose selected window holds every day.
-RecordingSourceHost& WholeWindow()
+// The one place where a benchmark makes a card source: every day of the card lies inside the selected window.
+std::unique_ptr<CDataIOShell> MakeSource()
 {
-    static RecordingSourceHost host;
-    return host;
+    static RecordingSourceHost host;  // its selected window holds every day a card can store
+    return std::make_unique<CDataIOShell>(host);
 }
 
 // Open alone: each source is made and destroyed (closing its files) outside the timing.
 void OpenThroughTheCardSource(benchmark::State& state)
 {
-    const QString path = QString::fromStdString(Year().userFile.string());
+    const QString path = QString::fromStdString(Days(static_cast<int>(state.range(0))).userFile.string());
     size_t loaded = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto source = std::make_unique<CDataIOShell>(WholeWindow());
+        auto source = MakeSource();
         state.ResumeTiming();
         if (!source->Open(path)) {
             state.SkipWithError("the card set does not open");
@@ -87,30 +95,32 @@ void OpenThroughTheCardSource(benchmark::State& state)
     }
     state.counters["days+sessions"] = static_cast<double>(loaded);
 }
-BENCHMARK(OpenThroughTheCardSource)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenThroughTheCardSource)->Arg(kYear)->Arg(kTenYears)->Unit(benchmark::kMillisecond);
 
 // What the program does at every open: a new source opens the files and the old one closes them.
 void OpenAndCloseThroughTheCardSource(benchmark::State& state)
 {
-    const QString path = QString::fromStdString(Year().userFile.string());
+    const QString path = QString::fromStdString(Days(static_cast<int>(state.range(0))).userFile.string());
     for (auto _ : state) {
-        CDataIOShell source(WholeWindow());
-        if (!source.Open(path)) {
+        const auto source = MakeSource();
+        if (!source->Open(path)) {
             state.SkipWithError("the card set does not open");
             return;
         }
-        benchmark::DoNotOptimize(source.CardSet().Days().data());
+        benchmark::DoNotOptimize(source->CardSet().Days().data());
     }
 }
-BENCHMARK(OpenAndCloseThroughTheCardSource)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndCloseThroughTheCardSource)->Arg(kYear)->Arg(kTenYears)->Unit(benchmark::kMillisecond);
 
-void ReadTheSameBytes(benchmark::State& state)
+// The floor for an open: one plain read of every byte that an open reads, into a buffer that is kept.
+void ReadTheBytesAnOpenReads(benchmark::State& state)
 {
+    const CardData& data = Days(static_cast<int>(state.range(0)));
     std::vector<char> buffer;
     uint64_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        for (const std::filesystem::path& file : Year().files) {
+        for (const std::filesystem::path& file : data.readAtOpen) {
             std::ifstream in(file, std::ios::binary);
             buffer.resize(std::filesystem::file_size(file));
             in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
@@ -120,7 +130,7 @@ void ReadTheSameBytes(benchmark::State& state)
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(ReadTheSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadTheBytesAnOpenReads)->Arg(kYear)->Arg(kTenYears)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -21,6 +21,12 @@ namespace {
 
 constexpr int kHours = 8;
 
+// The one place where the benchmark makes a card source: the cursor readout goes to the host.
+std::unique_ptr<CDataIOShell> MakeSource(RecordingSourceHost& host)
+{
+    return std::make_unique<CDataIOShell>(host);
+}
+
 struct OpenNight
 {
     QTemporaryDir folder;
@@ -31,7 +37,7 @@ struct OpenNight
     OpenNight()
     {
         userFile = demo::DemoSingleNight(kHours).write(folder.path().toStdString());
-        source = std::make_unique<CDataIOShell>(host);
+        source = MakeSource(host);
         if (!source->Open(QString::fromStdString(userFile.string())) || !source->SelectDayAtRow(0))
             source.reset();
         int start = 0;

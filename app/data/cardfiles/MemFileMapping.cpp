@@ -36,6 +36,20 @@ bool CMemFileMapping::FlushAll()
 
 uint8_t* CMemFileMapping::PointerAt(int64_t offset, uint64_t length, PackedDate /*key*/)
 {
+    uint8_t* bytes = ViewBytes(offset, length);
+    if (bytes)
+        Watch(offset, length);
+    return bytes;
+}
+
+void CMemFileMapping::Watch(int64_t offset, uint64_t length)
+{
+    if (offset >= 0)
+        m_file.watch(static_cast<uint64_t>(offset), std::max<uint64_t>(length, 1));
+}
+
+uint8_t* CMemFileMapping::ViewBytes(int64_t offset, uint64_t length)
+{
     const uint64_t size = m_file.size();
     const uint64_t needed = std::max<uint64_t>(length, 1);
     if (!m_file.isOpen() || offset < 0 || static_cast<uint64_t>(offset) > size ||

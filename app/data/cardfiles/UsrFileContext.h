@@ -1,7 +1,8 @@
 #pragma once
 // What the user-file reader needs of the program around it. The caller wires these to the program's state (the
 // settings, the backup copy of a file from a removable drive, the current data source); each is asked when it
-// is needed, so a backup path set after the file opened is honoured by the next write. Whatever is left unset
+// is needed, so a backup path set after the file opened is honoured by the next write. The model family is
+// asked once at each open, as soon as the file's own records are read, and holds until the file closes. Whatever is left unset
 // reads as "no": nothing is reported, no day is dropped, no backup is made, and the model family is taken from
 // the file's own device records.
 #include <functional>

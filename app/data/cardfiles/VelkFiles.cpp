@@ -93,7 +93,7 @@ void CVelkFiles::OpenSessionFiles(const QString& userFilePath)
         return;
     if (m_usr.GetFormatFlags() & kSplitDetailFlag)
         m_bpd.Open(base, CVelkBpdFile::kSplitParts);
-    else if (CardFileExists(base + QStringLiteral(".bpd")))
+    else if (CardFileExists(base + QStringLiteral(".BPD")))  // the usual spelling is found without a folder listing
         m_bpd.Open(base, CVelkBpdFile::kSingleFile);
 }
 

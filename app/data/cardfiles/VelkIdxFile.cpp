@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "app/data/model/TherapyDays.h"
 
@@ -30,20 +31,30 @@ bool CVelkIdxFile::Open(const QString& path, int mode)
     const uint64_t count = (size - VelkData::kIndexHeaderSize) / VelkData::kIndexRecordSize;
     if (!MapRange(0, static_cast<int64_t>(size)))
         return false;
-    uint8_t* records = PointerAt(static_cast<int64_t>(VelkData::kIndexHeaderSize),
+    // Session records are changed only by writers that flush them at once: not watched.
+    uint8_t* records = ViewBytes(static_cast<int64_t>(VelkData::kIndexHeaderSize),
                                  count * VelkData::kIndexRecordSize);
     if (!records)
         return false;
     m_records = records;
     m_recordCount = count;
-    m_sessions.reserve(count);
+    // Each start time is worked out once; the card writes the sessions in time order, so most indexes need no
+    // sorting at all.
+    std::vector<std::pair<quillon::DateTime, _IndexItem>> started;
+    started.reserve(count);
     for (uint64_t i = 0; i < count; ++i) {
         const _IndexItem session(records + i * VelkData::kIndexRecordSize);
         // A blank or corrupt record has no real start time; it could not be ordered against the others.
-        if (VelkData::SessionTimeToDate(session).isValid())
-            m_sessions.push_back(session);
+        const quillon::DateTime start = VelkData::SessionTimeToDate(session);
+        if (start.isValid())
+            started.emplace_back(start, session);
     }
-    std::stable_sort(m_sessions.begin(), m_sessions.end(), VelkData::LessBySessionTime);
+    const auto earlier = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(started.begin(), started.end(), earlier))
+        std::stable_sort(started.begin(), started.end(), earlier);
+    m_sessions.reserve(started.size());
+    for (const auto& [start, session] : started)
+        m_sessions.push_back(session);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The card's session index: a 2048-byte header, then one 512-byte session record per session. The whole file is
-// one view; the sessions are kept as views into it, sorted by start time.
+// one view; the sessions are kept as views into it, sorted by start time. A change through a session record must
+// be flushed at once (FileOffsetOf gives the place).
 #include <vector>
 
 #include "app/data/model/CardRecords.h"

@@ -1,13 +1,12 @@
 #include "app/data/cardfiles/VelkUsrFile.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <utility>
 
 #include "app/data/model/TherapyDays.h"
 #include "app/data/cardfiles/UsrBackupCopy.h"
 #include "app/data/cardfiles/UsrFileFormat.h"
 #include "app/data/cardfiles/UsrFileLayout.h"
-#include "platform/bytes/ByteFields.h"
 #include "platform/text/TextConversion.h"
 
 namespace VelkFile {
@@ -16,19 +15,20 @@ using namespace VelkData;
 
 namespace {
 
+// Words at a place already checked to lie inside the file (read for every entry of the day chain and lists).
 uint16_t Le16(const uint8_t* bytes)
 {
-    return platform::ByteReader(bytes, 2).le16(0).value_or(0);
+    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
 uint32_t Le32(const uint8_t* bytes)
 {
-    return platform::ByteReader(bytes, 4).le32(0).value_or(0);
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
 PackedDate DateOf(std::span<const uint8_t> day)
 {
-    return platform::ByteReader(day).le16(2).value_or(0);
+    return day.size() >= 4 ? Le16(day.data() + 2) : 0;
 }
 
 // An 8-bit text field read up to its first zero byte or its full width.
@@ -61,6 +61,8 @@ bool CVelkUsrFile::Open(const QString& path, int mode)
         Fail();
         return false;
     }
+    // Asked once: every day-block lookup needs the format flags.
+    m_format = AskFormat();
     ReadRunningDay();
     ReadDayList();
     if (m_runningDayDate != 0)
@@ -80,6 +82,8 @@ void CVelkUsrFile::Close()
     m_firstDay = quillon::DateTime();
     m_lastDay = quillon::DateTime();
     m_runningDayDate = 0;
+    m_format.reset();
+    m_dayBlocks.Clear();
     CMemFileMapping::Close();
 }
 
@@ -95,7 +99,15 @@ void CVelkUsrFile::Fail()
 
 uint8_t* CVelkUsrFile::FileBytes(uint64_t offset, uint64_t length)
 {
-    return CMemFileMapping::PointerAt(static_cast<int64_t>(offset), length);
+    return ViewBytes(static_cast<int64_t>(offset), length);
+}
+
+uint8_t* CVelkUsrFile::WatchedRecord(uint32_t offset, uint8_t tag, uint64_t length)
+{
+    uint8_t* record = TaggedRecord(offset, tag, length);
+    if (record)
+        Watch(offset, 1 + length);
+    return record;
 }
 
 uint32_t CVelkUsrFile::HeaderWord(size_t offset)
@@ -113,12 +125,12 @@ uint8_t* CVelkUsrFile::TaggedRecord(uint32_t offset, uint8_t tag, uint64_t lengt
 bool CVelkUsrFile::ReadRecords()
 {
     if (const uint32_t offset = HeaderWord(kUsrPatientBlockOffset)) {
-        m_patient = TaggedRecord(offset, kTagPatient, kPatientRecordSize);
+        m_patient = WatchedRecord(offset, kTagPatient, kPatientRecordSize);
         if (!m_patient)
             return false;
     }
     if (const uint32_t offset = HeaderWord(kUsrDeviceBlockOffset)) {
-        m_device = TaggedRecord(offset, kTagDevice, kDeviceRecordSize);
+        m_device = WatchedRecord(offset, kTagDevice, kDeviceRecordSize);
         if (!m_device)
             return false;
         if (m_device[kDeviceTypeOffset] == kDeviceTypeModelDecides)
@@ -143,14 +155,14 @@ bool CVelkUsrFile::ReadSettings()
         const std::optional<uint32_t> entry = DirectoryEntry(kTagSettings);
         if (entry && static_cast<int32_t>(*entry) > 0) {
             // A directory that names a record which is not there leaves the settings not found.
-            if (uint8_t* record = TaggedRecord(*entry, kTagSettings, kSettingsRecordSize - 1)) {
+            if (uint8_t* record = WatchedRecord(*entry, kTagSettings, kSettingsRecordSize - 1)) {
                 m_settings = record + 1;
                 m_settingsOffset = *entry;
             }
             return true;
         }
     }
-    uint8_t* record = TaggedRecord(kFixedSettingsOffset, kTagSettings, kSettingsRecordSize - 1);
+    uint8_t* record = WatchedRecord(kFixedSettingsOffset, kTagSettings, kSettingsRecordSize - 1);
     if (!record)
         return false;
     m_settings = record + 1;
@@ -181,13 +193,13 @@ uint8_t* CVelkUsrFile::FindDeviceRecordEx()
     const std::optional<uint32_t> offset = DirectoryEntry(kTagDeviceEx);
     if (!offset || static_cast<int32_t>(*offset) <= 0)
         return nullptr;
-    return TaggedRecord(*offset, kTagDeviceEx, kDeviceRecordExSize);
+    return WatchedRecord(*offset, kTagDeviceEx, kDeviceRecordExSize);
 }
 
 uint8_t* CVelkUsrFile::GetDeviceUsage()
 {
     // Only a record whose 16 bytes are all in the file.
-    return IsOpen() ? FileBytes(kDeviceUsageOffset, kDeviceUsageSize) : nullptr;
+    return IsOpen() ? CMemFileMapping::PointerAt(kDeviceUsageOffset, kDeviceUsageSize) : nullptr;
 }
 
 uint32_t CVelkUsrFile::GetFormatVersion() const
@@ -195,14 +207,20 @@ uint32_t CVelkUsrFile::GetFormatVersion() const
     return const_cast<CVelkUsrFile*>(this)->HeaderWord(kUsrVersionOffset);
 }
 
+CVelkUsrFile::Format CVelkUsrFile::AskFormat()
+{
+    Format format;
+    if (m_context.currentModelFamily)
+        format.modelFamily = m_context.currentModelFamily();
+    if (format.modelFamily.isEmpty())
+        format.modelFamily = OwnModelFamilyText();
+    format.flags = FormatFlags(GetFormatVersion(), format.modelFamily);
+    return format;
+}
+
 QString CVelkUsrFile::ModelFamilyText()
 {
-    if (m_context.currentModelFamily) {
-        const QString family = m_context.currentModelFamily();
-        if (!family.isEmpty())
-            return family;
-    }
-    return OwnModelFamilyText();
+    return m_format ? m_format->modelFamily : AskFormat().modelFamily;
 }
 
 QString CVelkUsrFile::OwnModelFamilyText()
@@ -214,7 +232,7 @@ QString CVelkUsrFile::OwnModelFamilyText()
 
 uint32_t CVelkUsrFile::GetFormatFlags()
 {
-    return FormatFlags(GetFormatVersion(), ModelFamilyText());
+    return m_format ? m_format->flags : AskFormat().flags;
 }
 
 QString CVelkUsrFile::GetDeviceText0() const
@@ -268,8 +286,16 @@ void CVelkUsrFile::ReadDayList()
     const uint64_t mostEntries = GetSize() / (kDayEntryHeadSize + kShortDayRecordSize);
     const uint64_t count = std::min<uint64_t>(Le32(list), mostEntries);
     uint32_t next = Le32(list + 4);
-    std::unordered_set<uint32_t> visited;
-    for (uint64_t i = 0; i < count && visited.insert(next).second; ++i) {
+    // An offset at or past the end of the file is never visited: reading there ends the chain.
+    std::vector<bool> visited(GetSize());
+    const auto firstVisit = [&visited](uint32_t offset) {
+        if (offset >= visited.size())
+            return true;
+        const bool first = !visited[offset];
+        visited[offset] = true;
+        return first;
+    };
+    for (uint64_t i = 0; i < count && firstVisit(next); ++i) {
         uint8_t* entry = FileBytes(next, kDayEntryHeadSize + kShortDayRecordSize);
         if (!entry || entry[0] != kTagDayEntry)
             break;
@@ -284,8 +310,17 @@ void CVelkUsrFile::ReadDayList()
 
 void CVelkUsrFile::SettleDayList()
 {
-    std::stable_sort(m_days.begin(), m_days.end(),
-                     [](DayRecord a, DayRecord b) { return LessByPackedDate(a, b); });
+    // Each date is read once; a day list in date order, as the card writes it, needs no sorting.
+    std::vector<std::pair<PackedDate, DayRecord>> dated;
+    dated.reserve(m_days.size());
+    for (const DayRecord day : m_days)
+        dated.emplace_back(DateOf(day), day);
+    const auto earlier = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(dated.begin(), dated.end(), earlier)) {
+        std::stable_sort(dated.begin(), dated.end(), earlier);
+        for (size_t i = 0; i < dated.size(); ++i)
+            m_days[i] = dated[i].second;
+    }
     const quillon::DateTime noData(2000, 1, 1);
     m_firstDay = m_days.empty() ? noData : PackedDateToDate(DateOf(m_days.front()));
     m_lastDay = m_days.empty() ? noData : PackedDateToDate(DateOf(m_days.back()));
@@ -327,6 +362,13 @@ uint8_t* CVelkUsrFile::PointerAt(int64_t offset, uint64_t length, PackedDate key
     return CMemFileMapping::PointerAt(offset, length, key);
 }
 
+uint8_t* CVelkUsrFile::BlockBytes(uint32_t reference, uint64_t length, PackedDate key)
+{
+    if (m_runningDayDate != 0 && key == m_runningDayDate)
+        return RunningDayBlock(reference, length);
+    return FileBytes(reference, length);
+}
+
 uint8_t* CVelkUsrFile::RunningDayBlock(uint32_t reference, uint64_t length)
 {
     for (std::vector<uint8_t>& block : m_runningDay.blocks) {
@@ -357,50 +399,52 @@ uint8_t* CVelkUsrFile::BlockListOf(DayRecord day, uint64_t& available)
 
 std::span<uint8_t> CVelkUsrFile::DayBlock(DayRecord day, uint8_t tag)
 {
-    std::span<uint8_t> first;
-    VisitDayBlocks(day, tag, [&first](std::span<uint8_t> block) {
-        first = block;
-        return false;
-    });
-    return first;
+    return DayBlockLists::First(DayBlockEntries(day), tag);
 }
 
 std::vector<std::span<uint8_t>> CVelkUsrFile::DayBlocks(DayRecord day, uint8_t tag)
 {
-    std::vector<std::span<uint8_t>> blocks;
-    VisitDayBlocks(day, tag, [&blocks](std::span<uint8_t> block) {
-        if (!block.empty())
-            blocks.push_back(block);
-        return true;
-    });
-    return blocks;
+    return DayBlockLists::All(DayBlockEntries(day), tag);
 }
 
-void CVelkUsrFile::VisitDayBlocks(DayRecord day, uint8_t tag, const std::function<bool(std::span<uint8_t>)>& visit)
+const DayBlockLists::Entries& CVelkUsrFile::DayBlockEntries(DayRecord day)
 {
-    const size_t itemSize = DayBlockItemSize(tag, GetFormatFlags());
+    static const DayBlockLists::Entries none;
+    if (!IsOpen() || day.size() < kShortDayRecordSize)
+        return none;
+    if (const DayBlockLists::Entries* kept = m_dayBlocks.Find(day.data()))
+        return *kept;
+    return m_dayBlocks.Keep(day.data(), ReadDayBlockEntries(day));
+}
+
+DayBlockLists::Entries CVelkUsrFile::ReadDayBlockEntries(DayRecord day)
+{
+    DayBlockLists::Entries entries;
     uint64_t available = 0;
-    const uint8_t* list = itemSize != 0 && day.size() >= kShortDayRecordSize ? BlockListOf(day, available) : nullptr;
+    const uint8_t* list = BlockListOf(day, available);
     if (!list)
-        return;
+        return entries;
+    const uint32_t flags = GetFormatFlags();
     const PackedDate key = DateOf(day);
     for (uint64_t at = 0; at < available && list[at] != kTagEnd; at += kEntrySize) {
         if (available - at < kEntrySize)
             break;
-        if (list[at] != tag)
+        const uint8_t tag = list[at];
+        const size_t itemSize = DayBlockItemSize(tag, flags);
+        if (itemSize == 0)
             continue;
         const uint32_t reference = Le32(list + at + 1);
-        const uint8_t* head = PointerAt(reference, kBlockHeadSize, key);
-        std::span<uint8_t> block;
+        const uint8_t* head = BlockBytes(reference, kBlockHeadSize, key);
+        DayBlockLists::Entry entry{tag, {}};
         if (head && head[0] == tag) {
             // At most 2^32 items of at most 30 bytes: no overflow in 64 bits.
             const uint64_t length = kBlockHeadSize + uint64_t{Le32(head + 1)} * itemSize;
-            if (uint8_t* bytes = PointerAt(reference, length, key))
-                block = std::span<uint8_t>(bytes, length);
+            if (uint8_t* bytes = BlockBytes(reference, length, key))
+                entry.block = std::span<uint8_t>(bytes, length);
         }
-        if (!visit(block))
-            return;
+        entries.push_back(entry);
     }
+    return entries;
 }
 
 int CVelkUsrFile::SaveUserInfo()

@@ -3,13 +3,13 @@
 // days with their per-day blocks, and the running day (the day in progress). The whole file is one view that is
 // never moved while the file is open, so the record pointers and the day list stay valid until Close or the
 // next Open. The patient record and the settings are changed in place and written back by SaveUserInfo and
-// SaveSettings.
+// SaveSettings (and, when never saved, on Close); the device records too are watched for changes. A change
+// through a day record or a day block must be flushed at once.
 //
 // The file comes from outside: every block, record and list is checked to lie wholly inside the file before it
 // is used. A mandatory block that does not (or does not carry its tag) fails the open with "FileError"; an
 // optional one counts as absent.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -18,6 +18,7 @@
 
 #include "PackedDate.h"
 #include "app/data/model/DateTime.h"
+#include "app/data/cardfiles/DayBlockLists.h"
 #include "app/data/cardfiles/MemFileMapping.h"
 #include "app/data/model/RunningDaySummary.h"
 #include "app/data/cardfiles/UsrFileContext.h"
@@ -53,7 +54,8 @@ public:
     bool DaysOfRange(std::vector<DayRecord>& result, const quillon::DateTime& from,
                      const quillon::DateTime& to) const;
     // A block of a day (tag 0x81 to 0x87) from the day's block list: tag, item count and all its items. Empty
-    // when the day has no such block or it does not lie wholly inside the file.
+    // when the day has no such block or the first entry with this tag names no block carrying the tag wholly
+    // inside the file. A day's block list is read once, at its first lookup; later lookups are cheap.
     std::span<uint8_t> DayBlock(DayRecord day, uint8_t tag);
     // Every block of the day's block list with this tag that carries its tag and lies wholly inside the file,
     // in list order.
@@ -68,8 +70,10 @@ public:
     uint8_t* GetSettings() const { return m_settings; }
 
     uint32_t GetFormatVersion() const;
+    // The flags of the format version and ModelFamilyText.
     uint32_t GetFormatFlags();
-    // The model family text of the current card source when there is one, else OwnModelFamilyText.
+    // The model family text of the current card source when there is one, else OwnModelFamilyText. While the
+    // file is open this is the answer taken once at open, as soon as the file's own records were read.
     QString ModelFamilyText();
     // The model family text from this file's own version word and device records. A card source answers its
     // own model-family question with this one (never with ModelFamilyText, which may ask that source again).
@@ -106,15 +110,28 @@ private:
     uint32_t HeaderWord(size_t offset);
     // The record behind a header offset: its tag must be `tag` and `length` bytes must follow it.
     uint8_t* TaggedRecord(uint32_t offset, uint8_t tag, uint64_t length);
+    // A tagged record that is handed out for changing: watched, so that a change never flushed is written back.
+    uint8_t* WatchedRecord(uint32_t offset, uint8_t tag, uint64_t length);
     // The offset in the first directory entry with this tag; nothing without a directory or such an entry.
     std::optional<uint32_t> DirectoryEntry(uint8_t tag);
+    // The model family (the current card source's, else the file's own) and the flags it gives.
+    struct Format
+    {
+        QString modelFamily;
+        uint32_t flags = 0;
+    };
+    Format AskFormat();
     uint8_t* BlockListOf(DayRecord day, uint64_t& available);
-    // Calls `visit` with each entry of the day's block list that has this tag, in order, until it returns
-    // false: the block, or an empty span when the entry's block lacks its tag or leaves the file.
-    void VisitDayBlocks(DayRecord day, uint8_t tag, const std::function<bool(std::span<uint8_t>)>& visit);
+    // The entries of the day's block list, read at the first call for the day and kept until Close.
+    const DayBlockLists::Entries& DayBlockEntries(DayRecord day);
+    DayBlockLists::Entries ReadDayBlockEntries(DayRecord day);
+    // A block's bytes: the running day's in-memory block when the key is the running day's date, else the file's.
+    uint8_t* BlockBytes(uint32_t reference, uint64_t length, PackedDate key);
     uint8_t* RunningDayBlock(uint32_t reference, uint64_t length);
 
     UsrFileContext m_context;
+    std::optional<Format> m_format;  // taken at open
+    DayBlockLists m_dayBlocks;
     uint8_t* m_patient = nullptr;
     uint8_t* m_device = nullptr;
     uint8_t* m_settings = nullptr;

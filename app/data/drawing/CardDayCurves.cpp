@@ -236,22 +236,31 @@ void DrawDetailCurve(platform::DrawContext* dc, const DetailRecords& records, ui
 
     for (int64_t groupStart = 0; groupStart < count; groupStart += group) {
         const int64_t groupEnd = std::min(groupStart + group, count);
+        // The first record of the group with the lowest value and the first with the highest.
         std::optional<size_t> lowest;
-        std::optional<size_t> highest;
+        size_t highest = 0;
+        uint16_t lowValue = 0;
+        uint16_t highValue = 0;
         for (int64_t k = groupStart; k < groupEnd; ++k) {
             const size_t index = first + static_cast<size_t>(k);
             const uint16_t value = records.field(index, channel.field);
-            if (!records.belongsTo(index, sessionId) || value == 0)
+            if (value == 0 || !records.belongsTo(index, sessionId))
                 continue;
-            if (!lowest || value < records.field(*lowest, channel.field))
+            if (!lowest) {
+                lowest = highest = index;
+                lowValue = highValue = value;
+            } else if (value < lowValue) {
                 lowest = index;
-            if (!highest || value > records.field(*highest, channel.field))
+                lowValue = value;
+            } else if (value > highValue) {
                 highest = index;
+                highValue = value;
+            }
         }
         if (!lowest)
             continue;
-        const size_t earlier = std::min(*lowest, *highest);
-        const size_t later = std::max(*lowest, *highest);
+        const size_t earlier = std::min(*lowest, highest);
+        const size_t later = std::max(*lowest, highest);
         plot(earlier);
         if (later != earlier)
             plot(later);

@@ -57,6 +57,20 @@ struct Scale
         low = std::min(low, sample);
         high = std::max(high, sample);
     }
+    // Takes the samples of one record: their own smallest and largest first, in a loop the compiler can widen.
+    template <typename Sample, int Count>
+    void takeRecord(const uint8_t* first)
+    {
+        Sample smallest = std::numeric_limits<Sample>::max();
+        Sample largest = std::numeric_limits<Sample>::min();
+        for (int k = 0; k < Count; ++k) {
+            const auto sample = static_cast<Sample>(first[2 * k] | first[2 * k + 1] << 8);
+            smallest = std::min(smallest, sample);
+            largest = std::max(largest, sample);
+        }
+        take(smallest);
+        take(largest);
+    }
     int64_t range() const { return high > low ? high - low + 1 : 1; }
 };
 
@@ -79,6 +93,13 @@ struct TimedSamples
     bool takesPart(size_t) const { return true; }
     static constexpr int samples() { return kRecordSamples; }
     int64_t sample(size_t i, int k) const { return Le16(records.data() + i * kTimedRecordSize + 2 * k); }
+    Scale scale() const
+    {
+        Scale scale;
+        for (size_t i = 0; i < count(); ++i)
+            scale.takeRecord<uint16_t, kRecordSamples>(records.data() + i * kTimedRecordSize);
+        return scale;
+    }
     size_t firstAtOrAfter(int64_t second, size_t from) const
     {
         size_t low = from;
@@ -109,6 +130,15 @@ struct DetailSamples
     {
         return static_cast<int16_t>(records.field(i, kDetailFlowOffset + 2 * static_cast<size_t>(k)));
     }
+    Scale scale() const
+    {
+        Scale scale;
+        for (size_t i = 0; i < count(); ++i) {
+            if (takesPart(i))
+                scale.takeRecord<int16_t, kDetailSamples>(records.record(i).subspan(kDetailFlowOffset).data());
+        }
+        return scale;
+    }
     size_t firstAtOrAfter(int64_t second, size_t from) const
     {
         return records.lowerBound(origin.addSeconds(second), from);
@@ -116,7 +146,8 @@ struct DetailSamples
 };
 
 // The timed and detail forms: records placed by their second, a gap of more than two seconds drawn along the
-// baseline, the window's rest drawn along the baseline up to the day's therapy end.
+// baseline as far as it lies inside the window, the window's rest drawn along the baseline up to the day's
+// therapy end.
 template <typename Samples>
 void DrawTimedFlow(const Samples& source, platform::DrawContext* dc, int windowMinutes, int start, int dayMinutes,
                    const FlowBox& box)
@@ -124,14 +155,7 @@ void DrawTimedFlow(const Samples& source, platform::DrawContext* dc, int windowM
     const size_t count = source.count();
     if (count == 0 || windowMinutes <= 0)
         return;
-    Scale scale;
-    for (size_t i = 0; i < count; ++i) {
-        if (!source.takesPart(i))
-            continue;
-        for (int k = 0; k < Samples::samples(); ++k)
-            scale.take(source.sample(i, k));
-    }
-
+    const Scale scale = source.scale();
     const SelectedPen pen(dc, 1, kFlowColour);
     Polyline line(dc);
     const int64_t base = int64_t{start} * 60;
@@ -156,7 +180,9 @@ void DrawTimedFlow(const Samples& source, platform::DrawContext* dc, int windowM
         if (second < previous)
             continue;
         if (second - previous > 2) {
-            for (int64_t missing = previous + 1; missing < second; ++missing)
+            // Only the part of the gap inside the window: a damaged record may lie ages after its neighbour.
+            const int64_t gapEnd = std::min(second, base + windowSeconds);
+            for (int64_t missing = std::max(previous + 1, base); missing < gapEnd; ++missing)
                 line.to(secondX(missing), baseline);
             previous = second;
             continue;

@@ -43,7 +43,6 @@ protected:
     QTemporaryDir m_dir;
 };
 
-}  // namespace
 
 TEST_F(BpdFileTest, OneFileGivesASessionsRecordsInOrderWhateverTheNameCase)
 {
@@ -211,3 +210,5 @@ TEST_F(BpdFileTest, RangesBeyondTheFileOrLongerThanANightGiveNothing)
     EXPECT_FALSE(missing.Open(base(), CVelkBpdFile::kSingleFile));
     EXPECT_FALSE(missing.IsOpen());
 }
+
+}  // namespace

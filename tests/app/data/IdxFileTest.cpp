@@ -36,7 +36,6 @@ protected:
     QTemporaryDir m_dir;
 };
 
-}  // namespace
 
 TEST_F(IdxFileTest, SessionCountComesFromWholeRecordsAfterTheHeader)
 {
@@ -168,3 +167,5 @@ TEST_F(IdxFileTest, SessionFieldsReadAndStatisticsCacheWritesPersist)
     EXPECT_EQ(bytes[2048 + 512 + 404], 0x00);
     EXPECT_EQ(bytes[2048 + 384], 0xFF);
 }
+
+}  // namespace

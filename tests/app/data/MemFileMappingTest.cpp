@@ -44,7 +44,6 @@ protected:
     uint64_t m_size = 0;
 };
 
-}  // namespace
 
 TEST_F(MemFileMappingTest, SequentialRecordsLoadOneViewPerWindow)
 {
@@ -151,6 +150,45 @@ TEST_F(MemFileMappingTest, UnflushedChangeReachesTheFileWhenTheViewMovesOn)
     EXPECT_EQ(readFile(m_path)[301], patternAt(301));
 }
 
+// A reader's own view of bytes that it only reads, or whose changes it flushes at once.
+class ReaderView : public CMemFileMapping
+{
+public:
+    ReaderView() : CMemFileMapping(kUnit) {}
+    using CMemFileMapping::ViewBytes;
+};
+
+TEST_F(MemFileMappingTest, ChangeWhoseFlushFailedIsWrittenBackOnceTheFileTakesIt)
+{
+    ReaderView file;
+    ASSERT_TRUE(file.Open(m_path, 0));
+    uint8_t* place = file.ViewBytes(5000, 10);
+    ASSERT_NE(place, nullptr);
+    std::fill_n(place, 10, 0x5A);
+    std::filesystem::resize_file(m_path.toStdString(), 4000);
+    EXPECT_FALSE(file.Flush(5000, 10));
+    std::filesystem::resize_file(m_path.toStdString(), m_size);
+    file.Close();
+    const std::vector<uint8_t> bytes = readFile(m_path);
+    EXPECT_EQ(bytes[4999], 0);
+    EXPECT_EQ(bytes[5000], 0x5A);
+    EXPECT_EQ(bytes[5009], 0x5A);
+    EXPECT_EQ(bytes[5010], 0);
+}
+
+TEST_F(MemFileMappingTest, BytesOnlyReadAreNeverWrittenBack)
+{
+    const auto written = std::filesystem::last_write_time(m_path.toStdString());
+    {
+        ReaderView file;
+        ASSERT_TRUE(file.Open(m_path, 0));
+        ASSERT_NE(file.ViewBytes(0, m_size), nullptr);
+        ASSERT_NE(file.PointerAt(300, 1), nullptr);
+        EXPECT_TRUE(file.FlushAll());
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(m_path.toStdString()), written);
+}
+
 TEST_F(MemFileMappingTest, OpenRefusesMissingAndEmptyFilesAndReplacesAnOpenFile)
 {
     CMemFileMapping file(kUnit);
@@ -191,3 +229,5 @@ TEST_F(MemFileMappingTest, FileTruncatedWhileOpenGivesFailedReadsNotACrash)
     file.Close();
     EXPECT_EQ(std::filesystem::file_size(m_path.toStdString()), 1000u);
 }
+
+}  // namespace

@@ -29,7 +29,6 @@ protected:
     testsupport::ScratchHome m_home;
 };
 
-}  // namespace
 
 TEST_F(Folders, FollowTheDesktopSettingsWithHomeFallbacks)
 {
@@ -83,3 +82,5 @@ TEST(ProgramFolder, IsTheExecutablesFolder)
 {
     EXPECT_EQ(platform::programFolder(), QCoreApplication::applicationDirPath());
 }
+
+}  // namespace

@@ -37,8 +37,6 @@ protected:
     QTemporaryDir m_dir;
 };
 
-}  // namespace
-
 TEST_F(FakeTtyClass, ListsRealSerialPortsInFamilyAndNumberOrder)
 {
     addPort("ttyS10", true, "4");
@@ -65,3 +63,5 @@ TEST_F(FakeTtyClass, ExtraPortsComeLastInTheirOrder)
               (std::vector<std::string>{"/dev/ttyUSB0", "/dev/pts/9", "/tmp/sim port"}));
     EXPECT_EQ(platform::listSerialPorts(root() / "missing"), (std::vector<std::string>{"/dev/pts/9", "/tmp/sim port"}));
 }
+
+}  // namespace

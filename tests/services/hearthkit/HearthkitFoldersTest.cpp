@@ -48,8 +48,6 @@ protected:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
-}  // namespace
-
 TEST_F(HearthkitFolders, DataFolderIsMadeInsideTheDocumentsFolder)
 {
     auto kit = makeKit();
@@ -124,3 +122,5 @@ TEST(HearthkitProcess, TerminateSelfEndsAtOnceWithExitCodeZero)
         },
         testing::ExitedWithCode(0), "");
 }
+
+}  // namespace

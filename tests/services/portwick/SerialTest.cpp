@@ -46,8 +46,6 @@ protected:
     PseudoTerminal m_pty;
 };
 
-}  // namespace
-
 TEST_F(SerialOnPseudoTerminal, OpensRaw8N1AtTheKeptRate)
 {
     for (const auto& [baud, code] : {std::pair{9600, B9600}, std::pair{115200, B115200}}) {
@@ -214,3 +212,5 @@ TEST(Serial, PortListEmptiesTheCallersListAndEndsWithTheExtraPorts)
     ASSERT_FALSE(ports.isEmpty());
     EXPECT_EQ(ports.last(), "/dev/pts/3");
 }
+
+}  // namespace

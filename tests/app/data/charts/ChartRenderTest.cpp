@@ -30,8 +30,6 @@ int PixelsOfColour(const QImage& image, int left, int top, int right, int bottom
     return count;
 }
 
-}  // namespace
-
 class ChartRenderTest : public ChartSourceTest
 {
 };
@@ -77,3 +75,5 @@ TEST_F(ChartRenderTest, DemoNightRenderedToPngShowsEveryCurve)
         EXPECT_EQ(PixelsOfColour(picture, 0, band.top, x - 6, band.top + band.height, band.colour), 0);
     }
 }
+
+}  // namespace

@@ -35,8 +35,6 @@ cardgen::DayData DayWithBlocks(std::vector<cardgen::DayBlockData> blocks, uint8_
     return day;
 }
 
-}  // namespace
-
 class DayCurvesTest : public ChartSourceTest
 {
 };
@@ -190,3 +188,5 @@ TEST_F(DayCurvesTest, EventMarksInsideTheWindowWithCentralApneasOnlyWhenTheDataS
         EXPECT_EQ(texts.contains(QStringLiteral("TextOut(630,60,\"text of Central\")")), split);
     }
 }
+
+}  // namespace

@@ -58,8 +58,6 @@ int MoveCount(const QStringList& calls)
                                           [](const QString& call) { return call.startsWith(QStringLiteral("MoveTo")); }));
 }
 
-}  // namespace
-
 class DetailChartsTest : public ChartSourceTest
 {
 };
@@ -245,3 +243,5 @@ TEST_F(DetailChartsTest, ReadoutIsEmptiedWhenAFileOpensOrAnotherDayBecomesCurren
     ASSERT_TRUE(m_source->Open(UserPath()));
     EXPECT_EQ(Readout(), (std::array<QString, 8>{}));
 }
+
+}  // namespace

@@ -18,7 +18,8 @@ std::vector<uint8_t> TimedRecords(const std::vector<uint32_t>& seconds)
     for (const uint32_t second : seconds) {
         for (int k = 0; k < 10; ++k)
             items.insert(items.end(), {static_cast<uint8_t>(second), 0});
-        items.insert(items.end(), {static_cast<uint8_t>(second), static_cast<uint8_t>(second >> 8), 0, 0});
+        items.insert(items.end(), {static_cast<uint8_t>(second), static_cast<uint8_t>(second >> 8),
+                                   static_cast<uint8_t>(second >> 16), static_cast<uint8_t>(second >> 24)});
     }
     return items;
 }
@@ -97,6 +98,70 @@ TEST(FlowStrip, PerMinuteRecordsDrawAPauseFlatAndNeverReadPastTheRecords)
     EXPECT_EQ(calls.last(), QStringLiteral("LineTo(2099,2)"));
 }
 
+namespace {
+
+// Records at the seconds 100 and 101 of the therapy day, then one whose time is damaged (ages after its
+// neighbours), then 200, 250, 400 and 500. The window starts at second 60 and is four minutes long, ten pixels a
+// second.
+constexpr int kDamagedAt = 2;
+const std::vector<uint32_t> kSecondsAroundDamage = {100, 101, 0, 200, 250, 400, 500};
+const VelkData::FlowBox kTenPixelsASecond{0, 0, 2400, 100};
+
+void DrawTimedWithADamagedTime(RecordingContext& dc)
+{
+    std::vector<uint32_t> seconds = kSecondsAroundDamage;
+    seconds[kDamagedAt] = 4'000'000'000u;  // 127 years on
+    VelkData::DrawFlowFromTimedRecords(TimedRecords(seconds), &dc, 4, 1, 10, kTenPixelsASecond);
+}
+
+void DrawDetailWithADamagedTime(RecordingContext& dc)
+{
+    const cardgen::Moment noon{2012, 3, 1, 12, 0, 0};
+    std::vector<uint8_t> bytes;
+    for (size_t k = 0; k < kSecondsAroundDamage.size(); ++k) {
+        cardgen::DetailRecord record;
+        record.sessionId = 7;
+        record.time = k == kDamagedAt ? cardgen::Moment{9012, 3, 1, 13, 0, 0} : noon.plusSeconds(kSecondsAroundDamage[k]);
+        const auto recordBytes = cardgen::detailRecordBytes(record);
+        bytes.insert(bytes.end(), recordBytes.begin(), recordBytes.end());
+    }
+    const VelkData::DetailRecords records(bytes.data(), kSecondsAroundDamage.size());
+    VelkData::DrawFlowFromDetailRecords(records, 7, quillon::DateTime(2012, 3, 1, 12, 0, 0), &dc, 4, 1, 10,
+                                        kTenPixelsASecond);
+}
+
+struct DamagedTimeCase
+{
+    const char* form;
+    void (*draw)(RecordingContext&);
+    int samplesPerRecord;
+};
+
+class FlowStripDamagedTime : public testing::TestWithParam<DamagedTimeCase>
+{
+};
+
+
+TEST_P(FlowStripDamagedTime, GapToARecordFarAheadIsDrawnOnlyInsideTheWindow)
+{
+    RecordingContext dc;
+    GetParam().draw(dc);
+    const QStringList calls = CurveCalls(dc, kFlowPen);
+    // The baseline up to the first record, the samples of the seconds 100 and 101, then the gap along the
+    // baseline one point a second from 102 to the window's last second (299); what follows the damaged record
+    // lies before it and is not drawn.
+    EXPECT_EQ(calls.size(), 2 + 2 * GetParam().samplesPerRecord + 198);
+    EXPECT_EQ(calls.value(2 + 2 * GetParam().samplesPerRecord), QStringLiteral("LineTo(420,100)"));
+    EXPECT_EQ(calls.last(), QStringLiteral("LineTo(2390,100)"));
+    const std::vector<int> xs = Xs(calls);
+    EXPECT_LE(*std::max_element(xs.begin(), xs.end()), 2390);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FlowStripDamagedTime,
+                         testing::Values(DamagedTimeCase{"timed", DrawTimedWithADamagedTime, 10},
+                                         DamagedTimeCase{"detail", DrawDetailWithADamagedTime, 25}),
+                         [](const testing::TestParamInfo<DamagedTimeCase>& info) { return info.param.form; });
+
 class FlowSourceTest : public ChartSourceTest
 {
 };
@@ -161,3 +226,5 @@ TEST_F(FlowSourceTest, WaveformFromDetailRecordsLeavesOutOtherSessions)
     EXPECT_EQ(calls.first(), QStringLiteral("MoveTo(0,230)"));
     EXPECT_EQ(calls.at(24), QStringLiteral("LineTo(24,0)"));
 }
+
+}  // namespace

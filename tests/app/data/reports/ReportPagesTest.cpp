@@ -61,8 +61,6 @@ QStringList TextsAt(const RecordingContext& dc, std::initializer_list<int> xs)
     return texts;
 }
 
-}  // namespace
-
 class ReportPagesTest : public ChartSourceTest
 {
 };
@@ -250,3 +248,5 @@ TEST_F(ReportPagesTest, OneDayReportPrintedOnAPdfPage)
     for (const char* expected : {"Ann Example", "22.9", "2180A3456", "2012-03-01", "07:05", "8.5", "15.0"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << " in\n" << text.toStdString();
 }
+
+}  // namespace

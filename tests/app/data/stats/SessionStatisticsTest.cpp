@@ -85,7 +85,6 @@ protected:
     CVelkBpdFile m_detail;
 };
 
-}  // namespace
 
 TEST_F(SessionStatisticsTest, CacheHoldsTheFiguresOfTheSessionsOwnRecords)
 {
@@ -203,3 +202,5 @@ TEST_F(SessionStatisticsTest, SessionLongerThanEighteenHoursDoesNotWrap)
     EXPECT_EQ(cache[388 - 384], 94);
     EXPECT_EQ(cache[402 - 384] | cache[403 - 384] << 8, kRecords / 60);
 }
+
+}  // namespace

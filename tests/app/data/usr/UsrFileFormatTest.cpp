@@ -67,6 +67,39 @@ INSTANTIATE_TEST_SUITE_P(
                     FlagsCase{0x15000200, 0x1000, false, "Kv2", "Kv2", "Kv1CPAP", 15}),
     [](const testing::TestParamInfo<FlagsCase>& info) { return CaseName(info.param); });
 
+// The current card source is asked once at each open; its answer holds for the flags and every day-block lookup
+// until the file closes.
+TEST_F(UsrFileTest, CurrentModelFamilyAskedOnceAtEachOpen)
+{
+    int asked = 0;
+    VelkFile::UsrFileContext context;
+    context.currentModelFamily = [&] {
+        ++asked;
+        return m_currentFamily;
+    };
+    m_reader.SetContext(context);
+    cardgen::DeviceFields device;
+    device.modelWord = 0x1000;
+    cardgen::DayData day = cardgen::marchDay(1, 90);
+    day.blocks = {cardgen::DayBlockData{0x81, 2, {20, 90}, {}}};
+    m_currentFamily = QStringLiteral("Kv2");
+    ASSERT_TRUE(WriteAndOpen(UsrWriter().version(0x15000200).device(device).day(day)));
+    EXPECT_EQ(asked, 1);
+
+    m_currentFamily.clear();
+    for (int lookup = 0; lookup < 3; ++lookup)
+        EXPECT_EQ(m_reader.DayBlock(m_reader.Days().front(), 0x81).size(), 5u + 2u);
+    EXPECT_EQ(m_reader.ModelFamilyText(), "Kv2");
+    EXPECT_EQ(m_reader.GetFormatFlags(), 15u);
+    EXPECT_EQ(asked, 1);
+
+    ASSERT_TRUE(m_reader.Open(QString::fromStdString(m_path.string())));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(m_reader.ModelFamilyText(), "Kv1CPAP");
+    EXPECT_EQ(m_reader.GetFormatFlags(), 7u);
+    EXPECT_EQ(asked, 2);
+}
+
 TEST(UsrModelFamily, RuleWithoutAFile)
 {
     using VelkData::ModelFamilyText;

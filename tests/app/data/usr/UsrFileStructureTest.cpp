@@ -170,6 +170,33 @@ TEST_F(UsrFileTest, DayBlocksAreFoundThroughTheBlockList)
     EXPECT_TRUE(m_reader.DayBlock(record, 0x84).empty());
 }
 
+// The first list entry of a tag answers DayBlock even when the block it names does not carry the tag; DayBlocks
+// leaves such entries out. Asked again, the answers stay.
+TEST_F(UsrFileTest, FirstEntryOfATagWinsAndItsBlockMustCarryTheTag)
+{
+    DayData day = marchDay(1, 90);
+    day.blocks = {DayBlockData{0x83, 3, {1, 2, 3}, {}}, DayBlockData{0x83, 3, {4, 5, 6}, {}},
+                  DayBlockData{0x84, 3, {7, 8, 9}, {}}, DayBlockData{0x84, 3, {10, 11, 12}, {}}};
+    UsrWriter writer;
+    writer.day(day);
+    // Entry head, short record, then the list of four entries and its end: the first block follows.
+    const uint32_t firstBlock = writer.dayEntryOffset(0) + 5 + 20 + 5 * 5;
+    writer.patch(firstBlock, {0x84});
+    ASSERT_TRUE(WriteAndOpen(writer));
+    const auto record = m_reader.Days().front();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(m_reader.DayBlock(record, 0x83).empty());
+        const auto obstructive = m_reader.DayBlocks(record, 0x83);
+        ASSERT_EQ(obstructive.size(), 1u);
+        EXPECT_EQ(obstructive[0][5], 4);
+        const std::span<uint8_t> hypopnea = m_reader.DayBlock(record, 0x84);
+        ASSERT_EQ(hypopnea.size(), 5u + 3u);
+        EXPECT_EQ(hypopnea[5], 7);
+        EXPECT_EQ(m_reader.DayBlocks(record, 0x84).size(), 2u);
+    }
+}
+
 TEST_F(UsrFileTest, DeviceAndPatientRecords)
 {
     cardgen::PatientFields patient;

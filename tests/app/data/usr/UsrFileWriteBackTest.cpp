@@ -37,6 +37,21 @@ TEST_F(UsrFileTest, PatientRecordWrittenInPlaceAndKept)
     EXPECT_TRUE(m_notifier.keys.empty());
 }
 
+// The records the reader hands out for changing keep their changes even when they are never saved: the file
+// gets them when it closes.
+TEST_F(UsrFileTest, UnsavedRecordChangesReachTheFileOnClose)
+{
+    ASSERT_TRUE(WriteAndOpen(UsrWriter()));
+    m_reader.GetUserInfo()[0] = 'U';
+    m_reader.GetSettings()[1] = 0x42;
+    m_reader.Close();
+
+    std::vector<uint8_t> expected = m_written;
+    expected[cardgen::kUsrPatientAt + 1] = 'U';
+    expected[cardgen::kUsrFixedSettingsAt + 2 + 1] = 0x42;
+    EXPECT_EQ(ReadFileBytes(m_path), expected);
+}
+
 TEST_F(UsrFileTest, SettingsWrittenWithFlagAndChecksum)
 {
     for (const SettingsPlace place : {SettingsPlace::Fixed, SettingsPlace::Directory}) {
