@@ -397,6 +397,14 @@ uint8_t* CVelkUsrFile::BlockListOf(DayRecord day, uint64_t& available)
     return FileBytes(offset, available);
 }
 
+int64_t CVelkUsrFile::FileOffsetOf(std::span<const uint8_t> bytes)
+{
+    const uint8_t* view = ViewBytes(0, GetSize());
+    if (!view || bytes.data() < view || bytes.data() + bytes.size() > view + GetSize())
+        return -1;
+    return bytes.data() - view;
+}
+
 std::span<uint8_t> CVelkUsrFile::DayBlock(DayRecord day, uint8_t tag)
 {
     return DayBlockLists::First(DayBlockEntries(day), tag);

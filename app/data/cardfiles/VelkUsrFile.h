@@ -47,6 +47,9 @@ public:
     // With the running day's date as key, `offset` is a reference from the running day's block list and the
     // in-memory block is returned; otherwise the file's bytes.
     uint8_t* PointerAt(int64_t offset, uint64_t length, PackedDate key = 0) override;
+    // Where bytes handed out by this reader (a day record, a block) lie in the file; -1 when they are not
+    // wholly inside its view.
+    int64_t FileOffsetOf(std::span<const uint8_t> bytes);
 
     // The day list: one record per date, sorted by date.
     const std::vector<DayRecord>& Days() const { return m_days; }

@@ -1,5 +1,7 @@
 #include "app/data/cardsource/OpenCardSet.h"
 
+#include <algorithm>
+
 #include "app/data/cardfiles/SessionStatistics.h"
 #include "app/data/cardfiles/UsrFileFormat.h"
 #include "app/data/cardfiles/UsrFileLayout.h"
@@ -88,10 +90,16 @@ void OpenCardSet::ReadDays(const quillon::DateTime& from, const quillon::DateTim
 void OpenCardSet::ReadSessions(const quillon::DateTime& from, const quillon::DateTime& to)
 {
     m_files.SessionsOfDays(m_sessions, from, to);
-    m_sessionMap.reserve(m_sessions.size());
-    // Sessions come in time order: a later session of a day replaces an earlier one.
+    m_sessionOfDay.reserve(m_sessions.size());
     for (const _IndexItem& session : m_sessions)
-        m_sessionMap.insert_or_assign(SessionTherapyPackedDate(session), session);
+        m_sessionOfDay.emplace_back(SessionTherapyPackedDate(session), session);
+    // Sessions come in time order: of the sessions of one day the last one stands.
+    std::stable_sort(m_sessionOfDay.begin(), m_sessionOfDay.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto sameDay = [](const auto& a, const auto& b) { return a.first == b.first; };
+    std::reverse(m_sessionOfDay.begin(), m_sessionOfDay.end());
+    m_sessionOfDay.erase(std::unique(m_sessionOfDay.begin(), m_sessionOfDay.end(), sameDay), m_sessionOfDay.end());
+    std::reverse(m_sessionOfDay.begin(), m_sessionOfDay.end());
 }
 
 void OpenCardSet::Close()
@@ -107,13 +115,14 @@ void OpenCardSet::Clear()
     m_days.clear();
     m_ownValues.clear();
     m_sessions.clear();
-    m_sessionMap.clear();
+    m_sessionOfDay.clear();
 }
 
 std::optional<_IndexItem> OpenCardSet::SessionOfDay(PackedDate day) const
 {
-    const auto found = m_sessionMap.find(day);
-    if (found == m_sessionMap.end())
+    const auto found = std::lower_bound(m_sessionOfDay.begin(), m_sessionOfDay.end(), day,
+                                        [](const auto& entry, PackedDate date) { return entry.first < date; });
+    if (found == m_sessionOfDay.end() || found->first != day)
         return std::nullopt;
     return found->second;
 }
@@ -197,12 +206,12 @@ bool OpenCardSet::WriteDayInUse(int day, bool inUse)
     if (record.size() <= kDayFlagsOffset)
         return false;
     VelkFile::CVelkUsrFile& user = m_files.UserFile();
-    const uint8_t* view = user.PointerAt(0, user.GetSize());
-    if (!view || record.data() < view || record.data() >= view + user.GetSize())
+    const int64_t at = user.FileOffsetOf(record);
+    if (at < 0)
         return false;
     const uint8_t before = record[kDayFlagsOffset];
     record[kDayFlagsOffset] = inUse ? before | kDayInUse : before & ~kDayInUse;
-    if (user.Flush(record.data() - view + static_cast<int64_t>(kDayFlagsOffset), 1))
+    if (user.Flush(at + static_cast<int64_t>(kDayFlagsOffset), 1))
         return true;
     record[kDayFlagsOffset] = before;
     return false;

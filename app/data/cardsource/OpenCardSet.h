@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -92,5 +92,6 @@ private:
     std::vector<DayRecord> m_days;
     std::vector<bool> m_ownValues;
     std::vector<VelkData::_IndexItem> m_sessions;
-    std::unordered_map<PackedDate, VelkData::_IndexItem> m_sessionMap;
+    // The session of each therapy day, by date.
+    std::vector<std::pair<PackedDate, VelkData::_IndexItem>> m_sessionOfDay;
 };
