@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/data/cardsource/CDataIOShell.h"
-#include "tests/support/RecordingSourceHost.h"
+#include "tests/benchmarks/QuietSourceHost.h"
 #include "tests/support/cardgen_cardset.h"
 #include "tests/support/cardgen_dayblocks.h"
 
@@ -77,7 +77,7 @@ struct TenYears
 // The one place where the benchmark makes a card source: every day of the card lies inside the selected window.
 std::unique_ptr<CDataIOShell> MakeSource()
 {
-    static RecordingSourceHost host;  // its selected window holds every day a card can store
+    static QuietSourceHost host;  // its selected window holds every day a card can store
     return std::make_unique<CDataIOShell>(host);
 }
 

@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/data/cardsource/CDataIOShell.h"
-#include "tests/support/RecordingSourceHost.h"
+#include "tests/benchmarks/QuietSourceHost.h"
 #include "platform/draw/ImageContext.h"
 #include "tools/demo-card/DemoCardSet.h"
 
@@ -22,7 +22,7 @@ namespace {
 constexpr int kHours = 8;
 
 // The one place where the benchmark makes a card source: the cursor readout goes to the host.
-std::unique_ptr<CDataIOShell> MakeSource(RecordingSourceHost& host)
+std::unique_ptr<CDataIOShell> MakeSource(QuietSourceHost& host)
 {
     return std::make_unique<CDataIOShell>(host);
 }
@@ -31,7 +31,7 @@ struct OpenNight
 {
     QTemporaryDir folder;
     std::filesystem::path userFile;
-    RecordingSourceHost host;
+    QuietSourceHost host;
     std::unique_ptr<CDataIOShell> source;
 
     OpenNight()
