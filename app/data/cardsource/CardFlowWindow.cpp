@@ -69,7 +69,7 @@ bool CardDetailCharts::DrawWaveform(int startMinute, platform::DrawContext* dc, 
     if (!day)
         return false;
     const int dayMinutes = CalcDayMinutes();
-    const FlowBox box{x, y, cx, cy};
+    const Band box{x, y, cx, cy};
     const bool timed = (m_identity.GetFeatureFlags() & kFormatShortExtraItems) != 0;
     const std::span<uint8_t> extra = m_set.Files().UserFile().DayBlock(*day, kBlockDayExtra);
     if (!extra.empty()) {

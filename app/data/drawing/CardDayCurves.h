@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "app/data/drawing/Band.h"
 #include "app/data/model/DetailRecordSearch.h"
 #include "platform/draw/GdiTypes.h"
 
@@ -14,14 +15,6 @@ class DrawContext;
 }
 
 namespace VelkData {
-
-struct Band
-{
-    int x = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
 
 struct Window
 {

@@ -150,7 +150,7 @@ struct DetailSamples
 // therapy end.
 template <typename Samples>
 void DrawTimedFlow(const Samples& source, platform::DrawContext* dc, int windowMinutes, int start, int dayMinutes,
-                   const FlowBox& box)
+                   const Band& box)
 {
     const size_t count = source.count();
     if (count == 0 || windowMinutes <= 0)
@@ -162,7 +162,7 @@ void DrawTimedFlow(const Samples& source, platform::DrawContext* dc, int windowM
     const int64_t rate = Samples::samples();
     const int64_t width = box.width;
     const int64_t windowSeconds = int64_t{windowMinutes} * 60;
-    const int64_t baseline = int64_t{box.y} + box.height;
+    const int64_t baseline = int64_t{box.top} + box.height;
     const auto secondX = [&](int64_t second) { return box.x + (second - base) * width / windowSeconds; };
 
     const size_t first = source.firstAtOrAfter(base, 0);
@@ -192,7 +192,7 @@ void DrawTimedFlow(const Samples& source, platform::DrawContext* dc, int windowM
         for (int k = 0; k < Samples::samples(); ++k) {
             const int64_t x = std::min<int64_t>(
                 box.x + ((second - base) * rate + k) * width / (windowSeconds * rate), int64_t{box.x} + width);
-            const int64_t y = box.y + int64_t{box.height} * (scale.high - source.sample(i, k)) / scale.range();
+            const int64_t y = box.top + int64_t{box.height} * (scale.high - source.sample(i, k)) / scale.range();
             if (!line.started() && x > box.x) {
                 line.to(box.x, baseline);
                 line.to(x, baseline);
@@ -244,7 +244,7 @@ std::vector<int> MapWindowToTherapyMinutes(std::span<const uint8_t> runItems, in
 
 void DrawFlowFromMinuteRecords(std::span<const uint8_t> records, platform::DrawContext* dc, int start,
                                int windowMinutes, const std::vector<int>& minuteIndices, int dayMinutes,
-                               const FlowBox& box)
+                               const Band& box)
 {
     const size_t count = records.size() / kMinuteRecordSize;
     if (count == 0 || windowMinutes <= 0)
@@ -257,7 +257,7 @@ void DrawFlowFromMinuteRecords(std::span<const uint8_t> records, platform::DrawC
 
     const SelectedPen pen(dc, 1, kFlowColour);
     Polyline line(dc);
-    const int64_t baseline = int64_t{box.y} + box.height;
+    const int64_t baseline = int64_t{box.top} + box.height;
     const int64_t samplesShown = int64_t{windowMinutes} * kSamplesPerMinute;
     const auto sampleX = [&](int64_t k) { return box.x + k * box.width / samplesShown; };
     const int64_t therapySamples = (int64_t{dayMinutes} - start) * kSamplesPerMinute;
@@ -284,14 +284,14 @@ void DrawFlowFromMinuteRecords(std::span<const uint8_t> records, platform::DrawC
 }
 
 void DrawFlowFromTimedRecords(std::span<const uint8_t> records, platform::DrawContext* dc, int windowMinutes,
-                              int start, int dayMinutes, const FlowBox& box)
+                              int start, int dayMinutes, const Band& box)
 {
     DrawTimedFlow(TimedSamples{records}, dc, windowMinutes, start, dayMinutes, box);
 }
 
 void DrawFlowFromDetailRecords(const DetailRecords& records, uint16_t sessionId, const quillon::DateTime& origin,
                                platform::DrawContext* dc, int windowMinutes, int start, int dayMinutes,
-                               const FlowBox& box)
+                               const Band& box)
 {
     DrawTimedFlow(DetailSamples{records, sessionId, origin}, dc, windowMinutes, start, dayMinutes, box);
 }

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "app/data/drawing/Band.h"
 #include "app/data/model/DetailRecordSearch.h"
 
 namespace platform {
@@ -15,14 +16,6 @@ class DrawContext;
 }
 
 namespace VelkData {
-
-struct FlowBox
-{
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 // Runs of a day's 0x81 block (pressure, minutes), two bytes each.
 // For the minutes m .. m + count - 1 of the therapy day: the index of each among the day's minutes of therapy
@@ -32,14 +25,14 @@ std::vector<int> MapWindowToTherapyMinutes(std::span<const uint8_t> runItems, in
 // 30-byte per-minute records: ten u16 samples each, 60 records per minute of therapy.
 void DrawFlowFromMinuteRecords(std::span<const uint8_t> records, platform::DrawContext* dc, int start,
                                int windowMinutes, const std::vector<int>& minuteIndices, int dayMinutes,
-                               const FlowBox& box);
+                               const Band& box);
 // 24-byte timed records: ten u16 samples and the u32 second of the therapy day, ascending.
 void DrawFlowFromTimedRecords(std::span<const uint8_t> records, platform::DrawContext* dc, int windowMinutes,
-                              int start, int dayMinutes, const FlowBox& box);
+                              int start, int dayMinutes, const Band& box);
 // The detail records of one session (25 signed samples each at byte 108); only the records with the data
 // marker and the session's id take part. `origin` is 12:00 of the session's therapy day.
 void DrawFlowFromDetailRecords(const DetailRecords& records, uint16_t sessionId, const quillon::DateTime& origin,
                                platform::DrawContext* dc, int windowMinutes, int start, int dayMinutes,
-                               const FlowBox& box);
+                               const Band& box);
 
 }  // namespace VelkData

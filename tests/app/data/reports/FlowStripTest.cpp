@@ -105,7 +105,7 @@ namespace {
 // second.
 constexpr int kDamagedAt = 2;
 const std::vector<uint32_t> kSecondsAroundDamage = {100, 101, 0, 200, 250, 400, 500};
-const VelkData::FlowBox kTenPixelsASecond{0, 0, 2400, 100};
+const VelkData::Band kTenPixelsASecond{0, 0, 2400, 100};
 
 void DrawTimedWithADamagedTime(RecordingContext& dc)
 {
