@@ -11,6 +11,7 @@
 // list and selection, the distributions, the statistics texts, the current day's settings texts, the detail
 // charts with the cursor readout, the report pages), and the program state comes through the source host.
 #include "CIDataIO.h"
+#include "app/data/cardfiles/INotifier.h"
 #include "app/data/cardsource/CardDayList.h"
 #include "app/data/cardsource/CardDaySettingsTexts.h"
 #include "app/data/cardsource/CardDayValues.h"
@@ -19,7 +20,6 @@
 #include "app/data/cardsource/CardIdentity.h"
 #include "app/data/cardsource/CardReportPages.h"
 #include "app/data/cardsource/CardStatisticsTexts.h"
-#include "app/data/cardfiles/INotifier.h"
 #include "app/data/cardsource/OpenCardSet.h"
 #include "app/data/model/TherapySettings.h"
 #include "app/data/sourcehost/ISourceHost.h"
