@@ -18,13 +18,21 @@ function(quillon_add_shared_library name)
 endfunction()
 
 # One GoogleTest program: quillon_add_test(NAME SOURCES a.cpp b.cpp LIBS x y)
-# Parameterised suites name their cases with a name generator; the test names are those names alone,
-# without the printed parameter appended.
+# In the normal build every test case is a ctest test of its own. Parameterised suites name their cases with a
+# name generator; the test names are those names alone, without the printed parameter appended. In the sanitizer
+# build, where starting an instrumented process costs three times as much, each program runs whole as one ctest
+# test; its output names the case that failed.
 function(quillon_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE quillon_test_support ${T_LIBS})
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
+  set(environment "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
+  if(QUILLON_SANITIZE)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+  else()
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+      PROPERTIES ENVIRONMENT "${environment}")
+  endif()
 endfunction()
 
