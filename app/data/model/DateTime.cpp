@@ -107,6 +107,14 @@ int DateTime::day() const
     return m_valid ? civilFromDays(floorDiv(m_seconds, kSecondsPerDay) + kZeroDay).day : -1;
 }
 
+DateTime::Date DateTime::date() const
+{
+    if (!m_valid)
+        return {-1, -1, -1};
+    const CivilDate civil = civilFromDays(floorDiv(m_seconds, kSecondsPerDay) + kZeroDay);
+    return {static_cast<int>(civil.year), civil.month, civil.day};
+}
+
 int DateTime::hour() const
 {
     return m_valid ? static_cast<int>((m_seconds - floorDiv(m_seconds, kSecondsPerDay) * kSecondsPerDay) / 3600) : -1;
@@ -134,7 +142,10 @@ DateTime DateTime::addSeconds(int64_t seconds) const
 
 QDate DateTime::toQDate() const
 {
-    return m_valid ? QDate(year(), month(), day()) : QDate();
+    if (!m_valid)
+        return QDate();
+    const Date fields = date();
+    return QDate(fields.year, fields.month, fields.day);
 }
 
 QString DateTime::toString() const

@@ -33,6 +33,14 @@ public:
     int hour() const;
     int minute() const;
     int second() const;
+    // Year, month and day worked out together, for callers that need all three.
+    struct Date
+    {
+        int year;
+        int month;
+        int day;
+    };
+    Date date() const;
 
     // Calendar arithmetic; an invalid value stays invalid, and a result outside the valid years is invalid.
     DateTime addDays(int64_t days) const;

@@ -83,7 +83,8 @@ PackedDate SessionTherapyPackedDate(const _IndexItem& session)
     const DateTime earliest(2000, 1, 1);
     if (day < earliest)
         day = earliest;
-    return MakePackedDate(day.year(), day.month(), day.day());
+    const DateTime::Date fields = day.date();
+    return MakePackedDate(fields.year, fields.month, fields.day);
 }
 
 PackedDate MakePackedDate(int year, int month, int day)
