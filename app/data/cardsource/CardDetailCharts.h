@@ -4,8 +4,11 @@
 // there.
 #include <cstdint>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "app/data/cardsource/OpenCardSet.h"
+#include "app/data/drawing/CardFlowStrip.h"
 #include "app/data/model/DetailRecordSearch.h"
 #include "app/data/sourcehost/CursorReadout.h"
 
@@ -22,8 +25,12 @@ class CardDetailCharts
 public:
     CardDetailCharts(const OpenCardSet& set, ISourceHost& host, CardIdentity& identity, CardDayList& dayList);
 
-    // A newly opened file: the readout is emptied.
-    void Reset() { ClearCursorReadout(); }
+    // A newly opened file: the readout is emptied and no flow scale is kept.
+    void Reset()
+    {
+        ClearCursorReadout();
+        m_flowScale.reset();
+    }
 
     bool UpdateCursorReadout(int x, int y, int channel);
     bool DrawWaveform(int startMinute, platform::DrawContext* dc, int x, int y, int cx, int cy);
@@ -87,6 +94,8 @@ private:
     bool FindDetailRecordAt(const quillon::DateTime& moment, DetailValues& values);
     void DrawDetailBand(platform::DrawContext* dc, int x, int cx, int bandTop, int bandHeight, bool forPrint,
                         int channel);
+    // The flow strip's scale over all of the session's records.
+    const VelkData::FlowScale& FlowScaleOf(const SessionDetail& session);
     void ClearCursorReadout();
     // Empties the cursor readout when another day has become the current one since it was written.
     void ForgetReadoutOfOtherDay();
@@ -102,4 +111,7 @@ private:
     int m_windowHours = 0;
     int m_readoutDay = -1;  // the current day when the cursor readout was last written or emptied
     CursorReadout m_readout;
+    // The session a flow scale was worked out for (id, first and end offset) and the scale.
+    using FlowScaleKey = std::tuple<uint16_t, uint32_t, uint32_t>;
+    std::optional<std::pair<FlowScaleKey, VelkData::FlowScale>> m_flowScale;
 };

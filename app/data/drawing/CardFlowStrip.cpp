@@ -46,34 +46,6 @@ private:
 
 constexpr platform::COLORREF kFlowColour = platform::RGB(0, 0, 192);
 
-// The samples' full range: the smallest and largest sample and hi - lo + 1 (1 when they are equal).
-struct Scale
-{
-    int64_t low = std::numeric_limits<int64_t>::max();
-    int64_t high = std::numeric_limits<int64_t>::min();
-
-    void take(int64_t sample)
-    {
-        low = std::min(low, sample);
-        high = std::max(high, sample);
-    }
-    // Takes the samples of one record: their own smallest and largest first, in a loop the compiler can widen.
-    template <typename Sample, int Count>
-    void takeRecord(const uint8_t* first)
-    {
-        Sample smallest = std::numeric_limits<Sample>::max();
-        Sample largest = std::numeric_limits<Sample>::min();
-        for (int k = 0; k < Count; ++k) {
-            const auto sample = static_cast<Sample>(first[2 * k] | first[2 * k + 1] << 8);
-            smallest = std::min(smallest, sample);
-            largest = std::max(largest, sample);
-        }
-        take(smallest);
-        take(largest);
-    }
-    int64_t range() const { return high > low ? high - low + 1 : 1; }
-};
-
 uint16_t Le16(const uint8_t* bytes)
 {
     return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
@@ -93,9 +65,9 @@ struct TimedSamples
     bool takesPart(size_t) const { return true; }
     static constexpr int samples() { return kRecordSamples; }
     int64_t sample(size_t i, int k) const { return Le16(records.data() + i * kTimedRecordSize + 2 * k); }
-    Scale scale() const
+    FlowScale scale() const
     {
-        Scale scale;
+        FlowScale scale;
         for (size_t i = 0; i < count(); ++i)
             scale.takeRecord<uint16_t, kRecordSamples>(records.data() + i * kTimedRecordSize);
         return scale;
@@ -130,15 +102,6 @@ struct DetailSamples
     {
         return static_cast<int16_t>(records.field(i, kDetailFlowOffset + 2 * static_cast<size_t>(k)));
     }
-    Scale scale() const
-    {
-        Scale scale;
-        for (size_t i = 0; i < count(); ++i) {
-            if (takesPart(i))
-                scale.takeRecord<int16_t, kDetailSamples>(records.record(i).subspan(kDetailFlowOffset).data());
-        }
-        return scale;
-    }
     size_t firstAtOrAfter(int64_t second, size_t from) const
     {
         return records.lowerBound(origin.addSeconds(second), from);
@@ -149,13 +112,12 @@ struct DetailSamples
 // baseline as far as it lies inside the window, the window's rest drawn along the baseline up to the day's
 // therapy end.
 template <typename Samples>
-void DrawTimedFlow(const Samples& source, platform::DrawContext* dc, int windowMinutes, int start, int dayMinutes,
-                   const Band& box)
+void DrawTimedFlow(const Samples& source, const FlowScale& scale, platform::DrawContext* dc, int windowMinutes,
+                   int start, int dayMinutes, const Band& box)
 {
     const size_t count = source.count();
     if (count == 0 || windowMinutes <= 0)
         return;
-    const Scale scale = source.scale();
     const SelectedPen pen(dc, 1, kFlowColour);
     Polyline line(dc);
     const int64_t base = int64_t{start} * 60;
@@ -249,7 +211,7 @@ void DrawFlowFromMinuteRecords(std::span<const uint8_t> records, platform::DrawC
     const size_t count = records.size() / kMinuteRecordSize;
     if (count == 0 || windowMinutes <= 0)
         return;
-    Scale scale;
+    FlowScale scale;
     for (size_t r = 0; r < count; ++r) {
         for (int k = 0; k < kRecordSamples; ++k)
             scale.take(Le16(records.data() + r * kMinuteRecordSize + 2 * k));
@@ -286,14 +248,26 @@ void DrawFlowFromMinuteRecords(std::span<const uint8_t> records, platform::DrawC
 void DrawFlowFromTimedRecords(std::span<const uint8_t> records, platform::DrawContext* dc, int windowMinutes,
                               int start, int dayMinutes, const Band& box)
 {
-    DrawTimedFlow(TimedSamples{records}, dc, windowMinutes, start, dayMinutes, box);
+    const TimedSamples samples{records};
+    DrawTimedFlow(samples, samples.scale(), dc, windowMinutes, start, dayMinutes, box);
 }
 
 void DrawFlowFromDetailRecords(const DetailRecords& records, uint16_t sessionId, const quillon::DateTime& origin,
-                               platform::DrawContext* dc, int windowMinutes, int start, int dayMinutes,
-                               const Band& box)
+                               const FlowScale& scale, platform::DrawContext* dc, int windowMinutes, int start,
+                               int dayMinutes, const Band& box)
 {
-    DrawTimedFlow(DetailSamples{records, sessionId, origin}, dc, windowMinutes, start, dayMinutes, box);
+    const DetailSamples samples{records, sessionId, origin};
+    DrawTimedFlow(samples, scale, dc, windowMinutes, start, dayMinutes, box);
+}
+
+FlowScale DetailFlowScale(const DetailRecords& records, uint16_t sessionId)
+{
+    FlowScale scale;
+    for (size_t i = 0; i < records.count(); ++i) {
+        if (records.belongsTo(i, sessionId))
+            scale.takeRecord<int16_t, kDetailSamples>(records.record(i).subspan(kDetailFlowOffset).data());
+    }
+    return scale;
 }
 
 }  // namespace VelkData

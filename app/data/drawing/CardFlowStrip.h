@@ -4,7 +4,9 @@
 // vertical scale spans the smallest to the largest sample of all the records given, not only the window's.
 // Times of the per-day records count from 12:00 of the therapy day; `start` is the window's first minute of
 // that day and `windowMinutes` its length; `dayMinutes` is the day's therapy minute count.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -29,10 +31,40 @@ void DrawFlowFromMinuteRecords(std::span<const uint8_t> records, platform::DrawC
 // 24-byte timed records: ten u16 samples and the u32 second of the therapy day, ascending.
 void DrawFlowFromTimedRecords(std::span<const uint8_t> records, platform::DrawContext* dc, int windowMinutes,
                               int start, int dayMinutes, const Band& box);
+// The samples' full range: the smallest and largest sample and hi - lo + 1 (1 when they are equal).
+struct FlowScale
+{
+    int64_t low = std::numeric_limits<int64_t>::max();
+    int64_t high = std::numeric_limits<int64_t>::min();
+
+    void take(int64_t sample)
+    {
+        low = std::min(low, sample);
+        high = std::max(high, sample);
+    }
+    // Takes the samples of one record: their own smallest and largest first, in a loop the compiler can widen.
+    template <typename Sample, int Count>
+    void takeRecord(const uint8_t* first)
+    {
+        Sample smallest = std::numeric_limits<Sample>::max();
+        Sample largest = std::numeric_limits<Sample>::min();
+        for (int k = 0; k < Count; ++k) {
+            const auto sample = static_cast<Sample>(first[2 * k] | first[2 * k + 1] << 8);
+            smallest = std::min(smallest, sample);
+            largest = std::max(largest, sample);
+        }
+        take(smallest);
+        take(largest);
+    }
+    int64_t range() const { return high > low ? high - low + 1 : 1; }
+};
+
 // The detail records of one session (25 signed samples each at byte 108); only the records with the data
-// marker and the session's id take part. `origin` is 12:00 of the session's therapy day.
+// marker and the session's id take part. The scale is that of all of them (DetailFlowScale), which a caller
+// that redraws the same session keeps. `origin` is 12:00 of the session's therapy day.
+FlowScale DetailFlowScale(const DetailRecords& records, uint16_t sessionId);
 void DrawFlowFromDetailRecords(const DetailRecords& records, uint16_t sessionId, const quillon::DateTime& origin,
-                               platform::DrawContext* dc, int windowMinutes, int start, int dayMinutes,
-                               const Band& box);
+                               const FlowScale& scale, platform::DrawContext* dc, int windowMinutes, int start,
+                               int dayMinutes, const Band& box);
 
 }  // namespace VelkData

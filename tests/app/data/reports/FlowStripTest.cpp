@@ -126,8 +126,8 @@ void DrawDetailWithADamagedTime(RecordingContext& dc)
         bytes.insert(bytes.end(), recordBytes.begin(), recordBytes.end());
     }
     const VelkData::DetailRecords records(bytes.data(), kSecondsAroundDamage.size());
-    VelkData::DrawFlowFromDetailRecords(records, 7, quillon::DateTime(2012, 3, 1, 12, 0, 0), &dc, 4, 1, 10,
-                                        kTenPixelsASecond);
+    VelkData::DrawFlowFromDetailRecords(records, 7, quillon::DateTime(2012, 3, 1, 12, 0, 0),
+                                        VelkData::DetailFlowScale(records, 7), &dc, 4, 1, 10, kTenPixelsASecond);
 }
 
 struct DamagedTimeCase
