@@ -18,18 +18,10 @@ quillon::DateTime ProgramSourceHost::SelectTo() const
 
 void ProgramSourceHost::OpenFinished(const OpenOutcome& outcome)
 {
-    if (!outcome.opened()) {
-        if (!outcome.message.isEmpty())
-            platform::ShowMessageBox(outcome.message);
-        return;
-    }
-    gSelectFrom = outcome.selectFrom;
-    gDataFirstDay = gShowFrom = outcome.dataFirstDay;
-    gDataLastDay = gShowTo = outcome.dataLastDay;
-    gPeriodIndex = 0;
-    // The flag stays as it was when the file does not say.
-    if (outcome.bilevel)
-        gIsBilevel = *outcome.bilevel ? 1 : 0;
+    if (!outcome.opened() && !outcome.message.isEmpty())
+        platform::ShowMessageBox(outcome.message);
+    TakeOverOpenedFile(outcome,
+                       {gSelectFrom, gDataFirstDay, gDataLastDay, gShowFrom, gShowTo, gPeriodIndex, gIsBilevel});
 }
 
 bool ProgramSourceHost::IsBilevel() const

@@ -28,17 +28,9 @@ public:
     void OpenFinished(const OpenOutcome& outcome) override
     {
         outcomes.push_back(outcome);
-        if (!outcome.opened()) {
-            if (!outcome.message.isEmpty())
-                errors.push_back(outcome.message);
-            return;
-        }
-        selectFrom = outcome.selectFrom;
-        dataFirstDay = showFrom = outcome.dataFirstDay;
-        dataLastDay = showTo = outcome.dataLastDay;
-        periodIndex = 0;
-        if (outcome.bilevel)
-            bilevel = *outcome.bilevel ? 1 : 0;
+        if (!outcome.opened() && !outcome.message.isEmpty())
+            errors.push_back(outcome.message);
+        TakeOverOpenedFile(outcome, {selectFrom, dataFirstDay, dataLastDay, showFrom, showTo, periodIndex, bilevel});
     }
     bool IsBilevel() const override { return bilevel != 0; }
 

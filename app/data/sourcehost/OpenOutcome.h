@@ -3,6 +3,7 @@
 // selected window's start as the source used it, the first and last day of the data, and whether the data come
 // from a bilevel device (nothing when the file does not say). On failure it says why, with the message to show
 // when the user has not been told already.
+#include <cstdint>
 #include <optional>
 
 #include <QString>
@@ -28,3 +29,30 @@ struct OpenOutcome
 
     bool opened() const { return status == OpenStatus::Opened; }
 };
+
+// Where the program keeps what it takes over from an opened file.
+struct OpenedFileState
+{
+    quillon::DateTime& selectFrom;
+    quillon::DateTime& dataFirstDay;
+    quillon::DateTime& dataLastDay;
+    quillon::DateTime& showFrom;
+    quillon::DateTime& showTo;
+    int32_t& periodIndex;
+    uint8_t& bilevel;
+};
+
+// Takes over an opened file's outcome: the selected window's start, the data window (which also becomes the
+// shown one), the period choice back to its first entry, and the bilevel flag when the file says (it is left as
+// it was otherwise). Nothing changes for an outcome that is not an opened file.
+inline void TakeOverOpenedFile(const OpenOutcome& outcome, const OpenedFileState& state)
+{
+    if (!outcome.opened())
+        return;
+    state.selectFrom = outcome.selectFrom;
+    state.dataFirstDay = state.showFrom = outcome.dataFirstDay;
+    state.dataLastDay = state.showTo = outcome.dataLastDay;
+    state.periodIndex = 0;
+    if (outcome.bilevel)
+        state.bilevel = *outcome.bilevel ? 1 : 0;
+}
