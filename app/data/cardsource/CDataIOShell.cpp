@@ -59,9 +59,10 @@ OpenOutcome CDataIOShell::OpenCardFiles(const QString& path)
         outcome.message = QString::fromStdString(error.what());
         return outcome;
     }
-    const VelkFile::CVelkUsrFile& user = m_set.Files().UserFile();
-    if (const uint8_t* settings = m_set.Files().UserFile().GetSettings())
-        m_settings.Load(std::span<const uint8_t, VelkData::kTherapySettingsSize>(settings, VelkData::kTherapySettingsSize));
+    VelkFile::CVelkUsrFile& user = m_set.Files().UserFile();
+    if (const uint8_t* settings = user.GetSettings())
+        m_settings.Load(std::span<const uint8_t, VelkData::kTherapySettingsSize>(settings,
+                                                                                 VelkData::kTherapySettingsSize));
     m_dayList.Reset();
     outcome.status = OpenStatus::Opened;
     outcome.dataFirstDay = user.DataFirstDay();

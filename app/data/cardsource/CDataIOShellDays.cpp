@@ -81,7 +81,8 @@ bool CDataIOShell::HasDeletedDays()
     return m_dayList.HasDeletedDays();
 }
 
-void CDataIOShell::GetEventPressureDistribution(PressureSteps& obstructive, PressureSteps& hypopnea, PressureSteps& central)
+void CDataIOShell::GetEventPressureDistribution(PressureSteps& obstructive, PressureSteps& hypopnea,
+                                                PressureSteps& central)
 {
     m_distributions.GetEventPressureDistribution(obstructive, hypopnea, central);
 }
