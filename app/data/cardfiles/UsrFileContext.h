@@ -10,14 +10,9 @@
 #include <QString>
 
 #include "app/data/cardfiles/INotifier.h"
+#include "app/data/model/BackupCopy.h"
 
 namespace VelkFile {
-
-struct UsrBackupCopy
-{
-    QString source;  // the file opened from the removable drive
-    QString path;    // its copy; empty when there is none to refresh
-};
 
 struct UsrFileContext
 {
@@ -27,7 +22,7 @@ struct UsrFileContext
     // Whether records of days that the user deleted are left out of the day list (the "show invalid" setting).
     std::function<bool()> dropDeletedDays;
     // The backup copy that the file is copied to again after each write of the patient record or the settings.
-    std::function<UsrBackupCopy()> backupCopy;
+    std::function<BackupCopy()> backupCopy;
     // The model family text of the program's current data source when that is a memory-card source; empty when
     // there is none, and the reader then works it out from its own device records by the same rule.
     std::function<QString()> currentModelFamily;

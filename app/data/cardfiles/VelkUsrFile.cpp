@@ -486,7 +486,7 @@ void CVelkUsrFile::RefreshBackup()
 {
     if (!m_context.backupCopy)
         return;
-    const UsrBackupCopy backup = m_context.backupCopy();
+    const BackupCopy backup = m_context.backupCopy();
     if (backup.path.isEmpty())
         return;
     if (!CopyToBackup(backup.source, backup.path) && m_context.notifier)

@@ -17,10 +17,7 @@ CDataIOShell::CDataIOShell(ISourceHost& host) : m_host(host)
     VelkFile::UsrFileContext context;
     context.notifier = &m_notifier;
     context.dropDeletedDays = [this] { return m_host.DropDeletedDays(); };
-    context.backupCopy = [this] {
-        const BackupCopy copy = m_host.CurrentBackupCopy();
-        return VelkFile::UsrBackupCopy{copy.source, copy.path};
-    };
+    context.backupCopy = [this] { return m_host.CurrentBackupCopy(); };
     context.currentModelFamily = [this] { return m_host.CurrentModelFamily(); };
     m_set.SetContext(std::move(context));
 }

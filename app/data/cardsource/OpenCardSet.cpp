@@ -93,13 +93,13 @@ void OpenCardSet::ReadSessions(const quillon::DateTime& from, const quillon::Dat
     m_sessionOfDay.reserve(m_sessions.size());
     for (const _IndexItem& session : m_sessions)
         m_sessionOfDay.emplace_back(SessionTherapyPackedDate(session), session);
-    // Sessions come in time order: of the sessions of one day the last one stands.
+    // Sessions come in time order, which the stable sort keeps within a day: of one day's sessions the last
+    // one stands.
     std::stable_sort(m_sessionOfDay.begin(), m_sessionOfDay.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     const auto sameDay = [](const auto& a, const auto& b) { return a.first == b.first; };
-    std::reverse(m_sessionOfDay.begin(), m_sessionOfDay.end());
-    m_sessionOfDay.erase(std::unique(m_sessionOfDay.begin(), m_sessionOfDay.end(), sameDay), m_sessionOfDay.end());
-    std::reverse(m_sessionOfDay.begin(), m_sessionOfDay.end());
+    const auto last = std::unique(m_sessionOfDay.rbegin(), m_sessionOfDay.rend(), sameDay);
+    m_sessionOfDay.erase(m_sessionOfDay.begin(), last.base());
 }
 
 void OpenCardSet::Close()

@@ -8,17 +8,11 @@
 
 #include <QString>
 
+#include "app/data/model/BackupCopy.h"
 #include "app/data/model/DateTime.h"
 #include "app/data/sourcehost/CursorReadout.h"
 #include "app/data/sourcehost/IProgress.h"
 #include "app/data/sourcehost/OpenOutcome.h"
-
-// The backup copy of a file opened from a removable drive.
-struct BackupCopy
-{
-    QString source;  // the file opened from the removable drive
-    QString path;    // its copy; empty when there is none to refresh
-};
 
 // The value columns of the day list, as the daily view lays them out when it draws their heads.
 struct DayListColumns

@@ -60,7 +60,7 @@ protected:
     QTemporaryDir m_dir;
     RecordingNotifier m_notifier;
     bool m_dropDeletedDays = false;
-    VelkFile::UsrBackupCopy m_backup;
+    BackupCopy m_backup;
     QString m_currentFamily;
     VelkFile::CVelkUsrFile m_reader;
     std::filesystem::path m_path;
