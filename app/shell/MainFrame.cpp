@@ -320,8 +320,7 @@ intptr_t CMainFrame::OnRedrawView()
 void CMainFrame::StoreSettingsWithoutTempFile()
 {
     gSystemSettings.tempFile.clear();
-    if (m_db)
-        m_db->SetSystemSettings(gSystemSettings);
+    StoreSettings();
 }
 
 void CMainFrame::OnClose()

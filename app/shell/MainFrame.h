@@ -7,6 +7,7 @@
 #include "app/shell/HostBinding.h"
 #include "app/shell/View.h"
 #include "platform/display/Display.h"
+#include "platform/drives/RemovableDrives.h"
 #include "platform/messaging/MessageTarget.h"
 
 #include <QMainWindow>
@@ -66,6 +67,9 @@ public:
     void CallTransmitMsgString(std::string itemName);
     void CallChangeUI(std::string name, int enable);
 
+    // How the frame tells a file on a removable drive, whose backup copy it offers after opening it.
+    void SetRemovableDrives(platform::RemovableDrives drives) { m_removableDrives = std::move(drives); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -84,6 +88,16 @@ private:
     CView* CreateView(int viewId);
     void OnClose();
 
+    // Opening a data file (request code 2) and opening it again (code 1). False when the request ends
+    // without the closing redraw.
+    bool OpenDataFile(_FrameRequest& request);
+    void ReopenDataFile();
+    void DropFailedSource();
+    void RunOpenFollowUps();
+    void SendMenuState(const char* name, int enable);
+    void OfferBackupCopy();
+    void StoreSettings();
+
     int m_currentViewId = VIEW_HOME;
     QToolBar* m_mainToolBar = nullptr;
     UiContext m_uiContext;
@@ -92,6 +106,8 @@ private:
     IRelaymint* m_broker = nullptr;
     QString m_filePath;
     DBClass* m_db = nullptr;
+    platform::RemovableDrives m_removableDrives;
+    int m_openRequests = 0;  // open requests that got as far as the file; tells a nested open
 
     platform::DisplayMode m_savedMode;
     std::unique_ptr<CLoadingData> m_loadingDialog;
