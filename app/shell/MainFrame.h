@@ -4,6 +4,7 @@
 // between the views, keeps the recent-file list and answers the frame messages.
 #include "FrameRequest.h"
 #include "UiContext.h"
+#include "app/shell/DataFileCheck.h"
 #include "app/shell/HostBinding.h"
 #include "app/shell/View.h"
 #include "platform/display/Display.h"
@@ -14,10 +15,12 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+class CIDataIO;
 class CLoadingData;
 class DBClass;
 class IRelaymint;
@@ -69,6 +72,9 @@ public:
 
     // How the frame tells a file on a removable drive, whose backup copy it offers after opening it.
     void SetRemovableDrives(platform::RemovableDrives drives) { m_removableDrives = std::move(drives); }
+    // What makes the data source for a kind of file (by default the program's own sources).
+    using SourceMaker = std::function<std::unique_ptr<CIDataIO>(DataFileKind)>;
+    void SetSourceMaker(SourceMaker maker) { m_makeSource = std::move(maker); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,6 +113,7 @@ private:
     QString m_filePath;
     DBClass* m_db = nullptr;
     platform::RemovableDrives m_removableDrives;
+    SourceMaker m_makeSource;
     int m_openRequests = 0;  // open requests that got as far as the file; tells a nested open
 
     platform::DisplayMode m_savedMode;

@@ -8,7 +8,6 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/RecentFiles.h"
 #include "app/shell/RemovableBackup.h"
-#include "app/shell/SourceFactory.h"
 #include "platform/dialogs/MessageBox.h"
 
 bool CMainFrame::OpenDataFile(_FrameRequest& request)
@@ -47,7 +46,7 @@ bool CMainFrame::OpenDataFile(_FrameRequest& request)
         platform::ShowMessageBox(box);
         return false;
     }
-    std::unique_ptr<CIDataIO> source = check.status == DataFileStatus::Ready ? MakeDataSource(check.kind) : nullptr;
+    std::unique_ptr<CIDataIO> source = check.status == DataFileStatus::Ready ? m_makeSource(check.kind) : nullptr;
     if (!source) {
         platform::ShowMessageBox(gLanguageMap["FileError"]);
         return false;
@@ -116,9 +115,11 @@ void CMainFrame::RunOpenFollowUps()
     gDailyReportPage = 0;
     OnSwitchView(VIEW_DAILY);
 
-    if (gpData && gpData->GetPatientName().isEmpty() &&
-        platform::ShowMessageBox(gLanguageMap["CallNoRegisterInfo"], platform::MessageButtons::OkCancel) == platform::IDOK)
-        platform::SendMessage(this, platform::WM_COMMAND, ID_REGISTER, 0);
+    if (gpData && gpData->GetPatientName().isEmpty()) {
+        const QString question = gLanguageMap["CallNoRegisterInfo"];
+        if (platform::ShowMessageBox(question, platform::MessageButtons::OkCancel) == platform::IDOK)
+            platform::SendMessage(this, platform::WM_COMMAND, ID_REGISTER, 0);
+    }
 
     OfferBackupCopy();
 }
