@@ -4,7 +4,13 @@
 
 #include "CIDataIO.h"
 #include "app/shell/QuillonPlatformView.h"
+#include "app/shell/SourceFactory.h"
 #include "platform/draw/RecordingContext.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -145,6 +151,33 @@ TEST_F(OpenFileTest, ReopeningClosesFirstAndAFailedReopenIsHandledLikeAFailedOpe
     EXPECT_EQ(gpData, nullptr);
     EXPECT_EQ(m_boxes.size(), 1u);
     EXPECT_TRUE(DatabaseFiles().isEmpty());
+}
+
+TEST_F(OpenFileTest, ARequestFromAWorkerIsHandledOnTheFramesThreadBeforeTheWorkerGoesOn)
+{
+    const QString path = Write(ThreeDays(), "card");
+    QThread* madeOn = nullptr;
+    m_frame->SetSourceMaker([&madeOn](DataFileKind kind) {
+        madeOn = QThread::currentThread();
+        return MakeDataSource(kind);
+    });
+    CIDataIO* openWhenTheSendReturned = nullptr;
+    // The device plug-in's download worker asks for the file it wrote.
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        _FrameRequest request;
+        request.code = FRAME_REQ_OPEN_FILE;
+        request.param1 = request.param2 = 1;
+        request.path = path;
+        platform::SendMessage(m_frame, WM_FRAME_REQUEST, 0, reinterpret_cast<intptr_t>(&request));
+        openWhenTheSendReturned = gpData;
+    }));
+    worker->start();
+    while (!worker->wait(10))
+        QCoreApplication::processEvents();
+    EXPECT_EQ(madeOn, QThread::currentThread());
+    ASSERT_NE(openWhenTheSendReturned, nullptr);
+    EXPECT_EQ(openWhenTheSendReturned, gpData);
+    EXPECT_EQ(gpData->GetDayCount(), 3);
 }
 
 }  // namespace
