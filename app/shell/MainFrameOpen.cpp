@@ -18,9 +18,6 @@ bool CMainFrame::OpenDataFile(_FrameRequest& request)
     gBackupPath.clear();
     gSystemSettings.isOpenedFile = 1;
     StoreSettings();
-    // Every day of the file loads.
-    gSelectFrom = quillon::DateTime(1970, 1, 1);
-    gSelectTo = quillon::DateTime(2127, 12, 31);
 
     if (request.runNamed) {
         // A plug-in command that opens files opens this one, without asking for it in a file dialog.
@@ -52,6 +49,9 @@ bool CMainFrame::OpenDataFile(_FrameRequest& request)
         return false;
     }
 
+    // Every day of the new file loads.
+    gSelectFrom = quillon::DateTime(1970, 1, 1);
+    gSelectTo = quillon::DateTime(2127, 12, 31);
     if (gpData) {
         gpData->Close();
         delete gpData;

@@ -3,6 +3,7 @@
 #include "OpenFileFixture.h"
 
 #include "CIDataIO.h"
+#include "app/globals/LoadingData.h"
 #include "app/shell/QuillonPlatformView.h"
 #include "app/shell/SourceFactory.h"
 #include "platform/draw/RecordingContext.h"
@@ -57,6 +58,11 @@ TEST_F(OpenFileTest, TheHeaderChoosesTheSourceOrTheFileIsRefused)
             EXPECT_TRUE(m_boxes.empty()) << c.name;
             EXPECT_TRUE(DatabaseFiles().contains(c.path)) << c.name;
             EXPECT_EQ(ListedFiles().value(0), c.path) << c.name << ": an opened file goes to the top";
+            ASSERT_NE(gLoadingDlg, nullptr);
+            EXPECT_EQ(gLoadingDlg->Position(), gLoadingDlg->Range()) << c.name << ": the loading went to its end";
+            EXPECT_GT(gLoadingDlg->Range(), 0) << c.name;
+            EXPECT_FALSE(gLoadingDlg->isVisible()) << c.name;
+            gLoadingDlg->OnSetPos(0);
             break;
         case Outcome::Refused:
             EXPECT_EQ(gpData, nullptr) << c.name;
@@ -84,6 +90,9 @@ TEST_F(OpenFileTest, ARefusedFileLeavesTheOpenDataAndTheViewAsTheyWere)
     CView* view = m_frame->ActiveView();
     ASSERT_EQ(m_frame->CurrentViewId(), VIEW_DAILY);
 
+    // The window the user chose for the open data, to be loaded at its next reopen.
+    gSelectFrom = quillon::DateTime(2012, 3, 4);
+    gSelectTo = quillon::DateTime(2012, 3, 5);
     cardgen::CardSet oneShort = ThreeDays();
     oneShort.user.truncate(8191);
     for (const QString& refused : {Write(oneShort, "short"),
@@ -95,6 +104,8 @@ TEST_F(OpenFileTest, ARefusedFileLeavesTheOpenDataAndTheViewAsTheyWere)
         EXPECT_EQ(gpData, opened);
         EXPECT_EQ(gIsSDCard, 1);
         EXPECT_EQ(m_frame->ActiveView(), view);
+        EXPECT_EQ(gSelectFrom, quillon::DateTime(2012, 3, 4));
+        EXPECT_EQ(gSelectTo, quillon::DateTime(2012, 3, 5));
     }
     EXPECT_EQ(gpData->GetDayCount(), 3);
     platform::RecordingContext dc;
