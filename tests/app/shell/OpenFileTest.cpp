@@ -5,7 +5,9 @@
 #include "CIDataIO.h"
 #include "app/globals/LoadingData.h"
 #include "app/shell/QuillonPlatformView.h"
+#include "app/shell/RecentFiles.h"
 #include "app/shell/SourceFactory.h"
+#include "platform/clock/Clock.h"
 #include "platform/draw/RecordingContext.h"
 
 #include <QCoreApplication>
@@ -162,6 +164,32 @@ TEST_F(OpenFileTest, ReopeningClosesFirstAndAFailedReopenIsHandledLikeAFailedOpe
     EXPECT_EQ(gpData, nullptr);
     EXPECT_EQ(m_boxes.size(), 1u);
     EXPECT_TRUE(DatabaseFiles().isEmpty());
+}
+
+TEST_F(OpenFileTest, DoubleClickingARecentFileOnTheHomePageOpensIt)
+{
+    const QString older = Write(ThreeDays(), "older");
+    const QString newer = Write(ThreeDays(), "newer");
+    {
+        platform::ScopedClock yesterday(QDateTime(QDate(2024, 5, 1), QTime(20, 0)));
+        Record(older);
+    }
+    {
+        platform::ScopedClock lastNight(QDateTime(QDate(2024, 5, 1), QTime(21, 0)));
+        Record(newer);
+    }
+    platform::ScopedClock today(QDateTime(QDate(2024, 5, 2), QTime(9, 0)));
+    m_frame->FillRecentFiles();
+    ShowRecentFiles(gRecentFileList);
+    ASSERT_EQ(ListedFiles(), (QStringList{newer, older}));
+
+    emit gRecentFileList->cellDoubleClicked(1, 0);
+    ASSERT_NE(gpData, nullptr);
+    EXPECT_EQ(gpData->GetDayCount(), 3);
+    EXPECT_EQ(m_frame->GetFilePath(), older);
+    EXPECT_EQ(ListedFiles(), (QStringList{older, newer}));
+    EXPECT_EQ(m_frame->CurrentViewId(), VIEW_HOME) << "the daily view is not there to switch to";
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(OpenFileTest, ARequestFromAWorkerIsHandledOnTheFramesThreadBeforeTheWorkerGoesOn)
