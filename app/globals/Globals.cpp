@@ -26,6 +26,9 @@ CLoadingData* gLoadingDlg = nullptr;
 uint8_t gIsBilevel = 0;
 int gDayMinutes = 0;
 
+int32_t gDailyReportMode = 0;
+int32_t gDailyReportPage = 0;
+
 int gDayListValuesWidth = 0;
 int gDayListColumnCount = 0;
 

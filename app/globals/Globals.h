@@ -42,6 +42,10 @@ extern CLoadingData* gLoadingDlg;
 extern uint8_t gIsBilevel;  // the open data comes from a bilevel device
 extern int gDayMinutes;     // the current day's therapy minutes (archive source)
 
+// Which of its report pages the daily view shows: the group of pages and the page. An opened file starts at 0, 0.
+extern int32_t gDailyReportMode;
+extern int32_t gDailyReportPage;
+
 // The day list's value columns, set by the daily view when it draws their heads: their total width and number.
 extern int gDayListValuesWidth;
 extern int gDayListColumnCount;

@@ -7,6 +7,7 @@
 #include "app/shell/DisplayOffer.h"
 #include "app/shell/QuillonPlatformView.h"
 #include "app/shell/RecentFiles.h"
+#include "app/shell/SourceFactory.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 
@@ -46,7 +47,8 @@ IRelaymint*& ProcessBroker()
 }  // namespace
 
 CMainFrame::CMainFrame(std::string hostLibrary)
-    : QMainWindow(nullptr), platform::MessageTarget(this), m_hostLibrary(std::move(hostLibrary))
+    : QMainWindow(nullptr), platform::MessageTarget(this), m_hostLibrary(std::move(hostLibrary)),
+      m_makeSource(MakeDataSource)
 {
     setMinimumSize(kMinFrameWidth, kMinFrameHeight);
     m_viewFactories[VIEW_HOME] = [](QWidget* frame) { return new CQuillonPlatformView(frame); };
@@ -320,8 +322,7 @@ intptr_t CMainFrame::OnRedrawView()
 void CMainFrame::StoreSettingsWithoutTempFile()
 {
     gSystemSettings.tempFile.clear();
-    if (m_db)
-        m_db->SetSystemSettings(gSystemSettings);
+    StoreSettings();
 }
 
 void CMainFrame::OnClose()

@@ -4,19 +4,23 @@
 // between the views, keeps the recent-file list and answers the frame messages.
 #include "FrameRequest.h"
 #include "UiContext.h"
+#include "app/shell/DataFileCheck.h"
 #include "app/shell/HostBinding.h"
 #include "app/shell/View.h"
 #include "platform/display/Display.h"
+#include "platform/drives/RemovableDrives.h"
 #include "platform/messaging/MessageTarget.h"
 
 #include <QMainWindow>
 #include <QList>
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+class CIDataIO;
 class CLoadingData;
 class DBClass;
 class IRelaymint;
@@ -66,6 +70,12 @@ public:
     void CallTransmitMsgString(std::string itemName);
     void CallChangeUI(std::string name, int enable);
 
+    // How the frame tells a file on a removable drive, whose backup copy it offers after opening it.
+    void SetRemovableDrives(platform::RemovableDrives drives) { m_removableDrives = std::move(drives); }
+    // What makes the data source for a kind of file (by default the program's own sources).
+    using SourceMaker = std::function<std::unique_ptr<CIDataIO>(DataFileKind)>;
+    void SetSourceMaker(SourceMaker maker) { m_makeSource = std::move(maker); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -84,6 +94,16 @@ private:
     CView* CreateView(int viewId);
     void OnClose();
 
+    // Opening a data file (request code 2) and opening it again (code 1). False when the request ends
+    // without the closing redraw.
+    bool OpenDataFile(_FrameRequest& request);
+    void ReopenDataFile();
+    void DropFailedSource();
+    void RunOpenFollowUps();
+    void SendMenuState(const char* name, int enable);
+    void OfferBackupCopy();
+    void StoreSettings();
+
     int m_currentViewId = VIEW_HOME;
     QToolBar* m_mainToolBar = nullptr;
     UiContext m_uiContext;
@@ -92,6 +112,9 @@ private:
     IRelaymint* m_broker = nullptr;
     QString m_filePath;
     DBClass* m_db = nullptr;
+    platform::RemovableDrives m_removableDrives;
+    SourceMaker m_makeSource;
+    int m_openRequests = 0;  // open requests that got as far as the file; tells a nested open
 
     platform::DisplayMode m_savedMode;
     std::unique_ptr<CLoadingData> m_loadingDialog;

@@ -19,6 +19,14 @@ intptr_t CMainFrame::OnFrameRequest(_FrameRequest* request)
         m_filePath = request->path;
 
     switch (request->code) {
+    case FRAME_REQ_REOPEN:
+        if (m_broker && !m_filePath.isEmpty())
+            ReopenDataFile();
+        break;
+    case FRAME_REQ_OPEN_FILE:
+        if (!OpenDataFile(*request))
+            return 0;
+        break;
     case FRAME_REQ_SELECT_COMMAND:
         OnPluginCommand(static_cast<unsigned>(request->commandId));
         CallChangeUI("SettingView", 0);
@@ -34,8 +42,7 @@ intptr_t CMainFrame::OnFrameRequest(_FrameRequest* request)
         CallChangeUI(request->name, request->enable);
         break;
     default:
-        // Reloading the settings and redrawing are done for every request; reopening and opening a data
-        // file belong to the open path of the data sources.
+        // Reloading the settings and redrawing are done for every request.
         break;
     }
     OnRedrawView();

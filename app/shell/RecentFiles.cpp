@@ -70,6 +70,12 @@ void RefillRecentFiles(DBClass* db)
     db->FreeFileList(list);
 }
 
+void ForgetRecentFile(const QString& fileName, QTableWidget* list)
+{
+    std::erase_if(gRecentFiles, [&fileName](const RootViewItem& entry) { return entry.FileName == fileName; });
+    ShowRecentFiles(list);
+}
+
 void ShowRecentFiles(QTableWidget* list)
 {
     if (!list)

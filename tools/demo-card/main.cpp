@@ -1,5 +1,6 @@
 // quillon-demo-card: writes a demo memory-card file set (user file, session index, detail file) into a
-// folder, for opening in the program by hand.
+// folder, for opening in the program by hand; on request it records the user file among the program's recent
+// files, so that the home page lists it.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -7,7 +8,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "DBClass.h"
 #include "tools/demo-card/DemoCardSet.h"
+
+#include <QString>
 
 namespace {
 
@@ -15,10 +19,12 @@ namespace {
 void PrintUsage(std::FILE* out)
 {
     std::fprintf(out,
-                 "usage: quillon-demo-card FOLDER [--name NAME] [--nights N] [--detail-nights N] [--seed N]\n"
+                 "usage: quillon-demo-card FOLDER [--name NAME] [--nights N] [--detail-nights N] [--seed N] [--recent]\n"
                  "       quillon-demo-card --help\n"
                  "Writes NAME.usr, NAME.idx and NAME.BPD (NAME defaults to DEMO) into FOLDER: N nights of therapy\n"
-                 "(91 by default) ending 2012-06-30, the last ones (3 by default) with detail records.\n");
+                 "(91 by default) ending 2012-06-30, the last ones (3 by default) with detail records.\n"
+                 "--recent also records NAME.usr among the recent files of the user's Quillon database, so that\n"
+                 "the program's home page lists it for opening with a double-click.\n");
 }
 
 bool ParseNumber(std::string_view text, int low, int high, int& value)
@@ -31,6 +37,19 @@ bool ParseNumber(std::string_view text, int low, int high, int& value)
     return true;
 }
 
+// Stamps the file in the recent-file table of the user's settings database, adding it when it is not there.
+bool AddToRecentFiles(const std::filesystem::path& file)
+{
+    DBClass* db = nullptr;
+    CreateDBObject(&db);
+    if (!db)
+        return false;
+    QString name = QString::fromStdString(file.string());
+    const bool added = db->UpdateFile(&name);
+    FreeDBObject(db);
+    return added;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -38,6 +57,7 @@ int main(int argc, char** argv)
     std::filesystem::path folder;
     std::string name = "DEMO";
     demo::DemoOptions options;
+    bool recent = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -46,7 +66,9 @@ int main(int argc, char** argv)
             PrintUsage(stdout);
             return 0;
         }
-        if (argument == "--name" && hasValue) {
+        if (argument == "--recent") {
+            recent = true;
+        } else if (argument == "--name" && hasValue) {
             name = argv[++i];
         } else if (argument == "--nights" && hasValue && ParseNumber(argv[++i], 1, 3650, number)) {
             options.nights = number;
@@ -79,7 +101,11 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const std::filesystem::path user = demo::DemoCardSet(options).write(folder, name);
+    const std::filesystem::path user = std::filesystem::absolute(demo::DemoCardSet(options).write(folder, name));
     std::printf("%s\n", user.c_str());
+    if (recent && !AddToRecentFiles(user)) {
+        std::fprintf(stderr, "quillon-demo-card: cannot record %s among the recent files\n", user.c_str());
+        return 1;
+    }
     return 0;
 }

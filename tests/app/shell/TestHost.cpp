@@ -82,7 +82,9 @@ void TransmitMsg(unsigned commandId, UiContext* context)
 
 void TransmitMsgString(std::string itemName)
 {
-    gLog.namedItems.push_back(std::move(itemName));
+    gLog.namedItems.push_back(itemName);
+    if (gLog.runItem)
+        gLog.runItem(itemName);
 }
 
 void ChangeUI(_MenuItemState* state)

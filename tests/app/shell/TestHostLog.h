@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct TestHostLog
     std::vector<TransmitCall> transmitted;
     std::vector<std::string> namedItems;                       // TransmitMsgString
     std::vector<std::pair<std::string, int>> menuStates;       // ChangeUI
+    std::function<void(const std::string&)> runItem;           // what an item run by name does, when set
 };
 
 // Command ids that the test host puts on its menu and toolbars.

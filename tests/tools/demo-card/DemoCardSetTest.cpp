@@ -1,7 +1,10 @@
 // The demo card set opens with the card data source, with its months of days, sessions and detail records.
 #include <QProcess>
 
+#include <sqlite3.h>
+
 #include "tests/app/data/charts/ChartFixture.h"
+#include "tests/support/ScratchHome.h"
 #include "tools/demo-card/DemoCardSet.h"
 
 using namespace charttest;
@@ -86,6 +89,31 @@ TEST_F(DemoCardSetTest, TheProgramWritesIntoAFolderAndNeverOverwrites)
     run.start(program, {folder, QStringLiteral("--nights"), QStringLiteral("lots")});
     ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_EQ(run.exitCode(), 2);
+}
+
+TEST_F(DemoCardSetTest, OnRequestTheUserFileJoinsTheRecentFilesOfTheUsersDatabase)
+{
+    testsupport::ScratchHome home;
+    QProcess run;
+    run.setWorkingDirectory(QString::fromStdString(Folder().string()));
+    run.start(QDir::current().absoluteFilePath(QStringLiteral("quillon-demo-card")),
+              {QStringLiteral("out"), QStringLiteral("--nights"), QStringLiteral("2"), QStringLiteral("--recent")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((home.dataFolder() + QStringLiteral("QuillonDB.dll")).toUtf8().constData(), &db,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT FileName FROM rootviewinfo", -1, &query, nullptr), SQLITE_OK);
+    QStringList names;
+    while (sqlite3_step(query) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    EXPECT_EQ(names, QStringList{QString::fromStdString((Folder() / "out" / "DEMO.usr").string())})
+        << "the absolute path of the user file";
 }
 
 TEST_F(DemoCardSetTest, HelpPrintsTheUsageAndWrongUsageExitsWithTwo)

@@ -1,0 +1,52 @@
+#include "app/shell/DataFileCheck.h"
+
+#include "platform/bytes/ByteFields.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+
+namespace {
+
+constexpr size_t kDataFileHeaderSize = 44;
+constexpr uint32_t kDataFileMagic = 0x83470153;
+constexpr uint32_t kFirstCardVersion = 0x15000001;
+constexpr size_t kHeaderMagicAt = 0;
+constexpr size_t kHeaderVersionAt = 4;
+constexpr size_t kHeaderSizeAt = 12;
+constexpr qsizetype kMaxSystemErrorText = 1024;
+
+DataFileCheck Ready(DataFileKind kind)
+{
+    return {DataFileStatus::Ready, kind, {}};
+}
+
+}  // namespace
+
+DataFileCheck KindOfHeader(std::span<const uint8_t> header)
+{
+    const platform::ByteReader fields(header);
+    const auto version = fields.le32(kHeaderVersionAt);
+    if (!version)
+        return {};
+    if (*version >= kFirstCardVersion)
+        return Ready(DataFileKind::Card);
+    if (fields.le32(kHeaderMagicAt) == kDataFileMagic && fields.le32(kHeaderSizeAt) == kDataFileHeaderSize)
+        return Ready(DataFileKind::Archive);
+    return {};
+}
+
+DataFileCheck CheckDataFile(const QString& path)
+{
+    const QFileInfo status(path);
+    if (!status.isFile() || status.size() < kMinDataFileSize)
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {DataFileStatus::NotReadable, DataFileKind::Card, file.errorString().left(kMaxSystemErrorText)};
+    std::array<uint8_t, kDataFileHeaderSize> header{};
+    if (file.read(reinterpret_cast<char*>(header.data()), header.size()) != static_cast<qint64>(header.size()))
+        return {};
+    return KindOfHeader(header);
+}

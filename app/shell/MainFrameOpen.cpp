@@ -1,0 +1,160 @@
+// Opening a data file: the file is checked before anything of the open data changes, the new source becomes the
+// program's current one and opens, the recent-file list follows, and an opened file gets its follow-up steps.
+#include "CIDataIO.h"
+#include "DBClass.h"
+#include "app/globals/Globals.h"
+#include "app/globals/LanguageFormat.h"
+#include "app/shell/DataFileCheck.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/RecentFiles.h"
+#include "app/shell/RemovableBackup.h"
+#include "platform/dialogs/MessageBox.h"
+
+bool CMainFrame::OpenDataFile(_FrameRequest& request)
+{
+    ++m_openRequests;
+    const int openRequestsBefore = m_openRequests;
+    gBackupSource.clear();
+    gBackupPath.clear();
+    gSystemSettings.isOpenedFile = 1;
+    StoreSettings();
+
+    if (request.runNamed) {
+        // A plug-in command that opens files opens this one, without asking for it in a file dialog.
+        gSystemSettings.isHideFileDialog = 1;
+        gSystemSettings.tempFile = request.path;
+        StoreSettings();
+        if (!request.name.empty())
+            CallTransmitMsgString(request.name);
+    }
+    gSystemSettings.isHideFileDialog = 0;
+    gSystemSettings.tempFile = request.path;
+    StoreSettings();
+    // The command has sent its own open request for the file, which did the whole open.
+    if (m_openRequests != openRequestsBefore)
+        return true;
+
+    const DataFileCheck check = CheckDataFile(m_filePath);
+    if (check.status == DataFileStatus::NotReadable) {
+        platform::MessageBoxRequest box;
+        box.text = check.systemError;
+        box.caption = gLanguageMap["NotOpenFileTip"];
+        box.icon = platform::MessageIcon::Warning;
+        platform::ShowMessageBox(box);
+        return false;
+    }
+    std::unique_ptr<CIDataIO> source = check.status == DataFileStatus::Ready ? m_makeSource(check.kind) : nullptr;
+    if (!source) {
+        platform::ShowMessageBox(gLanguageMap["FileError"]);
+        return false;
+    }
+
+    // Every day of the new file loads.
+    gSelectFrom = quillon::DateTime(1970, 1, 1);
+    gSelectTo = quillon::DateTime(2127, 12, 31);
+    if (gpData) {
+        gpData->Close();
+        delete gpData;
+    }
+    // The new source is the current one while it opens: the card's user file asks it for the model family.
+    gpData = source.release();
+    gIsSDCard = gpData->IsSDCard();
+    if (!gpData->Open(m_filePath)) {
+        request.followUp = 0;
+        DropFailedSource();
+        return true;
+    }
+
+    if (m_db) {
+        QString opened = m_filePath;
+        m_db->UpdateFile(&opened);
+    }
+    RefillRecentFiles(m_db);
+    ShowRecentFiles(gRecentFileList);
+    if (request.followUp)
+        RunOpenFollowUps();
+    return true;
+}
+
+void CMainFrame::ReopenDataFile()
+{
+    if (gpData) {
+        gpData->Close();
+        if (!gpData->Open(m_filePath))
+            DropFailedSource();
+    }
+    if (m_activeView)
+        m_activeView->update();
+}
+
+// A source that did not open never stays current: its file leaves the database and the recent list, and the
+// home view shows.
+void CMainFrame::DropFailedSource()
+{
+    if (m_db)
+        m_db->DeleteFile(m_filePath);
+    ForgetRecentFile(m_filePath, gRecentFileList);
+    delete gpData;
+    gpData = nullptr;
+    gIsSDCard = 0;
+    OnSwitchView(VIEW_HOME);
+}
+
+void CMainFrame::RunOpenFollowUps()
+{
+    // The device's settings and clock belong to the card, the device commands to an archive.
+    const int card = gIsSDCard ? 1 : 0;
+    SendMenuState("SettingDevice", card);
+    SendMenuState("SettingWaveView", 1);
+    SendMenuState("wavePrintSet", 1);
+    SendMenuState("DeviceTime", 1 - card);
+    SendMenuState("Download", 1 - card);
+    SendMenuState("Time", 1 - card);
+
+    gDailyReportMode = 0;
+    gDailyReportPage = 0;
+    OnSwitchView(VIEW_DAILY);
+
+    if (gpData && gpData->GetPatientName().isEmpty()) {
+        const QString question = gLanguageMap["CallNoRegisterInfo"];
+        if (platform::ShowMessageBox(question, platform::MessageButtons::OkCancel) == platform::IDOK)
+            platform::SendMessage(this, platform::WM_COMMAND, ID_REGISTER, 0);
+    }
+
+    OfferBackupCopy();
+}
+
+void CMainFrame::SendMenuState(const char* name, int enable)
+{
+    _FrameRequest request;
+    request.code = FRAME_REQ_ENABLE_COMMAND;
+    request.param1 = 1;
+    request.param2 = 1;
+    request.name = name;
+    request.enable = enable;
+    platform::SendMessage(this, WM_FRAME_REQUEST, 0, reinterpret_cast<intptr_t>(&request));
+}
+
+void CMainFrame::OfferBackupCopy()
+{
+    if (!m_removableDrives.IsOnRemovableDrive(m_filePath) ||
+        platform::ShowMessageBox(gLanguageMap["BakFile"], platform::MessageButtons::YesNo) != platform::IDYES)
+        return;
+    SystemSettings stored = gSystemSettings;
+    if (m_db)
+        m_db->GetSystemSettings(&stored);
+    const BackupOutcome outcome = MakeBackupCopy(m_filePath, stored.dirpath);
+    if (outcome.error) {
+        platform::ShowMessageBox(SubstituteNumber(gLanguageMap["ErrBakFile"], outcome.error));
+        return;
+    }
+    platform::ShowMessageBox(gLanguageMap["SucBakFile"]);
+    gBackupSource = m_filePath;
+    gBackupPath = outcome.copyPath;
+}
+
+void CMainFrame::StoreSettings()
+{
+    if (m_db)
+        m_db->SetSystemSettings(gSystemSettings);
+}
