@@ -12,11 +12,10 @@ struct Placeholders
 {
     QStringList printfKinds;   // conversion letters in text order, such as {"s", "d"}
     QList<int> numbered;       // numbers of the %N places, sorted
-
-    bool operator==(const Placeholders&) const = default;
 };
 
 Placeholders FindPlaceholders(const QString& text);
+// "%s %d %1": one token per place, printf places in text order, then the numbered ones; "(none)" for none.
 QString Describe(const Placeholders& placeholders);
 
 }  // namespace languagefiles

@@ -115,9 +115,9 @@ TEST_P(ShippedLanguageFile, KeepsTheArgumentPlacesOfEnglish)
         const auto found = texts.find(key);
         if (found == texts.end())
             continue;
-        EXPECT_EQ(FindPlaceholders(found->second), FindPlaceholders(englishText))
-            << key << ": " << Describe(FindPlaceholders(found->second)).toStdString() << " where english has "
-            << Describe(FindPlaceholders(englishText)).toStdString();
+        EXPECT_EQ(Describe(FindPlaceholders(found->second)).toStdString(),
+                  Describe(FindPlaceholders(englishText)).toStdString())
+            << key;
     }
 }
 
