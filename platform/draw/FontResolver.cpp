@@ -1,22 +1,40 @@
 #include "platform/draw/FontResolver.h"
 
 #include <QFontDatabase>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace platform {
 
 namespace {
 
 constexpr size_t cacheLimit = 64;
+constexpr qsizetype advanceLimit = 4096;
 constexpr int defaultCellHeight = 16;
 constexpr int measuringPixelSize = 100;
+
+// Whether the machine has a face; asked of the font database once per face and process, as the question
+// goes through the font configuration's substitution rules each time.
+bool faceInstalled(const QString& face)
+{
+    static std::mutex lock;
+    static QHash<QString, bool> known;
+    const std::lock_guard guard(lock);
+    const auto found = known.constFind(face);
+    if (found != known.constEnd())
+        return *found;
+    const bool installed = QFontDatabase::hasFamily(face);
+    known.insert(face, installed);
+    return installed;
+}
 
 QFont baseFont(const Font& font)
 {
     const QString face = font.faceName.left(31);
-    QFont result(!face.isEmpty() && QFontDatabase::hasFamily(face) ? face : QString::fromLatin1(FontResolver::fallbackFace));
+    QFont result(!face.isEmpty() && faceInstalled(face) ? face : QString::fromLatin1(FontResolver::fallbackFace));
     // Weights below the thinnest named weight are what callers write for "normal".
     const int weight = font.weight < 100 ? FW_NORMAL : std::min(font.weight, 1000);
     result.setWeight(QFont::Weight(weight));
@@ -54,6 +72,18 @@ TEXTMETRIC textMetricOf(const QFontMetricsF& metrics, int emSize)
 
 } // namespace
 
+double ResolvedFont::advance(const QString& text) const
+{
+    const auto found = m_advances.constFind(text);
+    if (found != m_advances.constEnd())
+        return *found;
+    if (m_advances.size() >= advanceLimit)
+        m_advances.clear();
+    const double width = metrics.horizontalAdvance(text);
+    m_advances.insert(text, width);
+    return width;
+}
+
 const ResolvedFont& FontResolver::resolve(const Font& font)
 {
     for (const auto& [key, resolved] : m_cache)
@@ -71,7 +101,7 @@ const ResolvedFont& FontResolver::resolve(const Font& font)
             qfont.setStretch(std::clamp(int(std::lround(100.0 * font.width / natural.averageCharWidth())), 1, 4000));
     }
     const QFontMetricsF metrics(qfont);
-    auto resolved = std::make_unique<ResolvedFont>(ResolvedFont{qfont, metrics, textMetricOf(metrics, emSize)});
+    auto resolved = std::make_unique<ResolvedFont>(qfont, metrics, textMetricOf(metrics, emSize));
     m_cache.emplace_back(font, std::move(resolved));
     return *m_cache.back().second;
 }

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 
 #include <memory>
 #include <utility>
@@ -14,9 +15,20 @@
 namespace platform {
 
 struct ResolvedFont {
+    ResolvedFont(const QFont& qfont, const QFontMetricsF& fontMetrics, const TEXTMETRIC& gdiMetrics)
+        : font(qfont), metrics(fontMetrics), textMetric(gdiMetrics)
+    {
+    }
+
     QFont font;
     QFontMetricsF metrics;
     TEXTMETRIC textMetric;
+
+    // The advance width of a text, remembered: charts and pages measure the same labels again and again.
+    double advance(const QString& text) const;
+
+private:
+    mutable QHash<QString, double> m_advances;
 };
 
 class FontResolver {

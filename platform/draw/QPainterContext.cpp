@@ -413,12 +413,12 @@ void QPainterContext::drawAligned(int x, int y, const QString& text, unsigned al
 {
     const ResolvedFont& font = currentFont();
     const TEXTMETRIC& tm = font.textMetric;
-    const double width = font.metrics.horizontalAdvance(text);
+    // Left-aligned text is not measured.
     double dx = 0;
     if ((align & TA_HORIZONTAL_MASK) == TA_CENTER)
-        dx = -width / 2;
+        dx = -font.advance(text) / 2;
     else if ((align & TA_HORIZONTAL_MASK) == TA_RIGHT)
-        dx = -width;
+        dx = -font.advance(text);
     double baseline = tm.tmAscent;
     if ((align & TA_VERTICAL_MASK) == TA_BASELINE)
         baseline = 0;
@@ -438,7 +438,7 @@ void QPainterContext::drawAligned(int x, int y, const QString& text, unsigned al
 SIZE QPainterContext::GetTextExtent(const QString& text) const
 {
     const ResolvedFont& font = currentFont();
-    return {int(std::lround(font.metrics.horizontalAdvance(text))), font.textMetric.tmHeight};
+    return {int(std::lround(font.advance(text))), font.textMetric.tmHeight};
 }
 
 TEXTMETRIC QPainterContext::GetTextMetrics() const

@@ -1,0 +1,245 @@
+#include "app/charts/graph/CGraph.h"
+
+#include "app/charts/graph/ChartStyle.h"
+
+#include <algorithm>
+
+using namespace platform;
+
+CGraph::CGraph(int graphType) : m_graphType(graphType)
+{
+    SetGridLines(0);
+}
+
+CGraph::~CGraph() = default;
+
+CGraphSeries* CGraph::AddSeries(std::unique_ptr<CGraphSeries> series)
+{
+    m_maxDataSets = std::max(m_maxDataSets, series->GetDataCount());
+    m_series.push_back(std::move(series));
+    return m_series.back().get();
+}
+
+CGraphSeries* CGraph::GetSeries(int index) const
+{
+    return index >= 0 && index < GetSeriesCount() ? m_series[size_t(index)].get() : nullptr;
+}
+
+void CGraph::AddColor(int group, COLORREF color)
+{
+    m_colors.emplace_back(group, color);
+}
+
+COLORREF CGraph::GetColor(int index) const
+{
+    return index >= 0 && index < int(m_colors.size()) ? m_colors[size_t(index)].GetColor() : 0;
+}
+
+void CGraph::SetLegend(int group, const QString& text)
+{
+    if (m_graphType == 3)
+        return;
+    m_legend.AddLegend(group, text);
+    m_showLegend = 1;
+    m_legendMaxLen = std::max(m_legendMaxLen, int(text.size()));
+}
+
+void CGraph::SetXAxisLabel(const QString& label)
+{
+    m_xAxisLabel = label;
+    m_xAxisLabelLen = int(label.size());
+}
+
+void CGraph::SetYAxisScale(int min, int max, int step)
+{
+    m_yMin = min;
+    m_yMax = max;
+    m_yStep = step;
+    m_tickCount = 0;
+    if (!HasScale())
+        return;
+    m_tickCount = (max - min) / step;
+    if (step * m_tickCount < max - min)
+        ++m_tickCount;
+}
+
+double CGraph::Factor(const DrawContext* dc) const
+{
+    return dc->IsPrinting() ? m_scale * 0.7 : 1.0;
+}
+
+bool CGraph::HasData() const
+{
+    return !m_series.empty() && m_maxDataSets > 0 && m_plotWidth > 0 && m_plotHeight > 0;
+}
+
+int CGraph::SeriesCentre(int i) const
+{
+    const int s = SeriesSpacing();
+    return m_plotLeft + i * s - s / 2;
+}
+
+void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
+{
+    const int saved = dc->SaveDC();
+    const bool printing = dc->IsPrinting();
+    RECT r;
+    if (rect) {
+        r = *rect;
+        if (printing && mapToRect) {
+            const int width = r.right - r.left;
+            const int height = r.bottom - r.top;
+            dc->SetMapMode(MM_ANISOTROPIC);
+            dc->SetWindowExt(width, height);
+            dc->SetViewportExt(width, height);
+            dc->SetViewportOrg(r.left, r.top);
+            r = {0, 0, width, height};
+        } else if (printing) {
+            r.top += 20;
+        }
+    } else {
+        r = {0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)};
+    }
+    m_drawRect = &r;
+    m_factor = Factor(dc);
+
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    if (printing && mapToRect) {
+        m_availHeight = height - int(m_scale * 20);
+        m_availWidth = width - int(m_scale * 5);
+    } else {
+        m_availHeight = height - 20;
+        m_availWidth = width - (printing ? 10 : 5);
+    }
+
+    // The title shrinks until it fits the width; it stops at size 0, the font mapper's default height.
+    int size = printing ? 30 : 16;
+    while (size > 0 && int(m_graphTitle.size() * (size / 2) * m_factor) > m_availWidth)
+        size -= 2;
+    Font title;
+    title.height = Scaled(size);
+    title.weight = FW_SEMIBOLD;
+    title.pitchAndFamily = chartstyle::romanFamily;
+    title.faceName = m_titleFace;
+    m_titleFontHeight = title.height;
+    const Font entry = dc->SelectObject(title);
+    DrawFrame(dc, &r, m_graphTitle);
+    dc->SelectObject(entry);
+
+    LayOutPlot(dc);
+    if (m_showLegend)
+        m_plotWidth = DrawLegend(dc) - 10 - m_plotLeft;
+    m_quadrant = 1;
+    if (m_graphType == 0)
+        FindQuadrant();
+
+    switch (m_graphType) {
+    case 0: case 1: case 3: case 4: case 20: case 21:
+        DrawFlatAxes(dc);
+        break;
+    case 30: case 31: case 320:
+        Draw3DAxes(dc);
+        break;
+    default:
+        break;
+    }
+    DrawByType(dc);
+
+    m_drawRect = nullptr;
+    dc->RestoreDC(saved);
+}
+
+void CGraph::LayOutPlot(DrawContext* dc)
+{
+    const RECT& r = *m_drawRect;
+    if (m_graphType == 2 || m_graphType == 32) {
+        const double k = std::min(m_factor, 1.0);
+        m_plotWidth = m_availWidth - int(10 * k);
+        m_plotHeight = m_availHeight - int(50 * k);
+        m_plotLeft = r.left + int(5 * k);
+        m_plotBottom = r.top + m_availHeight - int(5 * k);
+        return;
+    }
+    if (m_graphType == 3) {
+        // The scatter chart leaves room for the upward value caption, measured in its own font.
+        int size = 10;
+        const QString& caption = m_availWidth > m_availHeight ? m_yAxisLabel : m_xAxisLabel;
+        const int room = m_availWidth > m_availHeight ? m_availHeight : m_availWidth;
+        while (size > 0 && caption.size() * (size / 2) > room)
+            size -= 2;
+        const Font entry = dc->SelectObject(chartstyle::LabelFont(Scaled(size), 900));
+        const TEXTMETRIC metrics = dc->GetTextMetrics();
+        dc->SelectObject(entry);
+        const int captionHeight = m_yAxisLabel.isEmpty() ? 0 : metrics.tmHeight + 10;
+        m_plotLeft = m_xAxisLabelLen * metrics.tmAveCharWidth + captionHeight + 5;
+        m_plotBottom = m_availHeight - metrics.tmHeight - 15;
+        m_plotHeight = m_plotBottom - 40;
+        m_plotWidth = m_availWidth - m_plotLeft - 5;
+        m_plotLeft += r.left;
+        m_plotBottom += r.top;
+        return;
+    }
+    const QString maxText = QString::number(m_yMax);
+    m_plotLeft = int((maxText.size() * (m_yTickFontSize / 2) + 50) * m_factor);
+    if (m_xTickAngle == 0)
+        m_plotBottom = int(m_availHeight - 5 * m_factor - 45 * m_factor);
+    else
+        m_plotBottom = int(m_availHeight - 5 * m_factor - (Scaled(m_xTickFontSize) / 2) * m_xAxisLabelLen - 10 * m_factor);
+    m_plotHeight = m_plotBottom - Scaled(40);
+    m_plotWidth = m_availWidth - Scaled(5) - m_plotLeft;
+    m_plotLeft += r.left;
+    m_plotBottom += r.top;
+    if (dc->IsPrinting())
+        m_plotBottom += 10;
+}
+
+void CGraph::FindQuadrant()
+{
+    int lowestGroup = 0;
+    int lowestValue = 0;
+    for (const auto& series : m_series) {
+        lowestGroup = std::min(lowestGroup, series->GetFirstGroup());
+        lowestValue = std::min(lowestValue, series->GetFirstValue());
+    }
+    if (lowestGroup < 0 && lowestValue < 0)
+        m_quadrant = 4;
+    else if (lowestGroup < 0)
+        m_quadrant = 2;
+    else if (lowestValue < 0)
+        m_quadrant = 3;
+    if (m_quadrant == 2 || m_quadrant == 4)
+        m_plotLeft += m_plotWidth / 2;
+    if (m_quadrant == 3 || m_quadrant == 4)
+        m_plotBottom -= m_plotHeight / 2;
+}
+
+void CGraph::DrawByType(DrawContext* dc)
+{
+    const bool pie = m_graphType == 2 || m_graphType == 32;
+    const bool drawable = HasData() && (pie || HasScale());
+    switch (m_graphType) {
+    case 0: if (drawable) DrawBarGraph(dc); break;
+    case 1: if (drawable) DrawLineGraph(dc); break;
+    case 2: if (drawable) DrawPieGraph(dc); break;
+    case 3: if (drawable) DrawScatterGraph(dc); break;
+    case 4: if (drawable) DrawBoxWhiskerGraph(dc); break;
+    case 20: if (drawable) DrawStackedBarGraph(dc); break;
+    case 21: if (drawable) DrawPlainLineGraph(dc); break;
+    case 30: if (drawable) Draw3DBarGraph(dc); break;
+    case 31: if (drawable) Draw3DLineGraph(dc); break;
+    case 32: if (drawable) Draw3DPieGraph(dc); break;
+    case 320: if (drawable) Draw3DStackedBarGraph(dc); break;
+    default: DrawNotice(dc); break;
+    }
+}
+
+// An unknown graph type says so inside the plot rather than in a message box, which would open during painting.
+void CGraph::DrawNotice(DrawContext* dc)
+{
+    const Font entry = dc->SelectObject(chartstyle::LabelFont(Scaled(m_xTickFontSize)));
+    const COLORREF color = dc->SetTextColor(RGB(0, 0, 0));
+    dc->TextOut(m_plotLeft + Scaled(10), m_plotBottom - m_plotHeight / 2, QStringLiteral("No graph type to display"));
+    dc->SetTextColor(color);
+    dc->SelectObject(entry);
+}

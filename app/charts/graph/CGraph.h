@@ -1,0 +1,164 @@
+// The chart control of the report views: a graph type, its categories (series), colours, legend lines,
+// captions and value scale, drawn in one call into a screen, image or printer context inside a rectangle.
+// Every drawing recomputes the layout; on a printing context fonts and fixed distances are scaled by 0.7.
+//
+// Graph types: 0 flat bars, 1 lines with markers, 2 flat pies, 3 scatter, 4 box-and-whisker, 20 flat stacked
+// bars, 21 plain lines, 30 3-D bars, 31 3-D ribbons, 32 3-D pies, 320 3-D stacked columns. Any other number
+// draws the frame, the title and a notice in the plot.
+#pragma once
+
+#include "app/charts/graph/CGraphDataColor.h"
+#include "app/charts/graph/CGraphLegend.h"
+#include "app/charts/graph/CGraphSeries.h"
+#include "platform/draw/DrawContext.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+struct CGraphPieLabel;
+
+class CGraph {
+public:
+    explicit CGraph(int graphType);
+    CGraph(const CGraph&) = delete;
+    CGraph& operator=(const CGraph&) = delete;
+    ~CGraph();
+
+    // Appends a category and takes it over; returns it for filling in values later. The group count only ever
+    // rises to the series' data count at this moment.
+    CGraphSeries* AddSeries(std::unique_ptr<CGraphSeries> series);
+    int GetSeriesCount() const { return int(m_series.size()); }
+    CGraphSeries* GetSeries(int index) const;
+
+    void AddColor(int group, platform::COLORREF color);
+    // The colour at position `index` (0 = first added), black past the last one.
+    platform::COLORREF GetColor(int index) const;
+    // Adds a legend line (not for scatter charts) and turns the legend on.
+    void SetLegend(int group, const QString& text);
+
+    void SetGraphTitle(const QString& title) { m_graphTitle = title; }
+    // The face of the title font (the language table's "SystemFont"); empty leaves the choice to the font mapper.
+    void SetTitleFace(const QString& face) { m_titleFace = face; }
+    void SetXAxisLabel(const QString& label);
+    void SetYAxisLabel(const QString& label) { m_yAxisLabel = label; }
+    // A step of 0 or less, or a maximum not above the minimum, leaves the chart without value ticks and data.
+    void SetYAxisScale(int min, int max, int step);
+    void SetXTickAngle(int degrees) { m_xTickAngle = degrees; }
+    // Escapement of the category labels in tenths of a degree (the daily view's dated trends use 250).
+    void SetXTickEscapement(int tenths) { m_xTickEscapement = tenths; }
+    void SetXTickFontSize(int size) { m_xTickFontSize = size; }
+    void SetYTickFontSize(int size) { m_yTickFontSize = size; }
+    void SetDepthRatio(double ratio) { m_depthRatio = ratio; }
+    void SetGridLines(int on) { m_gridLines = on; }
+    void SetShowValues(int on) { m_showValues = on; }
+    // Value-axis labels are divided by this when it is 2 or more (minutes shown as hours with 60).
+    void SetYLabelDivisor(int divisor) { m_yLabelDivisor = divisor; }
+    // Type 30 values are stored in units of 10^-decimals and labelled with that many decimals.
+    void SetValueDecimals(int decimals) { m_valueDecimals = decimals; }
+
+    // Draws the whole chart into `rect` (null: the whole device). On a printer with mapToRect the chart is
+    // drawn in a mapping whose origin is the rectangle's corner. The context's state is restored at the end.
+    void DrawGraph(platform::DrawContext* dc, const platform::RECT* rect, bool mapToRect);
+
+    // The layout of the last drawing, and the settings the renderers read.
+    int GetGraphType() const { return m_graphType; }
+    int GetAvailWidth() const { return m_availWidth; }
+    int GetAvailHeight() const { return m_availHeight; }
+    int GetPlotLeft() const { return m_plotLeft; }
+    int GetPlotBottom() const { return m_plotBottom; }
+    int GetPlotWidth() const { return m_plotWidth; }
+    int GetPlotHeight() const { return m_plotHeight; }
+    int GetDepth() const { return m_depth; }
+    int GetLegendWidth() const { return m_legendWidth; }
+    int GetLastTickX() const { return m_lastTickX; }
+    int GetLastTickY() const { return m_lastTickY; }
+    int GetQuadrant() const { return m_quadrant; }
+    int GetTickCount() const { return m_tickCount; }
+    int GetMaxDataSets() const { return m_maxDataSets; }
+    int GetTitleFontHeight() const { return m_titleFontHeight; }
+
+private:
+    // The drawing steps; each reads the layout worked out before it.
+    int DrawFrame(platform::DrawContext* dc, const platform::RECT* rect, const QString& title);
+    int DrawLegend(platform::DrawContext* dc);
+    void LayOutPlot(platform::DrawContext* dc);
+    void FindQuadrant();
+    void DrawFlatAxes(platform::DrawContext* dc);
+    void DrawFlatValueTicks(platform::DrawContext* dc, const platform::Font& entryFont);
+    void DrawFlatCategories(platform::DrawContext* dc, const platform::Font& entryFont);
+    void Draw3DAxes(platform::DrawContext* dc);
+    void DrawCaptions(platform::DrawContext* dc, bool threeD, const platform::Font& entryFont);
+    void DrawSlantedLabel(platform::DrawContext* dc, int x, int y, const QString& text, const platform::Font& entryFont);
+    void DrawByType(platform::DrawContext* dc);
+    void DrawNotice(platform::DrawContext* dc);
+
+    // Renderers.
+    void DrawBarGraph(platform::DrawContext* dc);
+    void DrawLineGraph(platform::DrawContext* dc);
+    void DrawPieGraph(platform::DrawContext* dc);
+    void DrawScatterGraph(platform::DrawContext* dc);
+    void DrawBoxWhiskerGraph(platform::DrawContext* dc);
+    void DrawStackedBarGraph(platform::DrawContext* dc);
+    void DrawPlainLineGraph(platform::DrawContext* dc);
+    void Draw3DBarGraph(platform::DrawContext* dc);
+    void Draw3DLineGraph(platform::DrawContext* dc);
+    void Draw3DPieGraph(platform::DrawContext* dc);
+    void Draw3DStackedBarGraph(platform::DrawContext* dc);
+    void Draw3DBox(platform::DrawContext* dc, int left, int top, int right, int bottom, platform::COLORREF color);
+    void DrawPieLabels(platform::DrawContext* dc, std::vector<CGraphPieLabel>& labels, int cw, int lh);
+
+    // Shared values of the renderers.
+    bool HasScale() const { return m_yStep > 0 && m_yMax > m_yMin; }
+    bool HasData() const;
+    int SeriesSpacing() const { return m_plotWidth / GetSeriesCount(); }
+    int SeriesCentre(int i) const;  // i counted from 1
+    double ValueScale(int height) const { return double(height) / (m_yMax - m_yMin); }
+    double Factor(const platform::DrawContext* dc) const;
+    int Scaled(double distance) const { return int(distance * m_factor); }
+
+    double m_scale = 1.0;
+    int m_xTickEscapement = 0;
+    std::vector<std::unique_ptr<CGraphSeries>> m_series;
+    const platform::RECT* m_drawRect = nullptr;
+    int m_yStep = 10;
+    int m_graphType;
+    int m_availHeight = 0;
+    int m_availWidth = 0;
+    std::vector<CGraphDataColor> m_colors;
+    QString m_yAxisLabel;
+    QString m_xAxisLabel;
+    int m_plotBottom = 0;
+    int m_plotLeft = 0;
+    int m_plotHeight = 0;
+    int m_plotWidth = 0;
+    int m_yTickFontSize = 13;
+    int m_xTickFontSize = 14;
+    int m_legendFontSize = 14;
+    int m_tickCount = 10;
+    int m_yMin = 0;
+    int m_yMax = 100;
+    int m_maxDataSets = 0;
+    CGraphLegend m_legend;
+    int m_showLegend = 0;
+    int m_legendWidth = 0;
+    int m_xTickAngle = 0;
+    int m_xAxisLabelLen = 0;
+    QString m_graphTitle;
+    QString m_titleFace;
+    int m_gridLines = 0;
+    int m_legendMaxLen = 0;
+    int m_lastTickY = 0;
+    int m_lastTickX = 0;
+    int m_depth = 0;
+    double m_depthRatio = 0.05;
+    int m_quadrant = 1;
+    int m_showValues = 0;
+    int m_yLabelDivisor = 1;
+    int m_valueDecimals = 0;
+
+    // Of the drawing under way.
+    double m_factor = 1.0;
+    int m_titleFontHeight = 0;
+};

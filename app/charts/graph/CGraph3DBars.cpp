@@ -1,0 +1,124 @@
+// Types 30 and 320: 3-D bars side by side per category, and 3-D stacked columns, each with a front, a darker
+// side and a lighter top face, and optional value labels above them.
+#include "app/charts/graph/CGraph.h"
+
+#include "app/charts/graph/ChartStyle.h"
+
+#include <algorithm>
+#include <array>
+
+using namespace platform;
+
+namespace {
+
+// "%d.%d%%" of a value kept in units of 1/divisor, its fraction zero-padded to the number of decimals.
+QString DecimalLabel(int raw, int divisor, int decimals)
+{
+    if (raw <= 0)
+        return QStringLiteral("<0.1%");
+    return QStringLiteral("%1.%2%").arg(raw / divisor).arg(raw % divisor, decimals, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void CGraph::Draw3DBox(DrawContext* dc, int left, int top, int right, int bottom, COLORREF color)
+{
+    const int d = m_depth;
+    const Pen previousPen = dc->SelectObject(Pen::Create(PS_SOLID, 1, color));
+    const Brush previousBrush = dc->SelectObject(Brush::Solid(color));
+    dc->Rectangle(left, top, right, bottom);
+    const COLORREF side = chartstyle::SideColor(color);
+    dc->SelectObject(Pen::Create(PS_SOLID, 1, side));
+    dc->SelectObject(Brush::Solid(side));
+    const std::array<POINT, 4> sideFace{{{right, top}, {right, bottom}, {right + d, bottom - d}, {right + d, top - d}}};
+    dc->Polygon(sideFace);
+    const COLORREF topColor = chartstyle::TopColor(color);
+    dc->SelectObject(Pen::Create(PS_SOLID, 1, topColor));
+    dc->SelectObject(Brush::Solid(topColor));
+    const std::array<POINT, 4> topFace{{{left, top}, {right, top}, {right + d, top - d}, {left + d, top - d}}};
+    dc->Polygon(topFace);
+    dc->SelectObject(previousBrush);
+    dc->SelectObject(previousPen);
+}
+
+void CGraph::Draw3DBarGraph(DrawContext* dc)
+{
+    const int s = SeriesSpacing();
+    const int barWidth = int(s * 0.8 / m_maxDataSets);
+    const int groupWidth = m_maxDataSets * barWidth;
+    const double scale = ValueScale(m_plotHeight);
+    const int fontHeight = Scaled(m_xTickFontSize);
+    for (int i = 1; i <= GetSeriesCount(); ++i) {
+        const CGraphSeries& series = *m_series[size_t(i - 1)];
+        for (int k = 0; k < m_maxDataSets; ++k) {
+            const int raw = series.GetValue(k);
+            if (raw < 0)
+                continue;
+            int v = raw;
+            int divisor = 1;
+            for (int n = 0; n < m_valueDecimals; ++n) {
+                v /= 10;
+                divisor *= 10;
+            }
+            int h = int((v - m_yMin) * scale);
+            if (h == 0 && raw > 0)
+                h = 1;
+            const int left = SeriesCentre(i) - groupWidth / 2 + k * barWidth;
+            const int bottom = m_plotBottom;
+            int top = bottom;
+            if (h > 0) {
+                top = bottom - std::min(h, m_plotHeight);
+                Draw3DBox(dc, left, top, left + barWidth, bottom, GetColor(k));
+            }
+            if (m_showValues) {
+                const QString text = m_valueDecimals == 0 ? QString::number(v) : DecimalLabel(raw, divisor, m_valueDecimals);
+                const Font entry = dc->SelectObject(chartstyle::LabelFont(fontHeight, m_xTickEscapement));
+                dc->SetTextColor(RGB(0, 0, 255));
+                dc->SetTextAlign(TA_CENTER);
+                dc->TextOut(left + barWidth / 2 + m_depth, top - m_depth - fontHeight, text);
+                dc->SelectObject(entry);
+            }
+        }
+    }
+}
+
+void CGraph::Draw3DStackedBarGraph(DrawContext* dc)
+{
+    const int barWidth = int(SeriesSpacing() * 0.8);
+    const double scale = ValueScale(m_plotHeight);
+    const int fontHeight = Scaled(m_xTickFontSize);
+    Font entry;
+    if (m_showValues) {
+        entry = dc->SelectObject(chartstyle::LabelFont(fontHeight, m_xTickEscapement));
+        dc->SetTextAlign(TA_CENTER);
+    }
+    for (int i = 1; i <= GetSeriesCount(); ++i) {
+        const CGraphSeries& series = *m_series[size_t(i - 1)];
+        const int left = SeriesCentre(i) - barWidth / 2;
+        int stackTop = m_plotBottom;
+        for (int k = 0; k < m_maxDataSets; ++k) {
+            const int v = series.GetValue(k);
+            if (v < 0)
+                continue;
+            int h = int((v - m_yMin) * scale);
+            if (h == 0 && v > 0)
+                h = 1;
+            if (h <= 0)
+                continue;
+            const int bottom = stackTop;
+            stackTop = bottom - std::min(h, m_plotHeight);
+            Draw3DBox(dc, left, stackTop, left + barWidth, bottom, GetColor(k));
+        }
+        if (!m_showValues)
+            continue;
+        for (int k = 0; k < m_maxDataSets; ++k) {
+            const int v = series.GetValue(k);
+            if (v < 0)
+                continue;
+            dc->SetTextColor(GetColor(k));
+            dc->TextOut(left + barWidth / 2 + m_depth, stackTop - m_depth - fontHeight * (k + 1), QString::number(v));
+        }
+    }
+    if (m_showValues)
+        dc->SelectObject(entry);
+}

@@ -1,0 +1,64 @@
+// The two axis captions (the value caption reading upward at the left, the category caption under the plot)
+// and the slanted category labels; shared by the flat and the 3-D axes.
+#include "app/charts/graph/CGraph.h"
+
+#include "app/charts/graph/ChartStyle.h"
+
+using namespace platform;
+
+void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
+{
+    const int L = m_plotLeft;
+    const int B = m_plotBottom;
+    const int W = m_plotWidth;
+    const int H = m_plotHeight;
+    const RECT& r = *m_drawRect;
+
+    // Size: shrink by 2 while the caption along the longer side does not fit it.
+    int size = dc->IsPrinting() ? 25 : 14;
+    const bool wide = m_availHeight < m_availWidth;
+    const QString& measured = wide ? m_yAxisLabel : m_xAxisLabel;
+    const int room = wide ? m_availHeight : m_availWidth;
+    const auto tooLong = [&](int a) {
+        return threeD ? int(measured.size() * (a / 2) * m_factor) > room : measured.size() * (a * m_factor / 2) > room;
+    };
+    while (size > 0 && tooLong(size))
+        size -= 2;
+    const Font upright = chartstyle::LabelFont(Scaled(size));
+    const Font upward = chartstyle::LabelFont(Scaled(size), 900);
+
+    if (!m_yAxisLabel.isEmpty()) {
+        dc->SelectObject(upward);
+        const int cw = dc->GetTextMetrics().tmAveCharWidth;
+        const int half = int(m_yAxisLabel.size()) * cw / 2;
+        const bool screen = !dc->IsPrinting();
+        const unsigned align = screen ? dc->SetTextAlign(TA_LEFT | TA_TOP) : dc->GetTextAlign();
+        if (threeD)
+            dc->TextOut(int(r.left + 10 * m_factor), B + half - H / 2 + 30, m_yAxisLabel);
+        else if (m_quadrant <= 2)
+            dc->TextOut(r.left + Scaled(10), B - H / 2 + half + 40, m_yAxisLabel);
+        else
+            dc->TextOut(r.left + Scaled(10), B + half + 40, m_yAxisLabel);
+        if (screen)
+            dc->SetTextAlign(align);
+    }
+    if (!m_xAxisLabel.isEmpty()) {
+        dc->SelectObject(upright);
+        const int cw = dc->GetTextMetrics().tmAveCharWidth;
+        const int y = r.top + m_availHeight - Scaled(11);
+        const int centre = (m_quadrant == 2 || m_quadrant == 4) ? L : L + W / 2;
+        dc->TextOut(centre - (m_xAxisLabelLen / 2) * cw, y, m_xAxisLabel);
+    }
+    dc->SelectObject(entryFont);
+}
+
+void CGraph::DrawSlantedLabel(DrawContext* dc, int x, int y, const QString& text, const Font& entryFont)
+{
+    dc->SelectObject(chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickAngle * 10));
+    const int cw = dc->GetTextMetrics().tmAveCharWidth;
+    if (m_xTickAngle < 180)
+        dc->TextOut(x - Scaled(8), y + Scaled(8) + m_xAxisLabelLen * cw, text);
+    else
+        dc->TextOut(x + Scaled(2), y + Scaled(8) + int(m_xTickEscapement / 25.0 * m_factor), text);
+    dc->SelectObject(entryFont);
+}

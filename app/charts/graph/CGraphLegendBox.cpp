@@ -1,0 +1,41 @@
+// The legend: a box at the right of the chart, vertically centred, with the word "Legend" and one line per
+// group: its text and a swatch of its colour. Text drawn after it has a transparent background.
+#include "app/charts/graph/CGraph.h"
+
+#include "app/charts/graph/ChartStyle.h"
+
+using namespace platform;
+
+int CGraph::DrawLegend(DrawContext* dc)
+{
+    const int boxHeight = Scaled(m_maxDataSets * 18 + 26);
+    int top = m_availHeight / 2 - boxHeight / 2;
+    int bottom = top + boxHeight;
+    int right = m_availWidth - Scaled(5);
+    m_legendWidth = int(m_legendMaxLen * m_legendFontSize * 0.66 * m_factor) + 30;
+    int left = right - m_legendWidth;
+    left += m_drawRect->left;
+    right += m_drawRect->left;
+    top += m_drawRect->top;
+    bottom += m_drawRect->top;
+    dc->Rectangle(left, top, right, bottom);
+
+    Font entry = dc->SelectObject(chartstyle::LabelFont(Scaled(16)));
+    dc->SetTextAlign(TA_CENTER);
+    dc->TextOut(left + m_legendWidth / 2, top + Scaled(3), QStringLiteral("Legend"));
+    dc->SetTextAlign(TA_LEFT | TA_TOP);
+    dc->SelectObject(entry);
+    dc->SetBkMode(TRANSPARENT);
+
+    const int swatchLeft = left + Scaled(m_legendFontSize / 2 * m_legendMaxLen + 10);
+    for (int k = 0; k < m_maxDataSets; ++k) {
+        entry = dc->SelectObject(chartstyle::LabelFont(Scaled(m_legendFontSize), 0, FW_NORMAL));
+        const int y = top + Scaled(k * 18 + 25);
+        dc->TextOut(left + Scaled(5), y, m_legend.GetLegendText(k));
+        const Brush previous = dc->SelectObject(Brush::Solid(GetColor(k)));
+        dc->Rectangle(swatchLeft, y, right - Scaled(5), y + Scaled(12));
+        dc->SelectObject(previous);
+        dc->SelectObject(entry);
+    }
+    return left;
+}

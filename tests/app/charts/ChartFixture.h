@@ -1,0 +1,45 @@
+// Charts built from tables of values for the tests, and the recorded calls of one kind.
+#pragma once
+
+#include "app/charts/graph/CGraph.h"
+#include "platform/draw/RecordingContext.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+// Texts print as text in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+// The rectangle of the worked examples: a chart of 600 x 400 on screen.
+inline constexpr platform::RECT screenRect{0, 0, 600, 400};
+
+// One series per row of `values`, labelled "S1", "S2", ...; group k of a row holds its k-th value.
+inline std::unique_ptr<CGraph> ChartOf(int type, const std::vector<std::vector<int>>& values)
+{
+    auto chart = std::make_unique<CGraph>(type);
+    int number = 0;
+    for (const std::vector<int>& row : values) {
+        auto series = std::make_unique<CGraphSeries>();
+        series->SetLabel(QStringLiteral("S%1").arg(++number));
+        for (size_t k = 0; k < row.size(); ++k)
+            series->SetData(int(k), row[k]);
+        chart->AddSeries(std::move(series));
+    }
+    return chart;
+}
+
+// The calls named `name`, without their state, that mention `needle`.
+inline QStringList CallsOf(const platform::RecordingContext& dc, const QString& name, const QString& needle = {})
+{
+    QStringList found;
+    for (const QString& call : dc.calls(name))
+        if (needle.isEmpty() || call.contains(needle))
+            found << call;
+    return found;
+}

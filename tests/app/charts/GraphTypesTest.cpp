@@ -1,0 +1,137 @@
+// The renderers of the daily view's graph types (1, 30, 320), the legend on paper and an unknown type.
+#include "tests/app/charts/ChartFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+
+TEST(BarGraph3D, ScalesValuesWithDecimalsAndLabelsThem)
+{
+    auto chart = ChartOf(30, {{235, 5, 0}});
+    chart->SetDepthRatio(0.1);
+    chart->SetShowValues(1);
+    chart->SetValueDecimals(1);
+    for (int k = 0; k < 3; ++k)
+        chart->AddColor(k, RGB(128, 128, 128));
+    RecordingContext dc;
+    chart->DrawGraph(&dc, &screenRect, true);
+
+    // Plot 493 x 261 after the depth of 29; bars (int)(493 * 0.8 / 3) = 131 wide around 315.
+    const QStringList bars = dc.calls(QStringLiteral("Rectangle"), true).filter(QStringLiteral("RGB(128,128,128)"));
+    ASSERT_EQ(bars.size(), 2) << "23 units and one pixel; nothing for 0";
+    EXPECT_TRUE(bars[0].startsWith(QStringLiteral("Rectangle(119,270,250,330)")));
+    EXPECT_TRUE(bars[1].startsWith(QStringLiteral("Rectangle(250,329,381,330)")));
+    const QStringList faces = dc.calls(QStringLiteral("Polygon"), true);
+    ASSERT_EQ(faces.size(), 4);
+    EXPECT_EQ(faces[0], QStringLiteral("Polygon((250,270),(250,330),(279,301),(279,241)) pen=Pen(PS_SOLID,1,RGB(93,93,93)) brush=Brush(RGB(93,93,93))"));
+    EXPECT_EQ(faces[1], QStringLiteral("Polygon((119,270),(250,270),(279,241),(148,241)) pen=Pen(PS_SOLID,1,RGB(163,163,163)) brush=Brush(RGB(163,163,163))"));
+
+    const QStringList labels = dc.calls(QStringLiteral("TextOut"), true).filter(QStringLiteral("%\""));
+    ASSERT_EQ(labels.size(), 3);
+    EXPECT_TRUE(labels[0].startsWith(QStringLiteral("TextOut(213,227,\"23.5%\")")));
+    EXPECT_TRUE(labels[1].startsWith(QStringLiteral("TextOut(344,286,\"0.5%\")")));
+    EXPECT_TRUE(labels[2].startsWith(QStringLiteral("TextOut(475,287,\"<0.1%\")")));
+    EXPECT_TRUE(labels[0].contains(QStringLiteral("align=TA_CENTER|TA_TOP color=RGB(0,0,255)")));
+}
+
+TEST(BarGraph3D, LabelFormatsByDecimals)
+{
+    struct Case {
+        int decimals;
+        int value;
+        const char* label;
+    };
+    const Case cases[] = {{0, 42, "42"}, {0, 0, "0"}, {1, 7, "0.7%"}, {2, 105, "1.05%"}, {2, 1, "0.01%"}, {3, 12345, "12.345%"}};
+    for (const Case& c : cases) {
+        auto chart = ChartOf(30, {{c.value}});
+        chart->SetYAxisScale(0, 100000, 10000);
+        chart->SetShowValues(1);
+        chart->SetValueDecimals(c.decimals);
+        RecordingContext dc;
+        chart->DrawGraph(&dc, &screenRect, true);
+        EXPECT_EQ(CallsOf(dc, QStringLiteral("TextOut"), QStringLiteral("\"%1\"").arg(QLatin1String(c.label))).size(), 1)
+            << c.decimals << " decimals of " << c.value;
+    }
+}
+
+TEST(StackedBarGraph3D, StacksSegmentsCutAtThePlotAndLabelsEveryGroup)
+{
+    auto chart = ChartOf(320, {{30, 0, 200}});
+    chart->SetDepthRatio(0.1);
+    chart->SetYAxisScale(0, 100, 20);
+    chart->SetShowValues(1);
+    chart->AddColor(0, RGB(200, 0, 0));
+    chart->AddColor(1, RGB(0, 200, 0));
+    chart->AddColor(2, RGB(0, 0, 200));
+    RecordingContext dc;
+    chart->DrawGraph(&dc, &screenRect, true);
+
+    // Column (int)(493 * 0.8) = 394 wide around 315; 30 -> 78 pixels, 200 cut at the plot's 261.
+    const QStringList fronts = CallsOf(dc, QStringLiteral("Rectangle"), QStringLiteral("(118,"));
+    EXPECT_EQ(fronts, QStringList({QStringLiteral("Rectangle(118,252,512,330)"), QStringLiteral("Rectangle(118,-9,512,252)")}));
+    const QStringList labels = dc.calls(QStringLiteral("TextOut"), true).filter(QStringLiteral("TextOut(344,"));
+    ASSERT_EQ(labels.size(), 3) << "the zero group gets its label too";
+    EXPECT_TRUE(labels[0].startsWith(QStringLiteral("TextOut(344,-52,\"30\")")));
+    EXPECT_TRUE(labels[0].contains(QStringLiteral("color=RGB(200,0,0)")));
+    EXPECT_TRUE(labels[1].startsWith(QStringLiteral("TextOut(344,-66,\"0\")")));
+    EXPECT_TRUE(labels[2].startsWith(QStringLiteral("TextOut(344,-80,\"200\")")));
+    EXPECT_TRUE(labels[2].contains(QStringLiteral("color=RGB(0,0,200)")));
+}
+
+TEST(LineGraph, BridgesMissingValuesAndKeepsValuesAboveTheScaleUnderTheTitle)
+{
+    auto chart = ChartOf(1, {{50}, {-1}, {80}, {150}});
+    chart->AddColor(0, RGB(0, 128, 0));
+    RecordingContext dc;
+    chart->DrawGraph(&dc, &screenRect, true);
+
+    // Centres at 68 + 130i - 65; scale 280 / 100.
+    const QStringList markers = dc.calls(QStringLiteral("Ellipse"), true);
+    ASSERT_EQ(markers.size(), 3) << "no marker for the missing value";
+    EXPECT_EQ(markers[0], QStringLiteral("Ellipse(130,187,136,193) pen=Pen(PS_SOLID,0,RGB(0,0,0)) brush=Brush(RGB(0,128,0))"));
+    EXPECT_TRUE(markers[1].startsWith(QStringLiteral("Ellipse(390,103,396,109)")));
+    EXPECT_TRUE(markers[2].startsWith(QStringLiteral("Ellipse(520,42,526,48)"))) << "150 stands 5 above the top of 100";
+    const QStringList segments = dc.calls(QStringLiteral("LineTo"), true).filter(QStringLiteral("RGB(0,128,0)"));
+    EXPECT_EQ(segments, QStringList({QStringLiteral("LineTo(390,105) pen=Pen(PS_SOLID,1,RGB(0,128,0))"),
+                                     QStringLiteral("LineTo(520,44) pen=Pen(PS_SOLID,1,RGB(0,128,0))")}));
+    EXPECT_TRUE(dc.calls().contains(QStringLiteral("MoveTo(135,189)")));
+}
+
+TEST(Legend, OnPaper)
+{
+    auto chart = ChartOf(1, {{1, 2, 3}});
+    chart->SetLegend(0, QStringLiteral("Mean"));
+    chart->SetLegend(1, QStringLiteral("Peak"));
+    RecordingContext printer(1024, 768, true);
+    const RECT rect{0, 0, 1000, 800};
+    chart->DrawGraph(&printer, &rect, false);
+
+    // Box (int)((3 * 18 + 26) * 0.7) = 56 high around the middle of 760, moved down by the rectangle's 20.
+    // (int)(4 * 14 * 0.66 * 0.7) + 30 = 55 wide, its right edge 990 - (int)(5 * 0.7).
+    EXPECT_EQ(CallsOf(printer, QStringLiteral("Rectangle"), QStringLiteral(",428)")).first(), QStringLiteral("Rectangle(932,372,987,428)"));
+    const QStringList entries = CallsOf(printer, QStringLiteral("TextOut"));
+    EXPECT_TRUE(entries.filter(QStringLiteral(",389,\"Mean\"")).size() == 1);
+    EXPECT_TRUE(entries.filter(QStringLiteral(",402,\"Peak\"")).size() == 1);
+    EXPECT_TRUE(entries.filter(QStringLiteral(",414,\"\"")).size() == 1) << "a group without text keeps its line";
+    EXPECT_TRUE(printer.calls().contains(QStringLiteral("SetBkMode(TRANSPARENT)")));
+    EXPECT_EQ(printer.GetBkMode(), OPAQUE) << "restored for the caller";
+}
+
+TEST(Graph, UnknownTypeSaysSoInThePlot)
+{
+    auto chart = ChartOf(5, {{1, 2}});
+    chart->SetGraphTitle(QStringLiteral("Title"));
+    chart->SetLegend(0, QStringLiteral("one"));
+    RecordingContext dc;
+    chart->DrawGraph(&dc, &screenRect, true);
+    const QStringList texts = CallsOf(dc, QStringLiteral("TextOut"));
+    EXPECT_EQ(texts.filter(QStringLiteral("\"Title\"")).size(), 1);
+    EXPECT_EQ(texts.filter(QStringLiteral("\"Legend\"")).size(), 1);
+    EXPECT_EQ(texts.filter(QStringLiteral("\"No graph type to display\"")).size(), 1);
+    EXPECT_TRUE(CallsOf(dc, QStringLiteral("LineTo")).isEmpty()) << "no axes";
+}
+
+} // namespace
