@@ -1,0 +1,5 @@
+#include "host/WaveSettings.h"
+
+void RunWaveSettings()
+{
+}
