@@ -35,6 +35,7 @@ const QByteArray kEnglishFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
   <Text key="hPa">hPa</Text>
   <Text key="cmH20">cmH2O</Text>
   <Text key="SystemFont">DejaVu Sans</Text>
+  <Text key="WaveSetting">Curves of the host</Text>
 </Language>
 )";
 

@@ -4,10 +4,12 @@
 
 #include "PrinterSelection.h"
 #include "app/globals/Globals.h"
+#include "platform/dialogs/ModalDialog.h"
 #include "platform/dialogs/PageSetup.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPrinter>
@@ -194,6 +196,18 @@ TEST_F(HostRouting, PageSetUpHandsTheChosenPageToTheApplication)
     EXPECT_TRUE(qApp->property(kSelectedPrinterProperty).isValid());
     qApp->setProperty(kSelectedPageLayoutProperty, QVariant());
     qApp->setProperty(kSelectedPrinterProperty, QVariant());
+}
+
+TEST_F(HostRouting, TheWaveSettingsDialogTakesItsTextsFromTheHostTable)
+{
+    Start();
+    QString shownTitle;
+    platform::ScopedModalDialogAnswerer answer([&shownTitle](QDialog& dialog) {
+        shownTitle = dialog.windowTitle();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    SendCommand(m_frame, 57610);
+    EXPECT_EQ(shownTitle, QStringLiteral("Curves of the host"));
 }
 
 TEST_F(HostRouting, ShutDownFreesEveryPluginUnloadsThemAndEndsTheProcess)

@@ -1,0 +1,36 @@
+#pragma once
+// The wave-settings dialog: the eight channels of one device class with their enabled and visible marks and
+// their order. It edits a copy of the configuration; the caller stores `config()` after OK.
+// Controls carry object names: "wave_device", and per channel i "wave_name_i", "wave_enabled_i",
+// "wave_visible_i", "wave_order_i"; the buttons sit in "wave_buttons".
+#include "WaveConfig.h"
+#include "WaveSetTexts.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QGridLayout;
+class QSpinBox;
+
+namespace setting {
+
+class WaveSetDialog : public QDialog
+{
+public:
+    WaveSetDialog(const WaveConfig& config, const WaveSetTexts& texts, QWidget* parent = nullptr);
+
+    // The configuration as the controls now show it.
+    WaveConfig config() const;
+
+private:
+    void addChannelRow(QGridLayout& grid, int index);
+
+    WaveConfig m_config;
+    std::array<QCheckBox*, kWaveChannelCount> m_enabled{};
+    std::array<QCheckBox*, kWaveChannelCount> m_visible{};
+    std::array<QSpinBox*, kWaveChannelCount> m_order{};
+};
+
+}  // namespace setting

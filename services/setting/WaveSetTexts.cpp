@@ -1,0 +1,33 @@
+#include "WaveSetTexts.h"
+
+namespace setting {
+namespace {
+
+QString TextOf(const LanguageMap* languageMap, const char* key, const char* english)
+{
+    if (languageMap) {
+        const auto found = languageMap->find(key);
+        if (found != languageMap->end() && !found->second.isEmpty())
+            return found->second;
+    }
+    return QString::fromLatin1(english);
+}
+
+}  // namespace
+
+WaveSetTexts LoadWaveSetTexts(const LanguageMap* languageMap)
+{
+    WaveSetTexts texts;
+    texts.caption = TextOf(languageMap, "WaveSetting", "Wave Settings");
+    texts.device = TextOf(languageMap, "WaveDevice", "Device type");
+    texts.channel = TextOf(languageMap, "WaveChannel", "Channel");
+    texts.enabled = TextOf(languageMap, "WaveEnabled", "Enabled");
+    texts.visible = TextOf(languageMap, "WaveVisible", "Visible");
+    texts.order = TextOf(languageMap, "WaveOrder", "Order");
+    texts.ok = TextOf(languageMap, "SettingButtonOK", "OK");
+    texts.cancel = TextOf(languageMap, "SettingButtonCancel", "Cancel");
+    texts.saveFailed = TextOf(languageMap, "WaveSaveFailed", "The wave settings could not be saved.");
+    return texts;
+}
+
+}  // namespace setting

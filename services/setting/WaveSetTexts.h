@@ -1,0 +1,26 @@
+#pragma once
+// The wave-settings dialog's texts, taken from the language table by key when the dialog opens. A key that
+// the table lacks (or holds empty) gives the English text, so that no control is left blank.
+#include "LanguageMap.h"
+
+#include <QString>
+
+namespace setting {
+
+struct WaveSetTexts
+{
+    QString caption;
+    QString device;
+    QString channel;
+    QString enabled;
+    QString visible;
+    QString order;
+    QString ok;
+    QString cancel;
+    QString saveFailed;
+};
+
+// `languageMap` may be null: every text is then the English one.
+WaveSetTexts LoadWaveSetTexts(const LanguageMap* languageMap);
+
+}  // namespace setting

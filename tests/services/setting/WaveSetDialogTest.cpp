@@ -1,0 +1,113 @@
+#include "OperateXML.h"
+#include "WaveFileHelpers.h"
+#include "WaveSetDlgExport.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/dialogs/ModalDialog.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using settingtests::ReadBytes;
+
+template <typename Control>
+Control* Find(QDialog& dialog, const QString& name)
+{
+    auto* control = dialog.findChild<Control*>(name);
+    EXPECT_NE(control, nullptr) << name.toStdString();
+    return control;
+}
+
+int Press(QDialog& dialog, QDialogButtonBox::StandardButton which)
+{
+    Find<QDialogButtonBox>(dialog, QStringLiteral("wave_buttons"))->button(which)->click();
+    return dialog.result();
+}
+
+void RunWaveSettings(LanguageMap* languageMap)
+{
+    CWaveSetDlgExport entry;
+    entry.languageMap = languageMap;
+    entry.WaveSetDlg();
+}
+
+TEST(WaveSetDialog, SavesTheEditedClassSoThatANewReadSeesIt)
+{
+    testsupport::ScratchHome home;
+    ASSERT_EQ(COperateXML().ReadWaveConfig(0), DefaultWaveConfig(0));
+    ASSERT_EQ(COperateXML().ReadWaveConfig(2), DefaultWaveConfig(2));
+
+    LanguageMap texts{{"WaveSetting", QStringLiteral("R\u00e9glages des courbes")},
+                      {"SettingButtonOK", QStringLiteral("Valider")}};
+    bool shown = false;
+    platform::ScopedModalDialogAnswerer answer([&](QDialog& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("R\u00e9glages des courbes"));
+        EXPECT_TRUE(Find<QLabel>(dialog, QStringLiteral("wave_device"))->text().endsWith(QStringLiteral("KV2")));
+        EXPECT_EQ(Find<QLabel>(dialog, QStringLiteral("wave_name_4"))->text(), QStringLiteral("SpO2"));
+        EXPECT_EQ(Find<QDialogButtonBox>(dialog, QStringLiteral("wave_buttons"))->button(QDialogButtonBox::Ok)->text(),
+                  QStringLiteral("Valider"));
+        // A text the table lacks falls back to English rather than a blank button.
+        EXPECT_EQ(Find<QDialogButtonBox>(dialog, QStringLiteral("wave_buttons"))->button(QDialogButtonBox::Cancel)->text(),
+                  QStringLiteral("Cancel"));
+
+        Find<QCheckBox>(dialog, QStringLiteral("wave_visible_3"))->click();
+        Find<QSpinBox>(dialog, QStringLiteral("wave_order_3"))->setValue(6);
+        // Clearing the enabled mark greys the visible mark out, which keeps its value.
+        auto* pulseEnabled = Find<QCheckBox>(dialog, QStringLiteral("wave_enabled_7"));
+        pulseEnabled->click();
+        EXPECT_FALSE(Find<QCheckBox>(dialog, QStringLiteral("wave_visible_7"))->isEnabled());
+        EXPECT_TRUE(Find<QCheckBox>(dialog, QStringLiteral("wave_visible_7"))->isChecked());
+        return Press(dialog, QDialogButtonBox::Ok);
+    });
+    RunWaveSettings(&texts);
+    ASSERT_TRUE(shown);
+
+    WaveConfig expected = DefaultWaveConfig(2);
+    expected.channels[3].visible = false;
+    expected.channels[3].order = 6;
+    expected.channels[7].enabled = false;
+    EXPECT_EQ(COperateXML().ReadWaveConfig(2), expected);
+    EXPECT_EQ(COperateXML().ReadWaveConfig(0), DefaultWaveConfig(0));
+}
+
+TEST(WaveSetDialog, CancelLeavesTheFileAsItWas)
+{
+    testsupport::ScratchHome home;
+    const COperateXML store;
+    ASSERT_EQ(store.ReadWaveConfig(1), DefaultWaveConfig(1));
+    const QByteArray before = ReadBytes(store.FilePath());
+
+    platform::ScopedModalDialogAnswerer answer([](QDialog& dialog) {
+        Find<QCheckBox>(dialog, QStringLiteral("wave_enabled_0"))->click();
+        return Press(dialog, QDialogButtonBox::Cancel);
+    });
+    RunWaveSettings(nullptr);
+    EXPECT_EQ(ReadBytes(store.FilePath()), before);
+}
+
+TEST(WaveSetDialog, TellsTheUserWhenTheSettingsCannotBeSaved)
+{
+    testsupport::ScratchHome home;
+    ASSERT_TRUE(settingtests::WriteBytes(home.path() + QStringLiteral("/.local/share/Quillon/Config"), "x"));
+
+    platform::ScopedModalDialogAnswerer answer([](QDialog& dialog) { return Press(dialog, QDialogButtonBox::Ok); });
+    std::vector<platform::MessageBoxRequest> boxes;
+    platform::ScopedMessageBoxAnswerer boxAnswer([&](const platform::MessageBoxRequest& request) {
+        boxes.push_back(request);
+        return platform::IDOK;
+    });
+    LanguageMap texts{{"WaveSaveFailed", QStringLiteral("Not saved")}};
+    RunWaveSettings(&texts);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Not saved"));
+}
+
+}  // namespace
