@@ -4,6 +4,7 @@
 #include "platform/folders/Folders.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -75,21 +76,27 @@ const QByteArray kSystemMenuFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 // A library that is not there, one that does not load, then the two test plug-ins.
-const QByteArray kPluginListFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
-<Plugins>
-  <Plugin><Library>libProbeMissing.so</Library><Note>gone</Note></Plugin>
-  <Plugin><Library>libProbeBroken.so</Library><Note>broken</Note></Plugin>
-  <Plugin><Library>libProbeA.so</Library><Note>a</Note></Plugin>
-  <Plugin><Library>libProbeB.so</Library><Note>b</Note></Plugin>
-</Plugins>
-)";
+QByteArray PluginListFixture()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Plugins>\n"
+           "  <Plugin><Library>libProbeMissing.so</Library><Note>gone</Note></Plugin>\n"
+           "  <Plugin><Library>" + ProbeLibrary("libProbeBroken.so") + "</Library><Note>broken</Note></Plugin>\n"
+           "  <Plugin><Library>" + ProbeLibrary("libProbeA.so") + "</Library><Note>a</Note></Plugin>\n"
+           "  <Plugin><Library>" + ProbeLibrary("libProbeB.so") + "</Library><Note>b</Note></Plugin>\n"
+           "</Plugins>\n";
+}
+
+QByteArray ProbeLibrary(const char* name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name)).toUtf8();
+}
 
 HostFixture::HostFixture()
 {
     WriteProgramFile(QStringLiteral("Language/english.la"), kEnglishFixture);
     WriteProgramFile(QStringLiteral("Language/Deutsch.la"), kGermanFixture);
     WriteProgramFile(QStringLiteral("Config/SystemMenu.xml"), kSystemMenuFixture);
-    WriteProgramFile(QStringLiteral("Config/Plugin.xml"), kPluginListFixture);
+    WriteProgramFile(QStringLiteral("Config/Plugin.xml"), PluginListFixture());
     WriteProgramFile(QStringLiteral("Config/HideMenu.xml"), "<H><M><L><E name=\"Download\"/></L></M></H>");
     setenv("QUILLON_PROBE_LOG", ProbeLogPath().toLocal8Bit().constData(), 1);
     platform::overrideProgramFolder(m_program.path());
@@ -113,7 +120,8 @@ void HostFixture::WriteProgramFile(const QString& relativePath, const QByteArray
 
 void HostFixture::Start()
 {
-    m_app = std::make_unique<CQuillonPlatformApp>();
+    // The host by its full path: the program folder is the test's own, without the libraries.
+    m_app = std::make_unique<CQuillonPlatformApp>(ProbeLibrary("libHubspan.so").toStdString());
     ASSERT_TRUE(m_app->InitInstance({}));
     m_frame = m_app->MainFrame();
     ASSERT_TRUE(m_frame->IsHostBound());

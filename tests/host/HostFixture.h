@@ -61,4 +61,7 @@ protected:
 extern const QByteArray kEnglishFixture;
 extern const QByteArray kGermanFixture;
 extern const QByteArray kSystemMenuFixture;
-extern const QByteArray kPluginListFixture;
+QByteArray PluginListFixture();
+// The full path of a library beside the test program (the plug-ins and the host are named so, since the
+// test's program folder holds none of them).
+QByteArray ProbeLibrary(const char* name);

@@ -111,7 +111,7 @@ TEST_F(HostStartUp, WithOneSystemPopupTheOptionPluginGetsAPopupOfItsOwn)
 {
     WriteProgramFile(QStringLiteral("Config/SystemMenu.xml"),
                      "<S><M><P name=\"Setting\"><I MSGID=\"57606\" name=\"wavePrintSet\"/></P></M></S>");
-    WriteProgramFile(QStringLiteral("Config/Plugin.xml"), "<P><p><l>libProbeB.so</l></p></P>");
+    WriteProgramFile(QStringLiteral("Config/Plugin.xml"), "<P><p><l>" + ProbeLibrary("libProbeB.so") + "</l></p></P>");
     Start();
     QStringList tops;
     for (QAction* action : qobject_cast<QMenuBar*>(m_frame->menuWidget())->actions())
@@ -127,6 +127,25 @@ TEST_F(HostStartUp, ASettingOfAFileOutsideTheLanguageFolderFallsBackToEnglish)
     Start();
     EXPECT_EQ(gLanguageMap["OpenFileName"], QStringLiteral("File name"));
     EXPECT_EQ(m_frame->Context().languageCommand, 50502);
+}
+
+TEST_F(HostStartUp, ItemIdsStopBelowTheLanguageCommands)
+{
+    // 260 objects of the two-item plug-in would need ids up to 50519.
+    QByteArray list = "<Plugins>";
+    for (int i = 0; i < 260; ++i)
+        list += "<Plugin><Library>" + ProbeLibrary("libProbeA.so") + "</Library></Plugin>";
+    WriteProgramFile(QStringLiteral("Config/Plugin.xml"), list + "</Plugins>");
+    Start();
+    EXPECT_FALSE(ActionsWithId(50500).empty());
+    for (QAction* action : m_frame->findChildren<QAction*>()) {
+        const int id = action->data().toInt();
+        EXPECT_FALSE(id > 50500 && id < 50501 + 12 && action->objectName().startsWith(QLatin1String("Probe")))
+            << id;
+    }
+    ClearProbeLog();
+    platform::SendMessage(m_frame, platform::WM_COMMAND, 50500, 0);
+    EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"probeA:SetLanguage", "probeA:Execute:ProbeOpen"}));
 }
 
 }  // namespace
