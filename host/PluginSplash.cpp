@@ -40,6 +40,7 @@ QImage PluginSplash::Compose(const QString& text)
     QFont font(m_language["SystemFont"]);
     font.setPixelSize(kTextCellHeight);
     font.setWeight(QFont::Thin);
+    font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
     painter.setPen(Qt::white);
     const QRect line(kTextLeft, image.height() - kTextRise, image.width() - kTextLeft, kTextRise);
