@@ -6,10 +6,12 @@
 #include "app/globals/Globals.h"
 #include "platform/dialogs/ModalDialog.h"
 #include "platform/dialogs/PageSetup.h"
+#include "platform/display/Display.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPrinter>
@@ -210,16 +212,29 @@ TEST_F(HostRouting, TheWaveSettingsDialogTakesItsTextsFromTheHostTable)
     EXPECT_EQ(shownTitle, QStringLiteral("Curves of the host"));
 }
 
-TEST_F(HostRouting, ShutDownFreesEveryPluginUnloadsThemAndEndsTheProcess)
+TEST_F(HostRouting, ShutDownFreesEveryPluginUnloadsThemRestoresTheDisplayAndEndsTheProcess)
 {
     Start();
     ClearProbeLog();
+    const QString modeLog = m_program.filePath(QStringLiteral("modes.log"));
+    platform::ScopedDisplayStandIn display({1280, 1024, 32, 60}, [&modeLog](const DisplayMode& mode) {
+        QFile file(modeLog);
+        if (file.open(QIODevice::Append))
+            file.write(QByteArray::number(mode.width) + "x" + QByteArray::number(mode.height) + "\n");
+        return platform::DISP_CHANGE_SUCCESSFUL;
+    });
+    m_frame->Context().displayChanged = 1;
+    m_frame->Context().savedMode = {1111, 2222, 32, 60};
+
     EXPECT_EXIT(m_frame->close(), testing::ExitedWithCode(0), "");
     const std::vector<std::string> expected = {
         "probeA:Uninitialize", "probeA:FreeObject", "probeB:Uninitialize", "probeB:FreeObject",
         "probeA:unload",       "probeB:unload",
     };
     EXPECT_EQ(ProbeLog(), expected);
+    QFile modes(modeLog);
+    ASSERT_TRUE(modes.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(modes.readAll().endsWith("1111x2222\n"));
 }
 
 }  // namespace
