@@ -8,7 +8,8 @@ class SharedLibrary
 {
 public:
     // A bare file name ("libHearthkit.so") is looked up in the program's folder first, then where the
-    // dynamic loader looks; a name with a '/' is used as it stands. Empty (with error()) when not loaded.
+    // dynamic loader looks; an absolute path is used as it stands; a relative path with a '/' starts at the
+    // program's folder (never at the working folder). Empty (with error()) when not loaded.
     static SharedLibrary load(const std::string& name);
 
     SharedLibrary() = default;
