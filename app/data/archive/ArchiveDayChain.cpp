@@ -1,0 +1,183 @@
+// The day list of the archive file: reading its chain of day entries into the model, writing the model as a new
+// day list, appending the model's days to an existing chain, and the last day the device has summarised.
+#include <unordered_set>
+
+#include "app/data/archive/ArchiveDayModel.h"
+#include "app/data/archive/ArchiveStore.h"
+#include "app/data/archive/BlockBytes.h"
+#include "app/data/model/TherapyDays.h"
+#include "app/data/sourcehost/IProgress.h"
+
+namespace Archive {
+
+namespace {
+
+int Clamped(uint64_t value)
+{
+    return static_cast<int>(std::min<uint64_t>(value, INT32_MAX));
+}
+
+bool InWindow(const QDate& date, const DayFilter& filter)
+{
+    return date.isValid() && date >= filter.selectFrom && date <= filter.selectTo;
+}
+
+// The day-list block's fields: the stored entry count and the first entry's offset.
+struct DayListHead
+{
+    uint32_t count = 0;
+    uint32_t first = 0;
+};
+
+std::optional<DayListHead> ReadDayListHead(ArchiveStore& store, uint32_t offset)
+{
+    if (offset == 0 || store.ByteAt(offset) != kDayListTag)
+        return std::nullopt;
+    const auto count = store.Le32At(uint64_t{offset} + 1);
+    const auto first = store.Le32At(uint64_t{offset} + 5);
+    if (!count || !first)
+        return std::nullopt;
+    return DayListHead{*count, *first};
+}
+
+bool WriteDayListHead(ArchiveStore& store, uint32_t offset, const DayListHead& head)
+{
+    BlockBytes block;
+    block.u8(kDayListTag).le32(head.count).le32(head.first);
+    return store.WriteAt(offset, block.span());
+}
+
+}  // namespace
+
+DayListLoad ArchiveDayModel::LoadDayList(const platform::ByteReader& file, uint32_t dayListOffset,
+                                         const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
+                                         IProgress* progress)
+{
+    Clear();
+    DayListLoad load;
+    uint32_t count = 0;
+    uint32_t offset = 0;
+    if (dayListOffset != 0) {
+        const auto tag = file.u8(dayListOffset);
+        const auto storedCount = file.le32(size_t{dayListOffset} + 1);
+        const auto first = file.le32(size_t{dayListOffset} + 5);
+        if (tag != kDayListTag || !storedCount || !first)
+            return load;
+        count = *storedCount;
+        offset = *first;
+    }
+    load.read = true;
+    // No more entries than the file can hold.
+    const uint64_t entries = std::min<uint64_t>(count, file.size() / kSmallestEntrySize);
+    if (progress)
+        progress->SetRange(Clamped(entries + (runningDay ? 1 : 0)));
+
+    size_t bytesLeft = file.size();
+    std::unordered_set<uint32_t> visited;
+    for (uint64_t index = 0; index < entries && offset != 0 && visited.insert(offset).second; ++index) {
+        ArchiveDay day;
+        const ParsedEntry parsed = day.ParseEntry(file, offset, filter, bytesLeft);
+        if (parsed.date.isValid()) {
+            if (index == 0)
+                load.firstDay = parsed.date;
+            load.lastDay = parsed.date;
+        }
+        if (parsed.result == EntryResult::Taken)
+            m_days.push_back(std::move(day));
+        offset = parsed.next;
+        if (progress)
+            progress->SetPos(Clamped(index));
+    }
+
+    if (runningDay) {
+        const QDate date = VelkData::PackedDateToDate(runningDay->Date()).toQDate();
+        if (date.isValid())
+            load.lastDay = date;
+        if (InWindow(date, filter)) {
+            ArchiveDay day;
+            day.BuildRunningDay(runningDay->stream, runningDay->record);
+            day.ComputeTherapyBounds();
+            day.runningDay = true;
+            m_days.push_back(std::move(day));
+        }
+    }
+    if (m_visibleRows == 0)
+        m_firstVisibleRow = DayCount();
+    else
+        m_firstVisibleRow = DayCount() > m_visibleRows ? DayCount() - m_visibleRows : 0;
+    return load;
+}
+
+std::optional<uint32_t> ArchiveDayModel::WriteDayList(ArchiveStore& store) const
+{
+    if (m_days.empty())
+        return 0u;
+    const auto listOffset = store.Append(std::array<uint8_t, kDayListSize>{kDayListTag});
+    if (!listOffset)
+        return std::nullopt;
+    DayListHead head;
+    uint32_t previous = 0;
+    for (const ArchiveDay& day : m_days) {
+        if (day.runningDay)
+            continue;
+        const auto entry = day.WriteEntry(store, previous);
+        if (!entry)
+            return std::nullopt;
+        if (head.count++ == 0)
+            head.first = *entry;
+        previous = *entry;
+    }
+    if (!WriteDayListHead(store, *listOffset, head))
+        return std::nullopt;
+    return listOffset;
+}
+
+bool ArchiveDayModel::AppendToChain(ArchiveStore& store, uint32_t dayListOffset) const
+{
+    const auto stored = ReadDayListHead(store, dayListOffset);
+    if (m_days.empty() || !stored)
+        return !store.Failed();
+    DayListHead head{0, stored->first};
+    uint32_t last = 0;
+    std::unordered_set<uint32_t> visited;
+    for (uint32_t offset = stored->first; head.count < stored->count && offset != 0 && visited.insert(offset).second;) {
+        if (store.ByteAt(offset) != kDayEntryTag)
+            break;
+        const auto next = store.Le32At(uint64_t{offset} + 1);
+        if (!next)
+            break;
+        last = offset;
+        ++head.count;
+        offset = *next;
+    }
+    if (head.count == 0)
+        head.first = 0;
+    for (const ArchiveDay& day : m_days) {
+        if (day.runningDay)
+            continue;
+        const auto entry = day.WriteEntry(store, last);
+        if (!entry)
+            return false;
+        if (head.count++ == 0)
+            head.first = *entry;
+        last = *entry;
+    }
+    return WriteDayListHead(store, dayListOffset, head);
+}
+
+PackedDate ArchiveDayModel::LastSummarisedDay(PackedDate runningDayDate) const
+{
+    if (m_days.empty())
+        return 0;
+    const ArchiveDay& last = m_days.back();
+    if (runningDayDate == 0xFFFF || last.GetDate() < runningDayDate ||
+        (last.GetDate() == runningDayDate && !last.runningDay))
+        return last.GetDate();
+    const auto first = std::find_if(m_days.begin(), m_days.end(),
+                                    [&](const ArchiveDay& day) { return day.GetDate() >= runningDayDate; });
+    if (first->GetDate() == runningDayDate && !first->runningDay)
+        return runningDayDate;
+    return first == m_days.begin() ? 0 : std::prev(first)->GetDate();
+}
+
+}  // namespace Archive
