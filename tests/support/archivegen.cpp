@@ -287,10 +287,12 @@ std::vector<uint8_t> deviceImage(int year, int month, int day, const Stream& str
     return image;
 }
 
-void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
 }
 
 }  // namespace archivegen

@@ -165,6 +165,7 @@ struct ArchiveFile
 std::vector<uint8_t> deviceImage(int year, int month, int day, const Stream& stream,
                                  const std::array<uint8_t, 13>& recordTail = {});
 
-void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+// False when the file could not be written in full.
+bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace archivegen

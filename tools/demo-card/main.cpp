@@ -1,5 +1,5 @@
-// quillon-demo-card: writes a demo memory-card file set (user file, session index, detail file) into a
-// folder, for opening in the program by hand.
+// quillon-demo-card: writes a demo memory-card file set (user file, session index, detail file), or a demo
+// archive file, into a folder, for opening in the program by hand.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "tools/demo-card/DemoArchive.h"
 #include "tools/demo-card/DemoCardSet.h"
 
 namespace {
@@ -16,9 +17,13 @@ void PrintUsage(std::FILE* out)
 {
     std::fprintf(out,
                  "usage: quillon-demo-card FOLDER [--name NAME] [--nights N] [--detail-nights N] [--seed N]\n"
+                 "       quillon-demo-card FOLDER --archive [--name NAME] [--nights N] [--seed N]\n"
                  "       quillon-demo-card --help\n"
                  "Writes NAME.usr, NAME.idx and NAME.BPD (NAME defaults to DEMO) into FOLDER: N nights of therapy\n"
-                 "(91 by default) ending 2012-06-30, the last ones (3 by default) with detail records.\n");
+                 "(91 by default) ending 2012-06-30, the last ones (3 by default) with detail records.\n"
+                 "With --archive, writes the archive file NAME.USR instead: N stored days (91 by default) ending\n"
+                 "2012-06-30 and a running day with detail records on 2012-07-01.\n"
+                 "An existing file is never overwritten.\n");
 }
 
 bool ParseNumber(std::string_view text, int low, int high, int& value)
@@ -38,6 +43,7 @@ int main(int argc, char** argv)
     std::filesystem::path folder;
     std::string name = "DEMO";
     demo::DemoOptions options;
+    bool archive = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -46,7 +52,9 @@ int main(int argc, char** argv)
             PrintUsage(stdout);
             return 0;
         }
-        if (argument == "--name" && hasValue) {
+        if (argument == "--archive") {
+            archive = true;
+        } else if (argument == "--name" && hasValue) {
             name = argv[++i];
         } else if (argument == "--nights" && hasValue && ParseNumber(argv[++i], 1, 3650, number)) {
             options.nights = number;
@@ -71,6 +79,22 @@ int main(int argc, char** argv)
     if (error) {
         std::fprintf(stderr, "quillon-demo-card: cannot create %s: %s\n", folder.c_str(), error.message().c_str());
         return 1;
+    }
+    if (archive) {
+        const std::filesystem::path file = folder / (name + ".USR");
+        if (std::filesystem::exists(file)) {
+            std::fprintf(stderr, "quillon-demo-card: %s already exists; not overwriting it\n", file.c_str());
+            return 1;
+        }
+        demo::DemoArchiveOptions archiveOptions;
+        archiveOptions.days = options.nights;
+        archiveOptions.seed = options.seed;
+        if (!archivegen::writeFile(file, demo::DemoArchive(archiveOptions).build().bytes)) {
+            std::fprintf(stderr, "quillon-demo-card: cannot write %s\n", file.c_str());
+            return 1;
+        }
+        std::printf("%s\n", file.c_str());
+        return 0;
     }
     for (const char* extension : {".usr", ".idx", ".BPD"}) {
         if (std::filesystem::exists(folder / (name + extension))) {
