@@ -53,6 +53,11 @@ void ArchiveDay::ComputeUsageHours()
     windowHours = endHour - startHour;
 }
 
+QDate ArchiveDay::CalendarDate(PackedDate date)
+{
+    return QDate((date >> 9) + 2000, (date >> 5) & 0x0F, date & 0x1F);
+}
+
 int ArchiveDay::PressureAtMinute(int minute) const
 {
     int start = 0;

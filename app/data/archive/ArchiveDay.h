@@ -101,6 +101,9 @@ public:
     // Computes the start and end hours and the detail window from the therapy bounds.
     void ComputeUsageHours();
 
+    // The calendar date of a packed date; invalid when its fields do not form a real date.
+    static QDate CalendarDate(PackedDate date);
+
     int PressureAtMinute(int minute) const;
     int TotalRunMinutes() const;
     PackedDate GetDate() const;

@@ -5,7 +5,6 @@
 #include "app/data/archive/ArchiveDayModel.h"
 #include "app/data/archive/ArchiveStore.h"
 #include "app/data/archive/BlockBytes.h"
-#include "app/data/model/TherapyDays.h"
 #include "app/data/sourcehost/IProgress.h"
 
 namespace Archive {
@@ -21,6 +20,30 @@ bool InWindow(const QDate& date, const DayFilter& filter)
 {
     return date.isValid() && date >= filter.selectFrom && date <= filter.selectTo;
 }
+
+// Ends a chain that comes back to an entry it has passed. The writers append every entry after the one before
+// it, so chains go forward; the entries passed are put into a set only once a link goes back.
+class ChainGuard
+{
+public:
+    // False when the chain has been at the offset before.
+    bool Visit(uint32_t offset)
+    {
+        if (!m_seen && (m_passed.empty() || offset > m_passed.back())) {
+            m_passed.push_back(offset);
+            return true;
+        }
+        if (!m_seen) {
+            m_seen.emplace(m_passed.begin(), m_passed.end());
+            m_passed.clear();
+        }
+        return m_seen->insert(offset).second;
+    }
+
+private:
+    std::vector<uint32_t> m_passed;  // in ascending order while the chain goes forward
+    std::optional<std::unordered_set<uint32_t>> m_seen;
+};
 
 // The day-list block's fields: the stored entry count and the first entry's offset.
 struct DayListHead
@@ -72,25 +95,26 @@ DayListLoad ArchiveDayModel::LoadDayList(const platform::ByteReader& file, uint3
     if (progress)
         progress->SetRange(Clamped(entries + (runningDay ? 1 : 0)));
 
+    constexpr uint64_t kDaysReservedAtMost = 1 << 14;
+    m_days.reserve(std::min(entries + 1, kDaysReservedAtMost));
     size_t bytesLeft = file.size();
-    std::unordered_set<uint32_t> visited;
-    for (uint64_t index = 0; index < entries && offset != 0 && visited.insert(offset).second; ++index) {
-        ArchiveDay day;
-        const ParsedEntry parsed = day.ParseEntry(file, offset, filter, bytesLeft);
+    ChainGuard guard;
+    for (uint64_t index = 0; index < entries && offset != 0 && guard.Visit(offset); ++index) {
+        const ParsedEntry parsed = m_days.emplace_back().ParseEntry(file, offset, filter, bytesLeft);
         if (parsed.date.isValid()) {
             if (index == 0)
                 load.firstDay = parsed.date;
             load.lastDay = parsed.date;
         }
-        if (parsed.result == EntryResult::Taken)
-            m_days.push_back(std::move(day));
+        if (parsed.result != EntryResult::Taken)
+            m_days.pop_back();
         offset = parsed.next;
         if (progress)
             progress->SetPos(Clamped(index));
     }
 
     if (runningDay) {
-        const QDate date = VelkData::PackedDateToDate(runningDay->Date()).toQDate();
+        const QDate date = ArchiveDay::CalendarDate(runningDay->Date());
         if (date.isValid())
             load.lastDay = date;
         if (InWindow(date, filter)) {
@@ -139,8 +163,8 @@ bool ArchiveDayModel::AppendToChain(ArchiveStore& store, uint32_t dayListOffset)
         return !store.Failed();
     DayListHead head{0, stored->first};
     uint32_t last = 0;
-    std::unordered_set<uint32_t> visited;
-    for (uint32_t offset = stored->first; head.count < stored->count && offset != 0 && visited.insert(offset).second;) {
+    ChainGuard guard;
+    for (uint32_t offset = stored->first; head.count < stored->count && offset != 0 && guard.Visit(offset);) {
         if (store.ByteAt(offset) != kDayEntryTag)
             break;
         const auto next = store.Le32At(uint64_t{offset} + 1);

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "app/data/archive/ArchiveDay.h"
-#include "app/data/model/TherapyDays.h"
 
 namespace Archive {
 
@@ -79,7 +78,7 @@ ParsedEntry ArchiveDay::ParseEntry(const platform::ByteReader& file, uint32_t of
     const int month = (date >> 5) & 0x0F;
     const bool monthValid = month >= 1 && month <= 12;
     if (monthValid)
-        parsed.date = VelkData::PackedDateToDate(date).toQDate();
+        parsed.date = CalendarDate(date);
     if (!filter.unfiltered) {
         if (!monthValid || !parsed.date.isValid())
             return parsed;

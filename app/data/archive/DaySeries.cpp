@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/bytes/ByteFields.h"
 
 namespace Archive {
 
@@ -48,17 +47,19 @@ void DayDetailSeries::ComputeExtremes()
         snoreRange = 1;
         return;
     }
-    const platform::ByteReader reader(records);
+    // Every record lies wholly inside `records`: the samples are read straight from the bytes.
+    const uint8_t* bytes = records.data();
     for (size_t record = 0; record < records.size(); record += kRecordSize) {
         for (size_t sample = 0; sample < kFlowSamples; ++sample) {
-            const uint16_t flow = *reader.le16(record + sample * 2);
+            const uint8_t* at = bytes + record + sample * 2;
+            const auto flow = static_cast<uint16_t>(at[0] | at[1] << 8);
             if (flow < kNoFlowSample)
                 highestFlow = std::max(highestFlow, flow);
             if (flow != 0)
                 lowestFlow = std::min(lowestFlow, flow);
         }
         for (size_t sample = 0; sample < kSnoreSamples; ++sample) {
-            const uint8_t snore = records[record + kSnoreOffset + sample];
+            const uint8_t snore = bytes[record + kSnoreOffset + sample];
             highestSnore = std::max(highestSnore, snore);
             if (snore != 0)
                 lowestSnore = std::min(lowestSnore, snore);
