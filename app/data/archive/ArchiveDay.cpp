@@ -1,6 +1,8 @@
 // A day record's values, therapy bounds and usage hours.
 #include "app/data/archive/ArchiveDay.h"
 
+#include <algorithm>
+
 namespace Archive {
 
 namespace {
@@ -8,34 +10,80 @@ namespace {
 constexpr uint16_t kNoWord = 0xFFFF;
 constexpr uint8_t kNoByte = 0xFF;
 
+bool IsRealDay(int year, int month, int day)
+{
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day >= 1 && day <= kDays[month - 1])
+        return true;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && day == 29 && leap;
+}
+
+DateKey MakeKey(int64_t year, int month, int day)
+{
+    return year << 9 | month << 5 | day;
+}
+
 }  // namespace
+
+DateKey KeyOf(const QDate& date)
+{
+    return MakeKey(date.year(), date.month(), date.day());
+}
+
+std::optional<DateKey> KeyOf(PackedDate date)
+{
+    const int year = (date >> 9) + 2000;
+    const int month = (date >> 5) & 0x0F;
+    const int day = date & 0x1F;
+    if (month < 1 || month > 12 || !IsRealDay(year, month, day))
+        return std::nullopt;
+    return MakeKey(year, month, day);
+}
+
+QDate DateOf(DateKey key)
+{
+    return QDate(static_cast<int>(key >> 9), static_cast<int>((key >> 5) & 0x0F), static_cast<int>(key & 0x1F));
+}
+
+void DayFilter::SetWindow(const QDate& from, const QDate& to)
+{
+    m_from = from.isValid() ? KeyOf(from) : 0;
+    m_to = to.isValid() ? KeyOf(to) : INT64_MAX;
+}
 
 void ArchiveDay::FreeChannels()
 {
-    runs.clear();
-    snore.items.clear();
-    leak.items.clear();
-    leak.highLeakMinutes = -1;
-    apneas.items.clear();
-    hypopneas.items.clear();
+    runs.Clear();
+    snore.items.Clear();
+    leak.items.Clear();
+    leak.Forget();
+    apneas.items.Clear();
+    hypopneas.items.Clear();
     detail.Clear();
 }
 
-void ArchiveDay::ComputeTherapyBounds()
+uint8_t ArchiveDay::ComputeTherapyBounds()
 {
     firstTherapyMinute = 0;
     lastTherapyMinute = 0;
     bool therapySeen = false;
     int minute = 0;
-    for (const PressureRun& run : runs) {
-        if (run.step > 0) {
+    uint8_t highestStep = 0;
+    const auto bytes = runs.Bytes();
+    for (size_t at = 0; at < bytes.size(); at += PressureRun::kSize) {
+        const uint8_t step = bytes[at];
+        const uint8_t minutes = bytes[at + 1];
+        if (step > 0) {
             if (!therapySeen)
                 firstTherapyMinute = minute;
             therapySeen = true;
-            lastTherapyMinute = minute + run.minutes;
+            lastTherapyMinute = minute + minutes;
+            highestStep = std::max(highestStep, step);
         }
-        minute += run.minutes;
+        minute += minutes;
     }
+    return highestStep;
 }
 
 void ArchiveDay::ComputeUsageHours()
@@ -53,15 +101,10 @@ void ArchiveDay::ComputeUsageHours()
     windowHours = endHour - startHour;
 }
 
-QDate ArchiveDay::CalendarDate(PackedDate date)
-{
-    return QDate((date >> 9) + 2000, (date >> 5) & 0x0F, date & 0x1F);
-}
-
 int ArchiveDay::PressureAtMinute(int minute) const
 {
     int start = 0;
-    for (const PressureRun& run : runs) {
+    for (const PressureRun run : runs) {
         if (minute >= start && minute < start + run.minutes)
             return run.step;
         start += run.minutes;
@@ -72,7 +115,7 @@ int ArchiveDay::PressureAtMinute(int minute) const
 int ArchiveDay::TotalRunMinutes() const
 {
     int minutes = 0;
-    for (const PressureRun& run : runs)
+    for (const PressureRun run : runs)
         minutes += run.minutes;
     return minutes;
 }
@@ -122,18 +165,16 @@ int ArchiveDay::GetAHI() const
     return static_cast<int>((events * 600 + usage / 2) / usage);
 }
 
-int ArchiveDay::GetHighLeakMinutes()
+int ArchiveDay::GetHighLeakMinutes() const
 {
-    if (leak.highLeakMinutes < 0)
-        leak.CountHighLeak();
-    return leak.highLeakMinutes;
+    return leak.HighLeakMinutes();
 }
 
 int ArchiveDay::GetMeanLeak() const
 {
     uint64_t weighted = 0;
     uint64_t minutes = 0;
-    for (const LevelItem& item : leak.items) {
+    for (const LevelItem item : leak.items) {
         weighted += uint64_t{item.value} * item.minutes;
         minutes += item.minutes;
     }

@@ -20,11 +20,20 @@ namespace Archive {
 class ArchiveStore;
 class ArchiveMarkWriter;
 
+// A calendar date as one number that orders like the dates: year << 9 | month << 5 | day.
+using DateKey = int64_t;
+DateKey KeyOf(const QDate& date);
+// The key of a packed date; nothing when its fields do not form a real date.
+std::optional<DateKey> KeyOf(PackedDate date);
+QDate DateOf(DateKey key);
+
 // Which day entries a load takes.
 struct DayFilter
 {
-    QDate selectFrom;  // the selected window, calendar dates, both ends included
-    QDate selectTo;
+    // The selected window, calendar dates, both ends included; every date when not set.
+    void SetWindow(const QDate& from, const QDate& to);
+    bool InWindow(DateKey date) const { return date >= m_from && date <= m_to; }
+
     bool hideDeleted = false;  // leave out the days the user deleted
     PackedDate lowestDate = 0;  // only days whose packed date is above it
     bool compliantOnly = false;  // only days of 240 minutes of use or more
@@ -32,6 +41,10 @@ struct DayFilter
     // Every entry with a day-entry tag, whatever its date, flags or use, with its series exactly as stored
     // (no pressure limit, no device-block budget): what an upgrade copies into the new file.
     bool unfiltered = false;
+
+private:
+    DateKey m_from = 0;
+    DateKey m_to = INT64_MAX;
 };
 
 enum class EntryResult
@@ -44,8 +57,8 @@ enum class EntryResult
 struct ParsedEntry
 {
     EntryResult result = EntryResult::ChainEnd;
-    uint32_t next = 0;  // the next entry's offset; 0 at the end of the chain
-    QDate date;         // the entry's date when its month is 1 to 12 and it is a real date
+    uint32_t next = 0;              // the next entry's offset; 0 at the end of the chain
+    std::optional<DateKey> date;    // the entry's date when it is a real date
 };
 
 struct PlotRect
@@ -56,13 +69,14 @@ struct PlotRect
     int height = 0;
 };
 
+// The series of a day parsed from the file view the file's bytes, which the day model keeps.
 class ArchiveDay
 {
 public:
     static constexpr int kCompliantMinutes = 240;
 
     std::array<uint8_t, kSummarySize> summary{};
-    std::vector<PressureRun> runs;
+    ItemSeries<PressureRun> runs;
     DayLevelSeries snore;
     DayLeakSeries leak;
     DayEventSeries apneas;
@@ -97,12 +111,10 @@ public:
     std::array<uint8_t, kSummarySize> SummaryToWrite() const;
 
     void FreeChannels();
-    void ComputeTherapyBounds();
+    // Sets the first and last therapy minutes from the runs; the highest step of the runs.
+    uint8_t ComputeTherapyBounds();
     // Computes the start and end hours and the detail window from the therapy bounds.
     void ComputeUsageHours();
-
-    // The calendar date of a packed date; invalid when its fields do not form a real date.
-    static QDate CalendarDate(PackedDate date);
 
     int PressureAtMinute(int minute) const;
     int TotalRunMinutes() const;
@@ -114,7 +126,7 @@ public:
     int GetSnoreIndex() const;     // summary word 18, 0 for none
     // Apneas and hypopneas an hour of use, in tenths; -1 without use.
     int GetAHI() const;
-    int GetHighLeakMinutes();
+    int GetHighLeakMinutes() const;
     // Mean leak weighted by minutes, rounded; -1 without leak minutes.
     int GetMeanLeak() const;
 

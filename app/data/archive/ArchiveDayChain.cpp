@@ -16,11 +16,6 @@ int Clamped(uint64_t value)
     return static_cast<int>(std::min<uint64_t>(value, INT32_MAX));
 }
 
-bool InWindow(const QDate& date, const DayFilter& filter)
-{
-    return date.isValid() && date >= filter.selectFrom && date <= filter.selectTo;
-}
-
 // Ends a chain that comes back to an entry it has passed. The writers append every entry after the one before
 // it, so chains go forward; the entries passed are put into a set only once a link goes back.
 class ChainGuard
@@ -72,11 +67,13 @@ bool WriteDayListHead(ArchiveStore& store, uint32_t offset, const DayListHead& h
 
 }  // namespace
 
-DayListLoad ArchiveDayModel::LoadDayList(const platform::ByteReader& file, uint32_t dayListOffset,
+DayListLoad ArchiveDayModel::LoadDayList(const FileImage& image, uint32_t dayListOffset,
                                          const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
                                          IProgress* progress)
 {
     Clear();
+    m_file = image;
+    const platform::ByteReader file = m_file.Reader();
     DayListLoad load;
     uint32_t count = 0;
     uint32_t offset = 0;
@@ -99,12 +96,14 @@ DayListLoad ArchiveDayModel::LoadDayList(const platform::ByteReader& file, uint3
     m_days.reserve(std::min(entries + 1, kDaysReservedAtMost));
     size_t bytesLeft = file.size();
     ChainGuard guard;
+    std::optional<DateKey> firstDay;
+    std::optional<DateKey> lastDay;
     for (uint64_t index = 0; index < entries && offset != 0 && guard.Visit(offset); ++index) {
         const ParsedEntry parsed = m_days.emplace_back().ParseEntry(file, offset, filter, bytesLeft);
-        if (parsed.date.isValid()) {
+        if (parsed.date) {
             if (index == 0)
-                load.firstDay = parsed.date;
-            load.lastDay = parsed.date;
+                firstDay = parsed.date;
+            lastDay = parsed.date;
         }
         if (parsed.result != EntryResult::Taken)
             m_days.pop_back();
@@ -114,10 +113,10 @@ DayListLoad ArchiveDayModel::LoadDayList(const platform::ByteReader& file, uint3
     }
 
     if (runningDay) {
-        const QDate date = ArchiveDay::CalendarDate(runningDay->Date());
-        if (date.isValid())
-            load.lastDay = date;
-        if (InWindow(date, filter)) {
+        const auto date = KeyOf(runningDay->Date());
+        if (date)
+            lastDay = date;
+        if (date && filter.InWindow(*date)) {
             ArchiveDay day;
             day.BuildRunningDay(runningDay->stream, runningDay->record);
             day.ComputeTherapyBounds();
@@ -125,6 +124,10 @@ DayListLoad ArchiveDayModel::LoadDayList(const platform::ByteReader& file, uint3
             m_days.push_back(std::move(day));
         }
     }
+    if (firstDay)
+        load.firstDay = DateOf(*firstDay);
+    if (lastDay)
+        load.lastDay = DateOf(*lastDay);
     if (m_visibleRows == 0)
         m_firstVisibleRow = DayCount();
     else

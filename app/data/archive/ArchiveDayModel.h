@@ -12,6 +12,7 @@
 
 #include "PackedDate.h"
 #include "app/data/archive/ArchiveDay.h"
+#include "app/data/archive/FileImage.h"
 
 class IProgress;
 
@@ -55,8 +56,9 @@ public:
     void Clear();
     // Reads the day list at `dayListOffset` of the file's bytes (0 = none) and, when given, builds the running day
     // (inside the selected window) last. Every count and offset is bounded by the file; a chain that comes back
-    // to an entry ends there. Progress gets the number of slots first, then each entry's index.
-    DayListLoad LoadDayList(const platform::ByteReader& file, uint32_t dayListOffset,
+    // to an entry ends there. Progress gets the number of slots first, then each entry's index. The model keeps
+    // the bytes, which the days' series view.
+    DayListLoad LoadDayList(const FileImage& file, uint32_t dayListOffset,
                             const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
                             IProgress* progress);
 
@@ -103,6 +105,7 @@ public:
     bool AppendToChain(ArchiveStore& store, uint32_t dayListOffset) const;
 
 private:
+    FileImage m_file;
     std::vector<ArchiveDay> m_days;
     int m_currentDay = kNoDay;
     int m_firstVisibleRow = 0;

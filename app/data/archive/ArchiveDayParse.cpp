@@ -10,6 +10,7 @@ namespace {
 constexpr uint8_t kHighestStoredStep = 40;
 
 constexpr size_t kMostChannelPointers = 64;
+constexpr size_t kPrefetchBefore = 256;
 
 // The items of the channel block at `offset` when it carries `tag`, all of its items lie inside the file and
 // the bytes still to be loaded hold them (they shrink by them).
@@ -28,32 +29,20 @@ std::optional<std::span<const uint8_t>> ChannelItems(const platform::ByteReader&
     return file.slice(itemsAt, size_t{*count} * itemSize);
 }
 
-std::vector<LevelItem> LevelItems(std::span<const uint8_t> bytes)
-{
-    std::vector<LevelItem> items(bytes.size() / kLevelItemSize);
-    for (size_t i = 0; i < items.size(); ++i) {
-        const uint8_t* item = bytes.data() + i * kLevelItemSize;
-        items[i] = {static_cast<uint16_t>(item[0] | item[1] << 8), item[2], item[3]};
-    }
-    return items;
-}
-
-std::vector<EventItem> EventItems(std::span<const uint8_t> bytes)
-{
-    std::vector<EventItem> items(bytes.size() / kEventItemSize);
-    for (size_t i = 0; i < items.size(); ++i) {
-        const uint8_t* item = bytes.data() + i * kEventItemSize;
-        items[i] = {item[0], item[1], item[2]};
-    }
-    return items;
-}
-
-template <typename Items>
-void CutTo(Items& items, size_t& budget, size_t itemBytes)
+template <typename Item>
+void CutTo(ItemSeries<Item>& items, size_t& budget, size_t itemBytes)
 {
     const size_t kept = std::min(items.size(), budget / itemBytes);
-    items.resize(kept);
+    items.Truncate(kept);
     budget -= kept * itemBytes;
+}
+
+// Stored days never go above step 40; a file that says otherwise is read as 40.
+void LimitSteps(ItemSeries<PressureRun>& runs)
+{
+    const auto writable = runs.Writable();
+    for (size_t at = 0; at < writable.size(); at += PressureRun::kSize)
+        writable[at] = std::min(writable[at], kHighestStoredStep);
 }
 
 }  // namespace
@@ -70,21 +59,25 @@ ParsedEntry ArchiveDay::ParseEntry(const platform::ByteReader& file, uint32_t of
         return parsed;
     entryOffset = offset;
     parsed.next = *file.le32(size_t{offset} + 1);
+    // The writers put the next day's channel blocks right before its entry: ask for both now, while this day's
+    // blocks are read.
+    if (file.contains(parsed.next, kEntryHeadSize) && parsed.next >= kPrefetchBefore) {
+        for (size_t at = parsed.next - kPrefetchBefore; at < size_t{parsed.next} + kEntryHeadSize; at += 64)
+            __builtin_prefetch(file.data() + at);
+    }
     std::copy_n(head->begin() + 5, kSummarySize, summary.begin());
     deleted = (summary[kSummaryFlagsOffset] & kValidFlag) == 0;
     parsed.result = EntryResult::Skipped;
 
     const PackedDate date = GetDate();
-    const int month = (date >> 5) & 0x0F;
-    const bool monthValid = month >= 1 && month <= 12;
-    if (monthValid)
-        parsed.date = CalendarDate(date);
+    parsed.date = KeyOf(date);
     if (!filter.unfiltered) {
-        if (!monthValid || !parsed.date.isValid())
+        const bool monthValid = ((date >> 5) & 0x0F) >= 1 && ((date >> 5) & 0x0F) <= 12;
+        if (!monthValid || !parsed.date)
             return parsed;
         if (deleted && filter.hideDeleted)
             return parsed;
-        if (parsed.date < filter.selectFrom || parsed.date > filter.selectTo || date <= filter.lowestDate)
+        if (!filter.InWindow(*parsed.date) || date <= filter.lowestDate)
             return parsed;
         if (filter.compliantOnly && (summary[kSummaryUsageOffset] | summary[kSummaryUsageOffset + 1] << 8) < kCompliantMinutes)
             return parsed;
@@ -113,31 +106,26 @@ void ArchiveDay::LoadChannel(const platform::ByteReader& file, uint8_t tag, uint
         return ChannelItems(file, offset, tag, itemSize, bytesLeft).value_or(std::span<const uint8_t>{});
     };
     switch (tag) {
-    case kPressureRunsTag: {
-        const auto runBytes = items(kRunItemSize);
-        runs.resize(runBytes.size() / kRunItemSize);
-        for (size_t i = 0; i < runs.size(); ++i) {
-            const uint8_t step = runBytes[i * 2];
-            runs[i] = {unfiltered ? step : std::min(step, kHighestStoredStep), runBytes[i * 2 + 1]};
-        }
-        ComputeTherapyBounds();
+    case kPressureRunsTag:
+        runs.View(items(PressureRun::kSize));
+        if (ComputeTherapyBounds() > kHighestStoredStep && !unfiltered)
+            LimitSteps(runs);
         break;
-    }
     case kSnoreTag:
-        snore.items = LevelItems(items(kLevelItemSize));
+        snore.items.View(items(LevelItem::kSize));
         break;
     case kLeakTag:
-        leak.items = LevelItems(items(kLevelItemSize));
-        leak.CountHighLeak();
+        leak.items.View(items(LevelItem::kSize));
+        leak.Forget();
         break;
     case kApneasTag:
-        apneas.items = EventItems(items(kEventItemSize));
+        apneas.items.View(items(EventItem::kSize));
         break;
     case kHypopneasTag:
-        hypopneas.items = EventItems(items(kEventItemSize));
+        hypopneas.items.View(items(EventItem::kSize));
         break;
     case kDetailTag:
-        detail.Assign(items(DayDetailSeries::kRecordSize));
+        detail.View(items(DayDetailSeries::kRecordSize));
         break;
     default:
         break;
@@ -153,6 +141,7 @@ void ArchiveDay::LimitToDeviceBlock(uint32_t blockSize)
     CutTo(hypopneas.items, budget, 3);
     CutTo(snore.items, budget, 2);
     CutTo(leak.items, budget, 2);
+    leak.Forget();
 }
 
 }  // namespace Archive

@@ -14,57 +14,28 @@ struct WrittenChannel
     uint32_t offset = 0;
 };
 
-template <typename Item, typename Put>
-std::optional<WrittenChannel> AppendChannel(ArchiveStore& store, uint8_t tag, const std::vector<Item>& items, Put put)
-{
-    BlockBytes block;
-    block.u8(tag).le32(static_cast<uint32_t>(items.size()));
-    for (const Item& item : items)
-        put(block, item);
-    const auto offset = store.Append(block.span());
-    if (!offset)
-        return std::nullopt;
-    return WrittenChannel{tag, *offset};
-}
-
-void PutLevel(BlockBytes& block, const LevelItem& item)
-{
-    block.le16(item.start).u8(item.value).u8(item.minutes);
-}
-
-void PutEvent(BlockBytes& block, const EventItem& item)
-{
-    block.u8(item.hour).u8(item.minute).u8(item.length);
-}
-
 }  // namespace
 
 std::optional<uint32_t> ArchiveDay::WriteEntry(ArchiveStore& store, uint32_t previous) const
 {
     std::vector<WrittenChannel> channels;
-    const auto add = [&](const std::optional<WrittenChannel>& written) {
-        if (written)
-            channels.push_back(*written);
-        return written.has_value();
-    };
     bool written = true;
-    if (!runs.empty())
-        written &= add(AppendChannel(store, kPressureRunsTag, runs,
-                                     [](BlockBytes& block, const PressureRun& run) { block.u8(run.step).u8(run.minutes); }));
-    if (!snore.items.empty())
-        written &= add(AppendChannel(store, kSnoreTag, snore.items, PutLevel));
-    if (!leak.items.empty())
-        written &= add(AppendChannel(store, kLeakTag, leak.items, PutLevel));
-    if (!apneas.items.empty())
-        written &= add(AppendChannel(store, kApneasTag, apneas.items, PutEvent));
-    if (!hypopneas.items.empty())
-        written &= add(AppendChannel(store, kHypopneasTag, hypopneas.items, PutEvent));
-    if (detail.Count() != 0) {
+    const auto append = [&](uint8_t tag, size_t count, std::span<const uint8_t> items) {
+        if (count == 0 || !written)
+            return;
         BlockBytes block;
-        block.u8(kDetailTag).le32(static_cast<uint32_t>(detail.Count())).bytes(detail.records);
+        block.u8(tag).le32(static_cast<uint32_t>(count)).bytes(items);
         const auto offset = store.Append(block.span());
-        written &= add(offset ? std::optional<WrittenChannel>(WrittenChannel{kDetailTag, *offset}) : std::nullopt);
-    }
+        written = offset.has_value();
+        if (offset)
+            channels.push_back({tag, *offset});
+    };
+    append(kPressureRunsTag, runs.size(), runs.Bytes());
+    append(kSnoreTag, snore.items.size(), snore.items.Bytes());
+    append(kLeakTag, leak.items.size(), leak.items.Bytes());
+    append(kApneasTag, apneas.items.size(), apneas.items.Bytes());
+    append(kHypopneasTag, hypopneas.items.size(), hypopneas.items.Bytes());
+    append(kDetailTag, detail.Count(), detail.Records());
     if (!written)
         return std::nullopt;
 

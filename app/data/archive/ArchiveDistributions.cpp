@@ -14,7 +14,7 @@ bool InRange(int step)
 
 void AddLevels(const ArchiveDay& day, const DayLevelSeries& series, Distribution& bins)
 {
-    for (const LevelItem& item : series.items) {
+    for (const LevelItem item : series.items) {
         if (item.value == 0)
             continue;
         for (int minute = item.start; minute < item.start + item.minutes; ++minute) {
@@ -35,7 +35,7 @@ Distribution ArchiveDayModel::GetPressureDistribution() const
     for (const ArchiveDay& day : m_days) {
         if (!day.selected || day.GetUsage() == 0)
             continue;
-        for (const PressureRun& run : day.runs)
+        for (const PressureRun run : day.runs)
             if (run.step > 0 && InRange(run.step))
                 minutes[run.step / 2] += run.minutes;
         total += day.GetUsage();
@@ -51,7 +51,7 @@ void ArchiveDayModel::GetEventPressureDistribution(Distribution& apneas, Distrib
     apneas.fill(0);
     hypopneas.fill(0);
     const auto add = [](const ArchiveDay& day, const DayEventSeries& events, Distribution& bins) {
-        for (const EventItem& event : events.items) {
+        for (const EventItem event : events.items) {
             const int step = day.PressureAtMinute(event.hour * 60 + event.minute);
             if (InRange(step))
                 ++bins[static_cast<size_t>(step / 2)];

@@ -21,7 +21,7 @@ enum class ReadOutcome
     TooLarge,
 };
 
-ReadOutcome ReadWholeFile(const QString& path, std::vector<uint8_t>& bytes, QString& message)
+ReadOutcome ReadWholeFile(const QString& path, FileImage& bytes, QString& message)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -31,8 +31,8 @@ ReadOutcome ReadWholeFile(const QString& path, std::vector<uint8_t>& bytes, QStr
     const qint64 size = file.size();
     if (size > kLargestArchive)
         return ReadOutcome::TooLarge;
-    bytes.resize(static_cast<size_t>(size));
-    if (file.read(reinterpret_cast<char*>(bytes.data()), size) != size) {
+    bytes = FileImage::ForOverwrite(static_cast<size_t>(size));
+    if (file.read(reinterpret_cast<char*>(bytes.Writable()), size) != size) {
         message = file.errorString();
         return ReadOutcome::Failed;
     }
@@ -121,7 +121,7 @@ void ApplyDetailBlock(const platform::ByteReader& file, ArchiveContents& content
         }
     }
     if (target)
-        target->detail.Assign(records);
+        target->detail.View(records);
 }
 
 }  // namespace
@@ -149,13 +149,13 @@ uint32_t ArchiveContents::DeviceBlockSize() const
     return (DeviceType() & 0x0E) != 0 ? 2048 : 512;
 }
 
-ArchiveOpenResult ReadArchive(const std::vector<uint8_t>& bytes, const ArchiveOpenOptions& options,
+ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& options,
                               ArchiveDayModel& days, IProgress* progress)
 {
     ArchiveOpenResult result;
     days.Clear();
-    const platform::ByteReader file(bytes);
-    const auto header = ReadHeader(bytes);
+    const platform::ByteReader file = bytes.Reader();
+    const auto header = ReadHeader(bytes.Bytes());
     if (!header || !IsArchiveHeader(*header)) {
         result.error = OpenError::NotAnArchive;
         return result;
@@ -182,12 +182,11 @@ ArchiveOpenResult ReadArchive(const std::vector<uint8_t>& bytes, const ArchiveOp
     }
 
     DayFilter filter;
-    filter.selectFrom = options.selectFrom;
-    filter.selectTo = options.selectTo;
+    filter.SetWindow(options.selectFrom, options.selectTo);
     filter.hideDeleted = options.hideDeleted;
     filter.compliantOnly = options.compliantOnly;
     filter.deviceBlockSize = contents.DeviceBlockSize();
-    contents.days = days.LoadDayList(file, found.dayList, runningDay, filter, progress);
+    contents.days = days.LoadDayList(bytes, found.dayList, runningDay, filter, progress);
 
     if (found.runningDayBlock != 0 && found.directory != 0) {
         contents.detailBlock = DirectoryDetailOffset(file, found.directory);
@@ -201,7 +200,7 @@ ArchiveOpenResult OpenArchive(const QString& path, const ArchiveOpenOptions& opt
                               IProgress* progress)
 {
     days.Clear();
-    std::vector<uint8_t> bytes;
+    FileImage bytes;
     ArchiveOpenResult result;
     switch (ReadWholeFile(path, bytes, result.message)) {
     case ReadOutcome::Failed:

@@ -14,6 +14,7 @@
 #include "app/data/archive/ArchiveDayModel.h"
 #include "app/data/archive/ArchiveHeader.h"
 #include "app/data/archive/ArchiveWriter.h"
+#include "app/data/archive/FileImage.h"
 #include "app/data/devicememory/IDeviceMemory.h"
 
 class IProgress;
@@ -75,7 +76,7 @@ ArchiveOpenResult OpenArchive(const QString& path, const ArchiveOpenOptions& opt
 
 // Finds the blocks of the file's bytes (header checked) and loads its days; no upgrade. `error` is None or
 // NotAnArchive.
-ArchiveOpenResult ReadArchive(const std::vector<uint8_t>& bytes, const ArchiveOpenOptions& options,
+ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& options,
                               ArchiveDayModel& days, IProgress* progress);
 
 }  // namespace Archive

@@ -94,15 +94,12 @@ void SummariseStream(std::span<const uint8_t> stream, std::array<uint8_t, kSumma
     }
 }
 
-std::vector<LevelItem> Place(const std::vector<VelkFile::LevelPair>& pairs, const std::vector<uint8_t>& runBytes,
-                             VelkFile::LevelKind kind)
+void Place(const std::vector<VelkFile::LevelPair>& pairs, const std::vector<uint8_t>& runBytes,
+           VelkFile::LevelKind kind, ItemSeries<LevelItem>& items)
 {
     const auto placed = VelkFile::PlaceLevels(pairs, runBytes, kind);
-    std::vector<LevelItem> items;
-    items.reserve(std::min(placed.size(), kMostLevelItems));
     for (size_t i = 0; i < placed.size() && i < kMostLevelItems; ++i)
-        items.push_back({static_cast<uint16_t>(placed[i][0] | placed[i][1] << 8), placed[i][2], placed[i][3]});
-    return items;
+        items.Append(LevelItem::Decode(placed[i].data()));
 }
 
 }  // namespace
@@ -133,14 +130,14 @@ void ArchiveDay::BuildRunningDay(std::span<const uint8_t> stream,
     WalkStream(stream, [&](uint8_t type, const uint8_t* payload) {
         switch (type) {
         case kPressureType:
-            runs.push_back({payload[0], payload[1]});
+            runs.Append(PressureRun::Decode(payload));
             runBytes.insert(runBytes.end(), payload, payload + 2);
             break;
         case kApneaType:
-            apneas.items.push_back({payload[0], payload[1], payload[2]});
+            apneas.items.Append(EventItem::Decode(payload));
             break;
         case kHypopneaType:
-            hypopneas.items.push_back({payload[0], payload[1], payload[2]});
+            hypopneas.items.Append(EventItem::Decode(payload));
             break;
         case kSnoreType:
             snorePairs.push_back({payload[0], payload[1]});
@@ -152,9 +149,8 @@ void ArchiveDay::BuildRunningDay(std::span<const uint8_t> stream,
             break;
         }
     });
-    snore.items = Place(snorePairs, runBytes, VelkFile::LevelKind::Snore);
-    leak.items = Place(leakPairs, runBytes, VelkFile::LevelKind::Leak);
-    leak.CountHighLeak();
+    Place(snorePairs, runBytes, VelkFile::LevelKind::Snore, snore.items);
+    Place(leakPairs, runBytes, VelkFile::LevelKind::Leak, leak.items);
 }
 
 }  // namespace Archive

@@ -37,17 +37,17 @@ RecordBlock OldRecordBlock(const platform::ByteReader& file, uint32_t offset, ui
 
 }  // namespace
 
-bool UpgradeArchive(const QString& path, const std::vector<uint8_t>& oldBytes, DeviceMemory::IDeviceMemory* device,
+bool UpgradeArchive(const QString& path, const FileImage& oldBytes, DeviceMemory::IDeviceMemory* device,
                     QString& message)
 {
-    const platform::ByteReader file(oldBytes);
-    const auto header = ReadHeader(oldBytes);
+    const platform::ByteReader file = oldBytes.Reader();
+    const auto header = ReadHeader(oldBytes.Bytes());
     if (!header)
         return false;
     ArchiveDayModel everyDay;
     DayFilter unfiltered;
     unfiltered.unfiltered = true;
-    everyDay.LoadDayList(file, header->dayList, std::nullopt, unfiltered, nullptr);
+    everyDay.LoadDayList(oldBytes, header->dayList, std::nullopt, unfiltered, nullptr);
 
     NewArchive archive;
     archive.days = &everyDay;

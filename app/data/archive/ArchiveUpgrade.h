@@ -9,13 +9,14 @@
 
 #include <QString>
 
+#include "app/data/archive/FileImage.h"
 #include "app/data/devicememory/IDeviceMemory.h"
 
 namespace Archive {
 
 // False, with the system's reason in `message`, when the new file or the backup copy could not be written; the
 // file at `path` is then as it was.
-bool UpgradeArchive(const QString& path, const std::vector<uint8_t>& oldBytes, DeviceMemory::IDeviceMemory* device,
+bool UpgradeArchive(const QString& path, const FileImage& oldBytes, DeviceMemory::IDeviceMemory* device,
                     QString& message);
 
 // Writes `bytes` as the new content of `path` through a temporary file in the same folder, after copying the

@@ -1,13 +1,10 @@
 #include "app/data/archive/DaySeries.h"
 
-#include <algorithm>
-
-
 namespace Archive {
 
 int DayLevelSeries::ValueAtMinute(int minute) const
 {
-    for (const LevelItem& item : items) {
+    for (const LevelItem item : items) {
         if (item.start > minute)
             break;
         if (minute < item.start + item.minutes)
@@ -16,67 +13,61 @@ int DayLevelSeries::ValueAtMinute(int minute) const
     return 0;
 }
 
-void DayLeakSeries::CountHighLeak()
+int DayLeakSeries::HighLeakMinutes() const
 {
-    highLeakMinutes = 0;
-    for (const LevelItem& item : items)
-        if (item.value > 9)
-            highLeakMinutes += item.minutes;
+    if (!m_highLeakMinutes) {
+        int minutes = 0;
+        for (const LevelItem item : items)
+            if (item.value > 9)
+                minutes += item.minutes;
+        m_highLeakMinutes = minutes;
+    }
+    return *m_highLeakMinutes;
 }
 
-void DayDetailSeries::Assign(std::span<const uint8_t> recordBytes)
+void DayDetailSeries::View(std::span<const uint8_t> records)
 {
-    records.assign(recordBytes.begin(), recordBytes.begin() + static_cast<std::ptrdiff_t>(
-                                                                  recordBytes.size() / kRecordSize * kRecordSize));
-    ComputeExtremes();
+    m_records = records.first(records.size() / kRecordSize * kRecordSize);
+    m_extremes.reset();
 }
 
-void DayDetailSeries::ComputeExtremes()
+const DetailExtremes& DayDetailSeries::Extremes() const
 {
+    if (m_extremes)
+        return *m_extremes;
     constexpr size_t kFlowSamples = 10;
     constexpr size_t kSnoreOffset = 20;
     constexpr size_t kSnoreSamples = 5;
-    highestFlow = 0;
-    lowestFlow = 0xFFFF;
-    highestSnore = 0;
-    lowestSnore = 255;
-    if (records.empty()) {
-        lowestFlow = 0;
-        lowestSnore = 0;
-        flowRange = 1;
-        snoreRange = 1;
-        return;
-    }
-    // Every record lies wholly inside `records`: the samples are read straight from the bytes.
-    const uint8_t* bytes = records.data();
-    for (size_t record = 0; record < records.size(); record += kRecordSize) {
+    DetailExtremes& found = m_extremes.emplace();
+    if (m_records.empty())
+        return found;
+    uint16_t lowestFlow = 0xFFFF;
+    uint8_t lowestSnore = 255;
+    for (size_t record = 0; record < m_records.size(); record += kRecordSize) {
+        const uint8_t* bytes = m_records.data() + record;
         for (size_t sample = 0; sample < kFlowSamples; ++sample) {
-            const uint8_t* at = bytes + record + sample * 2;
-            const auto flow = static_cast<uint16_t>(at[0] | at[1] << 8);
+            const auto flow = static_cast<uint16_t>(bytes[sample * 2] | bytes[sample * 2 + 1] << 8);
             if (flow < kNoFlowSample)
-                highestFlow = std::max(highestFlow, flow);
+                found.highestFlow = std::max(found.highestFlow, flow);
             if (flow != 0)
                 lowestFlow = std::min(lowestFlow, flow);
         }
         for (size_t sample = 0; sample < kSnoreSamples; ++sample) {
-            const uint8_t snore = bytes[record + kSnoreOffset + sample];
-            highestSnore = std::max(highestSnore, snore);
+            const uint8_t snore = bytes[kSnoreOffset + sample];
+            found.highestSnore = std::max(found.highestSnore, snore);
             if (snore != 0)
                 lowestSnore = std::min(lowestSnore, snore);
         }
     }
-    if (highestFlow < lowestFlow) {
-        lowestFlow = 0;
-        flowRange = 1;
-    } else {
-        flowRange = static_cast<uint16_t>(highestFlow - lowestFlow + 1);
+    if (found.highestFlow >= lowestFlow) {
+        found.lowestFlow = lowestFlow;
+        found.flowRange = static_cast<uint16_t>(found.highestFlow - lowestFlow + 1);
     }
-    if (highestSnore < lowestSnore) {
-        lowestSnore = 0;
-        snoreRange = 1;
-    } else {
-        snoreRange = static_cast<uint8_t>(highestSnore - lowestSnore + 1);
+    if (found.highestSnore >= lowestSnore) {
+        found.lowestSnore = lowestSnore;
+        found.snoreRange = static_cast<uint8_t>(found.highestSnore - lowestSnore + 1);
     }
+    return found;
 }
 
 }  // namespace Archive

@@ -52,7 +52,7 @@ TEST_F(DemoArchiveTest, ThreeMonthsOfDaysAndARunningDayWithDetail)
     EXPECT_TRUE(running.runningDay);
     EXPECT_EQ(running.GetUsage(), options.runningDayMinutes);
     EXPECT_EQ(running.detail.Count(), static_cast<size_t>(options.runningDayMinutes) * 60);
-    EXPECT_GT(running.detail.flowRange, 500);
+    EXPECT_GT(running.detail.Extremes().flowRange, 500);
     EXPECT_FALSE(running.leak.items.empty());
 }
 

@@ -46,7 +46,7 @@ TEST_F(ArchiveDayModelTest, StoredStepsAreLimitedTo40AndSeriesToTheDeviceBlock)
     file.days = {stepped, longDay};
     file.device->type = 0x02;  // a device that keeps a day in 2048 bytes
     ASSERT_TRUE(WriteAndOpen(file).ok());
-    EXPECT_EQ(m_days.Days()[0].runs, (std::vector<Archive::PressureRun>{{40, 30}, {40, 30}}));
+    EXPECT_EQ(m_days.Days()[0].runs.Items(), (std::vector<Archive::PressureRun>{{40, 30}, {40, 30}}));
     EXPECT_EQ(m_days.Days()[1].runs.size(), 1008u);
     EXPECT_TRUE(m_days.Days()[1].apneas.items.empty());
     EXPECT_TRUE(m_days.Days()[1].snore.items.empty());

@@ -39,7 +39,7 @@ size_t LoadedBytes(const Archive::ArchiveDayModel& days)
     size_t bytes = 0;
     for (const Archive::ArchiveDay& day : days.Days()) {
         bytes += day.runs.size() * 2 + (day.snore.items.size() + day.leak.items.size()) * 4 +
-                 (day.apneas.items.size() + day.hypopneas.items.size()) * 3 + day.detail.records.size();
+                 (day.apneas.items.size() + day.hypopneas.items.size()) * 3 + day.detail.Records().size();
     }
     return bytes;
 }

@@ -50,8 +50,8 @@ TEST(ArchiveRunningDay, SummarisedDayKeepsTheDeviceValuesAndItsStepsAbove40)
     EXPECT_EQ(day.GetMeanPressure(), 18);
     EXPECT_EQ(day.GetP95Pressure(), 22);
     EXPECT_EQ(day.GetUsage(), 300);
-    EXPECT_EQ(day.runs, (std::vector<Archive::PressureRun>{{45, 30}, {0, 10}}));
-    EXPECT_EQ(day.apneas.items, (std::vector<Archive::EventItem>{{0, 5, 12}}));
+    EXPECT_EQ(day.runs.Items(), (std::vector<Archive::PressureRun>{{45, 30}, {0, 10}}));
+    EXPECT_EQ(day.apneas.items.Items(), (std::vector<Archive::EventItem>{{0, 5, 12}}));
     EXPECT_EQ(day.hypopneas.items.size(), 2u);
 }
 
@@ -60,10 +60,10 @@ TEST(ArchiveRunningDay, LevelsArePlacedOnTheTherapyTimeLine)
     RunningDay running = RunningDay::unsummarised(2012, 6, 30);
     running.stream.pressure(10, 30).pressure(0, 10).pressure(12, 40).leak(120, 50).snore(30, 20).snore(101, 10).snore(5, 5);
     const Archive::ArchiveDay day = Build(running);
-    EXPECT_EQ(day.leak.items, (std::vector<LevelItem>{{0, 100, 30}, {40, 100, 20}}));
-    EXPECT_EQ(day.leak.highLeakMinutes, 50);
+    EXPECT_EQ(day.leak.items.Items(), (std::vector<LevelItem>{{0, 100, 30}, {40, 100, 20}}));
+    EXPECT_EQ(day.GetHighLeakMinutes(), 50);
     // A snore value above 100 ends the placing of snore.
-    EXPECT_EQ(day.snore.items, (std::vector<LevelItem>{{0, 30, 20}}));
+    EXPECT_EQ(day.snore.items.Items(), (std::vector<LevelItem>{{0, 30, 20}}));
     EXPECT_EQ(day.snore.ValueAtMinute(19), 30);
     EXPECT_EQ(day.snore.ValueAtMinute(20), 0);
     EXPECT_EQ(day.GetMeanLeak(), 100);
@@ -92,15 +92,15 @@ TEST(ArchiveRunningDay, UnknownTypeEndsTheStream)
 TEST(ArchiveRunningDay, EmptyDetailSeriesHasRangesOfOne)
 {
     Archive::DayDetailSeries detail;
-    detail.Assign({});
-    EXPECT_EQ(detail.lowestFlow, 0);
-    EXPECT_EQ(detail.flowRange, 1);
-    EXPECT_EQ(detail.lowestSnore, 0);
-    EXPECT_EQ(detail.snoreRange, 1);
+    detail.View({});
+    EXPECT_EQ(detail.Extremes().lowestFlow, 0);
+    EXPECT_EQ(detail.Extremes().flowRange, 1);
+    EXPECT_EQ(detail.Extremes().lowestSnore, 0);
+    EXPECT_EQ(detail.Extremes().snoreRange, 1);
     const auto noSample = archivegen::detailRecord(2048, 0);
-    detail.Assign(noSample);
-    EXPECT_EQ(detail.lowestFlow, 0);
-    EXPECT_EQ(detail.flowRange, 1);
+    detail.View(noSample);
+    EXPECT_EQ(detail.Extremes().lowestFlow, 0);
+    EXPECT_EQ(detail.Extremes().flowRange, 1);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ protected:
         Archive::DayFilter asStored;
         asStored.unfiltered = true;
         Archive::ArchiveDayModel days;
-        days.LoadDayList(platform::ByteReader(bytes), Archive::ReadHeader(bytes)->dayList, std::nullopt, asStored,
+        days.LoadDayList(Archive::FileImage::Copy(bytes), Archive::ReadHeader(bytes)->dayList, std::nullopt, asStored,
                          nullptr);
         return days;
     }
@@ -102,13 +102,13 @@ TEST_F(ArchiveUpgradeTest, WithTheDeviceAnsweringTheRunningDayComesFromTheDevice
     EXPECT_EQ(result.contents.runningDayDate, Packed(2012, 3, 6));
     // The open shows what its filters let through; the running day lies outside its window.
     ASSERT_EQ(m_days.DayCount(), 1);
-    EXPECT_EQ(m_days.Days()[0].runs, (std::vector<Archive::PressureRun>{{40, 30}, {10, 60}}));
+    EXPECT_EQ(m_days.Days()[0].runs.Items(), (std::vector<Archive::PressureRun>{{40, 30}, {10, 60}}));
     EXPECT_EQ(result.contents.days.lastDay, QDate(2012, 3, 6));
 
     // The file holds every day as it was stored, and the device's running day.
     const Archive::ArchiveDayModel stored = StoredEntries();
     ASSERT_EQ(stored.DayCount(), 4);
-    EXPECT_EQ(stored.Days()[0].runs, (std::vector<Archive::PressureRun>{{45, 30}, {10, 60}}));
+    EXPECT_EQ(stored.Days()[0].runs.Items(), (std::vector<Archive::PressureRun>{{45, 30}, {10, 60}}));
     EXPECT_TRUE(stored.Days()[1].deleted);
     EXPECT_EQ(stored.Days()[2].GetUsage(), 100);
     EXPECT_EQ(stored.Days()[3].runs.size(), 1200u);
