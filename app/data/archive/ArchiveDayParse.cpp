@@ -72,9 +72,8 @@ ParsedEntry ArchiveDay::ParseEntry(const platform::ByteReader& file, uint32_t of
     const PackedDate date = GetDate();
     parsed.date = KeyOf(date);
     if (!filter.unfiltered) {
-        const bool monthValid = ((date >> 5) & 0x0F) >= 1 && ((date >> 5) & 0x0F) <= 12;
-        if (!monthValid || !parsed.date)
-            return parsed;
+        if (!parsed.date)
+            return parsed;  // a month outside 1 to 12, or no such day in the month
         if (deleted && filter.hideDeleted)
             return parsed;
         if (!filter.InWindow(*parsed.date) || date <= filter.lowestDate)
