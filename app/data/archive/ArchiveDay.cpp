@@ -52,33 +52,90 @@ void DayFilter::SetWindow(const QDate& from, const QDate& to)
     m_to = to.isValid() ? KeyOf(to) : INT64_MAX;
 }
 
-void ArchiveDay::FreeChannels()
+const ItemSeries<PressureRun>& ArchiveDay::Runs() const
 {
-    runs.Clear();
-    snore.items.Clear();
-    leak.items.Clear();
-    leak.Forget();
-    apneas.items.Clear();
-    hypopneas.items.Clear();
-    detail.Clear();
+    LoadChannels();
+    return m_runs;
 }
 
-uint8_t ArchiveDay::ComputeTherapyBounds()
+const DayLevelSeries& ArchiveDay::Snore() const
 {
-    firstTherapyMinute = 0;
-    lastTherapyMinute = 0;
+    LoadChannels();
+    return m_snore;
+}
+
+const DayLeakSeries& ArchiveDay::Leak() const
+{
+    LoadChannels();
+    return m_leak;
+}
+
+const DayEventSeries& ArchiveDay::Apneas() const
+{
+    LoadChannels();
+    return m_apneas;
+}
+
+const DayEventSeries& ArchiveDay::Hypopneas() const
+{
+    LoadChannels();
+    return m_hypopneas;
+}
+
+const DayDetailSeries& ArchiveDay::Detail() const
+{
+    LoadChannels();
+    return m_detail;
+}
+
+int ArchiveDay::FirstTherapyMinute() const
+{
+    LoadChannels();
+    return m_firstTherapyMinute;
+}
+
+int ArchiveDay::LastTherapyMinute() const
+{
+    LoadChannels();
+    return m_lastTherapyMinute;
+}
+
+void ArchiveDay::SetDetail(std::span<const uint8_t> records)
+{
+    LoadChannels();
+    m_detail.View(records);
+}
+
+void ArchiveDay::FreeChannels()
+{
+    m_pending.reset();
+    m_runs.Clear();
+    m_snore.items.Clear();
+    m_leak.items.Clear();
+    m_leak.Forget();
+    m_apneas.items.Clear();
+    m_hypopneas.items.Clear();
+    m_detail.Clear();
+    m_firstTherapyMinute = 0;
+    m_lastTherapyMinute = 0;
+}
+
+uint8_t ArchiveDay::ComputeTherapyBounds() const
+{
+    m_firstTherapyMinute = 0;
+    m_lastTherapyMinute = 0;
     bool therapySeen = false;
     int minute = 0;
     uint8_t highestStep = 0;
-    const auto bytes = runs.Bytes();
+    const auto bytes = m_runs.Bytes();
     for (size_t at = 0; at < bytes.size(); at += PressureRun::kSize) {
         const uint8_t step = bytes[at];
         const uint8_t minutes = bytes[at + 1];
         if (step > 0) {
             if (!therapySeen)
-                firstTherapyMinute = minute;
+                m_firstTherapyMinute = minute;
             therapySeen = true;
-            lastTherapyMinute = minute + minutes;
+            m_lastTherapyMinute = minute + minutes;
             highestStep = std::max(highestStep, step);
         }
         minute += minutes;
@@ -89,8 +146,8 @@ uint8_t ArchiveDay::ComputeTherapyBounds()
 void ArchiveDay::ComputeUsageHours()
 {
     constexpr int kLastHour = 23;
-    startHour = firstTherapyMinute / 60;
-    endHour = (lastTherapyMinute + 59) / 60;
+    startHour = FirstTherapyMinute() / 60;
+    endHour = (LastTherapyMinute() + 59) / 60;
     if (startHour == endHour) {
         if (endHour >= kLastHour)
             --startHour;
@@ -104,7 +161,7 @@ void ArchiveDay::ComputeUsageHours()
 int ArchiveDay::PressureAtMinute(int minute) const
 {
     int start = 0;
-    for (const PressureRun run : runs) {
+    for (const PressureRun run : Runs()) {
         if (minute >= start && minute < start + run.minutes)
             return run.step;
         start += run.minutes;
@@ -115,7 +172,7 @@ int ArchiveDay::PressureAtMinute(int minute) const
 int ArchiveDay::TotalRunMinutes() const
 {
     int minutes = 0;
-    for (const PressureRun run : runs)
+    for (const PressureRun run : Runs())
         minutes += run.minutes;
     return minutes;
 }
@@ -161,20 +218,20 @@ int ArchiveDay::GetAHI() const
     const int usage = GetUsage();
     if (usage == 0)
         return -1;
-    const int64_t events = static_cast<int64_t>(apneas.items.size() + hypopneas.items.size());
+    const int64_t events = static_cast<int64_t>(Apneas().items.size() + Hypopneas().items.size());
     return static_cast<int>((events * 600 + usage / 2) / usage);
 }
 
 int ArchiveDay::GetHighLeakMinutes() const
 {
-    return leak.HighLeakMinutes();
+    return Leak().HighLeakMinutes();
 }
 
 int ArchiveDay::GetMeanLeak() const
 {
     uint64_t weighted = 0;
     uint64_t minutes = 0;
-    for (const LevelItem item : leak.items) {
+    for (const LevelItem item : Leak().items) {
         weighted += uint64_t{item.value} * item.minutes;
         minutes += item.minutes;
     }

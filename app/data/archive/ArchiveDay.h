@@ -4,6 +4,7 @@
 // running day (the day the device is still recording) is built from the running-day block.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -69,19 +70,14 @@ struct PlotRect
     int height = 0;
 };
 
-// The series of a day parsed from the file view the file's bytes, which the day model keeps.
+// The series of a day parsed from the file view the file's bytes, which the day model keeps. They are read from
+// the file at the first use of any of them: opening an archive reads only the day entries.
 class ArchiveDay
 {
 public:
     static constexpr int kCompliantMinutes = 240;
 
     std::array<uint8_t, kSummarySize> summary{};
-    ItemSeries<PressureRun> runs;
-    DayLevelSeries snore;
-    DayLeakSeries leak;
-    DayEventSeries apneas;
-    DayEventSeries hypopneas;
-    DayDetailSeries detail;
     PlotRect plot;              // the last detail band drawn for this day
     uint32_t entryOffset = 0;   // the day entry's offset; 0 for the running day
     int windowStartHour = 0;    // the detail window, in hours from 12:00
@@ -89,16 +85,27 @@ public:
     bool selected = false;
     bool deleted = false;
     bool runningDay = false;
-    int firstTherapyMinute = 0;
-    int lastTherapyMinute = 0;
     int startHour = 0;  // whole hours that cover the therapy; end hour 0 = not yet computed
     int endHour = 0;
 
-    // Fills the record from the day entry at `offset` of the file's bytes. Every count and offset is checked
-    // against the bytes before it is followed; a channel block that does not fit, or whose items would take more
-    // than `bytesLeft` (which shrinks by what is loaded), leaves its series empty.
+    const ItemSeries<PressureRun>& Runs() const;
+    const DayLevelSeries& Snore() const;
+    const DayLeakSeries& Leak() const;
+    const DayEventSeries& Apneas() const;
+    const DayEventSeries& Hypopneas() const;
+    const DayDetailSeries& Detail() const;
+    // The minute of the first run with a pressure, and the end of the last one (0 when none).
+    int FirstTherapyMinute() const;
+    int LastTherapyMinute() const;
+    // Gives the day the detail records of a detail block, which must outlive the day (the file's bytes).
+    void SetDetail(std::span<const uint8_t> records);
+
+    // Fills the record from the day entry at `offset` of the file's bytes; its channel blocks are read at the
+    // first use of a series. Every count and offset is checked against the bytes before it is followed; a channel
+    // block that does not fit, or whose items would take more than the model's `bytesLeft` (which shrinks by what
+    // is read), leaves its series empty.
     ParsedEntry ParseEntry(const platform::ByteReader& file, uint32_t offset, const DayFilter& filter,
-                           size_t& bytesLeft);
+                           const std::shared_ptr<size_t>& bytesLeft);
     // Builds the running day from its 16-byte record and its event stream.
     void BuildRunningDay(std::span<const uint8_t> stream, std::span<const uint8_t, kRunningDayRecordSize> record);
     // Appends the channel blocks and the day entry; when `previous` is not 0, links that entry to the new one.
@@ -111,8 +118,6 @@ public:
     std::array<uint8_t, kSummarySize> SummaryToWrite() const;
 
     void FreeChannels();
-    // Sets the first and last therapy minutes from the runs; the highest step of the runs.
-    uint8_t ComputeTherapyBounds();
     // Computes the start and end hours and the detail window from the therapy bounds.
     void ComputeUsageHours();
 
@@ -131,9 +136,31 @@ public:
     int GetMeanLeak() const;
 
 private:
-    void LoadChannel(const platform::ByteReader& file, uint8_t tag, uint32_t offset, bool unfiltered,
-                     size_t& bytesLeft);
-    void LimitToDeviceBlock(uint32_t blockSize);
+    // Where the day's channel pointers are, until they have been read.
+    struct PendingChannels
+    {
+        platform::ByteReader file;
+        size_t pointers = 0;
+        bool unfiltered = false;
+        uint32_t deviceBlockSize = 0;
+        std::shared_ptr<size_t> bytesLeft;
+    };
+
+    void LoadChannels() const;
+    void LoadChannel(uint8_t tag, uint32_t offset, const PendingChannels& from) const;
+    void LimitToDeviceBlock(uint32_t blockSize) const;
+    // Sets the first and last therapy minutes from the runs; the highest step of the runs.
+    uint8_t ComputeTherapyBounds() const;
+
+    mutable std::optional<PendingChannels> m_pending;
+    mutable ItemSeries<PressureRun> m_runs;
+    mutable DayLevelSeries m_snore;
+    mutable DayLeakSeries m_leak;
+    mutable DayEventSeries m_apneas;
+    mutable DayEventSeries m_hypopneas;
+    mutable DayDetailSeries m_detail;
+    mutable int m_firstTherapyMinute = 0;
+    mutable int m_lastTherapyMinute = 0;
 };
 
 }  // namespace Archive

@@ -94,7 +94,7 @@ DayListLoad ArchiveDayModel::LoadDayList(const FileImage& image, uint32_t dayLis
 
     constexpr uint64_t kDaysReservedAtMost = 1 << 14;
     m_days.reserve(std::min(entries + 1, kDaysReservedAtMost));
-    size_t bytesLeft = file.size();
+    const auto bytesLeft = std::make_shared<size_t>(file.size());
     ChainGuard guard;
     std::optional<DateKey> firstDay;
     std::optional<DateKey> lastDay;
@@ -119,7 +119,6 @@ DayListLoad ArchiveDayModel::LoadDayList(const FileImage& image, uint32_t dayLis
         if (date && filter.InWindow(*date)) {
             ArchiveDay day;
             day.BuildRunningDay(runningDay->stream, runningDay->record);
-            day.ComputeTherapyBounds();
             day.runningDay = true;
             m_days.push_back(std::move(day));
         }

@@ -10,7 +10,6 @@ namespace {
 constexpr uint8_t kHighestStoredStep = 40;
 
 constexpr size_t kMostChannelPointers = 64;
-constexpr size_t kPrefetchBefore = 256;
 
 // The items of the channel block at `offset` when it carries `tag`, all of its items lie inside the file and
 // the bytes still to be loaded hold them (they shrink by them).
@@ -48,10 +47,8 @@ void LimitSteps(ItemSeries<PressureRun>& runs)
 }  // namespace
 
 ParsedEntry ArchiveDay::ParseEntry(const platform::ByteReader& file, uint32_t offset, const DayFilter& filter,
-                                   size_t& bytesLeft)
+                                   const std::shared_ptr<size_t>& bytesLeft)
 {
-    firstTherapyMinute = 0;
-    lastTherapyMinute = 0;
     runningDay = false;
     ParsedEntry parsed;
     const auto head = file.slice(offset, kEntryHeadSize);
@@ -59,12 +56,6 @@ ParsedEntry ArchiveDay::ParseEntry(const platform::ByteReader& file, uint32_t of
         return parsed;
     entryOffset = offset;
     parsed.next = *file.le32(size_t{offset} + 1);
-    // The writers put the next day's channel blocks right before its entry: ask for both now, while this day's
-    // blocks are read.
-    if (file.contains(parsed.next, kEntryHeadSize) && parsed.next >= kPrefetchBefore) {
-        for (size_t at = parsed.next - kPrefetchBefore; at < size_t{parsed.next} + kEntryHeadSize; at += 64)
-            __builtin_prefetch(file.data() + at);
-    }
     std::copy_n(head->begin() + 5, kSummarySize, summary.begin());
     deleted = (summary[kSummaryFlagsOffset] & kValidFlag) == 0;
     parsed.result = EntryResult::Skipped;
@@ -83,64 +74,73 @@ ParsedEntry ArchiveDay::ParseEntry(const platform::ByteReader& file, uint32_t of
     }
 
     FreeChannels();
-    size_t pointer = size_t{offset} + kEntryHeadSize;
-    for (size_t read = 0; read < kMostChannelPointers; ++read, pointer += kChannelPointerSize) {
-        const auto tag = file.u8(pointer);
-        const auto target = file.le32(pointer + 1);
-        if (!tag || *tag == kEndTag || !target)
-            break;
-        LoadChannel(file, *tag, *target, filter.unfiltered, bytesLeft);
-    }
+    m_pending = PendingChannels{file, size_t{offset} + kEntryHeadSize, filter.unfiltered, filter.deviceBlockSize,
+                                bytesLeft};
     selected = false;
-    if (!filter.unfiltered)
-        LimitToDeviceBlock(filter.deviceBlockSize);
     parsed.result = EntryResult::Taken;
     return parsed;
 }
 
-void ArchiveDay::LoadChannel(const platform::ByteReader& file, uint8_t tag, uint32_t offset, bool unfiltered,
-                             size_t& bytesLeft)
+void ArchiveDay::LoadChannels() const
+{
+    if (!m_pending)
+        return;
+    const PendingChannels from = std::move(*m_pending);
+    m_pending.reset();
+    size_t pointer = from.pointers;
+    for (size_t read = 0; read < kMostChannelPointers; ++read, pointer += kChannelPointerSize) {
+        const auto tag = from.file.u8(pointer);
+        const auto target = from.file.le32(pointer + 1);
+        if (!tag || *tag == kEndTag || !target)
+            break;
+        LoadChannel(*tag, *target, from);
+    }
+    if (!from.unfiltered)
+        LimitToDeviceBlock(from.deviceBlockSize);
+}
+
+void ArchiveDay::LoadChannel(uint8_t tag, uint32_t offset, const PendingChannels& from) const
 {
     const auto items = [&](size_t itemSize) {
-        return ChannelItems(file, offset, tag, itemSize, bytesLeft).value_or(std::span<const uint8_t>{});
+        return ChannelItems(from.file, offset, tag, itemSize, *from.bytesLeft).value_or(std::span<const uint8_t>{});
     };
     switch (tag) {
     case kPressureRunsTag:
-        runs.View(items(PressureRun::kSize));
-        if (ComputeTherapyBounds() > kHighestStoredStep && !unfiltered)
-            LimitSteps(runs);
+        m_runs.View(items(PressureRun::kSize));
+        if (ComputeTherapyBounds() > kHighestStoredStep && !from.unfiltered)
+            LimitSteps(m_runs);
         break;
     case kSnoreTag:
-        snore.items.View(items(LevelItem::kSize));
+        m_snore.items.View(items(LevelItem::kSize));
         break;
     case kLeakTag:
-        leak.items.View(items(LevelItem::kSize));
-        leak.Forget();
+        m_leak.items.View(items(LevelItem::kSize));
+        m_leak.Forget();
         break;
     case kApneasTag:
-        apneas.items.View(items(EventItem::kSize));
+        m_apneas.items.View(items(EventItem::kSize));
         break;
     case kHypopneasTag:
-        hypopneas.items.View(items(EventItem::kSize));
+        m_hypopneas.items.View(items(EventItem::kSize));
         break;
     case kDetailTag:
-        detail.View(items(DayDetailSeries::kRecordSize));
+        m_detail.View(items(DayDetailSeries::kRecordSize));
         break;
     default:
         break;
     }
 }
 
-void ArchiveDay::LimitToDeviceBlock(uint32_t blockSize)
+void ArchiveDay::LimitToDeviceBlock(uint32_t blockSize) const
 {
     constexpr size_t kBlockHead = 32;
     size_t budget = blockSize > kBlockHead ? blockSize - kBlockHead : 0;
-    CutTo(runs, budget, 2);
-    CutTo(apneas.items, budget, 3);
-    CutTo(hypopneas.items, budget, 3);
-    CutTo(snore.items, budget, 2);
-    CutTo(leak.items, budget, 2);
-    leak.Forget();
+    CutTo(m_runs, budget, 2);
+    CutTo(m_apneas.items, budget, 3);
+    CutTo(m_hypopneas.items, budget, 3);
+    CutTo(m_snore.items, budget, 2);
+    CutTo(m_leak.items, budget, 2);
+    m_leak.Forget();
 }
 
 }  // namespace Archive

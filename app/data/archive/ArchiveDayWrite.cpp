@@ -30,12 +30,12 @@ std::optional<uint32_t> ArchiveDay::WriteEntry(ArchiveStore& store, uint32_t pre
         if (offset)
             channels.push_back({tag, *offset});
     };
-    append(kPressureRunsTag, runs.size(), runs.Bytes());
-    append(kSnoreTag, snore.items.size(), snore.items.Bytes());
-    append(kLeakTag, leak.items.size(), leak.items.Bytes());
-    append(kApneasTag, apneas.items.size(), apneas.items.Bytes());
-    append(kHypopneasTag, hypopneas.items.size(), hypopneas.items.Bytes());
-    append(kDetailTag, detail.Count(), detail.Records());
+    append(kPressureRunsTag, Runs().size(), Runs().Bytes());
+    append(kSnoreTag, Snore().items.size(), Snore().items.Bytes());
+    append(kLeakTag, Leak().items.size(), Leak().items.Bytes());
+    append(kApneasTag, Apneas().items.size(), Apneas().items.Bytes());
+    append(kHypopneasTag, Hypopneas().items.size(), Hypopneas().items.Bytes());
+    append(kDetailTag, Detail().Count(), Detail().Records());
     if (!written)
         return std::nullopt;
 

@@ -35,7 +35,7 @@ Distribution ArchiveDayModel::GetPressureDistribution() const
     for (const ArchiveDay& day : m_days) {
         if (!day.selected || day.GetUsage() == 0)
             continue;
-        for (const PressureRun run : day.runs)
+        for (const PressureRun run : day.Runs())
             if (run.step > 0 && InRange(run.step))
                 minutes[run.step / 2] += run.minutes;
         total += day.GetUsage();
@@ -60,8 +60,8 @@ void ArchiveDayModel::GetEventPressureDistribution(Distribution& apneas, Distrib
     for (const ArchiveDay& day : m_days) {
         if (!day.selected)
             continue;
-        add(day, day.apneas, apneas);
-        add(day, day.hypopneas, hypopneas);
+        add(day, day.Apneas(), apneas);
+        add(day, day.Hypopneas(), hypopneas);
     }
 }
 
@@ -70,7 +70,7 @@ Distribution ArchiveDayModel::GetLeakPressureDistribution() const
     Distribution bins{};
     for (const ArchiveDay& day : m_days)
         if (day.selected)
-            AddLevels(day, day.leak, bins);
+            AddLevels(day, day.Leak(), bins);
     return bins;
 }
 
@@ -79,7 +79,7 @@ Distribution ArchiveDayModel::GetSnorePressureDistribution() const
     Distribution bins{};
     for (const ArchiveDay& day : m_days)
         if (day.selected)
-            AddLevels(day, day.snore, bins);
+            AddLevels(day, day.Snore(), bins);
     return bins;
 }
 

@@ -114,14 +114,14 @@ void ApplyDetailBlock(const platform::ByteReader& file, ArchiveContents& content
         for (size_t index = 0; index < days.Days().size() && !target; ++index) {
             const ArchiveDay& day = days.Days()[index];
             if (!day.runningDay && day.GetDate() == *date) {
-                if (day.detail.Count() != 0)
+                if (day.Detail().Count() != 0)
                     return;
                 target = &days.Day(index);
             }
         }
     }
     if (target)
-        target->detail.View(records);
+        target->SetDetail(records);
 }
 
 }  // namespace

@@ -130,14 +130,14 @@ void ArchiveDay::BuildRunningDay(std::span<const uint8_t> stream,
     WalkStream(stream, [&](uint8_t type, const uint8_t* payload) {
         switch (type) {
         case kPressureType:
-            runs.Append(PressureRun::Decode(payload));
+            m_runs.Append(PressureRun::Decode(payload));
             runBytes.insert(runBytes.end(), payload, payload + 2);
             break;
         case kApneaType:
-            apneas.items.Append(EventItem::Decode(payload));
+            m_apneas.items.Append(EventItem::Decode(payload));
             break;
         case kHypopneaType:
-            hypopneas.items.Append(EventItem::Decode(payload));
+            m_hypopneas.items.Append(EventItem::Decode(payload));
             break;
         case kSnoreType:
             snorePairs.push_back({payload[0], payload[1]});
@@ -149,8 +149,9 @@ void ArchiveDay::BuildRunningDay(std::span<const uint8_t> stream,
             break;
         }
     });
-    Place(snorePairs, runBytes, VelkFile::LevelKind::Snore, snore.items);
-    Place(leakPairs, runBytes, VelkFile::LevelKind::Leak, leak.items);
+    Place(snorePairs, runBytes, VelkFile::LevelKind::Snore, m_snore.items);
+    Place(leakPairs, runBytes, VelkFile::LevelKind::Leak, m_leak.items);
+    ComputeTherapyBounds();
 }
 
 }  // namespace Archive

@@ -137,7 +137,7 @@ uint32_t WriteDetailBlock(ArchiveStore& store, uint32_t oldOffset, const Archive
     const bool oldThere = TagAt(store, oldOffset, kDetailBlockTag);
     if (!runningDay && oldThere)
         return oldOffset;
-    const uint32_t size = runningDay ? static_cast<uint32_t>(runningDay->detail.Records().size()) : 0;
+    const uint32_t size = runningDay ? static_cast<uint32_t>(runningDay->Detail().Records().size()) : 0;
     const std::optional<uint32_t> oldCapacity = oldThere ? store.Le32At(uint64_t{oldOffset} + 3) : std::nullopt;
     const bool fitsThere = oldCapacity && *oldCapacity >= size &&
                            store.Size() - oldOffset >= kDetailBlockHeadSize + 4 + uint64_t{*oldCapacity};
@@ -145,7 +145,7 @@ uint32_t WriteDetailBlock(ArchiveStore& store, uint32_t oldOffset, const Archive
     block.u8(kDetailBlockTag).le16(runningDayDate).le32(fitsThere ? std::max(*oldCapacity, size) : size);
     block.le32(size / kDetailRecordSize);
     if (runningDay)
-        block.bytes(runningDay->detail.Records());
+        block.bytes(runningDay->Detail().Records());
     return Place(store, oldOffset, fitsThere, block.span());
 }
 

@@ -42,8 +42,8 @@ TEST_F(DemoArchiveTest, ThreeMonthsOfDaysAndARunningDayWithDetail)
     for (int day = 0; day < options.days; ++day) {
         const Archive::ArchiveDay& stored = m_days.Days()[static_cast<size_t>(day)];
         uses.insert(stored.GetUsage());
-        EXPECT_FALSE(stored.runs.empty());
-        EXPECT_FALSE(stored.leak.items.empty());
+        EXPECT_FALSE(stored.Runs().empty());
+        EXPECT_FALSE(stored.Leak().items.empty());
         EXPECT_GE(stored.GetMeanPressure(), 10);
     }
     EXPECT_GT(uses.size(), 40u);
@@ -51,9 +51,9 @@ TEST_F(DemoArchiveTest, ThreeMonthsOfDaysAndARunningDayWithDetail)
     const Archive::ArchiveDay& running = m_days.Days().back();
     EXPECT_TRUE(running.runningDay);
     EXPECT_EQ(running.GetUsage(), options.runningDayMinutes);
-    EXPECT_EQ(running.detail.Count(), static_cast<size_t>(options.runningDayMinutes) * 60);
-    EXPECT_GT(running.detail.Extremes().flowRange, 500);
-    EXPECT_FALSE(running.leak.items.empty());
+    EXPECT_EQ(running.Detail().Count(), static_cast<size_t>(options.runningDayMinutes) * 60);
+    EXPECT_GT(running.Detail().Extremes().flowRange, 500);
+    EXPECT_FALSE(running.Leak().items.empty());
 }
 
 TEST_F(DemoArchiveTest, TheProgramWritesAnArchiveAndNeverOverwritesIt)

@@ -46,10 +46,10 @@ TEST_F(ArchiveDayModelTest, StoredStepsAreLimitedTo40AndSeriesToTheDeviceBlock)
     file.days = {stepped, longDay};
     file.device->type = 0x02;  // a device that keeps a day in 2048 bytes
     ASSERT_TRUE(WriteAndOpen(file).ok());
-    EXPECT_EQ(m_days.Days()[0].runs.Items(), (std::vector<Archive::PressureRun>{{40, 30}, {40, 30}}));
-    EXPECT_EQ(m_days.Days()[1].runs.size(), 1008u);
-    EXPECT_TRUE(m_days.Days()[1].apneas.items.empty());
-    EXPECT_TRUE(m_days.Days()[1].snore.items.empty());
+    EXPECT_EQ(m_days.Days()[0].Runs().Items(), (std::vector<Archive::PressureRun>{{40, 30}, {40, 30}}));
+    EXPECT_EQ(m_days.Days()[1].Runs().size(), 1008u);
+    EXPECT_TRUE(m_days.Days()[1].Apneas().items.empty());
+    EXPECT_TRUE(m_days.Days()[1].Snore().items.empty());
 }
 
 TEST_F(ArchiveDayModelTest, ChannelBlockWithAWrongTagLeavesItsSeriesEmpty)
@@ -58,8 +58,8 @@ TEST_F(ArchiveDayModelTest, ChannelBlockWithAWrongTagLeavesItsSeriesEmpty)
     day.runs({{10, 30}}).apneas({{0, 1, 10}});
     day.channels[1].tagAtTarget = 0x84;
     OpenDays({day});
-    EXPECT_EQ(m_days.Days()[0].runs.size(), 1u);
-    EXPECT_TRUE(m_days.Days()[0].apneas.items.empty());
+    EXPECT_EQ(m_days.Days()[0].Runs().size(), 1u);
+    EXPECT_TRUE(m_days.Days()[0].Apneas().items.empty());
 }
 
 TEST_F(ArchiveDayModelTest, DeleteSelectedMarksEveryDayButTheRunningDayAndWritesOnlyTheFlags)

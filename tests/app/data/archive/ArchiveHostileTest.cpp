@@ -38,8 +38,8 @@ size_t LoadedBytes(const Archive::ArchiveDayModel& days)
 {
     size_t bytes = 0;
     for (const Archive::ArchiveDay& day : days.Days()) {
-        bytes += day.runs.size() * 2 + (day.snore.items.size() + day.leak.items.size()) * 4 +
-                 (day.apneas.items.size() + day.hypopneas.items.size()) * 3 + day.detail.Records().size();
+        bytes += day.Runs().size() * 2 + (day.Snore().items.size() + day.Leak().items.size()) * 4 +
+                 (day.Apneas().items.size() + day.Hypopneas().items.size()) * 3 + day.Detail().Records().size();
     }
     return bytes;
 }
@@ -70,7 +70,7 @@ TEST_P(ArchiveHostileTest, RefusedOrOpensWithoutTheBrokenPart)
     EXPECT_EQ(m_days.DayCount(), row.days);
     int detailDays = 0;
     for (const Archive::ArchiveDay& day : m_days.Days())
-        detailDays += day.detail.Count() != 0 ? 1 : 0;
+        detailDays += day.Detail().Count() != 0 ? 1 : 0;
     EXPECT_EQ(detailDays, row.detailDays);
     EXPECT_LE(LoadedBytes(m_days), written.bytes.size());
     EXPECT_TRUE(FileUnchanged());

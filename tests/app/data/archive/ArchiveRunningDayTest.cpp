@@ -16,7 +16,6 @@ Archive::ArchiveDay Build(const RunningDay& running)
     Archive::ArchiveDay day;
     const auto area = running.stream.area();
     day.BuildRunningDay(area, running.record);
-    day.ComputeTherapyBounds();
     return day;
 }
 
@@ -35,7 +34,7 @@ TEST(ArchiveRunningDay, UnsummarisedDayIsSummarisedFromItsStream)
     EXPECT_EQ(day.GetSnoreIndex(), ((0x0102 + 3) * 60 + 50) / 100);  // the counts are stored high byte first
     EXPECT_EQ(day.summary[9], 0);
     EXPECT_EQ(day.summary[17], 0);
-    EXPECT_EQ(day.lastTherapyMinute, 100);
+    EXPECT_EQ(day.LastTherapyMinute(), 100);
 }
 
 TEST(ArchiveRunningDay, SummarisedDayKeepsTheDeviceValuesAndItsStepsAbove40)
@@ -50,9 +49,9 @@ TEST(ArchiveRunningDay, SummarisedDayKeepsTheDeviceValuesAndItsStepsAbove40)
     EXPECT_EQ(day.GetMeanPressure(), 18);
     EXPECT_EQ(day.GetP95Pressure(), 22);
     EXPECT_EQ(day.GetUsage(), 300);
-    EXPECT_EQ(day.runs.Items(), (std::vector<Archive::PressureRun>{{45, 30}, {0, 10}}));
-    EXPECT_EQ(day.apneas.items.Items(), (std::vector<Archive::EventItem>{{0, 5, 12}}));
-    EXPECT_EQ(day.hypopneas.items.size(), 2u);
+    EXPECT_EQ(day.Runs().Items(), (std::vector<Archive::PressureRun>{{45, 30}, {0, 10}}));
+    EXPECT_EQ(day.Apneas().items.Items(), (std::vector<Archive::EventItem>{{0, 5, 12}}));
+    EXPECT_EQ(day.Hypopneas().items.size(), 2u);
 }
 
 TEST(ArchiveRunningDay, LevelsArePlacedOnTheTherapyTimeLine)
@@ -60,12 +59,12 @@ TEST(ArchiveRunningDay, LevelsArePlacedOnTheTherapyTimeLine)
     RunningDay running = RunningDay::unsummarised(2012, 6, 30);
     running.stream.pressure(10, 30).pressure(0, 10).pressure(12, 40).leak(120, 50).snore(30, 20).snore(101, 10).snore(5, 5);
     const Archive::ArchiveDay day = Build(running);
-    EXPECT_EQ(day.leak.items.Items(), (std::vector<LevelItem>{{0, 100, 30}, {40, 100, 20}}));
+    EXPECT_EQ(day.Leak().items.Items(), (std::vector<LevelItem>{{0, 100, 30}, {40, 100, 20}}));
     EXPECT_EQ(day.GetHighLeakMinutes(), 50);
     // A snore value above 100 ends the placing of snore.
-    EXPECT_EQ(day.snore.items.Items(), (std::vector<LevelItem>{{0, 30, 20}}));
-    EXPECT_EQ(day.snore.ValueAtMinute(19), 30);
-    EXPECT_EQ(day.snore.ValueAtMinute(20), 0);
+    EXPECT_EQ(day.Snore().items.Items(), (std::vector<LevelItem>{{0, 30, 20}}));
+    EXPECT_EQ(day.Snore().ValueAtMinute(19), 30);
+    EXPECT_EQ(day.Snore().ValueAtMinute(20), 0);
     EXPECT_EQ(day.GetMeanLeak(), 100);
 }
 
@@ -77,7 +76,7 @@ TEST(ArchiveRunningDay, AtMost1440LevelsArePlaced)
     for (int pair = 0; pair < 1500; ++pair)
         running.stream.leak(5, 1);
     const Archive::ArchiveDay day = Build(running);
-    EXPECT_EQ(day.leak.items.size(), 1440u);
+    EXPECT_EQ(day.Leak().items.size(), 1440u);
 }
 
 TEST(ArchiveRunningDay, UnknownTypeEndsTheStream)
@@ -85,7 +84,7 @@ TEST(ArchiveRunningDay, UnknownTypeEndsTheStream)
     RunningDay running = RunningDay::unsummarised(2012, 6, 30);
     running.stream.pressure(10, 30).raw({7, 1, 2, 3}).pressure(12, 30);
     const Archive::ArchiveDay day = Build(running);
-    EXPECT_EQ(day.runs.size(), 1u);
+    EXPECT_EQ(day.Runs().size(), 1u);
     EXPECT_EQ(day.GetUsage(), 30);
 }
 

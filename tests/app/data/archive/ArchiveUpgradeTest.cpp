@@ -102,17 +102,17 @@ TEST_F(ArchiveUpgradeTest, WithTheDeviceAnsweringTheRunningDayComesFromTheDevice
     EXPECT_EQ(result.contents.runningDayDate, Packed(2012, 3, 6));
     // The open shows what its filters let through; the running day lies outside its window.
     ASSERT_EQ(m_days.DayCount(), 1);
-    EXPECT_EQ(m_days.Days()[0].runs.Items(), (std::vector<Archive::PressureRun>{{40, 30}, {10, 60}}));
+    EXPECT_EQ(m_days.Days()[0].Runs().Items(), (std::vector<Archive::PressureRun>{{40, 30}, {10, 60}}));
     EXPECT_EQ(result.contents.days.lastDay, QDate(2012, 3, 6));
 
     // The file holds every day as it was stored, and the device's running day.
     const Archive::ArchiveDayModel stored = StoredEntries();
     ASSERT_EQ(stored.DayCount(), 4);
-    EXPECT_EQ(stored.Days()[0].runs.Items(), (std::vector<Archive::PressureRun>{{45, 30}, {10, 60}}));
+    EXPECT_EQ(stored.Days()[0].Runs().Items(), (std::vector<Archive::PressureRun>{{45, 30}, {10, 60}}));
     EXPECT_TRUE(stored.Days()[1].deleted);
     EXPECT_EQ(stored.Days()[2].GetUsage(), 100);
-    EXPECT_EQ(stored.Days()[3].runs.size(), 1200u);
-    EXPECT_EQ(stored.Days()[3].apneas.items.size(), 1u);
+    EXPECT_EQ(stored.Days()[3].Runs().size(), 1200u);
+    EXPECT_EQ(stored.Days()[3].Apneas().items.size(), 1u);
     Archive::ArchiveDayModel everyDay;
     ASSERT_TRUE(ReadEveryDay(everyDay).ok());
     ASSERT_EQ(everyDay.DayCount(), 5);

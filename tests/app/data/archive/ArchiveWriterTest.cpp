@@ -131,7 +131,7 @@ TEST_F(ArchiveWriterTest, RunningDayAndMemoryCopyComeFromTheDevice)
     ASSERT_TRUE(reopened.ok());
     ASSERT_EQ(m_days.DayCount(), 3);
     EXPECT_TRUE(m_days.Days()[1].deleted);
-    EXPECT_EQ(m_days.Days()[1].apneas.items.size(), 1u);
+    EXPECT_EQ(m_days.Days()[1].Apneas().items.size(), 1u);
     EXPECT_TRUE(m_days.Days()[2].runningDay);
     EXPECT_EQ(m_days.Days()[2].GetUsage(), 45);
 }
@@ -184,7 +184,7 @@ TEST_F(ArchiveWriterTest, UpdateInPlaceChainsNewDaysAndRewritesBlocksWhereTheyAr
     EXPECT_EQ(updated.contents.header.stamp, updated.contents.header.created);
     ASSERT_EQ(m_days.DayCount(), 5);
     EXPECT_EQ(m_days.Days()[2].GetDate(), Packed(2012, 3, 3));
-    EXPECT_EQ(m_days.Days()[3].hypopneas.items.size(), 1u);
+    EXPECT_EQ(m_days.Days()[3].Hypopneas().items.size(), 1u);
     EXPECT_TRUE(m_days.Days()[4].runningDay);
     EXPECT_EQ(m_days.Days()[4].GetDate(), Packed(2012, 3, 6));
     EXPECT_EQ(after[before.dayList + 1], 4);  // the stored count grew by the new days
