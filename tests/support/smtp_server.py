@@ -44,7 +44,7 @@ class LoggingSMTP(SMTP):
 def authenticate(server, session, envelope, mechanism, auth_data):
     ok = auth_data.login.decode() == user and auth_data.password.decode() == password
     log("AUTH_RESULT", mechanism=mechanism, ok=ok, tls=session.ssl is not None)
-    return AuthResult(success=ok)
+    return AuthResult(success=ok, handled=False)
 
 
 def describe_part(part):
