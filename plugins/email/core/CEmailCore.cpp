@@ -19,11 +19,21 @@ namespace {
 constexpr const char* kSendItem = "EmailOneName";
 constexpr const char* kSettingItem = "EmailSetting";
 
+// Brokers live as long as the process and are never freed: the library asks for one and keeps it.
+IRelaymint* ProcessBroker()
+{
+    static IRelaymint* broker = [] {
+        IRelaymint* made = nullptr;
+        CreateInstanceObject(&made);
+        return made;
+    }();
+    return broker;
+}
+
 }  // namespace
 
-CEmailCore::CEmailCore()
+CEmailCore::CEmailCore() : m_broker(ProcessBroker())
 {
-    CreateInstanceObject(&m_broker);
     if (m_broker) {
         m_broker->GetSystemObject(&m_system);
         m_broker->GetDBObject(&m_db);

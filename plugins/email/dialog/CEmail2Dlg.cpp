@@ -65,11 +65,14 @@ CEmail2Dlg::CEmail2Dlg(LanguageMap language, Hearthkit* system, QWidget* parent)
     BuildControls();
     OnInitDialog();
     setFixedSize(sizeHint());
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { OnFocusChanged(old, now); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget* old, QWidget* now) { OnFocusChanged(old, now); });
 }
 
 CEmail2Dlg::~CEmail2Dlg()
 {
+    // The controls still change focus while they are destroyed, after this class has ended.
+    disconnect(m_focusWatch);
     platform::HideBalloonTip();
 }
 

@@ -86,6 +86,7 @@ private:
     QStringList m_recents;
     emailstore::MailStore m_store;
     bool m_savedMode = false;
+    QMetaObject::Connection m_focusWatch;
 
     // Controls.
     QLineEdit* m_nameEdit;
