@@ -111,6 +111,17 @@ TEST(MailMimeStream, StreamsAttachmentsAsBase64LinesWithCrlf)
         EXPECT_LE(line.size(), 998);
 }
 
+TEST(MailMimeStream, AnEmptyBodyLeavesOnlyTheOtherParts)
+{
+    MailMessage message = SampleMessage();
+    message.setTextBody(QString());
+    MimeStream stream;
+    ASSERT_TRUE(MimeStream::Compose(message, &stream).ok());
+    const QByteArray text = stream.readAll();
+    EXPECT_FALSE(text.contains("charset=\"utf-8\""));
+    EXPECT_EQ(text.count("\r\n--=_Quillon_"), 2);  // the fixed part and the closing delimiter
+}
+
 TEST(MailMimeStream, AFileThatDisappearsEndsTheStreamAsFailed)
 {
     MailMessage message = SampleMessage();

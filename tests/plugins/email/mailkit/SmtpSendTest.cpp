@@ -133,26 +133,29 @@ TEST_F(SmtpSendTest, RefusalsSendNoPasswordWhereTheyShouldNot)
         const char* what;
         SmtpTestServer::Mode mode;
         bool trustTestCa;
+        bool allowPlainText;
         const char* password;
         int expected;
         size_t authResults;
     };
     const Case cases[] = {
-        {"wrong password", SmtpTestServer::Mode::StartTls, true, "wrong", kLoginRefused, 1},
-        {"no STARTTLS offered", SmtpTestServer::Mode::Plain, true, "s3cret pass", kTransportBase + CURLE_USE_SSL_FAILED,
-         0},
-        {"CA not trusted", SmtpTestServer::Mode::StartTls, false, "s3cret pass",
+        {"wrong password", SmtpTestServer::Mode::StartTls, true, false, "wrong", kLoginRefused, 1},
+        {"no STARTTLS offered", SmtpTestServer::Mode::Plain, true, false, "s3cret pass",
+         kTransportBase + CURLE_USE_SSL_FAILED, 0},
+        {"CA not trusted", SmtpTestServer::Mode::StartTls, false, false, "s3cret pass",
          kTransportBase + CURLE_PEER_FAILED_VERIFICATION, 0},
+        {"plain text allowed by the setting", SmtpTestServer::Mode::Plain, true, true, "s3cret pass", kMailOk, 1},
     };
     for (const Case& c : cases) {
         const auto server = StartServer(c.mode);
-        const SmtpSecurity security = c.trustTestCa ? TrustTestCa() : SmtpSecurity{};
+        SmtpSecurity security = c.trustTestCa ? TrustTestCa() : SmtpSecurity{};
+        security.allowPlainText = c.allowPlainText;
         EXPECT_EQ(Send(server->port(), Message(), security, QString::fromLatin1(c.password)).number, c.expected) << c.what;
         EXPECT_EQ(server->events(QStringLiteral("AUTH_RESULT")).size(), c.authResults) << c.what;
         if (c.authResults == 0) {
             EXPECT_TRUE(server->events(QStringLiteral("AUTH")).empty()) << c.what;
         }
-        EXPECT_TRUE(server->events(QStringLiteral("DATA")).empty()) << c.what;
+        EXPECT_EQ(server->events(QStringLiteral("DATA")).size(), c.expected == kMailOk ? 1u : 0u) << c.what;
     }
 }
 
