@@ -51,7 +51,7 @@ bool FrameLink::send(uint8_t command, uint8_t sub, std::span<const uint8_t> payl
     if (progress)
         progress->started(static_cast<int>(payload.size()));
     for (std::size_t i = 0; i < frame.size(); ++i) {
-        if (!write(&frame[i], 1))
+        if (m_stop.stop_requested() || !write(&frame[i], 1))
             return false;
         m_clock.pause(kPauseAfterWrite);
         m_clock.pause(kPauseAfterByte);
@@ -67,6 +67,8 @@ Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds
     FrameParser parser;
     uint8_t chunk[kMaxPayload + kFrameOverhead];
     for (;;) {
+        if (m_stop.stop_requested())
+            return fail(ReplyStatus::Cancelled);
         const std::size_t wanted = std::min(parser.bytesWanted(), sizeof chunk);
         uint32_t got = 0;
         IoRequest request{chunk, static_cast<uint32_t>(wanted), &got};
@@ -99,10 +101,8 @@ Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds
 Reply FrameLink::exchange(uint8_t command, uint8_t sub, std::span<const uint8_t> payload,
                           std::chrono::milliseconds timeout, SendProgress* progress)
 {
-    if (!send(command, sub, payload, progress)) {
-        m_serial.Purge();
-        return Reply{ReplyStatus::SendFailed, {}};
-    }
+    if (!send(command, sub, payload, progress))
+        return fail(m_stop.stop_requested() ? ReplyStatus::Cancelled : ReplyStatus::SendFailed);
     return receive(command, sub, timeout);
 }
 

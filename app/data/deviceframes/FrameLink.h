@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <utility>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 class IPortwickunicateLayer;
@@ -30,6 +32,7 @@ enum class ReplyStatus {
     TooLong,       // a length above the payload limit
     BadChecksum,
     BadEnd,
+    Cancelled,     // the caller asked to stop
 };
 
 // A reply that arrived whole but damaged: worth asking again.
@@ -55,7 +58,11 @@ public:
 class FrameLink
 {
 public:
-    FrameLink(IPortwickunicateLayer& serial, const LinkClock& clock) : m_serial(serial), m_clock(clock) {}
+    // A stop request ends a long send and a wait for a reply between two reads.
+    FrameLink(IPortwickunicateLayer& serial, const LinkClock& clock, std::stop_token stop = {})
+        : m_serial(serial), m_clock(clock), m_stop(std::move(stop))
+    {
+    }
 
     // Sends one request frame. False when the port did not take every byte (the rest is not sent).
     bool send(uint8_t command, uint8_t sub, std::span<const uint8_t> payload, SendProgress* progress = nullptr);
@@ -72,6 +79,7 @@ private:
 
     IPortwickunicateLayer& m_serial;
     const LinkClock& m_clock;
+    std::stop_token m_stop;
 };
 
 }  // namespace DeviceFrames
