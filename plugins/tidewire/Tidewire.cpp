@@ -13,6 +13,9 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <mutex>
+#include <vector>
+
 namespace tidewire {
 
 namespace {
@@ -20,6 +23,15 @@ namespace {
 void pumpEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Brokers live as long as the process and are never freed; they stay reachable here.
+void keepBroker(IRelaymint* broker)
+{
+    static std::vector<IRelaymint*> brokers;
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    brokers.push_back(broker);
 }
 
 _ItemName namedItem(const std::string& name, const LanguageCopy& language)
@@ -33,6 +45,7 @@ Tidewire::Tidewire()
 {
     CreateInstanceObject(&m_services.broker);
     if (m_services.broker) {
+        keepBroker(m_services.broker);
         m_services.broker->GetCoreObject(&m_services.serial);
         m_services.broker->GetDBObject(&m_services.db);
         m_services.broker->GetSystemObject(&m_services.system);

@@ -74,6 +74,12 @@ void DeviceSim::addFault(const FaultRule& rule)
     m_rules.push_back({rule, 0});
 }
 
+void DeviceSim::clearFaults()
+{
+    std::lock_guard lock(m_mutex);
+    m_rules.clear();
+}
+
 std::vector<RequestRecord> DeviceSim::requests() const
 {
     std::lock_guard lock(m_mutex);

@@ -66,6 +66,7 @@ public:
     const std::string& path() const { return m_path; }
 
     void addFault(const FaultRule& rule);
+    void clearFaults();
     std::vector<RequestRecord> requests() const;
     int countRequests(int command, int sub) const;
     // Waits until at least `count` requests arrived (for tests that run the code under test on a thread).
