@@ -11,11 +11,15 @@ namespace testsupport {
 class FakeLinkClock final : public DeviceFrames::LinkClock
 {
 public:
-    explicit FakeLinkClock(std::chrono::milliseconds step = std::chrono::milliseconds(0)) : m_step(step) {}
+    explicit FakeLinkClock(std::chrono::milliseconds step = std::chrono::milliseconds(0)) : m_step(step.count()) {}
+
+    // A coarse step lets a wait for a silent device end after a read or two.
+    void setStep(std::chrono::milliseconds step) { m_step = step.count(); }
 
     TimePoint now() const override
     {
-        return TimePoint(std::chrono::milliseconds(m_elapsed.fetch_add(m_step.count()) + m_step.count()));
+        const long long step = m_step.load();
+        return TimePoint(std::chrono::milliseconds(m_elapsed.fetch_add(step) + step));
     }
     void pause(std::chrono::milliseconds duration) const override
     {
@@ -28,7 +32,7 @@ public:
     int pauses() const { return m_pauses.load(); }
 
 private:
-    std::chrono::milliseconds m_step;
+    std::atomic<long long> m_step;
     mutable std::atomic<long long> m_elapsed{0};
     mutable std::atomic<long long> m_paused{0};
     mutable std::atomic<int> m_pauses{0};
