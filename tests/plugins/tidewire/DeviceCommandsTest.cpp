@@ -4,6 +4,7 @@
 #include "DeviceCommands.h"
 #include "MessageRecorder.h"
 #include "PluginUi.h"
+#include "SearchDialog.h"
 #include "StepDialog.h"
 #include "TidewireTestLanguage.h"
 #include "tests/support/FakeLinkClock.h"
@@ -13,6 +14,7 @@
 #include "DBClass.h"
 #include "IRelaymint.h"
 #include "Serial.h"
+#include "platform/draw/RecordingContext.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -224,6 +226,106 @@ TEST(StepDialogPhases, NameThePhaseAndCountPositionOverMaximum)
     const auto* bar = dialog.findChild<QProgressBar*>(QString::number(tidewire::IDC_STEP_PROGRESS));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->maximum(), 70000);
+}
+
+}  // namespace
+
+namespace {
+
+// The port search over three listed ports: two silent ones after the device in the list.
+TEST(DevicePortSearch, TriesTheListFromTheLastPortAndStoresTheOneThatAnswered)
+{
+    testsupport::ScratchHome home;
+    MessageRecorder recorder;
+    devicesim::DeviceSim device;
+    devicesim::DeviceSim silentA;
+    devicesim::DeviceSim silentB;
+    silentA.addFault({Fault::StopAnswering, -1, -1, 1});
+    silentB.addFault({Fault::StopAnswering, -1, -1, 1});
+    const std::string ports = device.path() + ":" + silentA.path() + ":" + silentB.path();
+    setenv("QUILLON_EXTRA_PORTS", ports.c_str(), 1);
+
+    tidewire::PluginUi ui;
+    tidewire::PortState port;
+    testsupport::FakeLinkClock clock(1500ms);
+    tidewire::CommandContext context{{}, std::make_shared<const LanguageMap>(TidewireTestLanguage()), ui, {}, clock,
+                                     port};
+    tidewire::DeviceServices& services = context.services;
+    services.broker = TestBroker();
+    services.broker->GetDBObject(&services.db);
+    services.broker->GetSystemObject(&services.system);
+    tidewire::DeviceCommands commands(context);
+    const bool found = commands.ProbePorts();
+    unsetenv("QUILLON_EXTRA_PORTS");
+    ASSERT_TRUE(found);
+
+    ASSERT_EQ(silentB.requests().size(), 1u);
+    ASSERT_EQ(silentA.requests().size(), 1u);
+    ASSERT_EQ(device.requests().size(), 1u);
+    EXPECT_LT(silentB.requests()[0].arrivals[0], silentA.requests()[0].arrivals[0]);
+    EXPECT_LT(silentA.requests()[0].arrivals[0], device.requests()[0].arrivals[0]);
+    PortSettings stored;
+    ASSERT_TRUE(services.db->ReadConfig(&stored));
+    EXPECT_EQ(stored.comIndex, QString::fromStdString(device.path()));
+    EXPECT_EQ(stored.baud, 9600);
+    EXPECT_EQ(stored.ctimeout, 3);
+    EXPECT_EQ(ui.SearchDialog().StatusText(),
+              QStringLiteral("Searching %1 at 9600 baud").arg(QString::fromStdString(device.path())));
+    EXPECT_TRUE(ui.SearchDialog().StatusOk());
+    EXPECT_FALSE(ui.SearchDialog().isVisible());
+    EXPECT_TRUE(recorder.messages().empty());
+
+    // The port is closed behind the search: it opens again.
+    services.serial->SetPortSettings(stored);
+    EXPECT_TRUE(services.serial->Open());
+    services.serial->Close();
+}
+
+TEST(DevicePortSearch, NothingAnsweringShowsTheFailureInRed)
+{
+    testsupport::ScratchHome home;
+    MessageRecorder recorder;
+    devicesim::DeviceSim silent;
+    silent.addFault({Fault::StopAnswering, -1, -1, 1});
+    setenv("QUILLON_EXTRA_PORTS", silent.path().c_str(), 1);
+    tidewire::PluginUi ui;
+    tidewire::PortState port;
+    testsupport::FakeLinkClock clock(1500ms);
+    tidewire::CommandContext context{{}, std::make_shared<const LanguageMap>(TidewireTestLanguage()), ui, {}, clock,
+                                     port};
+    context.services.broker = TestBroker();
+    context.services.broker->GetDBObject(&context.services.db);
+    context.services.broker->GetSystemObject(&context.services.system);
+    tidewire::DeviceCommands commands(context);
+    const bool found = commands.ProbePorts();
+    unsetenv("QUILLON_EXTRA_PORTS");
+    EXPECT_FALSE(found);
+    EXPECT_EQ(ui.SearchDialog().StatusText(), QStringLiteral("AutoCheckConnect"));
+    EXPECT_FALSE(ui.SearchDialog().StatusOk());
+    const std::vector<devicesim::RequestRecord> log = silent.requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].portBaud, 9600);
+    EXPECT_EQ(log[1].portBaud, 115200);
+}
+
+TEST(SearchDialogDrawing, TheStatusLineIsArial15OverThePicturesUpperPart)
+{
+    QImage picture(360, 150, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (const bool ok : {true, false}) {
+        platform::RecordingContext dc;
+        tidewire::DrawSearchStatus(dc, picture, QStringLiteral("Searching"), ok);
+        EXPECT_EQ(dc.calls(QStringLiteral("DrawIconEx")), QStringList{QStringLiteral("DrawIconEx(0,0,360,100,360,100)")});
+        const QStringList text = dc.calls(QStringLiteral("TextOut"), true);
+        ASSERT_EQ(text.size(), 1);
+        EXPECT_TRUE(text[0].startsWith(QStringLiteral("TextOut(10,20,\"Searching\")"))) << text[0].toStdString();
+        EXPECT_TRUE(text[0].contains(QStringLiteral("Arial"))) << text[0].toStdString();
+        EXPECT_TRUE(text[0].contains(ok ? QStringLiteral("RGB(0,128,0)") : QStringLiteral("RGB(255,0,0)")))
+            << text[0].toStdString();
+    }
+    platform::RecordingContext plain;
+    tidewire::DrawSearchStatus(plain, QImage(), QStringLiteral("x"), true);
+    EXPECT_TRUE(plain.calls(QStringLiteral("DrawIconEx")).isEmpty());
 }
 
 }  // namespace
