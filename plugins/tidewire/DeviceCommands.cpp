@@ -86,7 +86,7 @@ bool DeviceCommands::Connect()
     DeviceServices& services = m_context.services;
     if (!services.broker)
         return false;
-    services.broker->SetOwnerWnd(nullptr);
+    services.broker->SetOwnerWnd(m_context.ui.MainFrame());
     if (!services.broker->CheckReady())
         return false;
     services.broker->GetCoreObject(&services.serial);

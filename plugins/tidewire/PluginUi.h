@@ -34,6 +34,7 @@ public:
     PluginUi& operator=(const PluginUi&) = delete;
 
     void SetMainFrame(QWidget* mainFrame) { m_mainFrame = mainFrame; }
+    QWidget* MainFrame() const { return m_mainFrame; }
     void BeginShutdown() { m_closing = true; }
     bool IsClosing() const { return m_closing; }
 

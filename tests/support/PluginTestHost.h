@@ -21,6 +21,8 @@ public:
         m_library = platform::SharedLibrary::load(libraryName);
         m_create = m_library.function<void(IKernelPluginLayer**)>("CreateObject");
         m_free = m_library.function<void(IKernelPluginLayer**)>("FreeObject");
+        // The plug-in's broker lives as long as the process: so does the library, which keeps it reachable.
+        platform::SharedLibrary::load(libraryName).keepLoaded();
         if (!m_create || !m_free)
             return;
         m_create(&m_plugin);
