@@ -1,6 +1,11 @@
 #pragma once
-// Dialog units to pixels: a horizontal unit is 1.5 pixels, a vertical unit 1.625 pixels.
+// Dialog units to pixels (a horizontal unit is 1.5 pixels, a vertical unit 1.625 pixels), and placing a
+// dialog in the middle of the screen.
+class QWidget;
+
 namespace tidewire {
+
+void centreOnScreen(QWidget& dialog);
 
 constexpr int dialogUnitsX(int units)
 {

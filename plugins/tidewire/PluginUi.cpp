@@ -1,5 +1,6 @@
 #include "PluginUi.h"
 
+#include "LoadDataDialog.h"
 #include "ProgressMessages.h"
 #include "SearchDialog.h"
 #include "StepDialog.h"
@@ -31,7 +32,8 @@ private:
 PluginUi::PluginUi()
     : m_bridge(std::make_unique<MessageBoxBridge>(m_closing)),
       m_search(std::make_unique<CAutoCheckDlg>()),
-      m_step(std::make_unique<CStepDlg>())
+      m_step(std::make_unique<CStepDlg>()),
+      m_load(std::make_unique<CLoadData>())
 {
 }
 
@@ -88,6 +90,21 @@ void PluginUi::StepPosition(int position)
 void PluginUi::StepPhase(int phase)
 {
     Send(m_step.get(), WM_STEP_PHASE, 0, phase);
+}
+
+void PluginUi::LoadShow(bool visible)
+{
+    Send(m_load.get(), WM_LOAD_SHOW, visible ? 1 : 0, 0);
+}
+
+void PluginUi::LoadRange(int maximum)
+{
+    Send(m_load.get(), WM_LOAD_RANGE, 0, maximum);
+}
+
+void PluginUi::LoadPosition(int position)
+{
+    Send(m_load.get(), WM_LOAD_POS, 0, position);
 }
 
 }  // namespace tidewire

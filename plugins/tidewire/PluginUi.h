@@ -1,8 +1,9 @@
 #pragma once
 // What a device command may do to the user interface, from any thread: message boxes on the main frame,
-// the search dialog and the step dialog. The windows live on the user-interface thread; a call from a
-// command's thread is delivered there synchronously. Once shutting down begins, every call returns at
-// once ("cancelled") without showing anything, so a command never holds up the shut-down.
+// the search dialog, the step dialog and the read-back dialog. The windows live on the user-interface
+// thread; a call from a command's thread is delivered there synchronously. Once shutting down begins,
+// every call returns at once ("cancelled") without showing anything, so a command never holds up the
+// shut-down.
 #include "LanguageCopy.h"
 
 #include <QString>
@@ -19,6 +20,7 @@ class MessageTarget;
 namespace tidewire {
 
 class CAutoCheckDlg;
+class CLoadData;
 class CStepDlg;
 class MessageBoxBridge;
 
@@ -50,7 +52,12 @@ public:
     void StepPosition(int position);
     void StepPhase(int phase);
 
+    void LoadShow(bool visible);
+    void LoadRange(int maximum);
+    void LoadPosition(int position);
+
     CAutoCheckDlg& SearchDialog() { return *m_search; }
+    CLoadData& LoadDialog() { return *m_load; }
     CStepDlg& StepDialog() { return *m_step; }
 
 private:
@@ -61,6 +68,7 @@ private:
     std::unique_ptr<MessageBoxBridge> m_bridge;
     std::unique_ptr<CAutoCheckDlg> m_search;
     std::unique_ptr<CStepDlg> m_step;
+    std::unique_ptr<CLoadData> m_load;
 };
 
 }  // namespace tidewire

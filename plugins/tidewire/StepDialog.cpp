@@ -3,10 +3,8 @@
 #include "DialogUnits.h"
 #include "ProgressMessages.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 
 namespace tidewire {
 
@@ -60,7 +58,7 @@ void CStepDlg::OnStepRange(int maximum)
     m_maximum = maximum;
     m_bar->setRange(0, maximum);
     m_bar->setValue(1);
-    CentreOnScreen();
+    centreOnScreen(*this);
 }
 
 void CStepDlg::OnStepPos(int position)
@@ -74,15 +72,6 @@ void CStepDlg::OnStepPhase(int phase)
     const QString text = languageText(*m_language, stepPhaseKey(phase));
     m_text->setText(text + QStringLiteral("%1/%2").arg(m_position).arg(m_maximum));
     setWindowTitle(text);
-}
-
-void CStepDlg::CentreOnScreen()
-{
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->geometry().center());
-        move(frame.topLeft());
-    }
 }
 
 }  // namespace tidewire

@@ -32,8 +32,6 @@ public:
     int Position() const { return m_position; }
 
 private:
-    void CentreOnScreen();
-
     QProgressBar* m_bar;
     QLabel* m_text;
     LanguageSnapshot m_language;

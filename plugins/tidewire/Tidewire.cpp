@@ -28,10 +28,10 @@ void pumpEvents()
 // Brokers live as long as the process and are never freed; they stay reachable here.
 void keepBroker(IRelaymint* broker)
 {
-    static std::vector<IRelaymint*> brokers;
+    static auto* const brokers = new std::vector<IRelaymint*>();  // never destroyed, so never unreachable
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    brokers.push_back(broker);
+    brokers->push_back(broker);
 }
 
 _ItemName namedItem(const std::string& name, const LanguageCopy& language)

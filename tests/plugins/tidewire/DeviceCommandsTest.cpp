@@ -1,6 +1,7 @@
 // The device commands against the simulated device, driven directly on the test's thread with an
 // injected link clock (no real pauses), the real broker and serial object, and a fresh settings database.
 #include "ClockCommands.h"
+#include "LoadDataDialog.h"
 #include "DeviceCommands.h"
 #include "MessageRecorder.h"
 #include "PluginUi.h"
@@ -326,6 +327,28 @@ TEST(SearchDialogDrawing, TheStatusLineIsArial15OverThePicturesUpperPart)
     platform::RecordingContext plain;
     tidewire::DrawSearchStatus(plain, QImage(), QStringLiteral("x"), true);
     EXPECT_TRUE(plain.calls(QStringLiteral("DrawIconEx")).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoadDataDialog, KeepsRangeAndPositionButNeverShowsItsBar)
+{
+    tidewire::PluginUi ui;
+    ui.LoadShow(true);
+    ui.LoadRange(70000);
+    ui.LoadPosition(1234);
+    tidewire::CLoadData& dialog = ui.LoadDialog();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.Maximum(), 70000);
+    EXPECT_EQ(dialog.Position(), 1234);
+    const auto* bar = dialog.findChild<QProgressBar*>(QString::number(tidewire::IDC_STEP_PROGRESS));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(bar->value(), 1234);
+    ui.LoadShow(false);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 }  // namespace
