@@ -220,6 +220,55 @@ std::optional<Sector> DeviceCommands::ReadSector(uint32_t address)
     return sector;
 }
 
+void deviceRecordToFileOrder(DeviceRecord& record)
+{
+    const auto reverse = [&](std::size_t offset, std::size_t size) {
+        std::reverse(record.begin() + static_cast<std::ptrdiff_t>(offset),
+                     record.begin() + static_cast<std::ptrdiff_t>(offset + size));
+    };
+    reverse(46, 2);
+    reverse(48, 4);
+    for (std::size_t offset = 52; offset <= 76; offset += 2)
+        reverse(offset, 2);
+}
+
+std::optional<Sector> DeviceCommands::ReadPatientRecord()
+{
+    std::optional<Sector> sector = ReadSector(kPatientRecordAddress);
+    if (!sector)
+        m_context.Message("CanNotReadRegister", "pTip");
+    return sector;
+}
+
+bool DeviceCommands::ReadDeviceRecord(DeviceRecord& record, Sector& sector)
+{
+    return ReadRecordAt(kDeviceRecordAddress, record, sector);
+}
+
+bool DeviceCommands::ReadCardDeviceRecord(DeviceRecord& record, Sector& sector)
+{
+    return ReadRecordAt(kCardDeviceRecordAddress, record, sector);
+}
+
+bool DeviceCommands::ReadRecordAt(uint32_t address, DeviceRecord& record, Sector& sector)
+{
+    const std::optional<Sector> read = ReadSector(address);
+    if (!read) {
+        m_context.Message("ReadDeviceErr", "pTip");
+        return false;
+    }
+    sector = *read;
+    std::copy_n(sector.begin(), record.size(), record.begin());
+    constexpr std::size_t kSerialOffset = 8;
+    if (record[kSerialOffset] == 0xFF) {
+        m_context.Message("DeviceNull", "pTip");
+        return false;
+    }
+    deviceRecordToFileOrder(record);
+    std::copy(record.begin(), record.end(), sector.begin());
+    return true;
+}
+
 bool DeviceCommands::WritePatientRecord(const Sector& record)
 {
     const auto lastKept = std::find_if(record.rbegin(), record.rend(), [](uint8_t byte) { return byte != 0xFF; });

@@ -352,3 +352,55 @@ TEST(LoadDataDialog, KeepsRangeAndPositionButNeverShowsItsBar)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DeviceCommandsTest, DeviceRecordsAreTurnedIntoTheFilesByteOrder)
+{
+    devicesim::DeviceState state = sim.state();
+    std::vector<uint8_t> record(state.image.begin() + 0xF200, state.image.begin() + 0xF200 + 108);
+    tidewire::DeviceRecord expected;
+    std::copy(record.begin(), record.end(), expected.begin());
+    ASSERT_NE(expected[8], 0xFF);
+    std::swap(expected[46], expected[47]);
+    std::swap(expected[48], expected[51]);
+    std::swap(expected[49], expected[50]);
+    for (std::size_t offset = 52; offset <= 76; offset += 2)
+        std::swap(expected[offset], expected[offset + 1]);
+
+    tidewire::DeviceRecord converted{};
+    tidewire::Sector sector{};
+    ASSERT_TRUE(commands.ReadDeviceRecord(converted, sector));
+    EXPECT_EQ(converted, expected);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sector.begin()));
+    EXPECT_TRUE(std::equal(sector.begin() + 108, sector.end(), state.image.begin() + 0xF200 + 108));
+    EXPECT_EQ(requests(4, 2).back().payload, (std::vector<uint8_t>{0x79, 0x00}));
+
+    ASSERT_TRUE(commands.ReadCardDeviceRecord(converted, sector));
+    EXPECT_EQ(requests(4, 2).back().payload, (std::vector<uint8_t>{0x7E, 0x00}));
+    EXPECT_TRUE(recorder.messages().empty());
+
+    const std::optional<tidewire::Sector> patient = commands.ReadPatientRecord();
+    ASSERT_TRUE(patient);
+    EXPECT_EQ((*patient)[0], 0xFF);  // no patient registered; the caller judges that
+}
+
+TEST_F(DeviceCommandsTest, RecordReadsReportWhatWentWrong)
+{
+    // An empty reply pads to a sector of 0xFF: the device holds no record.
+    sim.addFault({Fault::ShortPayload, 4, 2, 1, false, 0});
+    tidewire::DeviceRecord record{};
+    tidewire::Sector sector{};
+    EXPECT_FALSE(commands.ReadDeviceRecord(record, sector));
+    EXPECT_EQ(recorder.messages().back(), (std::pair<QString, QString>{"DeviceNull", "pTip"}));
+
+    sim.addFault({Fault::WrongCommand, 4, 2, 1});
+    EXPECT_FALSE(commands.ReadDeviceRecord(record, sector));
+    EXPECT_EQ(recorder.messages().back().first, QStringLiteral("ReadDeviceErr"));
+
+    sim.addFault({Fault::BadEnd, 4, 2, 1});
+    EXPECT_FALSE(commands.ReadPatientRecord());
+    EXPECT_EQ(recorder.messages().back().first, QStringLiteral("CanNotReadRegister"));
+}
+
+}  // namespace

@@ -10,7 +10,7 @@ inline LanguageMap TidewireTestLanguage()
                             "Register", "pTip", "PTip", "GetDeivceTimeErr", "GetDevTimeErr", "SynchronizationTimeErr",
                             "SynchronizationTimeSucc", "AutoCheckConnect", "DeviceBusy", "NoFunction", "DownloadErr",
                             "DownloadCheck", "WriteToDeiceSucc", "WriteToDeiceFail", "WritingData", "Updating",
-                            "Scaning", "ReadingRaw"})
+                            "Scaning", "ReadingRaw", "CanNotReadRegister", "ReadDeviceErr", "DeviceNull"})
         table[key] = QString::fromLatin1(key);
     table["AutoCheckDevice"] = QStringLiteral("Searching %s at %d baud");
     table["GetDeivceTimeStr"] = QStringLiteral("Device clock %X-%02X-%02X ");
