@@ -16,6 +16,6 @@ void ApplyProgramPrinter(QPrinter& printer)
     if (!name.isEmpty())
         printer.setPrinterName(name);
     const QVariant layout = app->property(kSelectedPageLayoutProperty);
-    if (layout.canConvert<QPageLayout>())
+    if (layout.isValid() && layout.canConvert<QPageLayout>() && layout.value<QPageLayout>().isValid())
         printer.setPageLayout(layout.value<QPageLayout>());
 }
