@@ -33,8 +33,10 @@ PrintOutcome RunPageLoop(PrintableView& view, platform::PageSink& sink, PrintInf
         view.PrepareDC(*dc, info);
         if (!info.continuePrinting)
             break;
-        if (page > first && !sink.NewPage())
-            return sink.EndJob(), PrintOutcome::DeviceFailed;
+        if (page > first && !sink.NewPage()) {
+            sink.EndJob();
+            return PrintOutcome::DeviceFailed;
+        }
         view.PrintPage(*dc, info);
         if (!info.continuePrinting)
             break;
@@ -66,6 +68,14 @@ PrintOutcome RunPrintCommand(PrintableView& view, PrintCommand command, QWidget*
 
     QPrinter printer(QPrinter::HighResolution);
     ApplyProgramPrinter(printer);
+    // A plan without pages stays empty on any paper: it is told before a printer or a preview is shown.
+    PrintInfo planned = info;
+    planned.rectDraw = platform::QPrinterPageSink(printer).PrintableRect();
+    view.PlanPages(planned);
+    if (planned.maxPage < planned.minPage) {
+        ShowNothingToPrint(owner);
+        return PrintOutcome::NothingToPrint;
+    }
     PrintOutcome outcome = PrintOutcome::Printed;
     if (info.preview) {
         platform::ShowPrintPreview(printer, owner, [&view, &outcome](QPrinter& target) {

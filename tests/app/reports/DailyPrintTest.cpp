@@ -5,13 +5,18 @@
 #include "app/reports/ReportTexts.h"
 #include "app/reports/printing/PageFrame.h"
 #include "app/reports/printing/PrintJob.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/dialogs/ModalDialog.h"
+#include "platform/dialogs/PrintDialog.h"
 #include "platform/printing/RecordingPageSink.h"
 #include "tests/app/data/source/CardSourceFixture.h"
 #include "tests/app/reports/ReportsFixture.h"
 #include "tools/demo-card/DemoCardSet.h"
 
 #include <QCheckBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -187,6 +192,53 @@ TEST(DailyPrintPlan, SectionDialogChoosesThePages)
     PrintInfo info;
     ASSERT_TRUE(job.PreparePrinting(info));
     EXPECT_EQ(job.printSections(), (std::vector<int>{1, 11}));
+}
+
+TEST(DailyPrintCommand, NothingToPrintIsToldAndNoPrinterIsAsked)
+{
+    ScriptedSource source;
+    ScopedReportGlobals globals(&source);
+    PrintedPages printed;
+    DailyReportPrint job(RecordingParts(printed, {0}));
+    bool printerAsked = false;
+    platform::ScopedPrintAnswerer printers([&printerAsked](QPrinter&) {
+        printerAsked = true;
+        return true;
+    });
+    QStringList messages;
+    platform::ScopedMessageBoxAnswerer boxes([&messages](const platform::MessageBoxRequest& request) {
+        messages << request.text;
+        return platform::IDOK;
+    });
+    EXPECT_EQ(RunPrintCommand(job, PrintCommand::Print, nullptr), PrintOutcome::NothingToPrint);
+    EXPECT_EQ(messages, QStringList{"There is nothing to print."});
+    EXPECT_FALSE(printerAsked);
+}
+
+TEST(DailyPrintCommand, PrintedToAPdfFileWithThePlannedPages)
+{
+    ScriptedSource source;
+    source.dayCount = 120;
+    ScopedReportGlobals globals(&source);
+    PrintedPages printed;
+    DailyReportPrint job(RecordingParts(printed, {0, 11}));
+    QTemporaryDir folder;
+    const QString pdf = folder.path() + QStringLiteral("/report.pdf");
+    platform::ScopedPrintAnswerer printers([&pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    });
+    ASSERT_EQ(RunPrintCommand(job, PrintCommand::Print, nullptr), PrintOutcome::Printed);
+    EXPECT_EQ(job.geometry().rowsPerPage, (job.geometry().logicalHeight - 664) / 24);
+    ASSERT_EQ(job.printPages().size(), static_cast<size_t>((120 + job.geometry().rowsPerPage - 1) / job.geometry().rowsPerPage + 1));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(job.printPages().size()))))
+        << text.toStdString();
 }
 
 struct OrientationCase
