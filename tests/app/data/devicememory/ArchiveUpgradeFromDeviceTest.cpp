@@ -4,6 +4,7 @@
 #include "app/data/archive/ArchiveReader.h"
 #include "app/data/devicememory/SerialDeviceMemory.h"
 #include "tests/support/FakeLinkClock.h"
+#include "tests/support/ProcessBroker.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ScratchHome.h"
 #include "tests/support/archivegen.h"
@@ -11,7 +12,6 @@
 
 #include "DBClass.h"
 #include "IRelaymint.h"
-#include "platform/library/SharedLibrary.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,20 +19,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-IRelaymint* UpgradeBroker()
-{
-    static IRelaymint* broker = [] {
-        platform::SharedLibrary library = platform::SharedLibrary::load("libRelaymint.so");
-        auto* create = library.function<void(IRelaymint**)>("CreateInstanceObject");
-        library.keepLoaded();
-        IRelaymint* made = nullptr;
-        if (create)
-            create(&made);
-        return made;
-    }();
-    return broker;
-}
 
 // A version 2 archive of two stored days whose running day (5 March) is older than the device's (6 March).
 archivegen::ArchiveFile VersionTwoArchive()
@@ -69,7 +55,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sim.isRunning());
-        broker = UpgradeBroker();
+        broker = testsupport::ProcessBroker();
         ASSERT_NE(broker, nullptr);
         DBClass* db = nullptr;
         broker->GetDBObject(&db);

@@ -2,13 +2,13 @@
 #include "app/data/devicememory/SerialDeviceMemory.h"
 #include "app/data/deviceframes/DeviceFrame.h"
 #include "tests/support/FakeLinkClock.h"
+#include "tests/support/ProcessBroker.h"
 #include "tests/support/ScratchHome.h"
 #include "tests/support/devicesim/DeviceSim.h"
 
 #include "DBClass.h"
 #include "IRelaymint.h"
 #include "Serial.h"
-#include "platform/library/SharedLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +17,6 @@ namespace {
 using DeviceMemory::ReadOutcome;
 using devicesim::Fault;
 using namespace std::chrono_literals;
-
-// Brokers live as long as the process, as in the program.
-IRelaymint* ProcessBroker()
-{
-    static IRelaymint* broker = [] {
-        platform::SharedLibrary library = platform::SharedLibrary::load("libRelaymint.so");
-        auto* create = library.function<void(IRelaymint**)>("CreateInstanceObject");
-        library.keepLoaded();
-        IRelaymint* made = nullptr;
-        if (create)
-            create(&made);
-        return made;
-    }();
-    return broker;
-}
 
 std::vector<uint8_t> sectorRequest(uint32_t sector)
 {
@@ -45,7 +30,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sim.isRunning());
-        broker = ProcessBroker();
+        broker = testsupport::ProcessBroker();
         ASSERT_NE(broker, nullptr);
         DBClass* db = nullptr;
         broker->GetDBObject(&db);
