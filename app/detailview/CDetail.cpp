@@ -6,11 +6,14 @@
 #include "app/globals/Globals.h"
 #include "CIDataIO.h"
 #include "FrameRequest.h"
+#include "PrinterSelection.h"
 #include "platform/dialogs/PrintDialog.h"
 #include "platform/draw/QPainterContext.h"
 #include "platform/messaging/MessageTarget.h"
 
+#include <QApplication>
 #include <QMouseEvent>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QWheelEvent>
@@ -23,6 +26,17 @@ constexpr unsigned kPrintPreviewCommand = 57609;
 constexpr int kWheelStep = 120;
 constexpr int kZoomIconMilliseconds = 3000;
 constexpr uint32_t kBarBackColor = 0xFFEFCE;  // RGB(206, 239, 255)
+
+// A job starts from the printer and page that the page set-up chose, when it has been used.
+void StartFromChosenPrinter(QPrinter& printer)
+{
+    const QString name = qApp->property(kSelectedPrinterProperty).toString();
+    if (!name.isEmpty())
+        printer.setPrinterName(name);
+    const QVariant layout = qApp->property(kSelectedPageLayoutProperty);
+    if (layout.canConvert<QPageLayout>())
+        printer.setPageLayout(layout.value<QPageLayout>());
+}
 
 }  // namespace
 
@@ -64,6 +78,7 @@ bool CDetail::OnCommand(unsigned commandId)
     if (!gpData)
         return true;
     QPrinter printer(QPrinter::HighResolution);
+    StartFromChosenPrinter(printer);
     if (commandId == kPrintPreviewCommand)
         platform::ShowPrintPreview(printer, this, [this](QPrinter& target) { PrintReport(target); });
     else if (commandId == kPrintDirectCommand || platform::ChoosePrinter(printer, this))

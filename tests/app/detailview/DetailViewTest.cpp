@@ -3,6 +3,7 @@
 #include "app/charts/scrollbar/ScrollBar.h"
 #include "app/detailview/CDetail.h"
 #include "app/globals/Globals.h"
+#include "PrinterSelection.h"
 #include "platform/dialogs/PrintDialog.h"
 #include "tests/app/detailview/SpyCardSource.h"
 #include "tests/support/ScratchHome.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPageLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -133,13 +135,20 @@ TEST_F(DetailViewTest, PrintsTheReportToPdf)
         GTEST_SKIP() << "pdftotext is not installed";
     const QString pdf = m_folder.filePath(QStringLiteral("detail.pdf"));
     gLanguageMap["CompanyName"] = QStringLiteral("Quillon Medical");
+    // The job starts from the page that the page set-up chose.
+    qApp->setProperty(kSelectedPageLayoutProperty,
+                      QVariant::fromValue(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF())));
+    bool landscape = false;
     platform::ScopedPrintAnswerer answer([&](QPrinter& printer) {
+        landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
     });
     EXPECT_TRUE(m_view.OnCommand(57607));
     gLanguageMap.erase("CompanyName");
+    qApp->setProperty(kSelectedPageLayoutProperty, QVariant());
+    EXPECT_TRUE(landscape);
 
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
