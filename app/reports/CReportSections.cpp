@@ -1,0 +1,235 @@
+#include "app/reports/CReportSections.h"
+
+#include "CIDataIO.h"
+#include "Hearthkit.h"
+#include "app/globals/Globals.h"
+#include "app/reports/ReportTexts.h"
+#include "platform/draw/DrawContext.h"
+#include "platform/profile/ProfileFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using platform::RGB;
+
+namespace {
+
+constexpr platform::COLORREF kTitleColour = RGB(0, 0, 250);
+constexpr platform::COLORREF kTextColour = RGB(0, 0, 0);
+constexpr int kDefaultLeakPercentile = 95;
+
+QString UnitInBrackets(const std::string& key)
+{
+    return QStringLiteral(" (") + ReportText(key) + QStringLiteral("):");
+}
+
+}  // namespace
+
+CReportSections::CReportSections()
+    : pressureUnit(u' ' + ReportText("UnKnowUnit") + u':'),
+      flowUnit(UnitInBrackets("ShowLMINUnit")),
+      rateUnit(UnitInBrackets("bpmUnit")),
+      volumeUnit(UnitInBrackets("mlUnit")),
+      percentUnit(UnitInBrackets("percentUnit"))
+{
+}
+
+int CReportSections::LeakPercentile(const QString& userDataFolder)
+{
+    if (userDataFolder.isEmpty())
+        return kDefaultLeakPercentile;
+    const QString path = QDir::cleanPath(userDataFolder + QStringLiteral("/Config/SystemCof.ini"));
+    if (!QFileInfo(path).isFile())
+        return kDefaultLeakPercentile;
+    const int value = platform::ReadProfileInt(path, QStringLiteral("LEAK"), QStringLiteral("LeakPercentNow"), 0);
+    return value >= 1 && value <= 99 ? value : kDefaultLeakPercentile;
+}
+
+void CReportSections::DetermineDeviceClass(CIDataIO& source)
+{
+    deviceClass = 0;
+    hasOximetry = 0;
+    hasVentilation = 0;
+    if (!source.IsSDCard())
+        return;
+    const QString family = source.GetModelFamilyText();
+    if (family == u"Kv1CPAP" || family == u"Kv1Auto" || family == u"Kv1BPAP") {
+        deviceClass = 1;
+        if (family == u"Kv1BPAP")
+            hasVentilation = (source.GetModeCapabilities() & 0x04) && source.GetBilevelSubtype() == 0 ? 1 : 0;
+    } else if (family == u"Kv2") {
+        deviceClass = 2;
+        hasOximetry = source.HasOximetry() != 0 ? 1 : 0;
+        hasVentilation = source.HasVentilationData() != 0 ? 1 : 0;
+    }
+}
+
+int CReportSections::DrawStatistics(platform::DrawContext* dc, int x, int y, int width, int lineHeight,
+                                    const platform::Font& titleFont, const platform::Font& textFont,
+                                    bool printLayout, const ReportDateRange& range)
+{
+    if (!dc || !gpData)
+        return 1;
+    CIDataIO& source = *gpData;
+    DetermineDeviceClass(source);
+    dc->SetTextColor(kTitleColour);
+    dc->SelectObject(titleFont);
+
+    titleLeft = x;
+    if (printLayout) {
+        labelRight1 = x + 350;
+        labelRight2 = x + width - 80;
+        lineWidth = width;
+    } else {
+        const int panelWidth = gDayListValuesWidth;
+        labelRight1 = x + 170;
+        labelRight2 = x + 100 + panelWidth * 9 / 10;
+        lineWidth = panelWidth + 110;
+    }
+    valueLeft1 = labelRight1 + 10;
+    valueLeft2 = labelRight2 + 10;
+
+    const bool pickerRange = range.isValid();
+    const QString rangeText = pickerRange ? DateRangeText(range.first, range.last) : source.GetSelectedRangeText();
+    const int dayCount = pickerRange ? range.dayCount() : SelectedDateRange(source).dayCount();
+
+    const Pass pass{dc, source, lineHeight, titleFont, textFont};
+    if (deviceClass == 1 || deviceClass == 2)
+        DrawFullStatistics(pass, y, rangeText, dayCount);
+    else
+        DrawBasicStatistics(pass, y, rangeText, dayCount);
+    return 1;
+}
+
+void CReportSections::DrawSeparator(platform::DrawContext* dc, int y, int lineHeight) const
+{
+    dc->MoveTo(titleLeft - 20, y + lineHeight);
+    dc->LineTo(titleLeft + lineWidth, y + lineHeight);
+}
+
+void CReportSections::DrawHead(const Pass& pass, int y, const QString& rangeText, int dayCount)
+{
+    platform::DrawContext* dc = pass.dc;
+    dc->SetTextAlign(platform::TA_LEFT);
+    dc->TextOut(titleLeft, y, ReportText("startend") + QStringLiteral(":  ") + rangeText);
+    dc->SetTextAlign(platform::TA_RIGHT);
+    dc->TextOut(labelRight2, y, ReportLabel("StatisTotalDays"));
+    dc->SetTextAlign(platform::TA_LEFT);
+    dc->TextOut(valueLeft2, y, QString::number(dayCount));
+    dc->SelectObject(platform::Pen::Create(platform::PS_SOLID, 1, RGB(150, 150, 150)));
+    DrawSeparator(dc, y, pass.lineHeight);
+}
+
+void CReportSections::DrawSection(const Pass& pass, int& y, int advance, const std::string& titleKey,
+                                  std::span<const Row> rows)
+{
+    platform::DrawContext* dc = pass.dc;
+    const int s = pass.lineHeight;
+    y += advance;
+    dc->SetTextAlign(platform::TA_LEFT);
+    dc->SetTextColor(kTitleColour);
+    dc->SelectObject(pass.titleFont);
+    dc->TextOut(titleLeft, y, ReportText(titleKey));
+    dc->SetTextColor(kTextColour);
+    dc->SelectObject(pass.textFont);
+    dc->SetTextAlign(platform::TA_RIGHT);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int line = y + s * static_cast<int>(i + 1);
+        dc->TextOut(labelRight1, line, rows[i].leftLabel);
+        if (!rows[i].rightLabel.isEmpty())
+            dc->TextOut(labelRight2, line, rows[i].rightLabel);
+    }
+    dc->SetTextAlign(platform::TA_LEFT);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int line = y + s * static_cast<int>(i + 1);
+        dc->TextOut(valueLeft1, line, rows[i].leftValue);
+        if (!rows[i].rightLabel.isEmpty())
+            dc->TextOut(valueLeft2, line, rows[i].rightValue);
+    }
+    y += s * static_cast<int>(rows.size());
+    DrawSeparator(dc, y, s);
+}
+
+void CReportSections::DrawUsage(const Pass& pass, int& y, int advance, int dayCount)
+{
+    CIDataIO& source = pass.source;
+    const QString usedDays = source.GetUsedDaysText();
+    const QString over4h = source.GetDaysOver4hText();
+    const int unusedDays = std::max(0, dayCount - LeadingNumber(usedDays));
+    const QString percent = dayCount <= 0
+        ? QStringLiteral("0")
+        : QString::number(LeadingNumber(over4h) * 100.0 / dayCount, 'f', 1) + u'%';
+    const Row rows[] = {
+        {ReportLabel("StatisTotalUsedDays"), usedDays, ReportLabel("StatisTotalUnusedDays"), QString::number(unusedDays)},
+        {ReportLabel("StatisUsedDaysBig4"), over4h, ReportLabel("StatisUsedDaysSmall4"), source.GetDaysUnder4hText()},
+        {ReportLabel("StatisUsedDaysPercent"), percent, ReportLabel("StatisAvgDailyUsage"), source.GetAvgDailyUsageText()},
+    };
+    DrawSection(pass, y, advance, "StatisUsedInformation", rows);
+}
+
+void CReportSections::DrawPressureAndAHI(const Pass& pass, int& y, int advance, bool withIndices)
+{
+    CIDataIO& source = pass.source;
+    std::vector<Row> rows = {
+        {ReportText("StatisAvgTreatP") + pressureUnit, source.GetAvgTreatPressureText(),
+         ReportText("StatisP95") + pressureUnit, source.GetP95PressureText()},
+        {ReportLabel("StatisAvgAHI"), source.GetAvgAHIText(), ReportLabel("StatisMaxAHI"), source.GetMaxAHIText()},
+    };
+    if (withIndices) {
+        rows.push_back({ReportLabel("StatisAvgAI"), source.GetAvgAIText(), ReportLabel("StatisAvgHI"), source.GetAvgHIText()});
+        rows.push_back({ReportLabel("StatisAvgCAI"), source.GetAvgCAIText(), ReportLabel("StatisAvgOAI"), source.GetAvgOAIText()});
+    }
+    DrawSection(pass, y, advance, "StatisTreatPAHI", rows);
+}
+
+void CReportSections::DrawBasicStatistics(const Pass& pass, int y, const QString& rangeText, int dayCount)
+{
+    const int advance = 2 * pass.lineHeight;
+    DrawHead(pass, y, rangeText, dayCount);
+    DrawUsage(pass, y, advance, dayCount);
+    DrawPressureAndAHI(pass, y, advance, false);
+    const Row leak[] = {{ReportText("StatisAvgLeak") + flowUnit, pass.source.GetAvgLeakText(),
+                         ReportText("StatisMaxLeak") + flowUnit, pass.source.GetMaxLeakText()}};
+    DrawSection(pass, y, advance, "StatisLeak", leak);
+}
+
+void CReportSections::DrawFullStatistics(const Pass& pass, int y, const QString& rangeText, int dayCount)
+{
+    CIDataIO& source = pass.source;
+    const int s = pass.lineHeight;
+    const int advance = s * 3 / 2;
+    DrawHead(pass, y, rangeText, dayCount);
+    DrawUsage(pass, y, advance, dayCount);
+    DrawPressureAndAHI(pass, y, advance, (source.GetFeatureFlags() & 0x08) != 0);
+
+    const int percentile = LeakPercentile(sys ? sys->GetUserDataFolder() : QString());
+    const QString percentileCaption = ReportText("StatisLeak95") + u' ' + QString::number(percentile) + flowUnit;
+    const Row leakRow{ReportText("StatisAvgLeak") + flowUnit, source.GetAvgLeakText(),
+                      ReportText("StatisMaxLeak") + flowUnit, source.GetMaxLeakText()};
+    const Row percentileRow{percentileCaption, source.GetLeakPercentileText(static_cast<uint32_t>(percentile)), {}, {}};
+    if (hasVentilation) {
+        const Row rows[] = {leakRow, percentileRow,
+                            {ReportText("StatisAvgVolume") + volumeUnit, source.GetAvgTidalVolumeText(),
+                             ReportText("StatisMaxVolume") + volumeUnit, source.GetMaxTidalVolumeText()}};
+        DrawSection(pass, y, advance, "StatisLeakTidalVolume", rows);
+        const Row minuteVentilation[] = {
+            {ReportText("StatisAvgMinuteVentilation") + flowUnit, source.GetAvgMinuteVentText(),
+             ReportText("StatisMaxMinuteVentilation") + flowUnit, source.GetMaxMinuteVentText()}};
+        DrawSection(pass, y, advance, "StatisMinuteVentilation", minuteVentilation);
+        const Row respiratoryRate[] = {
+            {ReportText("StatisAvgRespiratoryRate") + rateUnit, source.GetAvgRespRateText(),
+             ReportText("StatisMaxRespiratoryRate") + rateUnit, source.GetMaxRespRateText()},
+            {ReportLabel("StatisIRate"), source.GetIRateText(), ReportLabel("StatisERate"), source.GetERateText()}};
+        DrawSection(pass, y, advance, "StatisRespiratoryRate", respiratoryRate);
+    } else {
+        const Row rows[] = {leakRow, percentileRow};
+        DrawSection(pass, y, 2 * s, "StatisLeak", rows);
+    }
+    if (hasOximetry) {
+        const Row oximetry[] = {
+            {ReportText("StatisAvgSpO2") + percentUnit, source.GetAvgSpO2Text(),
+             ReportText("StatisPulseRate") + rateUnit, source.GetAvgPulseRateText()},
+            {ReportText("StatisMinSpO2") + percentUnit, source.GetMinSpO2Text(), ReportLabel("StatisODI"), source.GetODIText()}};
+        DrawSection(pass, y, advance, "SetSPO2", oximetry);
+    }
+}

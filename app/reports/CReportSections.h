@@ -1,0 +1,84 @@
+#pragma once
+// The text sections that both report views draw: the statistics page of a date range (the basic page for the
+// archive source and unknown families, the full page for the card families) and the device set-up table of
+// the current day. Built on the stack for one drawing pass; every value comes from `gpData`, every caption
+// from the language table.
+#include "app/reports/ReportDateRange.h"
+#include "platform/draw/GdiObjects.h"
+
+#include <QString>
+
+#include <span>
+#include <string>
+
+class CIDataIO;
+class Hearthkit;
+
+namespace platform {
+class DrawContext;
+}
+
+class CReportSections
+{
+public:
+    CReportSections();
+
+    // Draws the statistics page from line y. `range` is the range of the daily view's pickers, or an invalid
+    // range for the source's selected days. Returns 1.
+    int DrawStatistics(platform::DrawContext* dc, int x, int y, int width, int lineHeight,
+                       const platform::Font& titleFont, const platform::Font& textFont, bool printLayout,
+                       const ReportDateRange& range);
+    // Draws the device set-up table with its top line at y.
+    void DrawDeviceSetup(platform::DrawContext* dc, int x, int y, int lineHeight);
+
+    // The leak percentile of the full page: the "LeakPercentNow" value of section "LEAK" in
+    // Config/SystemCof.ini under `userDataFolder` when it is 1 to 99, else 95.
+    static int LeakPercentile(const QString& userDataFolder);
+
+    Hearthkit* sys = nullptr;  // the caller's system services, not owned
+
+private:
+    struct Row
+    {
+        QString leftLabel;
+        QString leftValue;
+        QString rightLabel;  // empty: the line has no right column
+        QString rightValue;
+    };
+    struct Pass
+    {
+        platform::DrawContext* dc;
+        CIDataIO& source;
+        int lineHeight;
+        const platform::Font& titleFont;
+        const platform::Font& textFont;
+    };
+
+    void DrawBasicStatistics(const Pass& pass, int y, const QString& rangeText, int dayCount);
+    void DrawFullStatistics(const Pass& pass, int y, const QString& rangeText, int dayCount);
+    void DrawSeparator(platform::DrawContext* dc, int y, int lineHeight) const;
+    // The range line and the day count; returns y.
+    void DrawHead(const Pass& pass, int y, const QString& rangeText, int dayCount);
+    // Moves y down by `advance`, draws the title and the rows and a separator below the last row; y ends on
+    // the last row's line.
+    void DrawSection(const Pass& pass, int& y, int advance, const std::string& titleKey, std::span<const Row> rows);
+    Row UsageRow(CIDataIO& source, int line, int dayCount) const;
+    void DrawUsage(const Pass& pass, int& y, int advance, int dayCount);
+    void DrawPressureAndAHI(const Pass& pass, int& y, int advance, bool withIndices);
+    void DetermineDeviceClass(CIDataIO& source);
+
+    int labelRight1 = 0;
+    int labelRight2 = 0;
+    int titleLeft = 0;
+    int lineWidth = 0;
+    int valueLeft1 = 0;
+    int valueLeft2 = 0;
+    int deviceClass = 0;
+    QString pressureUnit;
+    QString flowUnit;
+    QString rateUnit;
+    QString volumeUnit;
+    QString percentUnit;
+    int hasOximetry = 0;
+    int hasVentilation = 0;
+};

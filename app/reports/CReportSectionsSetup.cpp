@@ -1,0 +1,70 @@
+// The device set-up table of the current day.
+#include "app/reports/CReportSections.h"
+
+#include "CIDataIO.h"
+#include "app/globals/Globals.h"
+#include "app/reports/ReportTexts.h"
+#include "platform/draw/DrawContext.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kSetupValueIndent = 76;
+
+}  // namespace
+
+void CReportSections::DrawDeviceSetup(platform::DrawContext* dc, int x, int y, int lineHeight)
+{
+    if (!dc || !gpData)
+        return;
+    CIDataIO& source = *gpData;
+    dc->SetTextAlign(platform::TA_LEFT);
+    int line = y;
+    auto caption = [&](const QString& text) {
+        dc->TextOut(x, line, text);
+        line += lineHeight;
+    };
+    auto value = [&](const QString& text) {
+        dc->TextOut(x + kSetupValueIndent, line, text);
+        line += lineHeight;
+    };
+    caption(ReportText("DeviceSetupInformation"));
+    caption(ReportLabel("SerialNo"));
+    value(source.GetSerialNo());
+    if (!source.IsSDCard())
+        return;
+
+    const bool kv2 = source.GetModelFamilyText() == u"Kv2";
+    const QString mode = source.GetDayModeText();
+    std::vector<std::pair<QString, QString>> pairs;
+    auto withPressureUnit = [this](const char* key) { return ReportText(key) + pressureUnit; };
+    auto duvrel = [&] { pairs.emplace_back(ReportLabel("SetDUVREL"), source.GetDayDUVRELLevelText()); };
+    if (mode == u"CPAP") {
+        pairs.emplace_back(ReportLabel("SetMode"), ReportText("SetCPAPMode"));
+        pairs.emplace_back(withPressureUnit("TreatPressure"), source.GetDayTreatPressureText());
+        duvrel();
+    } else if (mode == u"AUTO" || mode == u"Titrate" || mode == u"AutoCPAP") {
+        pairs.emplace_back(ReportLabel("SetMode"), mode);
+        pairs.emplace_back(withPressureUnit("TreatPressure"), source.GetDayTreatPressureText());
+        pairs.emplace_back(withPressureUnit(kv2 ? "SetPMAX" : "SetMAXAPAP"), source.GetDayMaxPressureText());
+        duvrel();
+    } else if (mode == u"AutoS") {
+        pairs.emplace_back(ReportLabel("SetMode"), mode);
+        pairs.emplace_back(withPressureUnit("SetEPAP"), source.GetDayTreatPressureText());
+        pairs.emplace_back(withPressureUnit("SetIPAP"), source.GetDayIPAPText());
+        pairs.emplace_back(withPressureUnit(kv2 ? "SetIPAPMAX" : "SetMAXIPAP"), source.GetDayMaxPressureText());
+        duvrel();
+    } else if (mode == u"S" || mode == u"S/T" || mode == u"T") {
+        pairs.emplace_back(ReportLabel("SetMode"), mode);
+        pairs.emplace_back(withPressureUnit("SetEPAP"), source.GetDayTreatPressureText());
+        pairs.emplace_back(withPressureUnit("SetIPAP"), source.GetDayIPAPText());
+        if (!(kv2 && mode == u"T"))
+            duvrel();
+    }
+    for (const auto& [label, text] : pairs) {
+        caption(label);
+        value(text);
+    }
+}

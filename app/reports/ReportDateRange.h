@@ -1,0 +1,25 @@
+#pragma once
+// The date range a report covers. The daily view passes the dates of its two pickers when all days are
+// selected; otherwise the range is that of the data source's selected days. Day counts are worked out from
+// the dates, so daylight-saving changes and the wording of the range text play no part.
+#include <QDate>
+#include <QString>
+
+class CIDataIO;
+
+struct ReportDateRange
+{
+    QDate first;
+    QDate last;
+
+    bool isValid() const { return first.isValid() && last.isValid(); }
+    // Calendar days from first to last, both included; 0 for an invalid or reversed range.
+    int dayCount() const;
+};
+
+// "YYYY-MM-DD" of `from` when both are the same day, else from + " " + the text of "to" + " " + to.
+QString DateRangeText(const QDate& from, const QDate& to);
+
+// The first and last selected day of the source; invalid when none is selected. A day the source gives as
+// still running (no valid date) is today.
+ReportDateRange SelectedDateRange(CIDataIO& source);

@@ -1,0 +1,39 @@
+#include "platform/printing/RecordingPageSink.h"
+
+namespace platform {
+
+DrawContext* RecordingPageSink::BeginJob()
+{
+    m_begun = true;
+    m_pageStarts.assign(1, m_context.entries().size());
+    return &m_context;
+}
+
+bool RecordingPageSink::NewPage()
+{
+    m_pageStarts.push_back(m_context.entries().size());
+    return true;
+}
+
+bool RecordingPageSink::EndJob()
+{
+    m_ended = true;
+    return true;
+}
+
+QStringList RecordingPageSink::pageCalls(int page, const QString& name) const
+{
+    QStringList calls;
+    if (page < 1 || page > pageCount())
+        return calls;
+    const auto& entries = m_context.entries();
+    const size_t begin = m_pageStarts[static_cast<size_t>(page - 1)];
+    const size_t end = static_cast<size_t>(page) < m_pageStarts.size() ? m_pageStarts[static_cast<size_t>(page)] : entries.size();
+    for (size_t i = begin; i < end; ++i) {
+        if (name.isEmpty() || entries[i].call.startsWith(name + u'('))
+            calls << entries[i].call;
+    }
+    return calls;
+}
+
+}  // namespace platform
