@@ -77,6 +77,8 @@ bool CDetail::OnCommand(unsigned commandId)
         return false;
     if (!gpData)
         return true;
+    // The view runs its own page loop; the program's print runner (RunPrintCommand with the default-printer
+    // choice) is to take this call over.
     QPrinter printer(QPrinter::HighResolution);
     StartFromChosenPrinter(printer);
     if (commandId == kPrintPreviewCommand)

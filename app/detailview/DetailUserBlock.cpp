@@ -57,7 +57,7 @@ void DrawUserBlock(platform::DrawContext& dc, CIDataIO& source, int clientHeight
         dc.TextOut(kLabelX, y, LangLabel("CAI"));
         dc.TextOut(kIndexValueX, y, gDayIndexTexts[3]);
     }
-    // The device set-up table of the report sections belongs at (10, 450) with a line height of 20; it joins
-    // here when the report sections are part of the program.
+    // The device set-up table of the report sections (CReportSections::DrawDeviceSetup) belongs here, at
+    // (10, 450) with a line height of 20.
     dc.RestoreDC(saved);
 }
