@@ -41,5 +41,10 @@ QString gCursorTidalVolumeText;
 QString gCursorRespRateText;
 QString gCursorPulseRateText;
 
+uint8_t gDayHasDetail = 0;
+QString gDayIndexTexts[4] = {QStringLiteral("-----"), QStringLiteral("-----"), QStringLiteral("-----"),
+                             QStringLiteral("-----")};
+int gFlowStripTop = 0;
+
 std::vector<RootViewItem> gRecentFiles;
 QPointer<QTableWidget> gRecentFileList;

@@ -60,6 +60,13 @@ extern QString gCursorTidalVolumeText;
 extern QString gCursorRespRateText;
 extern QString gCursorPulseRateText;
 
+// Left by the daily view when it opens a day in the detail view: whether the day has detail data, and the
+// day's AHI, snore index, apnea index and central apnea index as texts ("-----" when none).
+extern uint8_t gDayHasDetail;
+extern QString gDayIndexTexts[4];
+// The top of the detail view's flow strip on the screen, written by its paint and read by its clicks.
+extern int gFlowStripTop;
+
 extern std::vector<RootViewItem> gRecentFiles;  // recent files, oldest first
 extern QPointer<QTableWidget> gRecentFileList;  // their list (control 7002), created by the home view
 

@@ -2,6 +2,7 @@
 
 #include "DBClass.h"
 #include "IRelaymint.h"
+#include "app/detailview/CDetail.h"
 #include "app/globals/Globals.h"
 #include "app/globals/LoadingData.h"
 #include "app/shell/DisplayOffer.h"
@@ -52,6 +53,7 @@ CMainFrame::CMainFrame(std::string hostLibrary)
 {
     setMinimumSize(kMinFrameWidth, kMinFrameHeight);
     m_viewFactories[VIEW_HOME] = [](QWidget* frame) { return new CQuillonPlatformView(frame); };
+    m_viewFactories[VIEW_DETAIL] = [](QWidget* frame) { return new CDetail(frame); };
 }
 
 CMainFrame::~CMainFrame()

@@ -3,6 +3,7 @@
 #include "FakeSource.h"
 #include "ShellFixture.h"
 
+#include "app/detailview/CDetail.h"
 #include "app/globals/Globals.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/QuillonPlatformApp.h"
@@ -31,6 +32,9 @@ private:
     ViewCounts& m_counts;
 };
 
+// A view id that no factory makes.
+constexpr int kNoSuchView = 7;
+
 class ViewSwitchTest : public ShellTest
 {
 protected:
@@ -50,10 +54,17 @@ TEST_F(ViewSwitchTest, TheShownViewOrAViewThatDoesNotExistChangesNothing)
 {
     CView* home = m_frame->ActiveView();
     EXPECT_EQ(m_frame->OnSwitchView(VIEW_HOME), 1);
-    EXPECT_EQ(m_frame->OnSwitchView(VIEW_DETAIL), 0);
+    EXPECT_EQ(m_frame->OnSwitchView(kNoSuchView), 0);
     EXPECT_EQ(m_frame->ActiveView(), home);
     EXPECT_EQ(m_frame->CurrentViewId(), VIEW_HOME);
     EXPECT_EQ(m_daily.built, 0);
+}
+
+TEST_F(ViewSwitchTest, TheDetailViewIdMakesTheDetailView)
+{
+    EXPECT_EQ(platform::SendMessage(m_frame, WM_SWITCH_VIEW, VIEW_DETAIL, 0), 0);
+    EXPECT_EQ(m_frame->CurrentViewId(), VIEW_DETAIL);
+    EXPECT_NE(dynamic_cast<CDetail*>(m_frame->ActiveView()), nullptr);
 }
 
 TEST_F(ViewSwitchTest, EverySwitchBuildsANewViewAndDestroysTheOldOne)

@@ -1,0 +1,63 @@
+#pragma once
+// The detail (waveform) view: one therapy day of the open data as channel strips over a time window, with
+// zoom, time and channel scrolling, a time cursor with step buttons, mouse readouts and printing.
+#include "app/detailview/DetailScreen.h"
+#include "app/shell/View.h"
+#include "OperateXML.h"
+
+#include <QPointer>
+#include <QTimer>
+
+class QPrinter;
+class ScrollBar;
+
+inline constexpr int IDC_DETAIL_TIME_PLACEHOLDER = 1019;
+inline constexpr int IDC_DETAIL_CHANNEL_PLACEHOLDER = 1025;
+inline constexpr int IDC_DETAIL_TIME_BAR = 7100;
+inline constexpr int IDC_DETAIL_CHANNEL_BAR = 7101;
+
+class CDetail : public CView
+{
+public:
+    explicit CDetail(QWidget* frame, COperateXML store = COperateXML());
+
+    void OnInitialUpdate() override;
+    bool OnCommand(unsigned commandId) override;
+
+    const DetailScreenState& State() const { return m_state; }
+    ScrollBar* TimeBar() const { return m_timeBar; }
+    ScrollBar* ChannelBar() const { return m_channelBar; }
+    // Prints every page of the report on a printer that is set up, then repaints.
+    void PrintReport(QPrinter& printer);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QRect LaterButton() const;
+    QRect EarlierButton() const;
+    QRect BackIcon() const;
+    void InvalidateReadouts();
+    void UpdateHandCursor(const QPoint& point);
+    void ApplyTimeWindow();
+    void PlaceTimeBar();
+    void PlaceChannelBar();
+    void OnTimeScroll(int position);
+    void OnChannelScroll(int position);
+    void OnZoomTimer();
+    void ForgetStateOfOtherData();
+
+    COperateXML m_store;
+    DetailScreenState m_state;
+    QWidget* m_timePlaceholder;
+    QWidget* m_channelPlaceholder;
+    ScrollBar* m_timeBar = nullptr;
+    ScrollBar* m_channelBar = nullptr;
+    QTimer m_zoomTimer;
+    int m_wheelRemainder = 0;
+    const void* m_shownSource = nullptr;
+};

@@ -1,0 +1,63 @@
+#include "app/detailview/DetailUserBlock.h"
+
+#include "app/detailview/DetailTexts.h"
+#include "app/globals/Globals.h"
+#include "CIDataIO.h"
+#include "platform/draw/DrawContext.h"
+
+using platform::RGB;
+
+namespace {
+
+constexpr int kLabelX = 10;
+constexpr int kValueX = 85;
+constexpr int kIndexValueX = 100;
+constexpr int kLine = 20;
+constexpr int kFeatureOwnIndices = 0x08;
+
+}  // namespace
+
+void DrawUserBlock(platform::DrawContext& dc, CIDataIO& source, int clientHeight)
+{
+    const int saved = dc.SaveDC();
+    dc.SelectObject(platform::Pen::Create(platform::PS_SOLID, 1, RGB(0, 0, 0)));
+    dc.SelectObject(platform::Brush::Null());
+    const int frames[5][2] = {{15, 100}, {105, 170}, {175, 330}, {335, 430}, {435, clientHeight - 10}};
+    for (const auto& frame : frames)
+        dc.RoundRect(5, frame[0], 160, frame[1], 5, 5);
+    dc.SetBkMode(platform::TRANSPARENT);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
+
+    dc.TextOut(kLabelX, 190, LangText("ViewUserInfo"));
+    int y = 210;
+    dc.TextOut(kLabelX, y, LangLabel("Name"));
+    platform::RECT nameBox{kValueX, y, 152, y + 15};
+    dc.DrawText(source.GetPatientName(), nameBox, platform::DT_LEFT | platform::DT_TOP | platform::DT_SINGLELINE);
+    const std::pair<const char*, QString> rows[] = {{"Sex", source.GetPatientSex()},
+                                                    {"Birthday", source.GetPatientBirthday()},
+                                                    {"Height", source.GetPatientHeight()},
+                                                    {"Weight", source.GetPatientWeight()}};
+    for (const auto& [key, value] : rows) {
+        y += kLine;
+        dc.TextOut(kLabelX, y, LangLabel(key));
+        dc.TextOut(kValueX, y, value);
+    }
+
+    y += 60;
+    dc.TextOut(kLabelX, y, LangText("ShowValue"));
+    y += kLine;
+    dc.TextOut(kLabelX, y, LangLabel("AHI"));
+    dc.TextOut(kIndexValueX, y, gDayIndexTexts[0]);
+    if (source.IsSDCard() && (source.GetFeatureFlags() & kFeatureOwnIndices) != 0) {
+        y += kLine;
+        dc.TextOut(kLabelX, y, LangLabel("AI"));
+        dc.TextOut(kIndexValueX, y, gDayIndexTexts[2]);
+        y += kLine;
+        dc.TextOut(kLabelX, y, LangLabel("CAI"));
+        dc.TextOut(kIndexValueX, y, gDayIndexTexts[3]);
+    }
+    // The device set-up table of the report sections (CReportSections::DrawDeviceSetup) belongs here, at
+    // (10, 450) with a line height of 20.
+    dc.RestoreDC(saved);
+}
