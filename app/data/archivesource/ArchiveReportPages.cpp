@@ -151,11 +151,10 @@ bool ArchiveReportPages::DrawDailyReport(DrawContext* dc, int x, int y, int widt
     const std::string serial = m_identity.SerialBytes();
     if (m_data.device[kSerialOffset] != 0xFF)
         dc->TextOut(x + width - 130, textTop, SerialNoText(serial));
-    if (ArchiveDay* day = m_data.days.Current()) {
-        day->plot = m_data.plot;
-        if (reportFlag == 1)
-            ArchiveDayDrawing::DrawDayTable(dc, *day, x, width, textTop + kRowPitch, Style(), m_host);
-    }
+    // The report's rectangle is not the day's detail band: the cursor readout keeps reading the band.
+    const ArchiveDay* day = m_data.days.Current();
+    if (day && reportFlag == 1)
+        ArchiveDayDrawing::DrawDayTable(dc, *day, x, width, textTop + kRowPitch, Style(), m_host);
     return true;
 }
 

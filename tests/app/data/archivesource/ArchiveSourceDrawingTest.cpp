@@ -135,6 +135,32 @@ TEST_F(ArchiveDrawingTest, PatientBlockOfARecordWithoutPatientShowsTheCaptionsOn
     EXPECT_EQ(texts.back(), "TextOut(80,292,\"text of Address:\")");
 }
 
+TEST_F(ArchiveDrawingTest, OneDayReportHeaderWithItsTableForWideAndNarrowDevices)
+{
+    const struct
+    {
+        uint8_t type;
+        int flag;
+        QStringList values;
+    } cases[] = {
+        {0x20, 1, {"TextOut(1170,150,\"SN-0001\")", "TextOut(1170,174,\"2012-03-01\")", "TextOut(1170,198,\"07:00\")",
+                   "TextOut(1170,222,\"4\")", "TextOut(1170,246,\"10\")", "TextOut(1170,270,\"12\")",
+                   "TextOut(1170,294,\"0.0\")"}},
+        {0x01, 1, {"TextOut(1170,150,\"SN-0001\")", "TextOut(1170,174,\"2012-03-01\")", "TextOut(1170,198,\"07:00\")",
+                   "TextOut(1170,222,\"4\")", "TextOut(1170,246,\"10\")"}},
+        {0x20, 2, {"TextOut(1170,150,\"SN-0001\")"}},  // the patient block and the serial number only
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        OpenOneNight(c.type);
+        ASSERT_TRUE(MakeCurrent(0));
+        RecordingContext dc;
+        EXPECT_TRUE(m_source->DrawDailyReport(&dc, 100, 600, 1200, 600, 0, 0, 0, 0, 0, 0, 150, c.flag));
+        EXPECT_EQ(dc.calls("TextOut").filter(QLatin1String("TextOut(1170,")), c.values);
+        EXPECT_EQ(dc.calls("TextOut").filter(QLatin1String("TextOut(188,150,\"Jane Roe\")")).size(), 1) << "the patient's name";
+    }
+}
+
 TEST_F(ArchiveDrawingTest, BandFramesLabelTheHoursAboveTheirBands)
 {
     OpenOneNight(0x01);
