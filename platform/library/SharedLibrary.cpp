@@ -65,4 +65,9 @@ void* SharedLibrary::symbol(const char* name) const
     return m_handle ? dlsym(m_handle, name) : nullptr;
 }
 
+void* SharedLibrary::programSymbol(const char* name)
+{
+    return name ? dlsym(RTLD_DEFAULT, name) : nullptr;
+}
+
 }  // namespace platform

@@ -34,6 +34,10 @@ public:
     // Keeps the library loaded for the rest of the process (for objects that live as long as it does).
     void keepLoaded() { m_handle = nullptr; }
 
+    // The address of a symbol that the program (or a library loaded globally) exports, or null; for data
+    // that a plug-in finds by name in the program that loaded it.
+    static void* programSymbol(const char* name);
+
 private:
     void* m_handle = nullptr;
     std::string m_error;

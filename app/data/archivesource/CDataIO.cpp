@@ -6,7 +6,10 @@
 #include "app/data/archive/ArchiveMarkWriter.h"
 #include "app/data/archive/ArchiveReader.h"
 
-CDataIO::CDataIO(ISourceHost& host, DeviceMemory::IDeviceMemory* device) : m_host(host), m_device(device) {}
+CDataIO::CDataIO(ISourceHost& host, std::unique_ptr<DeviceMemory::IDeviceMemory> device)
+    : m_host(host), m_device(std::move(device))
+{
+}
 
 CDataIO::~CDataIO() = default;
 
@@ -22,7 +25,7 @@ bool CDataIO::Open(const QString& path)
     options.selectTo = m_host.SelectTo().toQDate();
     options.hideDeleted = m_host.DropDeletedDays();
     options.compliantOnly = m_data.compliantOnly;
-    options.device = m_device;
+    options.device = m_device.get();
     IProgress& progress = m_host.Progress();
     progress.Show();
     const Archive::ArchiveOpenResult result = Archive::OpenArchive(path, options, m_data.days, &progress);

@@ -15,15 +15,15 @@
 #include "app/data/archivesource/ArchiveStatistics.h"
 #include "app/data/sourcehost/ISourceHost.h"
 
-namespace DeviceMemory {
-class IDeviceMemory;
-}
+#include <memory>
+
+#include "app/data/devicememory/IDeviceMemory.h"
 
 class CDataIO : public CIDataIO
 {
 public:
-    // `device` reads the running day when an older archive is upgraded; null keeps the file's own.
-    explicit CDataIO(ISourceHost& host, DeviceMemory::IDeviceMemory* device = nullptr);
+    // `device` reads the running day when an older archive is upgraded; without one the file's own is kept.
+    explicit CDataIO(ISourceHost& host, std::unique_ptr<DeviceMemory::IDeviceMemory> device = nullptr);
     ~CDataIO() override;
 
     QString GetPatientName() override;  // slot 5
@@ -145,7 +145,7 @@ public:
 
 private:
     ISourceHost& m_host;
-    DeviceMemory::IDeviceMemory* m_device;
+    std::unique_ptr<DeviceMemory::IDeviceMemory> m_device;
     ArchiveSourceData m_data;
     ArchiveIdentity m_identity{m_data, m_host};
     ArchiveDaySelection m_selection{m_data, m_host};
