@@ -18,8 +18,13 @@ quillon::DateTime ProgramSourceHost::SelectTo() const
 
 void ProgramSourceHost::OpenFinished(const OpenOutcome& outcome)
 {
-    if (!outcome.opened() && !outcome.message.isEmpty())
-        platform::ShowMessageBox(outcome.message);
+    if (!outcome.opened() && !outcome.message.isEmpty()) {
+        platform::MessageBoxRequest box;
+        box.text = outcome.message;
+        box.caption = outcome.caption;
+        box.icon = outcome.caption.isEmpty() ? platform::MessageIcon::None : platform::MessageIcon::Warning;
+        platform::ShowMessageBox(box);
+    }
     TakeOverOpenedFile(outcome,
                        {gSelectFrom, gDataFirstDay, gDataLastDay, gShowFrom, gShowTo, gPeriodIndex, gIsBilevel});
 }

@@ -49,7 +49,7 @@ IRelaymint*& ProcessBroker()
 
 CMainFrame::CMainFrame(std::string hostLibrary)
     : QMainWindow(nullptr), platform::MessageTarget(this), m_hostLibrary(std::move(hostLibrary)),
-      m_makeSource(MakeDataSource)
+      m_makeSource([this](DataFileKind kind) { return MakeDataSource(kind, m_broker); })
 {
     setMinimumSize(kMinFrameWidth, kMinFrameHeight);
     m_viewFactories[VIEW_HOME] = [](QWidget* frame) { return new CQuillonPlatformView(frame); };

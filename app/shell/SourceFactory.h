@@ -7,6 +7,8 @@
 #include <memory>
 
 class CIDataIO;
+class IRelaymint;
 
-// A new, unopened source for the kind; null when the program has no source for it.
-std::unique_ptr<CIDataIO> MakeDataSource(DataFileKind kind);
+// A new, unopened source for the kind; null when the program has no source for it. An archive source reads
+// the device's memory through the broker's serial object when it upgrades an older archive.
+std::unique_ptr<CIDataIO> MakeDataSource(DataFileKind kind, IRelaymint* broker = nullptr);

@@ -168,6 +168,8 @@ Written ArchiveFile::build() const
         std::copy(patientName->begin(), patientName->end(), patient.begin());
     else
         patient[0] = 0xFF;
+    for (const auto& [offset, bytes] : patientBytes)
+        std::copy(bytes.begin(), bytes.end(), patient.begin() + static_cast<std::ptrdiff_t>(offset));
     out.insert(out.end(), patient.begin(), patient.end());
 
     if (device) {
@@ -175,6 +177,8 @@ Written ArchiveFile::build() const
         put8(out, 0xF3);
         std::vector<uint8_t> record(512, 0);
         std::copy(device->serial.begin(), device->serial.end(), record.begin() + 8);
+        std::copy(device->text0.begin(), device->text0.end(), record.begin());
+        std::copy(device->text32.begin(), device->text32.end(), record.begin() + 32);
         record[40] = device->type;
         record[106] = static_cast<uint8_t>(device->modelWord >> 8);
         record[107] = static_cast<uint8_t>(device->modelWord & 0xFF);

@@ -120,6 +120,8 @@ struct Device
     uint8_t type = 0x20;  // byte 40
     uint16_t modelWord = 0x0102;  // written high byte first at 106
     std::string serial = "SN-0001";  // at 8
+    std::string text0;   // at 0, at most 8 bytes
+    std::string text32;  // at 32, at most 8 bytes
 };
 
 struct Written
@@ -145,6 +147,8 @@ struct ArchiveFile
     std::optional<uint32_t> stamp;  // `created` when not given
 
     std::optional<std::string> patientName = std::string("Jane Roe");  // none: first byte 0xFF
+    // Bytes written over the patient record after the name, by offset (the sex byte at 32, the birthday at 33..).
+    std::vector<std::pair<size_t, std::vector<uint8_t>>> patientBytes;
     std::optional<Device> device = Device{};
     std::vector<Day> days;
     bool writeDayList = true;

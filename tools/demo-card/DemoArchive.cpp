@@ -192,7 +192,7 @@ archivegen::ArchiveFile DemoArchive(const DemoArchiveOptions& options)
     archivedays::Random random(options.seed);
     archivegen::ArchiveFile file;
     file.patientName = std::string("Demo Patient");
-    file.device = archivegen::Device{0x20, 0x0102, "DEMO-0001"};
+    file.device = archivegen::Device{0x20, 0x0102, "DEMO-0001", {}, {}};
     for (int back = options.days - 1; back >= 0; --back)
         file.days.push_back(archivedays::StoredDay(random, options.lastDay.addDays(-back)));
     const QDate last = options.lastDay;

@@ -16,6 +16,7 @@
 #include "app/data/model/CardDayRecord.h"
 #include "app/data/model/CardValueText.h"
 #include "app/data/model/TherapyDays.h"
+#include "app/data/model/WholeCharacters.h"
 #include "app/data/cardfiles/UsrFileLayout.h"
 #include "platform/draw/DrawContext.h"
 #include "platform/text/TextConversion.h"
@@ -30,16 +31,6 @@ constexpr int kRowPitch = 24;
 constexpr int kReportFontHeight = 26;
 constexpr int kFaceNameLength = 31;
 constexpr int kShownNoteLength = 40;
-
-// The first `length` UTF-16 units of a text, one fewer where the cut would split a surrogate pair.
-QString LeftWhole(const QString& text, int length)
-{
-    if (text.size() <= length)
-        return text;
-    if (length > 0 && text.at(length - 1).isHighSurrogate())
-        --length;
-    return text.left(length);
-}
 
 }  // namespace
 

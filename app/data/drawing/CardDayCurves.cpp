@@ -108,8 +108,14 @@ void DrawPressureSteps(platform::DrawContext* dc, std::span<const uint8_t> runIt
 void DrawLeakCurve(platform::DrawContext* dc, std::span<const uint8_t> leakItems, const Band& band,
                    const Window& window)
 {
-    const size_t entries = leakItems.size() / kSeriesItemSize;
-    if (window.minutes <= 0 || entries == 0)
+    DrawLevelCurve(dc, leakItems, band, window, kLeakFullScale);
+}
+
+void DrawLevelCurve(platform::DrawContext* dc, std::span<const uint8_t> levelItems, const Band& band,
+                    const Window& window, int fullScale)
+{
+    const size_t entries = levelItems.size() / kSeriesItemSize;
+    if (window.minutes <= 0 || entries == 0 || fullScale <= 0)
         return;
     const SelectedPen pen(dc, 2, platform::RGB(0, 0, 192));
     const int64_t e = window.start;
@@ -117,10 +123,10 @@ void DrawLeakCurve(platform::DrawContext* dc, std::span<const uint8_t> leakItems
     const int64_t cx = band.width;
     const int64_t right = int64_t{band.x} + cx;
     const int64_t bottom = int64_t{band.top} + band.height;
-    const auto startOf = [&](size_t i) -> int64_t { return SeriesStartMinute(leakItems.subspan(kSeriesItemSize * i)); };
-    const auto valueOf = [&](size_t i) -> int64_t { return leakItems[kSeriesItemSize * i + 2]; };
-    const auto lengthOf = [&](size_t i) -> int64_t { return leakItems[kSeriesItemSize * i + 3]; };
-    const auto row = [&](size_t i) { return int64_t{band.top} + Scaled(kLeakFullScale - valueOf(i), band.height, kLeakFullScale); };
+    const auto startOf = [&](size_t i) -> int64_t { return SeriesStartMinute(levelItems.subspan(kSeriesItemSize * i)); };
+    const auto valueOf = [&](size_t i) -> int64_t { return levelItems[kSeriesItemSize * i + 2]; };
+    const auto lengthOf = [&](size_t i) -> int64_t { return levelItems[kSeriesItemSize * i + 3]; };
+    const auto row = [&](size_t i) { return int64_t{band.top} + Scaled(fullScale - valueOf(i), band.height, fullScale); };
     const auto minuteX = [&](int64_t minute) { return std::min(band.x + cx * (minute - e) / w, right); };
 
     size_t i = 0;

@@ -27,8 +27,11 @@ struct Window
 // pressure of 0 stays on the unmoved bottom line (the upper curve of a pressure pair).
 void DrawPressureSteps(platform::DrawContext* dc, std::span<const uint8_t> runItems, const Band& band,
                        const Window& window, int fullScale, bool upper, int shift, platform::COLORREF colour);
-// The leak step curve of the 0x86 entries (start minute u16, value, minutes) on a full scale of 160; gaps
-// between entries drop to the bottom line.
+// A step curve of level entries (start minute u16, value, minutes) on a full scale of `fullScale`, in a solid
+// pen of width 2, RGB(0,0,192); gaps between entries drop to the bottom line.
+void DrawLevelCurve(platform::DrawContext* dc, std::span<const uint8_t> levelItems, const Band& band,
+                    const Window& window, int fullScale);
+// The leak curve of the 0x86 entries: the level curve on a full scale of 160.
 void DrawLeakCurve(platform::DrawContext* dc, std::span<const uint8_t> leakItems, const Band& band,
                    const Window& window);
 // One vertical mark per event entry (hour and minute from 12:00, length) in the window, up from the bottom by

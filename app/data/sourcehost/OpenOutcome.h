@@ -21,6 +21,7 @@ struct OpenOutcome
 {
     OpenStatus status = OpenStatus::Unreadable;
     QString message;  // empty when there is nothing more to show
+    QString caption;  // of the message box; empty for the program's name
 
     quillon::DateTime selectFrom;
     quillon::DateTime dataFirstDay;

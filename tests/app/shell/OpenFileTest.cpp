@@ -26,7 +26,7 @@ TEST_F(OpenFileTest, TheHeaderChoosesTheSourceOrTheFileIsRefused)
     cardgen::CardSet oneShort = ThreeDays();
     oneShort.user.truncate(8191);
 
-    enum class Outcome { Card, Refused, SourceFailed };
+    enum class Outcome { Card, Archive, Refused, SourceFailed, ArchiveRefused };
     const struct
     {
         const char* name;
@@ -37,9 +37,10 @@ TEST_F(OpenFileTest, TheHeaderChoosesTheSourceOrTheFileIsRefused)
         {"card version read unsigned", Write(highVersion, "high"), Outcome::Card},
         {"8192 bytes pass the size check", Write(exactlyMinimum, "minimum"), Outcome::SourceFailed},
         {"8191 bytes", Write(oneShort, "short"), Outcome::Refused},
-        {"archive", WriteBytes("archive.usr", HeaderFile(0x83470153, 0x10000003, 44, 20000)), Outcome::Refused},
+        {"archive", WriteBytes("archive.usr", HeaderFile(0x83470153, 0x10000003, 44, 20000)), Outcome::Archive},
+        // The archive source reads no version above its own.
         {"archive below the card versions",
-         WriteBytes("below.usr", HeaderFile(0x83470153, 0x15000000, 44, 20000)), Outcome::Refused},
+         WriteBytes("below.usr", HeaderFile(0x83470153, 0x15000000, 44, 20000)), Outcome::ArchiveRefused},
         {"bad magic", WriteBytes("magic.usr", HeaderFile(0x83470154, 0x10000003, 44, 20000)), Outcome::Refused},
         {"bad header size", WriteBytes("size.usr", HeaderFile(0x83470153, 0x10000003, 48, 20000)), Outcome::Refused},
     };
@@ -65,6 +66,21 @@ TEST_F(OpenFileTest, TheHeaderChoosesTheSourceOrTheFileIsRefused)
             EXPECT_GT(gLoadingDlg->Range(), 0) << c.name;
             EXPECT_FALSE(gLoadingDlg->isVisible()) << c.name;
             gLoadingDlg->OnSetPos(0);
+            break;
+        case Outcome::Archive:
+            ASSERT_NE(gpData, nullptr) << c.name;
+            EXPECT_EQ(gpData->IsSDCard(), 0) << c.name;
+            EXPECT_EQ(gpData->GetFormatVersion(), 0x10000003u) << c.name;
+            EXPECT_EQ(gpData->GetDayCount(), 0) << c.name << ": a file of a header alone";
+            EXPECT_EQ(gIsSDCard, 0) << c.name;
+            EXPECT_TRUE(m_boxes.empty()) << c.name;
+            EXPECT_TRUE(DatabaseFiles().contains(c.path)) << c.name;
+            EXPECT_EQ(ListedFiles().value(0), c.path) << c.name;
+            break;
+        case Outcome::ArchiveRefused:
+            EXPECT_EQ(gpData, nullptr) << c.name;
+            EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Not a data file")}) << c.name;
+            EXPECT_FALSE(ListedFiles().contains(c.path)) << c.name;
             break;
         case Outcome::Refused:
             EXPECT_EQ(gpData, nullptr) << c.name;
@@ -98,7 +114,7 @@ TEST_F(OpenFileTest, ARefusedFileLeavesTheOpenDataAndTheViewAsTheyWere)
     cardgen::CardSet oneShort = ThreeDays();
     oneShort.user.truncate(8191);
     for (const QString& refused : {Write(oneShort, "short"),
-                                   WriteBytes("archive.usr", HeaderFile(0x83470153, 0x10000003, 44, 20000)),
+                                   WriteBytes("magic.usr", HeaderFile(0x83470154, 0x10000003, 44, 20000)),
                                    m_files.filePath(QStringLiteral("missing.usr"))}) {
         m_boxes.clear();
         Open(refused, 1);
