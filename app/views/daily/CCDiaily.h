@@ -165,7 +165,6 @@ private:
     int m_menuDay = 0;
     int m_chartOffset = 0;
     int m_hoverEntry = 0;
-    bool m_homeHover = false;
     const int m_listLeft = 220;
     const int m_listTop = 20;
     int m_panelX = 0;

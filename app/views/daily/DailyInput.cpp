@@ -220,7 +220,6 @@ void CCDiaily::mouseMoveEvent(QMouseEvent* event)
     const bool hand = home.contains(point) || moreInfo.contains(point) ||
                       std::any_of(std::begin(entries), std::end(entries), [&](const QRect& r) { return r.contains(point); });
     setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    m_homeHover = home.contains(point);
 
     // The compliant-days switch explains itself after the pointer rests on it.
     if (!entries[0].contains(point)) {

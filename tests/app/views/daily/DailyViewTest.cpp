@@ -258,11 +258,25 @@ TEST_F(DailyView, WheelAndBarMoveTheList)
     Wheel({kListX, 300}, 120);
     EXPECT_EQ(m_source.firstVisible, 0);
 
+    // The list bar's lower arrow moves the list by one day.
     Paint();
-    EXPECT_TRUE(m_view->ListBar().isVisible() || m_view->ListBar().isVisibleTo(m_view.get()));
-    m_view->ListBar().SetPos(42, false);
-    m_view->ListBar().SetPos(m_view->ListBar().GetPos(), false);
-    EXPECT_EQ(m_view->ListBar().Model().GetPos(), 42);
+    ScrollBar& bar = m_view->ListBar();
+    ASSERT_FALSE(bar.isHidden());
+    EXPECT_EQ(bar.geometry(), QRect(738 - 40, 124, 15, 24 * 26 + 1));
+    const QPoint lowerArrow(7, bar.height() - 5);
+    QMouseEvent press(QEvent::MouseButtonPress, lowerArrow, bar.mapToGlobal(lowerArrow), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, lowerArrow, bar.mapToGlobal(lowerArrow), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &release);
+    EXPECT_EQ(m_source.firstVisible, 1);
+    EXPECT_EQ(bar.GetPos(), 1);
+
+    // No days: no bar.
+    m_source.days.clear();
+    Paint();
+    EXPECT_TRUE(bar.isHidden());
 }
 
 TEST_F(DailyView, ContextMenuForCardAndArchive)
