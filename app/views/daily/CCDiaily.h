@@ -64,14 +64,11 @@ public:
     int PanelX() const { return m_panelX; }
     int VisibleRows() const { return m_visibleRows; }
     int ChartOffset() const { return m_chartOffset; }
-    bool ChartBarShown() const { return m_chartBarShown; }
-    bool SelectAllState() const { return m_selectAllState; }
     const CDailyChart& Charts() const { return m_charts; }
     QComboBox* PeriodCombo() const { return m_periodCombo; }
     QDateEdit* StartPicker() const { return m_startPicker; }
     QDateEdit* EndPicker() const { return m_endPicker; }
     ScrollBar& ListBar() { return m_listBar; }
-    ScrollBar& PageBar() { return m_pageBar; }
 
     // Paints the whole view into `dc` at the widget's size (the paint event draws through an image).
     void Paint(platform::DrawContext& dc);

@@ -172,6 +172,14 @@ TEST(DailyPaintOfCardSet, OnePictureForEachKindOfPage)
     view.resize(1024, 768);
     view.OnInitialUpdate();
 
+    // The recorded list page: the panel and columns the card source lays its values out on.
+    platform::RecordingContext recorded(1024, 768);
+    view.Paint(recorded);
+    EXPECT_EQ(gDailyPanelWidth, 276);
+    EXPECT_EQ(gDailyColumns, 6) << "an auto-adjusting device";
+    EXPECT_TRUE(Drew(recorded, gLanguageMap["ShowInit"], 728, 80));
+    EXPECT_TRUE(Drew(recorded, source.GetSerialNo(), 5, 600));
+
     const QString out = QDir::temp().filePath(QStringLiteral("quillon-daily-pages"));
     QDir().mkpath(out);
     struct Page
