@@ -33,9 +33,6 @@ bool writeUnsigned(std::span<uint8_t> bytes, size_t offset, T value)
 
 }  // namespace
 
-std::optional<uint8_t> ByteReader::u8(size_t offset) const { return readUnsigned<uint8_t, false>(m_bytes, offset); }
-std::optional<uint16_t> ByteReader::le16(size_t offset) const { return readUnsigned<uint16_t, false>(m_bytes, offset); }
-std::optional<uint32_t> ByteReader::le32(size_t offset) const { return readUnsigned<uint32_t, false>(m_bytes, offset); }
 std::optional<uint64_t> ByteReader::le64(size_t offset) const { return readUnsigned<uint64_t, false>(m_bytes, offset); }
 std::optional<uint16_t> ByteReader::be16(size_t offset) const { return readUnsigned<uint16_t, true>(m_bytes, offset); }
 std::optional<uint32_t> ByteReader::be32(size_t offset) const { return readUnsigned<uint32_t, true>(m_bytes, offset); }
@@ -50,13 +47,6 @@ std::optional<int32_t> ByteReader::le32s(size_t offset) const
 {
     const auto value = le32(offset);
     return value ? std::optional<int32_t>(static_cast<int32_t>(*value)) : std::nullopt;
-}
-
-std::optional<std::span<const uint8_t>> ByteReader::slice(size_t offset, size_t length) const
-{
-    if (!contains(offset, length))
-        return std::nullopt;
-    return m_bytes.subspan(offset, length);
 }
 
 ByteReader ByteReader::sub(size_t offset, size_t length) const

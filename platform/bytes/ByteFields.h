@@ -23,9 +23,26 @@ public:
         return offset <= m_bytes.size() && length <= m_bytes.size() - offset;
     }
 
-    std::optional<uint8_t> u8(size_t offset) const;
-    std::optional<uint16_t> le16(size_t offset) const;
-    std::optional<uint32_t> le32(size_t offset) const;
+    // The readers used in loops over whole files are defined here, so that they compile into their callers.
+    std::optional<uint8_t> u8(size_t offset) const
+    {
+        if (offset >= m_bytes.size())
+            return std::nullopt;
+        return m_bytes[offset];
+    }
+    std::optional<uint16_t> le16(size_t offset) const
+    {
+        if (!contains(offset, 2))
+            return std::nullopt;
+        return static_cast<uint16_t>(m_bytes[offset] | m_bytes[offset + 1] << 8);
+    }
+    std::optional<uint32_t> le32(size_t offset) const
+    {
+        if (!contains(offset, 4))
+            return std::nullopt;
+        return static_cast<uint32_t>(m_bytes[offset] | m_bytes[offset + 1] << 8 | m_bytes[offset + 2] << 16 |
+                                     static_cast<uint32_t>(m_bytes[offset + 3]) << 24);
+    }
     std::optional<uint64_t> le64(size_t offset) const;
     std::optional<uint16_t> be16(size_t offset) const;
     std::optional<uint32_t> be32(size_t offset) const;
@@ -33,7 +50,12 @@ public:
     std::optional<int32_t> le32s(size_t offset) const;
 
     // The sub-span [offset, offset + length), or nothing when it is not wholly inside.
-    std::optional<std::span<const uint8_t>> slice(size_t offset, size_t length) const;
+    std::optional<std::span<const uint8_t>> slice(size_t offset, size_t length) const
+    {
+        if (!contains(offset, length))
+            return std::nullopt;
+        return m_bytes.subspan(offset, length);
+    }
     // A sub-reader over [offset, offset + length); empty when it is not wholly inside.
     ByteReader sub(size_t offset, size_t length) const;
 

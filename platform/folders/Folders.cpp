@@ -14,6 +14,7 @@ namespace {
 
 std::mutex overrideMutex;
 std::optional<FolderRoots> overriddenRoots;
+std::optional<QString> overriddenProgramFolder;
 
 std::optional<FolderRoots> currentOverride()
 {
@@ -63,6 +64,11 @@ QString applicationDataFolder()
 
 QString programFolder()
 {
+    {
+        std::lock_guard lock(overrideMutex);
+        if (overriddenProgramFolder)
+            return *overriddenProgramFolder;
+    }
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
@@ -74,6 +80,12 @@ void overrideFolderRoots(std::optional<FolderRoots> roots)
 {
     std::lock_guard lock(overrideMutex);
     overriddenRoots = std::move(roots);
+}
+
+void overrideProgramFolder(std::optional<QString> folder)
+{
+    std::lock_guard lock(overrideMutex);
+    overriddenProgramFolder = std::move(folder);
 }
 
 bool ensureFolder(const QString& path)

@@ -22,6 +22,9 @@ QString programFolder();
 
 // Replaces both roots above for the code in this module (tests); nullopt restores the real ones.
 void overrideFolderRoots(std::optional<FolderRoots> roots);
+// Replaces the program's folder (tests that give the program a Config, Language and Image folder of their
+// own); nullopt restores the real one.
+void overrideProgramFolder(std::optional<QString> folder);
 
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool ensureFolder(const QString& path);

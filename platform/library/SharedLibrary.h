@@ -8,7 +8,8 @@ class SharedLibrary
 {
 public:
     // A bare file name ("libHearthkit.so") is looked up in the program's folder first, then where the
-    // dynamic loader looks; a name with a '/' is used as it stands. Empty (with error()) when not loaded.
+    // dynamic loader looks; an absolute path is used as it stands; a relative path with a '/' starts at the
+    // program's folder (never at the working folder). Empty (with error()) when not loaded.
     static SharedLibrary load(const std::string& name);
 
     SharedLibrary() = default;
@@ -32,6 +33,10 @@ public:
 
     // Keeps the library loaded for the rest of the process (for objects that live as long as it does).
     void keepLoaded() { m_handle = nullptr; }
+
+    // The address of a symbol that the program (or a library loaded globally) exports, or null; for data
+    // that a plug-in finds by name in the program that loaded it.
+    static void* programSymbol(const char* name);
 
 private:
     void* m_handle = nullptr;

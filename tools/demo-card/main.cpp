@@ -1,6 +1,6 @@
-// quillon-demo-card: writes a demo memory-card file set (user file, session index, detail file) into a
-// folder, for opening in the program by hand; on request it records the user file among the program's recent
-// files, so that the home page lists it.
+// quillon-demo-card: writes a demo memory-card file set (user file, session index, detail file), or a demo
+// archive file, into a folder, for opening in the program by hand; on request it records the written user file
+// among the program's recent files, so that the home page lists it.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "DBClass.h"
+#include "tools/demo-card/DemoArchive.h"
 #include "tools/demo-card/DemoCardSet.h"
 
 #include <QString>
@@ -20,11 +21,15 @@ void PrintUsage(std::FILE* out)
 {
     std::fprintf(out,
                  "usage: quillon-demo-card FOLDER [--name NAME] [--nights N] [--detail-nights N] [--seed N] [--recent]\n"
+                 "       quillon-demo-card FOLDER --archive [--name NAME] [--nights N] [--seed N] [--recent]\n"
                  "       quillon-demo-card --help\n"
                  "Writes NAME.usr, NAME.idx and NAME.BPD (NAME defaults to DEMO) into FOLDER: N nights of therapy\n"
                  "(91 by default) ending 2012-06-30, the last ones (3 by default) with detail records.\n"
-                 "--recent also records NAME.usr among the recent files of the user's Quillon database, so that\n"
-                 "the program's home page lists it for opening with a double-click.\n");
+                 "With --archive, writes the archive file NAME.USR instead: N stored days (91 by default) ending\n"
+                 "2012-06-30 and a running day with detail records on 2012-07-01.\n"
+                 "An existing file is never overwritten.\n"
+                 "--recent also records the written user file among the recent files of the user's Quillon\n"
+                 "database, so that the program's home page lists it for opening with a double-click.\n");
 }
 
 bool ParseNumber(std::string_view text, int low, int high, int& value)
@@ -58,6 +63,7 @@ int main(int argc, char** argv)
     std::string name = "DEMO";
     demo::DemoOptions options;
     bool recent = false;
+    bool archive = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -68,6 +74,8 @@ int main(int argc, char** argv)
         }
         if (argument == "--recent") {
             recent = true;
+        } else if (argument == "--archive") {
+            archive = true;
         } else if (argument == "--name" && hasValue) {
             name = argv[++i];
         } else if (argument == "--nights" && hasValue && ParseNumber(argv[++i], 1, 3650, number)) {
@@ -94,14 +102,30 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quillon-demo-card: cannot create %s: %s\n", folder.c_str(), error.message().c_str());
         return 1;
     }
-    for (const char* extension : {".usr", ".idx", ".BPD"}) {
-        if (std::filesystem::exists(folder / (name + extension))) {
-            std::fprintf(stderr, "quillon-demo-card: %s already exists; not overwriting it\n",
-                         (folder / (name + extension)).c_str());
+    std::filesystem::path user;
+    if (archive) {
+        user = std::filesystem::absolute(folder / (name + ".USR"));
+        if (std::filesystem::exists(user)) {
+            std::fprintf(stderr, "quillon-demo-card: %s already exists; not overwriting it\n", user.c_str());
             return 1;
         }
+        demo::DemoArchiveOptions archiveOptions;
+        archiveOptions.days = options.nights;
+        archiveOptions.seed = options.seed;
+        if (!archivegen::writeFile(user, demo::DemoArchive(archiveOptions).build().bytes)) {
+            std::fprintf(stderr, "quillon-demo-card: cannot write %s\n", user.c_str());
+            return 1;
+        }
+    } else {
+        for (const char* extension : {".usr", ".idx", ".BPD"}) {
+            if (std::filesystem::exists(folder / (name + extension))) {
+                std::fprintf(stderr, "quillon-demo-card: %s already exists; not overwriting it\n",
+                             (folder / (name + extension)).c_str());
+                return 1;
+            }
+        }
+        user = std::filesystem::absolute(demo::DemoCardSet(options).write(folder, name));
     }
-    const std::filesystem::path user = std::filesystem::absolute(demo::DemoCardSet(options).write(folder, name));
     std::printf("%s\n", user.c_str());
     if (recent && !AddToRecentFiles(user)) {
         std::fprintf(stderr, "quillon-demo-card: cannot record %s among the recent files\n", user.c_str());

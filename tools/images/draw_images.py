@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's pictures (home page parts and the loading dialog background) into Image/.
+"""Draws the program's pictures (home page parts, the loading dialog background and the start-up splash) into Image/.
 
 The pictures are plain shapes and gradients, written as 8-bit run-length-encoded BMP files so that they
 stay small. Run from the repository root: python3 tools/images/draw_images.py
@@ -200,6 +200,20 @@ def loading_background():
     return canvas
 
 
+def splash():
+    canvas = Canvas(540, 300)
+    canvas.vertical_gradient((28, 64, 112), (12, 28, 52))
+    cx, cy = 270, 120
+    canvas.disc(cx, cy, 70, (236, 244, 252), inner=56)
+    for step in range(100):
+        x1 = cx - 50 + step
+        y1 = cy - 18 * math.sin(step / 100 * 2 * math.pi)
+        y2 = cy - 18 * math.sin((step + 1) / 100 * 2 * math.pi)
+        canvas.line(x1, y1, x1 + 1, y2, 5, (120, 200, 214))
+    canvas.rect(0, 278, 540, 300, (8, 18, 36))
+    return canvas
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Image")
     os.makedirs(os.path.join(root, "main"), exist_ok=True)
@@ -210,6 +224,7 @@ def main():
         "main/left.bmp": left_page(),
         "main/logo.bmp": logo(),
         "check.bmp": loading_background(),
+        "splash4.bmp": splash(),
     }
     for name, canvas in pictures.items():
         canvas.write_bmp(os.path.join(root, name))

@@ -1,4 +1,10 @@
+#include "platform/folders/Folders.h"
 #include "platform/library/SharedLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,4 +29,26 @@ TEST(SharedLibrary, MissingLibrariesReportWhy)
         EXPECT_FALSE(library.error().empty()) << name;
         EXPECT_EQ(library.symbol("anything"), nullptr);
     }
+}
+
+TEST(SharedLibrary, RelativePathsStartAtTheProgramFolderNeverAtTheWorkingFolder)
+{
+    const QString programFolder = platform::programFolder();
+    const QString library = QStringLiteral("libHearthkit.so");
+    ASSERT_TRUE(QFileInfo::exists(QDir(programFolder).filePath(library)));
+
+    // A copy below the working folder is never loaded by its relative path.
+    QTemporaryDir working;
+    ASSERT_TRUE(QDir(working.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::copy(QDir(programFolder).filePath(library), working.filePath(QStringLiteral("sub/") + library)));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    const platform::SharedLibrary fromWorkingFolder = platform::SharedLibrary::load("sub/libHearthkit.so");
+    const std::string upAndBack = "../" + QDir(programFolder).dirName().toStdString() + "/libHearthkit.so";
+    const platform::SharedLibrary fromProgramFolder = platform::SharedLibrary::load(upAndBack);
+    ASSERT_TRUE(QDir::setCurrent(before));
+
+    EXPECT_FALSE(fromWorkingFolder);
+    EXPECT_FALSE(fromWorkingFolder.error().empty());
+    EXPECT_TRUE(fromProgramFolder) << fromProgramFolder.error();
 }

@@ -1,0 +1,253 @@
+// A day record's values, therapy bounds and usage hours.
+#include "app/data/archive/ArchiveDay.h"
+
+#include <algorithm>
+
+namespace Archive {
+
+namespace {
+
+constexpr uint16_t kNoWord = 0xFFFF;
+constexpr uint8_t kNoByte = 0xFF;
+
+bool IsRealDay(int year, int month, int day)
+{
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day >= 1 && day <= kDays[month - 1])
+        return true;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && day == 29 && leap;
+}
+
+DateKey MakeKey(int64_t year, int month, int day)
+{
+    return year << 9 | month << 5 | day;
+}
+
+}  // namespace
+
+DateKey KeyOf(const QDate& date)
+{
+    return MakeKey(date.year(), date.month(), date.day());
+}
+
+std::optional<DateKey> KeyOf(PackedDate date)
+{
+    const int year = (date >> 9) + 2000;
+    const int month = (date >> 5) & 0x0F;
+    const int day = date & 0x1F;
+    if (month < 1 || month > 12 || !IsRealDay(year, month, day))
+        return std::nullopt;
+    return MakeKey(year, month, day);
+}
+
+QDate DateOf(DateKey key)
+{
+    return QDate(static_cast<int>(key >> 9), static_cast<int>((key >> 5) & 0x0F), static_cast<int>(key & 0x1F));
+}
+
+void DayFilter::SetWindow(const QDate& from, const QDate& to)
+{
+    m_from = from.isValid() ? KeyOf(from) : 0;
+    m_to = to.isValid() ? KeyOf(to) : INT64_MAX;
+}
+
+const ItemSeries<PressureRun>& ArchiveDay::Runs() const
+{
+    LoadChannels();
+    return m_runs;
+}
+
+const DayLevelSeries& ArchiveDay::Snore() const
+{
+    LoadChannels();
+    return m_snore;
+}
+
+const DayLeakSeries& ArchiveDay::Leak() const
+{
+    LoadChannels();
+    return m_leak;
+}
+
+const DayEventSeries& ArchiveDay::Apneas() const
+{
+    LoadChannels();
+    return m_apneas;
+}
+
+const DayEventSeries& ArchiveDay::Hypopneas() const
+{
+    LoadChannels();
+    return m_hypopneas;
+}
+
+const DayDetailSeries& ArchiveDay::Detail() const
+{
+    LoadChannels();
+    return m_detail;
+}
+
+int ArchiveDay::FirstTherapyMinute() const
+{
+    LoadChannels();
+    return m_firstTherapyMinute;
+}
+
+int ArchiveDay::LastTherapyMinute() const
+{
+    LoadChannels();
+    return m_lastTherapyMinute;
+}
+
+void ArchiveDay::SetDetail(std::span<const uint8_t> records)
+{
+    LoadChannels();
+    m_detail.View(records);
+}
+
+void ArchiveDay::FreeChannels()
+{
+    m_pending.reset();
+    m_runs.Clear();
+    m_snore.items.Clear();
+    m_leak.items.Clear();
+    m_leak.Forget();
+    m_apneas.items.Clear();
+    m_hypopneas.items.Clear();
+    m_detail.Clear();
+    m_firstTherapyMinute = 0;
+    m_lastTherapyMinute = 0;
+}
+
+uint8_t ArchiveDay::ComputeTherapyBounds() const
+{
+    m_firstTherapyMinute = 0;
+    m_lastTherapyMinute = 0;
+    bool therapySeen = false;
+    int minute = 0;
+    uint8_t highestStep = 0;
+    const auto bytes = m_runs.Bytes();
+    for (size_t at = 0; at < bytes.size(); at += PressureRun::kSize) {
+        const uint8_t step = bytes[at];
+        const uint8_t minutes = bytes[at + 1];
+        if (step > 0) {
+            if (!therapySeen)
+                m_firstTherapyMinute = minute;
+            therapySeen = true;
+            m_lastTherapyMinute = minute + minutes;
+            highestStep = std::max(highestStep, step);
+        }
+        minute += minutes;
+    }
+    return highestStep;
+}
+
+void ArchiveDay::ComputeUsageHours()
+{
+    constexpr int kLastHour = 23;
+    startHour = FirstTherapyMinute() / 60;
+    endHour = (LastTherapyMinute() + 59) / 60;
+    if (startHour == endHour) {
+        if (endHour >= kLastHour)
+            --startHour;
+        else
+            ++endHour;
+    }
+    windowStartHour = startHour;
+    windowHours = endHour - startHour;
+}
+
+int ArchiveDay::PressureAtMinute(int minute) const
+{
+    int start = 0;
+    for (const PressureRun run : Runs()) {
+        if (minute >= start && minute < start + run.minutes)
+            return run.step;
+        start += run.minutes;
+    }
+    return 0;
+}
+
+int ArchiveDay::TotalRunMinutes() const
+{
+    int minutes = 0;
+    for (const PressureRun run : Runs())
+        minutes += run.minutes;
+    return minutes;
+}
+
+PackedDate ArchiveDay::GetDate() const
+{
+    return static_cast<PackedDate>(summary[kSummaryDateOffset] | summary[kSummaryDateOffset + 1] << 8);
+}
+
+int ArchiveDay::GetStartPressure() const
+{
+    const uint8_t value = summary[kSummaryStartPressureOffset];
+    return value == kNoByte ? 0 : value;
+}
+
+int ArchiveDay::GetMeanPressure() const
+{
+    const uint8_t value = summary[kSummaryMeanPressureOffset];
+    return value == kNoByte ? 0 : value;
+}
+
+int ArchiveDay::GetP95Pressure() const
+{
+    const uint8_t value = summary[kSummaryP95PressureOffset];
+    return value == kNoByte ? 0 : value;
+}
+
+int ArchiveDay::GetUsage() const
+{
+    const uint16_t value = static_cast<uint16_t>(summary[kSummaryUsageOffset] | summary[kSummaryUsageOffset + 1] << 8);
+    return value == kNoWord ? 0 : value;
+}
+
+int ArchiveDay::GetSnoreIndex() const
+{
+    const uint16_t value =
+        static_cast<uint16_t>(summary[kSummarySnoreIndexOffset] | summary[kSummarySnoreIndexOffset + 1] << 8);
+    return value == kNoWord ? 0 : value;
+}
+
+int ArchiveDay::GetAHI() const
+{
+    const int usage = GetUsage();
+    if (usage == 0)
+        return -1;
+    const int64_t events = static_cast<int64_t>(Apneas().items.size() + Hypopneas().items.size());
+    return static_cast<int>((events * 600 + usage / 2) / usage);
+}
+
+int ArchiveDay::GetHighLeakMinutes() const
+{
+    return Leak().HighLeakMinutes();
+}
+
+int ArchiveDay::GetMeanLeak() const
+{
+    uint64_t weighted = 0;
+    uint64_t minutes = 0;
+    for (const LevelItem item : Leak().items) {
+        weighted += uint64_t{item.value} * item.minutes;
+        minutes += item.minutes;
+    }
+    if (minutes == 0)
+        return -1;
+    return static_cast<int>((weighted + minutes / 2) / minutes);
+}
+
+std::array<uint8_t, kSummarySize> ArchiveDay::SummaryToWrite() const
+{
+    auto bytes = summary;
+    if (deleted)
+        bytes[kSummaryFlagsOffset] &= static_cast<uint8_t>(~kValidFlag);
+    else
+        bytes[kSummaryFlagsOffset] |= kValidFlag;
+    return bytes;
+}
+
+}  // namespace Archive

@@ -1,0 +1,166 @@
+#pragma once
+// One therapy day of an archive: the 20-byte day summary of its day entry and its channel series, with the
+// values and time ranges that the archive data source shows. A stored day is parsed from its day entry; the
+// running day (the day the device is still recording) is built from the running-day block.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <QDate>
+
+#include "PackedDate.h"
+#include "app/data/archive/ArchiveLayout.h"
+#include "app/data/archive/DaySeries.h"
+#include "platform/bytes/ByteFields.h"
+
+namespace Archive {
+
+class ArchiveStore;
+class ArchiveMarkWriter;
+
+// A calendar date as one number that orders like the dates: year << 9 | month << 5 | day.
+using DateKey = int64_t;
+DateKey KeyOf(const QDate& date);
+// The key of a packed date; nothing when its fields do not form a real date.
+std::optional<DateKey> KeyOf(PackedDate date);
+QDate DateOf(DateKey key);
+
+// Which day entries a load takes.
+struct DayFilter
+{
+    // The selected window, calendar dates, both ends included; every date when not set.
+    void SetWindow(const QDate& from, const QDate& to);
+    bool InWindow(DateKey date) const { return date >= m_from && date <= m_to; }
+
+    bool hideDeleted = false;  // leave out the days the user deleted
+    PackedDate lowestDate = 0;  // only days whose packed date is above it
+    bool compliantOnly = false;  // only days of 240 minutes of use or more
+    uint32_t deviceBlockSize = 512;  // the device keeps a day in a block of this size (2048 or 512)
+    // Every entry with a day-entry tag, whatever its date, flags or use, with its series exactly as stored
+    // (no pressure limit, no device-block budget): what an upgrade copies into the new file.
+    bool unfiltered = false;
+
+private:
+    DateKey m_from = 0;
+    DateKey m_to = INT64_MAX;
+};
+
+enum class EntryResult
+{
+    Taken,     // the record was filled from the entry
+    Skipped,   // the entry is not taken; the chain goes on
+    ChainEnd,  // no day entry at the offset; the chain ends
+};
+
+struct ParsedEntry
+{
+    EntryResult result = EntryResult::ChainEnd;
+    uint32_t next = 0;              // the next entry's offset; 0 at the end of the chain
+    std::optional<DateKey> date;    // the entry's date when it is a real date
+};
+
+struct PlotRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The series of a day parsed from the file view the file's bytes, which the day model keeps. They are read from
+// the file at the first use of any of them: opening an archive reads only the day entries.
+class ArchiveDay
+{
+public:
+    static constexpr int kCompliantMinutes = 240;
+
+    std::array<uint8_t, kSummarySize> summary{};
+    PlotRect plot;              // the last detail band drawn for this day
+    uint32_t entryOffset = 0;   // the day entry's offset; 0 for the running day
+    int windowStartHour = 0;    // the detail window, in hours from 12:00
+    int windowHours = 0;
+    bool selected = false;
+    bool deleted = false;
+    bool runningDay = false;
+    int startHour = 0;  // whole hours that cover the therapy; end hour 0 = not yet computed
+    int endHour = 0;
+
+    const ItemSeries<PressureRun>& Runs() const;
+    const DayLevelSeries& Snore() const;
+    const DayLeakSeries& Leak() const;
+    const DayEventSeries& Apneas() const;
+    const DayEventSeries& Hypopneas() const;
+    const DayDetailSeries& Detail() const;
+    // The minute of the first run with a pressure, and the end of the last one (0 when none).
+    int FirstTherapyMinute() const;
+    int LastTherapyMinute() const;
+    // Gives the day the detail records of a detail block, which must outlive the day (the file's bytes).
+    void SetDetail(std::span<const uint8_t> records);
+
+    // Fills the record from the day entry at `offset` of the file's bytes; its channel blocks are read at the
+    // first use of a series. Every count and offset is checked against the bytes before it is followed; a channel
+    // block that does not fit, or whose items would take more than the model's `bytesLeft` (which shrinks by what
+    // is read), leaves its series empty.
+    ParsedEntry ParseEntry(const platform::ByteReader& file, uint32_t offset, const DayFilter& filter,
+                           const std::shared_ptr<size_t>& bytesLeft);
+    // Builds the running day from its 16-byte record and its event stream.
+    void BuildRunningDay(std::span<const uint8_t> stream, std::span<const uint8_t, kRunningDayRecordSize> record);
+    // Appends the channel blocks and the day entry; when `previous` is not 0, links that entry to the new one.
+    // The new entry's offset, or nothing when the store failed.
+    std::optional<uint32_t> WriteEntry(ArchiveStore& store, uint32_t previous) const;
+    // Rewrites the summary of the record's entry in the file with the flags of the deleted mark. True when there
+    // is nothing to write (the running day) or the write reached the file.
+    bool WriteDeletedMark(ArchiveMarkWriter& file) const;
+    // The summary as it is written: the valid flag cleared when the day is marked deleted.
+    std::array<uint8_t, kSummarySize> SummaryToWrite() const;
+
+    void FreeChannels();
+    // Computes the start and end hours and the detail window from the therapy bounds.
+    void ComputeUsageHours();
+
+    int PressureAtMinute(int minute) const;
+    int TotalRunMinutes() const;
+    PackedDate GetDate() const;
+    int GetStartPressure() const;  // summary byte 5, 0 for none
+    int GetMeanPressure() const;   // summary byte 6, 0 for none
+    int GetP95Pressure() const;    // summary byte 7, 0 for none
+    int GetUsage() const;          // summary word 10, 0 for none
+    int GetSnoreIndex() const;     // summary word 18, 0 for none
+    // Apneas and hypopneas an hour of use, in tenths; -1 without use.
+    int GetAHI() const;
+    int GetHighLeakMinutes() const;
+    // Mean leak weighted by minutes, rounded; -1 without leak minutes.
+    int GetMeanLeak() const;
+
+private:
+    // Where the day's channel pointers are, until they have been read.
+    struct PendingChannels
+    {
+        platform::ByteReader file;
+        size_t pointers = 0;
+        bool unfiltered = false;
+        uint32_t deviceBlockSize = 0;
+        std::shared_ptr<size_t> bytesLeft;
+    };
+
+    void LoadChannels() const;
+    void LoadChannel(uint8_t tag, uint32_t offset, const PendingChannels& from) const;
+    void LimitToDeviceBlock(uint32_t blockSize) const;
+    // Sets the first and last therapy minutes from the runs; the highest step of the runs.
+    uint8_t ComputeTherapyBounds() const;
+
+    mutable std::optional<PendingChannels> m_pending;
+    mutable ItemSeries<PressureRun> m_runs;
+    mutable DayLevelSeries m_snore;
+    mutable DayLeakSeries m_leak;
+    mutable DayEventSeries m_apneas;
+    mutable DayEventSeries m_hypopneas;
+    mutable DayDetailSeries m_detail;
+    mutable int m_firstTherapyMinute = 0;
+    mutable int m_lastTherapyMinute = 0;
+};
+
+}  // namespace Archive

@@ -1,0 +1,209 @@
+// The day list of the archive file: reading its chain of day entries into the model, writing the model as a new
+// day list, appending the model's days to an existing chain, and the last day the device has summarised.
+#include <unordered_set>
+
+#include "app/data/archive/ArchiveDayModel.h"
+#include "app/data/archive/ArchiveStore.h"
+#include "app/data/archive/BlockBytes.h"
+#include "app/data/sourcehost/IProgress.h"
+
+namespace Archive {
+
+namespace {
+
+int Clamped(uint64_t value)
+{
+    return static_cast<int>(std::min<uint64_t>(value, INT32_MAX));
+}
+
+// Ends a chain that comes back to an entry it has passed. The writers append every entry after the one before
+// it, so chains go forward; the entries passed are put into a set only once a link goes back.
+class ChainGuard
+{
+public:
+    // False when the chain has been at the offset before.
+    bool Visit(uint32_t offset)
+    {
+        if (!m_seen && (m_passed.empty() || offset > m_passed.back())) {
+            m_passed.push_back(offset);
+            return true;
+        }
+        if (!m_seen) {
+            m_seen.emplace(m_passed.begin(), m_passed.end());
+            m_passed.clear();
+        }
+        return m_seen->insert(offset).second;
+    }
+
+private:
+    std::vector<uint32_t> m_passed;  // in ascending order while the chain goes forward
+    std::optional<std::unordered_set<uint32_t>> m_seen;
+};
+
+// The day-list block's fields: the stored entry count and the first entry's offset.
+struct DayListHead
+{
+    uint32_t count = 0;
+    uint32_t first = 0;
+};
+
+std::optional<DayListHead> ReadDayListHead(ArchiveStore& store, uint32_t offset)
+{
+    if (offset == 0 || store.ByteAt(offset) != kDayListTag)
+        return std::nullopt;
+    const auto count = store.Le32At(uint64_t{offset} + 1);
+    const auto first = store.Le32At(uint64_t{offset} + 5);
+    if (!count || !first)
+        return std::nullopt;
+    return DayListHead{*count, *first};
+}
+
+bool WriteDayListHead(ArchiveStore& store, uint32_t offset, const DayListHead& head)
+{
+    BlockBytes block;
+    block.u8(kDayListTag).le32(head.count).le32(head.first);
+    return store.WriteAt(offset, block.span());
+}
+
+}  // namespace
+
+DayListLoad ArchiveDayModel::LoadDayList(const FileImage& image, uint32_t dayListOffset,
+                                         const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
+                                         IProgress* progress)
+{
+    Clear();
+    m_file = image;
+    const platform::ByteReader file = m_file.Reader();
+    DayListLoad load;
+    uint32_t count = 0;
+    uint32_t offset = 0;
+    if (dayListOffset != 0) {
+        const auto tag = file.u8(dayListOffset);
+        const auto storedCount = file.le32(size_t{dayListOffset} + 1);
+        const auto first = file.le32(size_t{dayListOffset} + 5);
+        if (tag != kDayListTag || !storedCount || !first)
+            return load;
+        count = *storedCount;
+        offset = *first;
+    }
+    load.read = true;
+    // No more entries than the file can hold.
+    const uint64_t entries = std::min<uint64_t>(count, file.size() / kSmallestEntrySize);
+    if (progress)
+        progress->SetRange(Clamped(entries + (runningDay ? 1 : 0)));
+
+    constexpr uint64_t kDaysReservedAtMost = 1 << 14;
+    m_days.reserve(std::min(entries + 1, kDaysReservedAtMost));
+    const auto bytesLeft = std::make_shared<size_t>(file.size());
+    ChainGuard guard;
+    std::optional<DateKey> firstDay;
+    std::optional<DateKey> lastDay;
+    for (uint64_t index = 0; index < entries && offset != 0 && guard.Visit(offset); ++index) {
+        const ParsedEntry parsed = m_days.emplace_back().ParseEntry(file, offset, filter, bytesLeft);
+        if (parsed.date) {
+            if (index == 0)
+                firstDay = parsed.date;
+            lastDay = parsed.date;
+        }
+        if (parsed.result != EntryResult::Taken)
+            m_days.pop_back();
+        offset = parsed.next;
+        if (progress)
+            progress->SetPos(Clamped(index));
+    }
+
+    if (runningDay) {
+        const auto date = KeyOf(runningDay->Date());
+        if (date)
+            lastDay = date;
+        if (date && filter.InWindow(*date)) {
+            ArchiveDay day;
+            day.BuildRunningDay(runningDay->stream, runningDay->record);
+            day.runningDay = true;
+            m_days.push_back(std::move(day));
+        }
+    }
+    if (firstDay)
+        load.firstDay = DateOf(*firstDay);
+    if (lastDay)
+        load.lastDay = DateOf(*lastDay);
+    if (m_visibleRows == 0)
+        m_firstVisibleRow = DayCount();
+    else
+        m_firstVisibleRow = DayCount() > m_visibleRows ? DayCount() - m_visibleRows : 0;
+    return load;
+}
+
+std::optional<uint32_t> ArchiveDayModel::WriteDayList(ArchiveStore& store) const
+{
+    if (m_days.empty())
+        return 0u;
+    const auto listOffset = store.Append(std::array<uint8_t, kDayListSize>{kDayListTag});
+    if (!listOffset)
+        return std::nullopt;
+    DayListHead head;
+    uint32_t previous = 0;
+    for (const ArchiveDay& day : m_days) {
+        if (day.runningDay)
+            continue;
+        const auto entry = day.WriteEntry(store, previous);
+        if (!entry)
+            return std::nullopt;
+        if (head.count++ == 0)
+            head.first = *entry;
+        previous = *entry;
+    }
+    if (!WriteDayListHead(store, *listOffset, head))
+        return std::nullopt;
+    return listOffset;
+}
+
+bool ArchiveDayModel::AppendToChain(ArchiveStore& store, uint32_t dayListOffset) const
+{
+    const auto stored = ReadDayListHead(store, dayListOffset);
+    if (m_days.empty() || !stored)
+        return !store.Failed();
+    DayListHead head{0, stored->first};
+    uint32_t last = 0;
+    ChainGuard guard;
+    for (uint32_t offset = stored->first; head.count < stored->count && offset != 0 && guard.Visit(offset);) {
+        if (store.ByteAt(offset) != kDayEntryTag)
+            break;
+        const auto next = store.Le32At(uint64_t{offset} + 1);
+        if (!next)
+            break;
+        last = offset;
+        ++head.count;
+        offset = *next;
+    }
+    if (head.count == 0)
+        head.first = 0;
+    for (const ArchiveDay& day : m_days) {
+        if (day.runningDay)
+            continue;
+        const auto entry = day.WriteEntry(store, last);
+        if (!entry)
+            return false;
+        if (head.count++ == 0)
+            head.first = *entry;
+        last = *entry;
+    }
+    return WriteDayListHead(store, dayListOffset, head);
+}
+
+PackedDate ArchiveDayModel::LastSummarisedDay(PackedDate runningDayDate) const
+{
+    if (m_days.empty())
+        return 0;
+    const ArchiveDay& last = m_days.back();
+    if (runningDayDate == 0xFFFF || last.GetDate() < runningDayDate ||
+        (last.GetDate() == runningDayDate && !last.runningDay))
+        return last.GetDate();
+    const auto first = std::find_if(m_days.begin(), m_days.end(),
+                                    [&](const ArchiveDay& day) { return day.GetDate() >= runningDayDate; });
+    if (first->GetDate() == runningDayDate && !first->runningDay)
+        return runningDayDate;
+    return first == m_days.begin() ? 0 : std::prev(first)->GetDate();
+}
+
+}  // namespace Archive

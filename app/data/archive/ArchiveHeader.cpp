@@ -1,0 +1,69 @@
+#include "app/data/archive/ArchiveHeader.h"
+
+#include "platform/bytes/ByteFields.h"
+
+namespace Archive {
+
+namespace {
+
+// The header's fields in file order.
+constexpr uint32_t _ArchiveHeader::*kHeaderFields[] = {
+    &_ArchiveHeader::magic,       &_ArchiveHeader::version,      &_ArchiveHeader::created,
+    &_ArchiveHeader::headerSize,  &_ArchiveHeader::deviceBlock,  &_ArchiveHeader::dayList,
+    &_ArchiveHeader::patientBlock, &_ArchiveHeader::runningDayBlock, &_ArchiveHeader::lastDay,
+    &_ArchiveHeader::stamp,       &_ArchiveHeader::directory,
+};
+static_assert(std::size(kHeaderFields) * 4 == kHeaderSize);
+
+}  // namespace
+
+std::optional<_ArchiveHeader> ReadHeader(std::span<const uint8_t> bytes)
+{
+    const platform::ByteReader reader(bytes);
+    if (!reader.contains(0, kHeaderSize))
+        return std::nullopt;
+    _ArchiveHeader header;
+    size_t offset = 0;
+    for (const auto field : kHeaderFields) {
+        header.*field = *reader.le32(offset);
+        offset += 4;
+    }
+    return header;
+}
+
+std::array<uint8_t, kHeaderSize> HeaderBytes(const _ArchiveHeader& header)
+{
+    std::array<uint8_t, kHeaderSize> bytes{};
+    platform::ByteWriter writer(bytes);
+    size_t offset = 0;
+    for (const auto field : kHeaderFields) {
+        writer.le32(offset, header.*field);
+        offset += 4;
+    }
+    return bytes;
+}
+
+bool IsArchiveHeader(const _ArchiveHeader& header)
+{
+    return header.magic == kArchiveMagic && header.headerSize == kHeaderSize && header.version <= kArchiveVersion;
+}
+
+uint32_t DosStamp(const QDateTime& local)
+{
+    const QDate date = local.date();
+    const QTime time = local.time();
+    const int years = date.year() < 1980 ? 0 : date.year() - 1980;
+    const uint32_t dosDate = static_cast<uint32_t>((years & 0x7F) << 9 | date.month() << 5 | date.day());
+    const uint32_t dosTime = static_cast<uint32_t>(time.hour() << 11 | time.minute() << 5 | time.second() / 2);
+    return dosDate << 16 | dosTime;
+}
+
+_ArchiveHeader NewArchiveHeader(const QDateTime& now)
+{
+    _ArchiveHeader header;
+    header.created = DosStamp(now);
+    header.stamp = header.created;
+    return header;
+}
+
+}  // namespace Archive

@@ -1,0 +1,82 @@
+#pragma once
+// Opening an archive file: the whole file is read once, checked to be an archive, its blocks found and its days
+// loaded into the day model; the file is closed again. A file of an older version is upgraded to this one.
+// Nothing escapes as an exception: a failure is one outcome, and the model is then empty.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <QDate>
+#include <QString>
+
+#include "PackedDate.h"
+#include "app/data/archive/ArchiveDayModel.h"
+#include "app/data/archive/ArchiveHeader.h"
+#include "app/data/archive/ArchiveWriter.h"
+#include "app/data/archive/FileImage.h"
+#include "app/data/devicememory/IDeviceMemory.h"
+
+class IProgress;
+
+namespace Archive {
+
+enum class OpenError
+{
+    None,
+    CannotOpen,     // the file could not be opened or read; the message gives the system's reason
+    NotAnArchive,   // not an archive of a version this program reads ("FileError"); never written to
+    UpgradeFailed,  // an older version could not be rewritten; the file is left as it was
+};
+
+struct ArchiveOpenOptions
+{
+    QDate selectFrom;  // the selected window of days, both ends included
+    QDate selectTo;
+    bool hideDeleted = false;
+    bool compliantOnly = false;
+    // Reads the running day and the memory copy when an older version is upgraded; null = no device.
+    DeviceMemory::IDeviceMemory* device = nullptr;
+};
+
+// What an open found besides the days.
+struct ArchiveContents
+{
+    _ArchiveHeader header;  // as read; offsets of blocks found absent or stale are cleared
+    RecordBlock patientBlock{};  // 0xFF-filled when absent
+    RecordBlock deviceBlock{};   // as stored (model word high byte first); 0xFF-filled when absent
+    bool hasPatient = false;
+    bool hasDevice = false;
+    PackedDate runningDayDate = 0;  // of the running-day block, even when stale; 0 without one
+    uint32_t detailBlock = 0;       // offset of the detail block applied; 0 when none
+    PackedDate detailDate = 0;
+    DayListLoad days;
+    bool upgraded = false;  // the file was an older version and has been rewritten
+
+    // The 108-byte device record with its model word in this machine's order.
+    std::array<uint8_t, kDeviceRecordSize> DeviceRecord() const;
+    uint16_t ModelWord() const;
+    uint8_t DeviceType() const { return deviceBlock[kDeviceTypeOffset]; }
+    // A bilevel device: type byte 0xFA with bit 14 of the model word; false for a file of any other type.
+    bool IsBilevel() const;
+    // The device keeps a day in 2048 bytes when its type byte has any of bits 1 to 3 set, else in 512.
+    uint32_t DeviceBlockSize() const;
+};
+
+struct ArchiveOpenResult
+{
+    OpenError error = OpenError::None;
+    QString message;  // the system's reason when the file could not be opened, read or written
+    ArchiveContents contents;
+    bool ok() const { return error == OpenError::None; }
+};
+
+ArchiveOpenResult OpenArchive(const QString& path, const ArchiveOpenOptions& options, ArchiveDayModel& days,
+                              IProgress* progress);
+
+// Finds the blocks of the file's bytes (header checked) and loads its days; no upgrade. `error` is None or
+// NotAnArchive.
+ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& options,
+                              ArchiveDayModel& days, IProgress* progress);
+
+}  // namespace Archive

@@ -1,0 +1,99 @@
+#include "app/data/archive/ArchiveUpgrade.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "app/data/archive/ArchiveDayModel.h"
+#include "app/data/archive/ArchiveHeader.h"
+#include "app/data/archive/ArchiveStore.h"
+#include "app/data/archive/ArchiveWriter.h"
+#include "platform/bytes/ByteFields.h"
+#include "platform/clock/Clock.h"
+
+namespace Archive {
+
+namespace {
+
+// The old file's running-day block when its tags are in place, whether or not the device has summarised it.
+std::span<const uint8_t> OldRunningDayBlock(const platform::ByteReader& file, uint32_t offset)
+{
+    const auto block = file.slice(offset, kRunningDayBlockSize);
+    if (offset == 0 || !block || (*block)[0] != kRunningDayTag || (*block)[1] != kRunningDayRecordTag ||
+        (*block)[kRunningDayStreamTagOffset] != kRunningDayStreamTag)
+        return {};
+    return *block;
+}
+
+RecordBlock OldRecordBlock(const platform::ByteReader& file, uint32_t offset, uint8_t tag)
+{
+    RecordBlock block;
+    block.fill(0xFF);
+    const auto data = file.slice(size_t{offset} + 1, kRecordBlockDataSize);
+    if (offset != 0 && file.u8(offset) == tag && data)
+        std::copy(data->begin(), data->end(), block.begin());
+    return block;
+}
+
+}  // namespace
+
+bool UpgradeArchive(const QString& path, const FileImage& oldBytes, DeviceMemory::IDeviceMemory* device,
+                    QString& message)
+{
+    const platform::ByteReader file = oldBytes.Reader();
+    const auto header = ReadHeader(oldBytes.Bytes());
+    if (!header)
+        return false;
+    ArchiveDayModel everyDay;
+    DayFilter unfiltered;
+    unfiltered.unfiltered = true;
+    everyDay.LoadDayList(oldBytes, header->dayList, std::nullopt, unfiltered, nullptr);
+
+    NewArchive archive;
+    archive.days = &everyDay;
+    archive.deviceBlock = OldRecordBlock(file, header->deviceBlock, kDeviceTag);
+    archive.patientBlock = OldRecordBlock(file, header->patientBlock, kPatientTag);
+    archive.device = device;
+    archive.keptRunningDay = OldRunningDayBlock(file, header->runningDayBlock);
+    archive.now = platform::CurrentDateTime();
+    MemoryArchiveStore store;
+    if (!WriteArchive(store, archive)) {
+        message = QStringLiteral("the upgraded archive is larger than an archive can be");
+        return false;
+    }
+    return ReplaceKeepingBackup(path, store.Bytes(), message);
+}
+
+bool ReplaceKeepingBackup(const QString& path, const std::vector<uint8_t>& bytes, QString& message)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        message = out.errorString();
+        return false;
+    }
+    if (out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+        static_cast<qint64>(bytes.size())) {
+        message = out.errorString();
+        out.cancelWriting();
+        return false;
+    }
+    const QString backup = path + QStringLiteral(".bak");
+    if (QFileInfo::exists(backup) && !QFile::remove(backup)) {
+        message = QStringLiteral("cannot replace %1").arg(backup);
+        out.cancelWriting();
+        return false;
+    }
+    QFile current(path);
+    if (!current.copy(backup)) {
+        message = current.errorString();
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        message = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Archive

@@ -1,0 +1,115 @@
+#include "app/data/deviceframes/FrameLink.h"
+
+#include "app/data/deviceframes/FrameParser.h"
+
+#include "IPortwickunicateLayer.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace DeviceFrames {
+
+namespace {
+
+class SystemLinkClock final : public LinkClock
+{
+public:
+    TimePoint now() const override { return std::chrono::steady_clock::now(); }
+    void pause(std::chrono::milliseconds duration) const override { std::this_thread::sleep_for(duration); }
+};
+
+}  // namespace
+
+const LinkClock& systemLinkClock()
+{
+    static const SystemLinkClock clock;
+    return clock;
+}
+
+bool isCorruptReply(ReplyStatus status)
+{
+    return status == ReplyStatus::BadChecksum || status == ReplyStatus::BadEnd || status == ReplyStatus::TooLong;
+}
+
+bool FrameLink::write(const uint8_t* bytes, std::size_t count)
+{
+    uint32_t written = 0;
+    IoRequest request{const_cast<uint8_t*>(bytes), static_cast<uint32_t>(count), &written};
+    return m_serial.Write(&request) && written == count;
+}
+
+bool FrameLink::send(uint8_t command, uint8_t sub, std::span<const uint8_t> payload, SendProgress* progress)
+{
+    const std::vector<uint8_t> frame = encodeFrame(command, sub, payload);
+    if (frame.empty())
+        return false;
+    if (payload.size() <= kLongFrameThreshold) {
+        const bool sent = write(frame.data(), frame.size());
+        m_clock.pause(kPauseAfterWrite);
+        return sent;
+    }
+    if (progress)
+        progress->started(static_cast<int>(payload.size()));
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        if (m_stop.stop_requested() || !write(&frame[i], 1))
+            return false;
+        m_clock.pause(kPauseAfterWrite);
+        m_clock.pause(kPauseAfterByte);
+        if (progress)
+            progress->byteWritten(static_cast<int>(i + 1) - static_cast<int>(kFrameOverhead));
+    }
+    return true;
+}
+
+Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds timeout)
+{
+    const auto deadline = m_clock.now() + timeout;
+    FrameParser parser;
+    uint8_t chunk[kMaxPayload + kFrameOverhead];
+    for (;;) {
+        if (m_stop.stop_requested())
+            return fail(ReplyStatus::Cancelled);
+        const std::size_t wanted = std::min(parser.bytesWanted(), sizeof chunk);
+        uint32_t got = 0;
+        IoRequest request{chunk, static_cast<uint32_t>(wanted), &got};
+        if (!m_serial.Read(&request))
+            return fail(ReplyStatus::ReadFailed);
+        if (got == 0 && !parser.hunting())
+            return fail(ReplyStatus::Truncated);  // silent mid-frame for longer than the port's read time-out
+        for (uint32_t i = 0; i < got; ++i) {
+            ParseEvent event = parser.push(chunk[i]);
+            if (event.fault) {
+                switch (*event.fault) {
+                case FrameFault::TooLong: return fail(ReplyStatus::TooLong);
+                case FrameFault::BadChecksum: return fail(ReplyStatus::BadChecksum);
+                case FrameFault::BadEnd: return fail(ReplyStatus::BadEnd);
+                }
+            }
+            if (event.frame) {
+                if (event.frame->command != static_cast<uint8_t>(command + kReplyFlag))
+                    return fail(ReplyStatus::WrongCommand);
+                if (event.frame->sub != sub)
+                    return fail(ReplyStatus::WrongSub);
+                return Reply{ReplyStatus::Ok, std::move(event.frame->payload)};
+            }
+        }
+        if (parser.hunting() && m_clock.now() >= deadline)
+            return fail(ReplyStatus::NoReply);
+    }
+}
+
+Reply FrameLink::exchange(uint8_t command, uint8_t sub, std::span<const uint8_t> payload,
+                          std::chrono::milliseconds timeout, SendProgress* progress)
+{
+    if (!send(command, sub, payload, progress))
+        return fail(m_stop.stop_requested() ? ReplyStatus::Cancelled : ReplyStatus::SendFailed);
+    return receive(command, sub, timeout);
+}
+
+Reply FrameLink::fail(ReplyStatus status)
+{
+    m_serial.Purge();
+    return Reply{status, {}};
+}
+
+}  // namespace DeviceFrames

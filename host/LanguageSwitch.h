@@ -1,0 +1,6 @@
+#pragma once
+// The language commands 50501 to 50512: the setting names the command's file, the table is read again
+// (not emptied first), and the menu bar and the recent-file columns are re-captioned.
+struct UiContext;
+
+void SwitchLanguage(unsigned commandId, UiContext* context);

@@ -1,0 +1,42 @@
+#pragma once
+// A small balloon next to a control: an icon and a text in a frameless window at a screen point. One balloon
+// shows at a time; it hides on a click, on HideBalloonTip, or when the next one shows. Tests record instead.
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+enum class BalloonIcon { Information, Warning, Error };
+
+struct BalloonTipRequest
+{
+    QWidget* owner = nullptr;
+    QString text;
+    BalloonIcon icon = BalloonIcon::Information;
+    QPoint screenPoint;  // the balloon's left edge at the middle of its height
+};
+
+using BalloonTipRecorder = std::function<void(const BalloonTipRequest&)>;
+
+void ShowBalloonTip(const BalloonTipRequest& request);
+void HideBalloonTip();
+bool IsBalloonTipShowing();
+
+// Hands every balloon to `recorder` instead of showing it, until the guard is destroyed (tests).
+class ScopedBalloonTipRecorder
+{
+public:
+    explicit ScopedBalloonTipRecorder(BalloonTipRecorder recorder);
+    ~ScopedBalloonTipRecorder();
+    ScopedBalloonTipRecorder(const ScopedBalloonTipRecorder&) = delete;
+    ScopedBalloonTipRecorder& operator=(const ScopedBalloonTipRecorder&) = delete;
+
+private:
+    BalloonTipRecorder m_previous;
+};
+
+}  // namespace platform

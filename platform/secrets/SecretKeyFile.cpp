@@ -1,0 +1,114 @@
+#include "platform/secrets/SecretKeyFile.h"
+
+#include <QFile>
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+class KeyFd
+{
+public:
+    explicit KeyFd(int fd) : m_fd(fd) {}
+    ~KeyFd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    KeyFd(const KeyFd&) = delete;
+    KeyFd& operator=(const KeyFd&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+bool ReadExactly(int fd, uint8_t* bytes, size_t count)
+{
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(fd, bytes + done, count - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += static_cast<size_t>(got);
+    }
+    uint8_t extra = 0;
+    return ::read(fd, &extra, 1) == 0;
+}
+
+bool WriteExactly(int fd, const uint8_t* bytes, size_t count)
+{
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t put = ::write(fd, bytes + done, count - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<SecretKey> ReadSecretKey(const QString& path)
+{
+    const std::string name = QFile::encodeName(path).toStdString();
+    KeyFd fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() < 0)
+        return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+        return std::nullopt;
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::fchmod(fd.get(), S_IRUSR | S_IWUSR) != 0)
+        return std::nullopt;
+    SecretKey key{};
+    if (!ReadExactly(fd.get(), key.data(), key.size())) {
+        OPENSSL_cleanse(key.data(), key.size());
+        return std::nullopt;
+    }
+    return key;
+}
+
+std::optional<SecretKey> ReadOrCreateSecretKey(const QString& path)
+{
+    if (auto existing = ReadSecretKey(path))
+        return existing;
+    SecretKey key{};
+    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
+        return std::nullopt;
+
+    const std::string name = QFile::encodeName(path).toStdString();
+    std::string temporary = name + ".XXXXXX";
+    bool linked = false;
+    int linkError = 0;
+    {
+        KeyFd fd(::mkstemp(temporary.data()));  // mkstemp creates the file 0600
+        if (fd.get() >= 0) {
+            if (WriteExactly(fd.get(), key.data(), key.size()) && ::fsync(fd.get()) == 0) {
+                linked = ::link(temporary.c_str(), name.c_str()) == 0;
+                linkError = linked ? 0 : errno;
+            }
+            ::unlink(temporary.c_str());
+        }
+    }
+    OPENSSL_cleanse(key.data(), key.size());
+    if (!linked && linkError != EEXIST)
+        return std::nullopt;
+    // Also when another process won the race: everybody uses the key that carries the final name.
+    return ReadSecretKey(path);
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// The send dialog's side of the mail store: fields and lists to and from Mail.info.
+#include "plugins/email/dialog/CEmail2Dlg.h"
+
+#include "platform/dialogs/MessageBox.h"
+#include "plugins/email/dialog/RecentLists.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace email {
+
+int CEmail2Dlg::EnsureMailStore()
+{
+    return m_store.ensure() ? 1 : 0;
+}
+
+void CEmail2Dlg::LoadMailSettings()
+{
+    emailstore::MailSettings stored;
+    m_store.load(&stored);  // after an error, what was read stays
+    m_servers = stored.servers;
+    FillServerBox(*m_serverBox, m_servers);
+    m_recents = stored.recents;
+    FillRecipientBox(*m_recipientBox, m_recents, Text("EmailRemoveALL"));
+    m_senderName = stored.senderName;
+    m_account = stored.account;
+    m_password = stored.password;
+    {
+        const QSignalBlocker blocker(m_serverBox);
+        m_serverBox->setEditText(stored.serverText);
+    }
+    if (stored.port)
+        m_port = *stored.port;
+}
+
+void CEmail2Dlg::SaveMailSettings()
+{
+    emailstore::MailSettings settings;
+    settings.senderName = m_senderName;
+    settings.account = m_account;
+    settings.password = m_password;
+    settings.serverText = m_serverBox->currentText();
+    settings.port = m_port;
+    settings.servers = m_servers;
+    settings.recents = m_recents;
+    m_store.save(settings);
+}
+
+void CEmail2Dlg::OnRecipientSelChange(int index)
+{
+    if (index != m_recipientBox->count() - 1 || m_recents.isEmpty())
+        return;
+    if (!m_store.clearRecent()) {
+        platform::MessageBoxRequest request;
+        request.owner = this;
+        request.text = Text("EmailDeleteFailureTip");
+        platform::ShowMessageBox(request);
+        return;
+    }
+    m_recents.clear();
+    const QSignalBlocker blocker(m_recipientBox);
+    m_recipientBox->clear();
+    m_recipientBox->clearEditText();
+}
+
+}  // namespace email

@@ -1,0 +1,156 @@
+#include "plugins/email/mailkit/SmtpConnection.h"
+
+#include "plugins/email/mailkit/AttachmentCheck.h"
+#include "plugins/email/mailkit/MimeStream.h"
+
+#include <QFile>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace mailkit {
+namespace {
+
+struct RecipientListFree
+{
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using RecipientList = std::unique_ptr<curl_slist, RecipientListFree>;
+
+size_t ReadMessage(char* buffer, size_t size, size_t count, void* stream)
+{
+    auto* mime = static_cast<MimeStream*>(stream);
+    const size_t got = mime->read(buffer, size * count);
+    return got == 0 && mime->failed() ? CURL_READFUNC_ABORT : got;
+}
+
+bool IsHostCharacter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+        || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char('-');
+}
+
+bool IsIpv6Character(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('F')) || c == QLatin1Char(':') || c == QLatin1Char('.');
+}
+
+std::string Bracketed(const QString& address)
+{
+    return '<' + address.toStdString() + '>';
+}
+
+}  // namespace
+
+int FromCurlCode(int curlCode)
+{
+    if (curlCode == CURLE_OK)
+        return kMailOk;
+    if (curlCode == CURLE_LOGIN_DENIED)
+        return kLoginRefused;
+    return kTransportBase + curlCode;
+}
+
+bool IsValidSmtpHost(const QString& host)
+{
+    if (host.size() > 2 && host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        return std::all_of(host.begin() + 1, host.end() - 1, IsIpv6Character);
+    return !host.isEmpty() && host.size() <= 253 && !host.startsWith(QLatin1Char('-'))
+        && std::all_of(host.begin(), host.end(), IsHostCharacter);
+}
+
+SmtpConnection::SmtpConnection(SmtpSecurity security) : m_security(std::move(security)) {}
+
+SmtpConnection::~SmtpConnection()
+{
+    disconnect();
+}
+
+void SmtpConnection::disconnect()
+{
+    if (m_curl)
+        curl_easy_cleanup(static_cast<CURL*>(m_curl));  // ends an open conversation with QUIT
+    m_curl = nullptr;
+    m_connected = false;
+}
+
+MailOutcome SmtpConnection::connect(const QString& host, int port, const QString& account, const QString& password)
+{
+    m_ready = false;
+    if (!IsValidSmtpHost(host))
+        return {kInvalidHost};
+    if (port < 1 || port > 65535)
+        return {kInvalidPort};
+    m_url = "smtp://" + host.toStdString() + ':' + std::to_string(port);
+    m_account = account.toStdString();
+    m_password = password.toStdString();
+    m_ready = true;
+    return {};
+}
+
+MailOutcome SmtpConnection::send(const MailMessage& message)
+{
+    if (!m_ready)
+        return {kNotConnected};
+    MimeStream stream;
+    if (const MailOutcome composed = MimeStream::Compose(message, &stream); !composed.ok())
+        return composed;
+    if (const MailOutcome files = CheckAttachments(message.attachments()); !files.ok())
+        return files;
+
+    if (!m_curl)
+        m_curl = curl_easy_init();
+    CURL* curl = static_cast<CURL*>(m_curl);
+    if (!curl)
+        return {kTransportBase + CURLE_FAILED_INIT};
+    curl_easy_reset(curl);
+
+    RecipientList recipients;
+    for (const MailAddress& to : message.recipients()) {
+        curl_slist* grown = curl_slist_append(recipients.get(), Bracketed(to.address).c_str());
+        if (!grown)
+            return {kTransportBase + CURLE_OUT_OF_MEMORY};
+        recipients.release();
+        recipients.reset(grown);
+    }
+    const std::string from = Bracketed(message.sender().address);
+    const std::string extraCa = QFile::encodeName(m_security.extraCaFile).toStdString();
+
+    curl_easy_setopt(curl, CURLOPT_URL, m_url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    if (!m_bindAddress.empty())
+        curl_easy_setopt(curl, CURLOPT_INTERFACE, m_bindAddress.c_str());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_timeoutMs));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>((m_timeoutMs + 999) / 1000));
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, m_security.allowPlainText ? CURLUSESSL_TRY : CURLUSESSL_ALL);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!extraCa.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, extraCa.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, "/etc/ssl/certs");
+    }
+    curl_easy_setopt(curl, CURLOPT_USERNAME, m_account.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, m_password.c_str());
+    curl_easy_setopt(curl, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.get());
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadMessage);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &stream);
+
+    const CURLcode result = curl_easy_perform(curl);
+    // The options point at locals: the handle must not keep them past this call.
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
+    curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
+    m_connected = result == CURLE_OK;
+    if (!m_connected)
+        disconnect();
+    return {FromCurlCode(result)};
+}
+
+}  // namespace mailkit

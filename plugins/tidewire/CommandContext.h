@@ -1,0 +1,54 @@
+#pragma once
+// Everything a device command works with: the service objects from the broker, the language snapshot it
+// started with, the user interface, its stop request, the link clock, and the port settings the plug-in
+// keeps between commands.
+#include "LanguageCopy.h"
+#include "PluginUi.h"
+
+#include "app/data/deviceframes/LinkClock.h"
+
+#include "PortSettings.h"
+
+#include <optional>
+#include <stop_token>
+#include <string>
+
+class DBClass;
+class Hearthkit;
+class IRelaymint;
+class Serial;
+
+namespace tidewire {
+
+struct DeviceServices
+{
+    IRelaymint* broker = nullptr;
+    DBClass* db = nullptr;
+    Hearthkit* system = nullptr;
+    Serial* serial = nullptr;
+};
+
+// The port settings last taken from the broker; none before the first connection.
+struct PortState
+{
+    std::optional<PortSettings> settings;
+};
+
+struct CommandContext
+{
+    DeviceServices services;
+    LanguageSnapshot language;
+    PluginUi& ui;
+    std::stop_token stop;
+    const DeviceFrames::LinkClock& clock;
+    PortState& port;
+
+    QString Text(const std::string& key) const { return languageText(*language, key); }
+    // A box with the texts of both keys.
+    void Message(const std::string& textKey, const std::string& captionKey) const
+    {
+        ui.MessageBox(Text(textKey), Text(captionKey));
+    }
+};
+
+}  // namespace tidewire

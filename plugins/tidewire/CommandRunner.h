@@ -1,0 +1,36 @@
+#pragma once
+// One device command at a time: a command runs on a thread of its own (or on the calling thread) only
+// while no other runs. Stopping asks the running command to stop and waits for its thread, keeping the
+// caller's events moving meanwhile, so a command waiting for the user-interface thread can finish.
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <stop_token>
+#include <thread>
+
+namespace tidewire {
+
+class CommandRunner
+{
+public:
+    CommandRunner() = default;
+    ~CommandRunner();
+    CommandRunner(const CommandRunner&) = delete;
+    CommandRunner& operator=(const CommandRunner&) = delete;
+
+    bool IsBusy() const { return m_busy; }
+    // Starts the body on a new thread; false (and nothing started) while a command runs.
+    bool Start(std::function<void(std::stop_token)> body);
+    // Runs the body on the calling thread; false while a command runs.
+    bool RunHere(const std::function<void()>& body);
+    // Asks the running command to stop and joins its thread, calling `pump` while it waits.
+    void StopAndJoin(const std::function<void()>& pump);
+    // Waits until no command runs, calling `pump` meanwhile; false when the limit passed first.
+    bool WaitIdle(std::chrono::milliseconds limit, const std::function<void()>& pump);
+
+private:
+    std::atomic<bool> m_busy{false};
+    std::jthread m_thread;
+};
+
+}  // namespace tidewire

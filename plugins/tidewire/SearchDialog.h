@@ -1,0 +1,41 @@
+#pragma once
+// CAutoCheckDlg: shown while the serial ports are searched for the device. No caption: the upper part of
+// the check picture with one status line over it, green while trying or when found, red when nothing
+// answered; each status replaces the previous one.
+#include "platform/messaging/MessageTarget.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+
+namespace platform {
+class DrawContext;
+}
+
+namespace tidewire {
+
+class CAutoCheckDlg final : public QDialog, public platform::MessageTarget
+{
+public:
+    CAutoCheckDlg();
+
+    intptr_t OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void ShowStatus(const QString& text, bool ok);
+
+    const QString& StatusText() const { return m_text; }
+    bool StatusOk() const { return m_ok; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_picture;
+    QString m_text;
+    bool m_ok = true;
+};
+
+// Draws the picture's upper part (full width, height less 50 rows) at the top left and the status line at
+// (10, 20) in Arial 15, green (0, 128, 0) when ok, else red; a missing picture leaves a plain background.
+void DrawSearchStatus(platform::DrawContext& dc, const QImage& picture, const QString& text, bool ok);
+
+}  // namespace tidewire

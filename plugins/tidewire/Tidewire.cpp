@@ -1,0 +1,212 @@
+#include "Tidewire.h"
+
+#include "ToolbarStrip.h"
+#include "Workers.h"
+
+#include "platform/library/SharedLibrary.h"
+
+#include "CIDataIO.h"
+#include "DBClass.h"
+#include "Hearthkit.h"
+#include "IRelaymint.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <mutex>
+#include <vector>
+
+namespace tidewire {
+
+namespace {
+
+void pumpEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Brokers live as long as the process and are never freed; they stay reachable here.
+void keepBroker(IRelaymint* broker)
+{
+    static auto* const brokers = new std::vector<IRelaymint*>();  // never destroyed, so never unreachable
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    brokers->push_back(broker);
+}
+
+_ItemName namedItem(const std::string& name, const LanguageCopy& language)
+{
+    return _ItemName{name, language.text(name)};
+}
+
+}  // namespace
+
+Tidewire::Tidewire()
+{
+    CreateInstanceObject(&m_services.broker);
+    if (m_services.broker) {
+        keepBroker(m_services.broker);
+        m_services.broker->GetCoreObject(&m_services.serial);
+        m_services.broker->GetDBObject(&m_services.db);
+        m_services.broker->GetSystemObject(&m_services.system);
+    }
+}
+
+Tidewire::~Tidewire()
+{
+    Shutdown();
+}
+
+_ItemName Tidewire::GetInfo()
+{
+    return namedItem(kPluginName, m_language);
+}
+
+void Tidewire::GetMenuInfo(_PluginMenuInfo* info)
+{
+    if (!info)
+        return;
+    int buttons = 0;
+    for (std::size_t i = 0; i < kItems.size(); ++i) {
+        info->inMenu[i] = kItems[i].inMenu;
+        info->onToolbar[i] = kItems[i].onToolbar;
+        buttons += kItems[i].onToolbar ? 1 : 0;
+    }
+    info->itemCount = static_cast<int>(kItems.size());
+    info->toolbarButtonCount = buttons;
+}
+
+_ItemName Tidewire::GetItem(int index)
+{
+    if (index < 0 || index >= static_cast<int>(kItems.size()))
+        return {};
+    return namedItem(kItems[static_cast<std::size_t>(index)].name, m_language);
+}
+
+void Tidewire::Execute(std::string itemName)
+{
+    const std::optional<Item> item = itemNamed(itemName);
+    if (!item)
+        return;
+    if (m_runner.IsBusy()) {
+        Ui().MessageBox(m_language.text("DeviceBusy"), m_language.text("pTip"));
+        return;
+    }
+    switch (*item) {
+    case Item::UserInfo:
+    case Item::Register:
+        if (IsCardSourceOpen())
+            RunOnThisThread("NoFunction");  // the open card's patient record: not part of this plug-in yet
+        else
+            StartWorker(&PatientWorker);
+        break;
+    case Item::Download:
+        if (m_services.db)
+            m_services.db->GetSystemSettings(&m_settings);
+        StartWorker(&DownloadWorker);
+        break;
+    case Item::DeviceTime: StartWorker(&DeviceTimeWorker); break;
+    case Item::Time: StartWorker(&TimeWorker); break;
+    case Item::CreateArchive: StartWorker(&CreateArchiveWorker); break;
+    case Item::OpenArchive: RunOnThisThread("NoFunction"); break;  // the open-archive dialog: not yet
+    }
+}
+
+void Tidewire::GetBitmap(QImage* strip)
+{
+    if (strip)
+        *strip = DrawToolbarStrip();
+}
+
+void Tidewire::Reserved(void*)
+{
+}
+
+void Tidewire::Uninitialize()
+{
+    Shutdown();
+}
+
+void Tidewire::SetLanguage(LanguageMap* table)
+{
+    if (!table)
+        return;
+    m_language.replace(*table);
+    if (m_services.broker)
+        m_services.broker->SetLanguage(table);
+}
+
+void Tidewire::SetParent(QWidget* mainFrame, QPaintDevice* dc)
+{
+    m_mainFrame = mainFrame;
+    m_dc = dc;
+    Ui().SetMainFrame(mainFrame);
+}
+
+void Tidewire::Initialize(QString* splashLine)
+{
+    m_ports.clear();
+    if (m_services.system)
+        m_services.system->GetComPorts(&m_ports);
+    if (splashLine) {
+        QString ports;
+        for (const QString& port : m_ports)
+            ports += QLatin1Char(':') + port;
+        *splashLine = QStringLiteral("Initialize ") + ports;
+    }
+    if (!m_services.broker)
+        return;
+    m_services.broker->SetMode(1);
+    m_services.broker->SetOwnerWnd(m_mainFrame);
+    m_services.broker->GetSystemObject(&m_services.system);
+    m_services.broker->GetCoreObject(&m_services.serial);
+    m_services.broker->GetDBObject(&m_services.db);
+    if (m_services.db)
+        m_services.db->SetAutoDetect(1);
+}
+
+bool Tidewire::WaitIdle(std::chrono::milliseconds limit)
+{
+    return m_runner.WaitIdle(limit, pumpEvents);
+}
+
+PluginUi& Tidewire::Ui()
+{
+    if (!m_ui) {
+        m_ui = std::make_unique<PluginUi>();
+        m_ui->SetMainFrame(m_mainFrame);
+    }
+    return *m_ui;
+}
+
+bool Tidewire::IsCardSourceOpen() const
+{
+    auto* const* source = static_cast<CIDataIO* const*>(platform::SharedLibrary::programSymbol("gpData"));
+    return source && *source && (*source)->IsSDCard() != 0;
+}
+
+void Tidewire::StartWorker(void (*body)(CommandContext&))
+{
+    PluginUi& ui = Ui();
+    LanguageSnapshot language = m_language.snapshot();
+    m_runner.Start([this, body, &ui, language](std::stop_token stop) {
+        CommandContext context{m_services, language, ui, stop, DeviceFrames::systemLinkClock(), m_port};
+        body(context);
+    });
+}
+
+void Tidewire::RunOnThisThread(const char* missingKey)
+{
+    PluginUi& ui = Ui();
+    m_runner.RunHere([&] { ui.MessageBox(m_language.text(missingKey), QString()); });
+}
+
+void Tidewire::Shutdown()
+{
+    if (m_ui)
+        m_ui->BeginShutdown();
+    m_runner.StopAndJoin(pumpEvents);
+    m_ui.reset();
+}
+
+}  // namespace tidewire

@@ -1,0 +1,60 @@
+#pragma once
+// The device plug-in object: a thin answer to the plug-in contract over the parts that do the work (the
+// item table, the language copy, the command runner, the user-interface bridge and the device commands).
+#include "CommandContext.h"
+#include "CommandRunner.h"
+#include "LanguageCopy.h"
+#include "PluginItems.h"
+#include "PluginUi.h"
+
+#include "IKernelPluginLayer.h"
+#include "SystemSettings.h"
+
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+
+namespace tidewire {
+
+class Tidewire final : public IKernelPluginLayer
+{
+public:
+    Tidewire();
+    ~Tidewire();
+    Tidewire(const Tidewire&) = delete;
+    Tidewire& operator=(const Tidewire&) = delete;
+
+    _ItemName GetInfo() override;
+    void GetMenuInfo(_PluginMenuInfo* info) override;
+    _ItemName GetItem(int index) override;
+    void Execute(std::string itemName) override;
+    void GetBitmap(QImage* strip) override;
+    void Reserved(void* unused) override;
+    void Uninitialize() override;
+    void SetLanguage(LanguageMap* table) override;
+    void SetParent(QWidget* mainFrame, QPaintDevice* dc) override;
+    void Initialize(QString* splashLine) override;
+
+    // Waits until no device command runs, keeping the user-interface thread's events moving.
+    bool WaitIdle(std::chrono::milliseconds limit);
+
+private:
+    PluginUi& Ui();
+    bool IsCardSourceOpen() const;
+    void StartWorker(void (*body)(CommandContext&));
+    void RunOnThisThread(const char* missingKey);
+    void Shutdown();
+
+    DeviceServices m_services;
+    LanguageCopy m_language;
+    QStringList m_ports;
+    QWidget* m_mainFrame = nullptr;
+    QPaintDevice* m_dc = nullptr;
+    SystemSettings m_settings;
+    PortState m_port;
+    std::unique_ptr<PluginUi> m_ui;  // made on the user-interface thread at its first use
+    CommandRunner m_runner;
+};
+
+}  // namespace tidewire

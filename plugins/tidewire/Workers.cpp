@@ -1,0 +1,90 @@
+#include "Workers.h"
+
+#include "ClockCommands.h"
+#include "CommandContext.h"
+#include "DeviceCommands.h"
+#include "DeviceSession.h"
+
+#include "DBClass.h"
+
+#include <functional>
+
+namespace tidewire {
+
+namespace {
+
+// Searches the ports first when automatic detection is on; false ends the command (the search dialog has
+// shown why).
+bool AutoDetectStep(CommandContext& context, DeviceCommands& commands)
+{
+    DBClass* db = context.services.db;
+    if (!db)
+        return false;
+    if (db->GetAutoDetect() == 0)
+        return true;
+    if (!commands.ProbePorts())
+        return false;
+    db->SetAutoDetect(0);
+    return true;
+}
+
+// Runs the body with the port closed behind it and any exception reported under errorKey.
+void Guarded(CommandContext& context, const char* errorKey, const std::function<void(DeviceCommands&)>& body)
+{
+    DeviceSession session(context.services);
+    DeviceCommands commands(context);
+    try {
+        if (AutoDetectStep(context, commands))
+            body(commands);
+    } catch (...) {
+        context.Message(errorKey, "");
+    }
+}
+
+}  // namespace
+
+void DeviceTimeWorker(CommandContext& context)
+{
+    Guarded(context, "GetDeivceTimeErr", [&](DeviceCommands& commands) { ShowDeviceTime(context, commands); });
+}
+
+void TimeWorker(CommandContext& context)
+{
+    Guarded(context, "SynchronizationTimeErr",
+            [&](DeviceCommands& commands) { SyncDeviceTime(context, commands); });
+}
+
+void DownloadWorker(CommandContext& context)
+{
+    Guarded(context, "DownloadErr", [&](DeviceCommands& commands) {
+        uint32_t identity = commands.ReadDeviceId();
+        if (identity != FAMILY_B_ID)
+            identity = commands.ReadDeviceId();
+        if (identity == 0) {
+            context.Message("DownloadErr", "");
+            return;
+        }
+        // The memory-image downloads of both families are not part of this plug-in yet.
+        context.Message("NoFunction", "");
+    });
+}
+
+void CreateArchiveWorker(CommandContext& context)
+{
+    Guarded(context, "DownloadErr", [&](DeviceCommands& commands) {
+        commands.ReadDeviceId();
+        // Creating an archive from the device is not part of this plug-in yet.
+        context.Message("NoFunction", "");
+    });
+}
+
+void PatientWorker(CommandContext& context)
+{
+    Guarded(context, "NoFunction", [&](DeviceCommands& commands) {
+        commands.ReadDeviceId();
+        // The patient record of the device is not part of this plug-in yet.
+        context.Message("NoFunction", "");
+    });
+}
+
+}  // namespace tidewire

@@ -1,0 +1,131 @@
+// The frame link over a real serial object, against the simulated device on a pseudo-terminal.
+#include "app/data/deviceframes/FrameLink.h"
+#include "tests/support/FakeLinkClock.h"
+#include "tests/support/devicesim/DeviceSim.h"
+
+#include "Serial.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using DeviceFrames::ReplyStatus;
+using devicesim::Fault;
+using devicesim::FaultRule;
+using namespace std::chrono_literals;
+
+struct SerialDeleter
+{
+    void operator()(Serial* serial) const { FreeCoreObject(&serial); }
+};
+
+class FrameLinkTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.isRunning());
+        Serial* made = nullptr;
+        CreateCoreObject(&made);
+        serial.reset(made);
+        ASSERT_NE(made, nullptr);
+        PortSettings settings;
+        settings.comIndex = QString::fromStdString(sim.path());
+        settings.baud = 9600;
+        serial->SetPortSettings(settings);
+        ASSERT_TRUE(serial->Open());
+    }
+
+    devicesim::DeviceSim sim;
+    std::unique_ptr<Serial, SerialDeleter> serial;
+    testsupport::FakeLinkClock clock{100ms};
+};
+
+struct ReplyCase
+{
+    const char* name;
+    FaultRule rule;
+    ReplyStatus status;
+    std::chrono::milliseconds clockStep = 10ms;  // a coarse step lets a silent wait end after two reads
+};
+
+class LinkReplies : public FrameLinkTest, public testing::WithParamInterface<ReplyCase>
+{
+};
+
+TEST_P(LinkReplies, AreJudgedWholeAndTheLinkRecovers)
+{
+    sim.addFault(GetParam().rule);
+    testsupport::FakeLinkClock stepping(GetParam().clockStep);
+    DeviceFrames::FrameLink link(*serial, stepping);
+    const DeviceFrames::Reply reply = link.exchange(1, 10, {}, 3000ms);
+    EXPECT_EQ(reply.status, GetParam().status);
+    if (reply.ok())
+        EXPECT_EQ(reply.payload, (std::vector<uint8_t>{0x02, 0x00, 0x00, 0x01}));
+    else
+        EXPECT_TRUE(reply.payload.empty());
+
+    // Nothing of a bad reply is left behind for the next request.
+    const DeviceFrames::Reply next = link.exchange(1, 5, {}, 3000ms);
+    ASSERT_EQ(next.status, ReplyStatus::Ok);
+    EXPECT_EQ(next.payload.size(), 6u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameLink, LinkReplies,
+    testing::Values(ReplyCase{"Clean", {Fault::Silence, 9, 9}, ReplyStatus::Ok},
+                    ReplyCase{"GarbageBefore", {Fault::GarbageBefore, 1, 10, 1, false, 40}, ReplyStatus::Ok},
+                    ReplyCase{"Drip", {Fault::Drip, 1, 10, 1, false, 20}, ReplyStatus::Ok},
+                    ReplyCase{"Silence", {Fault::Silence, 1, 10}, ReplyStatus::NoReply, 1500ms},
+                    ReplyCase{"WrongCommand", {Fault::WrongCommand, 1, 10}, ReplyStatus::WrongCommand},
+                    ReplyCase{"WrongSub", {Fault::WrongSub, 1, 10}, ReplyStatus::WrongSub},
+                    ReplyCase{"BadChecksum", {Fault::BadChecksum, 1, 10}, ReplyStatus::BadChecksum},
+                    ReplyCase{"BadEnd", {Fault::BadEnd, 1, 10}, ReplyStatus::BadEnd},
+                    ReplyCase{"Truncated", {Fault::Truncate, 1, 10, 1, false, 7}, ReplyStatus::Truncated},
+                    ReplyCase{"LengthFFFF", {Fault::LengthHuge, 1, 10}, ReplyStatus::TooLong}),
+    [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FrameLinkTest, SilenceEndsWhenTheInjectedClockPassesTheTimeOut)
+{
+    sim.addFault({Fault::Silence, 1, 5});
+    testsupport::FakeLinkClock slow(1500ms);
+    DeviceFrames::FrameLink link(*serial, slow);
+    EXPECT_EQ(link.receive(1, 5, 3000ms).status, ReplyStatus::NoReply);  // nothing was asked: nothing comes
+    EXPECT_GE(slow.elapsed(), 3000ms);
+    EXPECT_LE(slow.elapsed(), 4500ms);  // one reading at the start and one after each empty read
+}
+
+TEST_F(FrameLinkTest, ShortRequestsGoOutInOneWriteAndLongOnesByteByByteWithProgress)
+{
+    struct Progress final : DeviceFrames::SendProgress
+    {
+        void started(int length) override { range = length; }
+        void byteWritten(int position) override { positions.push_back(position); }
+        int range = 0;
+        std::vector<int> positions;
+    };
+    DeviceFrames::FrameLink link(*serial, clock);
+    Progress progress;
+    const std::vector<uint8_t> sixteen(16, 0x0A);
+    ASSERT_TRUE(link.send(2, 9, sixteen, &progress));
+    EXPECT_EQ(clock.pauses(), 1);
+    EXPECT_EQ(clock.paused(), 40ms);
+    EXPECT_EQ(progress.range, 0);
+
+    const std::vector<uint8_t> seventeen(17, 0x11);
+    ASSERT_TRUE(link.send(2, 9, seventeen, &progress));
+    EXPECT_EQ(progress.range, 17);
+    ASSERT_EQ(progress.positions.size(), 24u);
+    EXPECT_EQ(progress.positions.front(), -6);
+    EXPECT_EQ(progress.positions.back(), 17);
+    EXPECT_EQ(clock.paused(), 40ms + 24 * 41ms);
+
+    ASSERT_TRUE(sim.waitForRequests(2, 5s));
+    const std::vector<devicesim::RequestRecord> log = sim.requests();
+    EXPECT_EQ(log[0].bytes, DeviceFrames::encodeFrame(2, 9, sixteen));  // 0A passes untranslated
+    EXPECT_EQ(log[1].bytes, DeviceFrames::encodeFrame(2, 9, seventeen));
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// Opens a generated archive of three years of days (with a running day and its detail records) through the
+// archive reader, alone and followed by the first use of every series, beside a plain read of the file's bytes. The archive is written once into a temporary folder.
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "app/data/archive/ArchiveReader.h"
+#include "tools/demo-card/DemoArchive.h"
+
+namespace {
+
+constexpr int kThreeYears = 1096;
+
+struct ArchiveData
+{
+    QTemporaryDir folder;
+    std::filesystem::path file;
+
+    ArchiveData()
+    {
+        demo::DemoArchiveOptions options;
+        options.days = kThreeYears;
+        options.lastDay = QDate(2014, 6, 30);
+        file = std::filesystem::path(folder.path().toStdString()) / "ARCHIVE.USR";
+        demo::DemoArchive(options).write(file);
+    }
+};
+
+const ArchiveData& Data()
+{
+    static const ArchiveData data;
+    return data;
+}
+
+void OpenThroughTheArchiveReader(benchmark::State& state)
+{
+    const QString path = QString::fromStdString(Data().file.string());
+    Archive::ArchiveOpenOptions options;
+    options.selectFrom = QDate(2000, 1, 1);
+    options.selectTo = QDate(2127, 12, 31);
+    Archive::ArchiveDayModel days;
+    for (auto _ : state) {
+        if (!Archive::OpenArchive(path, options, days, nullptr).ok()) {
+            state.SkipWithError("the archive does not open");
+            return;
+        }
+        benchmark::DoNotOptimize(days.Days().data());
+    }
+    state.counters["days"] = days.DayCount();
+}
+BENCHMARK(OpenThroughTheArchiveReader)->Unit(benchmark::kMillisecond);
+
+// An open followed by the first use of every day's series (a day's channel blocks are read at that use).
+void OpenAndReadEverySeries(benchmark::State& state)
+{
+    const QString path = QString::fromStdString(Data().file.string());
+    Archive::ArchiveOpenOptions options;
+    options.selectFrom = QDate(2000, 1, 1);
+    options.selectTo = QDate(2127, 12, 31);
+    Archive::ArchiveDayModel days;
+    size_t items = 0;
+    for (auto _ : state) {
+        if (!Archive::OpenArchive(path, options, days, nullptr).ok()) {
+            state.SkipWithError("the archive does not open");
+            return;
+        }
+        items = 0;
+        for (const Archive::ArchiveDay& day : days.Days())
+            items += day.Runs().size() + day.Leak().items.size() + day.Snore().items.size() +
+                     day.Apneas().items.size() + day.Hypopneas().items.size() + day.Detail().Count();
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(OpenAndReadEverySeries)->Unit(benchmark::kMillisecond);
+
+// The floor for an open: one plain read of the file's bytes into a buffer that is kept.
+void ReadTheArchiveBytes(benchmark::State& state)
+{
+    const std::filesystem::path& file = Data().file;
+    std::vector<char> buffer;
+    for (auto _ : state) {
+        std::ifstream in(file, std::ios::binary);
+        buffer.resize(std::filesystem::file_size(file));
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.counters["bytes"] = static_cast<double>(buffer.size());
+}
+BENCHMARK(ReadTheArchiveBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

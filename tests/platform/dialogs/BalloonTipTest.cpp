@@ -1,0 +1,57 @@
+// The balloon tip window on the offscreen platform.
+#include "platform/dialogs/BalloonTip.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QWidget* ShownBalloon()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::ToolTip)
+            return window;
+    return nullptr;
+}
+
+TEST(BalloonTip, ShowsOneBalloonAtThePointUntilClickedOrReplaced)
+{
+    QWidget owner;
+    owner.show();
+    platform::ShowBalloonTip({&owner, QStringLiteral("First"), platform::BalloonIcon::Warning, QPoint(300, 200)});
+    ASSERT_TRUE(platform::IsBalloonTipShowing());
+    QWidget* first = ShownBalloon();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->x(), 300);
+    EXPECT_EQ(first->y() + first->height() / 2, 200);
+    EXPECT_FALSE(first->findChildren<QLabel*>().isEmpty());
+
+    platform::ShowBalloonTip({&owner, QStringLiteral("Second"), platform::BalloonIcon::Error, QPoint(10, 10)});
+    QApplication::processEvents();
+    int shown = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        shown += window->isVisible() && window->windowType() == Qt::ToolTip;
+    EXPECT_EQ(shown, 1);
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(ShownBalloon(), &press);
+    QApplication::processEvents();
+    EXPECT_FALSE(platform::IsBalloonTipShowing());
+}
+
+TEST(BalloonTip, ARecorderTakesTheBalloonInstead)
+{
+    std::vector<QString> texts;
+    const platform::ScopedBalloonTipRecorder recorder(
+        [&](const platform::BalloonTipRequest& request) { texts.push_back(request.text); });
+    platform::ShowBalloonTip({nullptr, QStringLiteral("Recorded"), platform::BalloonIcon::Information, QPoint()});
+    EXPECT_EQ(texts, std::vector<QString>{QStringLiteral("Recorded")});
+    EXPECT_FALSE(platform::IsBalloonTipShowing());
+}
+
+}  // namespace

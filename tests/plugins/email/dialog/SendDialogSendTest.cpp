@@ -1,0 +1,142 @@
+// Sending from the dialog through a real SMTP server, with the lists' bookkeeping afterwards.
+#include "SendDialogFixture.h"
+#include "platform/profile/ProfileFile.h"
+#include "tests/support/SmtpTestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+namespace emailtests {
+namespace {
+
+using testsupport::SmtpTestServer;
+
+const QString kAccount = QStringLiteral("sender@example.org");
+const QString kPassword = QStringLiteral("right");
+
+class SendDialogSendTest : public SendDialogFixture
+{
+protected:
+    SendDialogSendTest()
+        : server(QStringLiteral(QUILLON_SMTP_SERVER_SCRIPT), serverFolder.path(), SmtpTestServer::Mode::StartTls,
+                 kAccount, kPassword)
+    {
+        const QString profile = QDir(system->GetUserDataFolder()).filePath(QStringLiteral("Config/Email.INI"));
+        QDir().mkpath(QFileInfo(profile).absolutePath());
+        platform::WriteProfileString(profile, QStringLiteral("Email"), QStringLiteral("ExtraCaFile"), server.caFile());
+    }
+
+    void StoreSender(const QString& password, QStringList recents)
+    {
+        emailstore::MailSettings settings;
+        settings.account = kAccount;
+        settings.password = password;
+        settings.serverText = QStringLiteral("127.0.0.1");
+        settings.port = server.port();
+        settings.servers = {{QStringLiteral("smtp.example.org"), 587}, {QStringLiteral("127.0.0.1"), 1}};
+        settings.recents = std::move(recents);
+        ASSERT_TRUE(Store().save(settings));
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(files.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    QByteArray MailFile() const
+    {
+        QFile file(Store().paths().file);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir serverFolder;
+    QTemporaryDir files;
+    SmtpTestServer server;
+};
+
+TEST_F(SendDialogSendTest, ASendDeliversAndMovesServerAndRecipientToTheTop)
+{
+    ASSERT_GT(server.port(), 0);
+    const QStringList recents = {"r0@example.org", "r1@example.org", "r2@example.org", "r3@example.org"};
+    StoreSender(kPassword, recents);
+    auto dialog = OpenDialog();
+    auto* recipients = Control<QComboBox>(*dialog, "23029");
+    recipients->setEditText(QStringLiteral(" r3@example.org "));
+    Control<QLineEdit>(*dialog, "23025")->setText(QString::fromUtf8("Bericht für Zoë"));
+    Control<QPlainTextEdit>(*dialog, "23026")->setPlainText(QString::fromUtf8("Grüße\n.dot line"));
+    pickedFiles = {WriteFile(QStringLiteral("b, part; two.bin"), "second"), WriteFile(QStringLiteral("A.bin"), "first")};
+    Control<QPushButton>(*dialog, "23028")->click();
+    Control<QPushButton>(*dialog, "23028")->click();
+
+    Control<QPushButton>(*dialog, "23038")->click();
+    EXPECT_EQ(shownMessages, QStringList{QStringLiteral("T:EmailSendSuccess")});
+    const auto data = server.events(QStringLiteral("DATA"));
+    ASSERT_EQ(data.size(), 1u);
+    const QJsonArray parts = data[0].value(QStringLiteral("parts")).toArray();
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_EQ(parts[1].toObject().value(QStringLiteral("filename")).toString(), QStringLiteral("A.bin"));
+    EXPECT_EQ(parts[2].toObject().value(QStringLiteral("filename")).toString(), QStringLiteral("b, part; two.bin"));
+    EXPECT_EQ(data[0].value(QStringLiteral("subject")).toString(), QString::fromUtf8("Bericht für Zoë"));
+    EXPECT_EQ(data[0].value(QStringLiteral("to")).toString(), QStringLiteral("r3@example.org"));
+
+    const QStringList moved = {"r3@example.org", "r0@example.org", "r1@example.org", "r2@example.org"};
+    EXPECT_EQ(BoxEntries(recipients), moved + QStringList{QStringLiteral("T:EmailRemoveALL")});
+    EXPECT_EQ(BoxEntries(Control<QComboBox>(*dialog, "23023")), QStringList({"127.0.0.1", "smtp.example.org"}));
+    emailstore::MailSettings stored;
+    ASSERT_TRUE(Store().load(&stored));
+    EXPECT_EQ(stored.recents, moved);
+    ASSERT_EQ(stored.servers.size(), 2u);
+    EXPECT_EQ(stored.servers[0].host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(stored.servers[0].port, server.port());
+
+    // A second send from the same dialog, to a new recipient.
+    shownMessages.clear();
+    recipients->setEditText(QStringLiteral("new@example.org"));
+    Control<QPushButton>(*dialog, "23038")->click();
+    EXPECT_EQ(shownMessages, QStringList{QStringLiteral("T:EmailSendSuccess")});
+    EXPECT_EQ(recipients->itemText(0), QStringLiteral("new@example.org"));
+    EXPECT_EQ(server.events(QStringLiteral("DATA")).size(), 2u);
+}
+
+TEST_F(SendDialogSendTest, AFirstRecipientGetsTheClearAllEntry)
+{
+    StoreSender(kPassword, {});
+    auto dialog = OpenDialog();
+    auto* recipients = Control<QComboBox>(*dialog, "23029");
+    recipients->setEditText(QStringLiteral("first@example.org"));
+    Control<QPushButton>(*dialog, "23038")->click();
+    EXPECT_EQ(BoxEntries(recipients), QStringList({"first@example.org", "T:EmailRemoveALL"}));
+}
+
+TEST_F(SendDialogSendTest, ARefusedPasswordTriesThreeTimesAndStoresNothing)
+{
+    StoreSender(QStringLiteral("wrong"), {QStringLiteral("r0@example.org")});
+    const QByteArray before = MailFile();
+    auto dialog = OpenDialog();
+    Control<QComboBox>(*dialog, "23029")->setEditText(QStringLiteral("someone@example.org"));
+    Control<QPushButton>(*dialog, "23038")->click();
+    EXPECT_EQ(server.events(QStringLiteral("AUTH_RESULT")).size(), 3u);
+    EXPECT_EQ(shownMessages, QStringList{QStringLiteral("T:EmailLoadFailTip")});
+    EXPECT_EQ(MailFile(), before);
+}
+
+TEST_F(SendDialogSendTest, AnEmptyAttachmentIsRefusedWithItsOwnText)
+{
+    StoreSender(kPassword, {});
+    auto dialog = OpenDialog();
+    Control<QComboBox>(*dialog, "23029")->setEditText(QStringLiteral("someone@example.org"));
+    pickedFiles = {WriteFile(QStringLiteral("empty.bin"), {})};
+    Control<QPushButton>(*dialog, "23028")->click();
+    Control<QPushButton>(*dialog, "23038")->click();
+    EXPECT_EQ(shownMessages, QStringList{QStringLiteral("T:EmailNullAttachmentTip")});
+    EXPECT_TRUE(server.events(QStringLiteral("DATA")).empty());
+}
+
+}  // namespace
+}  // namespace emailtests

@@ -1,0 +1,157 @@
+// The mail kit's text rules: address lists, header encoding, the composed message, hosts and error numbers.
+#include "plugins/email/mailkit/HeaderEncoding.h"
+#include "plugins/email/mailkit/MailAddress.h"
+#include "plugins/email/mailkit/MailError.h"
+#include "plugins/email/mailkit/MimeStream.h"
+#include "plugins/email/mailkit/SmtpConnection.h"
+
+#include <QTemporaryDir>
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace mailkit;
+
+TEST(MailAddressList, SplitsOutsideQuotesTrimsAndDropsEmptyEntries)
+{
+    const auto two = ParseAddressList(QStringLiteral("\"Doe, J\" <j@x.y>; k@z.w"));
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0].name, QStringLiteral("Doe, J"));
+    EXPECT_EQ(two[0].address, QStringLiteral("j@x.y"));
+    EXPECT_EQ(two[1].name, QString());
+    EXPECT_EQ(two[1].address, QStringLiteral("k@z.w"));
+    EXPECT_TRUE(ParseAddressList(QStringLiteral(" ; , ")).empty());
+    EXPECT_EQ(ParseAddressList(QStringLiteral("a@b.c,,d@e.f")).size(), 2u);
+}
+
+TEST(MailAddressList, EnvelopeAddressesRefuseWhatCouldBreakTheCommandLine)
+{
+    EXPECT_TRUE(IsSafeEnvelopeAddress(QStringLiteral("a.b@c.de")));
+    for (const char* bad : {"", "a b@c.de", "a@c.de>\r\nRCPT TO:<x@y.z", "a<b@c.de", "a@c.de\n"})
+        EXPECT_FALSE(IsSafeEnvelopeAddress(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(MailHeaderEncoding, NonAsciiBecomesEncodedWordsAndSpecialsAreQuoted)
+{
+    EXPECT_EQ(EncodeHeaderText(QStringLiteral("Plain subject")), QByteArray("Plain subject"));
+    const QByteArray encoded = EncodeHeaderText(QString::fromUtf8("Grüße – 睡眠レポート"));
+    EXPECT_TRUE(encoded.startsWith("=?utf-8?B?"));
+    EXPECT_FALSE(encoded.contains('\n') && !encoded.contains("\r\n "));
+    EXPECT_EQ(EncodeDisplayName(QStringLiteral("O'Brien, Pat")), QByteArray("\"O'Brien, Pat\""));
+    EXPECT_EQ(EncodeMailbox(QStringLiteral("Pat"), QStringLiteral("p@q.rs")), QByteArray("Pat <p@q.rs>"));
+    EXPECT_TRUE(HasLineBreak(QStringLiteral("a\rb")));
+    EXPECT_TRUE(HasLineBreak(QStringLiteral("a\nb")));
+}
+
+MailMessage SampleMessage()
+{
+    MailMessage message;
+    message.setCharset("utf-8");
+    message.setNormalPriority();
+    message.addRecipients(QStringLiteral("to@example.org"));
+    message.setSubject(QStringLiteral("Report"));
+    message.setTextBody(QStringLiteral("Hello"));
+    message.setSender(QStringLiteral("Sender"), QStringLiteral("from@example.org"));
+    message.setMime(true);
+    message.addRawPart({"text/plain", "base64", "VmVsayBNZWRpY2Fs"});
+    return message;
+}
+
+TEST(MailMimeStream, RefusesLineBreaksInEveryHeaderField)
+{
+    struct Case
+    {
+        const char* what;
+        void (*spoil)(MailMessage&);
+        int expected;
+    };
+    const Case cases[] = {
+        {"subject", [](MailMessage& m) { m.setSubject(QStringLiteral("Hi\r\nBcc: x@y.z")); }, kInvalidHeader},
+        {"sender name", [](MailMessage& m) { m.setSender(QStringLiteral("A\nB"), QStringLiteral("a@b.cd")); },
+         kInvalidHeader},
+        {"sender address", [](MailMessage& m) { m.setSender({}, QStringLiteral("a@b.cd\r\nX: y")); }, kInvalidAddress},
+        {"recipient name", [](MailMessage& m) { m.addRecipients(QStringLiteral("\"E\nF\" <e@f.gh>")); },
+         kInvalidHeader},
+        {"recipient address", [](MailMessage& m) { m.addRecipients(QStringLiteral("e f@g.hi")); }, kInvalidAddress},
+    };
+    for (const Case& c : cases) {
+        MailMessage message = SampleMessage();
+        c.spoil(message);
+        MimeStream stream;
+        EXPECT_EQ(MimeStream::Compose(message, &stream).number, c.expected) << c.what;
+    }
+}
+
+TEST(MailMimeStream, StreamsAttachmentsAsBase64LinesWithCrlf)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("data.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes.append(static_cast<char>(i * 7));
+    file.write(bytes);
+    file.close();
+
+    MailMessage message = SampleMessage();
+    message.addAttachments({file.fileName()});
+    MimeStream stream;
+    ASSERT_TRUE(MimeStream::Compose(message, &stream).ok());
+    const QByteArray text = stream.readAll();
+    EXPECT_FALSE(stream.failed());
+    EXPECT_TRUE(text.contains("X-Priority: 3\r\n"));
+    EXPECT_TRUE(text.contains("filename=\"data.bin\""));
+    EXPECT_TRUE(text.contains(bytes.left(57).toBase64() + "\r\n"));
+    EXPECT_TRUE(text.contains("VmVsayBNZWRpY2Fs\r\n--=_Quillon_"));
+    EXPECT_TRUE(text.endsWith("--\r\n"));
+    EXPECT_FALSE(text.contains("\n\n"));
+    for (const QByteArray& line : text.split('\n'))
+        EXPECT_LE(line.size(), 998);
+}
+
+TEST(MailMimeStream, AnEmptyBodyLeavesOnlyTheOtherParts)
+{
+    MailMessage message = SampleMessage();
+    message.setTextBody(QString());
+    MimeStream stream;
+    ASSERT_TRUE(MimeStream::Compose(message, &stream).ok());
+    const QByteArray text = stream.readAll();
+    EXPECT_FALSE(text.contains("charset=\"utf-8\""));
+    EXPECT_EQ(text.count("\r\n--=_Quillon_"), 2);  // the fixed part and the closing delimiter
+}
+
+TEST(MailMimeStream, AFileThatDisappearsEndsTheStreamAsFailed)
+{
+    MailMessage message = SampleMessage();
+    message.addAttachments({QStringLiteral("/nonexistent/quillon/file.bin")});
+    MimeStream stream;
+    ASSERT_TRUE(MimeStream::Compose(message, &stream).ok());
+    stream.readAll();
+    EXPECT_TRUE(stream.failed());
+}
+
+TEST(SmtpHostCheck, AcceptsNamesAndAddressesOnly)
+{
+    for (const char* good : {"smtp.example.org", "127.0.0.1", "[::1]", "mail-1.example.com"})
+        EXPECT_TRUE(IsValidSmtpHost(QString::fromLatin1(good))) << good;
+    for (const char* bad : {"a.b/x", "u@a.b", "u:p@a.b", "", "a.b c", "-a.b", "a.b?x", "[zz]"})
+        EXPECT_FALSE(IsValidSmtpHost(QString::fromLatin1(bad))) << bad;
+    SmtpConnection connection;
+    EXPECT_EQ(connection.connect(QStringLiteral("a.b/evil"), 25, {}, {}).number, kInvalidHost);
+    EXPECT_EQ(connection.connect(QStringLiteral("a.example"), 0, {}, {}).number, kInvalidPort);
+    EXPECT_EQ(connection.connect(QStringLiteral("a.example"), 65536, {}, {}).number, kInvalidPort);
+    EXPECT_EQ(SmtpConnection().send(SampleMessage()).number, kNotConnected);
+}
+
+TEST(SmtpErrorNumbers, MapLibcurlResults)
+{
+    EXPECT_EQ(FromCurlCode(CURLE_OK), kMailOk);
+    EXPECT_EQ(FromCurlCode(CURLE_LOGIN_DENIED), kLoginRefused);
+    EXPECT_EQ(FromCurlCode(CURLE_COULDNT_CONNECT), kTransportBase + CURLE_COULDNT_CONNECT);
+    EXPECT_EQ(FromCurlCode(CURLE_USE_SSL_FAILED), kTransportBase + CURLE_USE_SSL_FAILED);
+    EXPECT_EQ(FromCurlCode(CURLE_PEER_FAILED_VERIFICATION), kTransportBase + CURLE_PEER_FAILED_VERIFICATION);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// The mail kit against a real SMTP server on 127.0.0.1 (STARTTLS, AUTH LOGIN, a throwaway CA).
+#include "plugins/email/mailkit/MailError.h"
+#include "plugins/email/mailkit/SmtpConnection.h"
+#include "tests/support/SmtpTestServer.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using namespace mailkit;
+using testsupport::SmtpTestServer;
+
+const QString kUser = QStringLiteral("sender@example.org");
+const QString kPassword = QStringLiteral("s3cret pass");
+
+class SmtpSendTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { certificates = new QTemporaryDir; }
+    static void TearDownTestSuite()
+    {
+        delete certificates;
+        certificates = nullptr;
+    }
+
+    std::unique_ptr<SmtpTestServer> StartServer(SmtpTestServer::Mode mode = SmtpTestServer::Mode::StartTls)
+    {
+        QFile::remove(certificates->filePath(QStringLiteral("smtp-log.jsonl")));
+        auto server = std::make_unique<SmtpTestServer>(QStringLiteral(QUILLON_SMTP_SERVER_SCRIPT), certificates->path(),
+                                                       mode, kUser, kPassword);
+        EXPECT_GT(server->port(), 0);
+        return server;
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(files.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    MailMessage Message(const QStringList& attachments = {})
+    {
+        MailMessage message;
+        message.setCharset("utf-8");
+        message.setNormalPriority();
+        message.addRecipients(QStringLiteral("Dr. Zoë <doctor@example.net>"));
+        message.setSubject(QString::fromUtf8("Schlafbericht für Zoë – 睡眠"));
+        message.setTextBody(QString::fromUtf8("Line one\r\n.starts with a dot\r\nÜmlaut ✓"));
+        message.addAttachments(attachments);
+        message.setSender(QString::fromUtf8("Zoë O'Brien"), kUser);
+        message.setMime(true);
+        message.addRawPart({"text/plain", "base64", "VmVsayBNZWRpY2Fs"});
+        return message;
+    }
+
+    MailOutcome Send(int port, const MailMessage& message, SmtpSecurity security, const QString& password = kPassword)
+    {
+        SmtpConnection connection(std::move(security));
+        connection.setTimeout(20000);
+        const MailOutcome connected = connection.connect(QStringLiteral("127.0.0.1"), port, kUser, password);
+        return connected.ok() ? connection.send(message) : connected;
+    }
+
+    SmtpSecurity TrustTestCa() const { return {certificates->filePath(QStringLiteral("ca.pem")), false}; }
+
+    static QTemporaryDir* certificates;
+    QTemporaryDir files;
+};
+
+QTemporaryDir* SmtpSendTest::certificates = nullptr;
+
+TEST_F(SmtpSendTest, MessageWithUtf8AndTwoAttachmentsArrivesIntact)
+{
+    const auto server = StartServer();
+    const QByteArray first(70000, 'x');
+    QByteArray second;
+    for (int i = 0; i < 5000; ++i)
+        second.append(static_cast<char>(i % 256));
+    const QString odd = WriteFile(QStringLiteral("night, 1; part.bin"), first);
+    const QString named = WriteFile(QString::fromUtf8("Bericht-Zoë.dat"), second);
+
+    SmtpConnection connection(TrustTestCa());
+    ASSERT_TRUE(connection.connect(QStringLiteral("127.0.0.1"), server->port(), kUser, kPassword).ok());
+    ASSERT_EQ(connection.send(Message({odd, named})).number, kMailOk);
+    EXPECT_TRUE(connection.isConnected());
+
+    EXPECT_EQ(server->events(QStringLiteral("STARTTLS")).size(), 1u);
+    const auto auth = server->events(QStringLiteral("AUTH_RESULT"));
+    ASSERT_EQ(auth.size(), 1u);
+    EXPECT_EQ(auth[0].value(QStringLiteral("mechanism")).toString(), QStringLiteral("LOGIN"));
+    EXPECT_TRUE(auth[0].value(QStringLiteral("ok")).toBool());
+    EXPECT_TRUE(auth[0].value(QStringLiteral("tls")).toBool());
+
+    const auto data = server->events(QStringLiteral("DATA"));
+    ASSERT_EQ(data.size(), 1u);
+    const QJsonObject mail = data[0];
+    EXPECT_EQ(mail.value(QStringLiteral("subject")).toString(), QString::fromUtf8("Schlafbericht für Zoë – 睡眠"));
+    EXPECT_EQ(mail.value(QStringLiteral("sender")).toString(), QString::fromUtf8("Zoë O'Brien <sender@example.org>"));
+    EXPECT_EQ(mail.value(QStringLiteral("to")).toString(), QString::fromUtf8("\"Dr. Zoë\" <doctor@example.net>"));
+    EXPECT_EQ(mail.value(QStringLiteral("priority")).toString(), QStringLiteral("3"));
+    EXPECT_FALSE(mail.value(QStringLiteral("message_id")).toString().isEmpty());
+    const QJsonArray parts = mail.value(QStringLiteral("parts")).toArray();
+    ASSERT_EQ(parts.size(), 4);
+    const auto bytesOf = [&](int i) {
+        return QByteArray::fromBase64(parts[i].toObject().value(QStringLiteral("data")).toString().toLatin1());
+    };
+    EXPECT_EQ(parts[0].toObject().value(QStringLiteral("charset")).toString(), QStringLiteral("utf-8"));
+    EXPECT_EQ(QString::fromUtf8(bytesOf(0)), QString::fromUtf8("Line one\r\n.starts with a dot\r\nÜmlaut ✓"));
+    EXPECT_EQ(parts[1].toObject().value(QStringLiteral("filename")).toString(), QStringLiteral("night, 1; part.bin"));
+    EXPECT_EQ(bytesOf(1), first);
+    EXPECT_EQ(parts[2].toObject().value(QStringLiteral("filename")).toString(), QString::fromUtf8("Bericht-Zoë.dat"));
+    EXPECT_EQ(bytesOf(2), second);
+    EXPECT_EQ(bytesOf(3), QByteArray("Velk Medical"));
+
+    // The same connection object sends again.
+    ASSERT_EQ(connection.send(Message()).number, kMailOk);
+    EXPECT_EQ(server->events(QStringLiteral("DATA")).size(), 2u);
+}
+
+TEST_F(SmtpSendTest, RefusalsSendNoPasswordWhereTheyShouldNot)
+{
+    struct Case
+    {
+        const char* what;
+        SmtpTestServer::Mode mode;
+        bool trustTestCa;
+        bool allowPlainText;
+        const char* password;
+        int expected;
+        size_t authResults;
+    };
+    const Case cases[] = {
+        {"wrong password", SmtpTestServer::Mode::StartTls, true, false, "wrong", kLoginRefused, 1},
+        {"no STARTTLS offered", SmtpTestServer::Mode::Plain, true, false, "s3cret pass",
+         kTransportBase + CURLE_USE_SSL_FAILED, 0},
+        {"CA not trusted", SmtpTestServer::Mode::StartTls, false, false, "s3cret pass",
+         kTransportBase + CURLE_PEER_FAILED_VERIFICATION, 0},
+        {"plain text allowed by the setting", SmtpTestServer::Mode::Plain, true, true, "s3cret pass", kMailOk, 1},
+    };
+    for (const Case& c : cases) {
+        const auto server = StartServer(c.mode);
+        SmtpSecurity security = c.trustTestCa ? TrustTestCa() : SmtpSecurity{};
+        security.allowPlainText = c.allowPlainText;
+        EXPECT_EQ(Send(server->port(), Message(), security, QString::fromLatin1(c.password)).number, c.expected) << c.what;
+        EXPECT_EQ(server->events(QStringLiteral("AUTH_RESULT")).size(), c.authResults) << c.what;
+        if (c.authResults == 0) {
+            EXPECT_TRUE(server->events(QStringLiteral("AUTH")).empty()) << c.what;
+        }
+        EXPECT_EQ(server->events(QStringLiteral("DATA")).size(), c.expected == kMailOk ? 1u : 0u) << c.what;
+    }
+}
+
+TEST_F(SmtpSendTest, CertificateFromAnotherCaIsRefused)
+{
+    const auto server = StartServer();
+    const SmtpSecurity otherCa{certificates->filePath(QStringLiteral("other-ca.pem")), false};
+    EXPECT_EQ(Send(server->port(), Message(), otherCa).number, kTransportBase + CURLE_PEER_FAILED_VERIFICATION);
+    EXPECT_TRUE(server->events(QStringLiteral("AUTH")).empty());
+}
+
+TEST_F(SmtpSendTest, AttachmentSizeLimitsAreCheckedBeforeConnecting)
+{
+    const QString empty = WriteFile(QStringLiteral("empty.bin"), {});
+    const QString huge = WriteFile(QStringLiteral("huge.bin"), {});
+    ASSERT_EQ(truncate(huge.toLocal8Bit().constData(), 4LL * 1024 * 1024 * 1024), 0);  // sparse: nothing is written
+    const auto server = StartServer();
+    EXPECT_EQ(Send(server->port(), Message({empty}), TrustTestCa()).number, kAttachmentEmpty);
+    EXPECT_EQ(Send(server->port(), Message({huge}), TrustTestCa()).number, kAttachmentTooBig);
+    EXPECT_EQ(Send(server->port(), Message({files.filePath(QStringLiteral("missing"))}), TrustTestCa()).number,
+              kAttachmentUnreadable);
+    EXPECT_TRUE(server->events().empty());
+}
+
+TEST_F(SmtpSendTest, ClosedPortFailsAsTransportError)
+{
+    int port = 0;
+    {
+        const auto server = StartServer();
+        port = server->port();
+    }
+    const int result = Send(port, Message(), TrustTestCa()).number;
+    EXPECT_GE(result, kTransportBase);
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The device plug-in loaded at run time by a test host, with the real broker, a fresh settings database
+// and the simulated device on a pseudo-terminal listed among the serial ports.
+#include "MessageRecorder.h"
+#include "TidewireTestLanguage.h"
+#include "tests/support/PluginTestHost.h"
+#include "tests/support/ScratchHome.h"
+#include "tests/support/devicesim/DeviceSim.h"
+
+#include "DBClass.h"
+#include "IRelaymint.h"
+#include "platform/clock/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using devicesim::Fault;
+using namespace std::chrono_literals;
+
+int threadCount()
+{
+    std::error_code error;
+    int count = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/task", error);
+         it != std::filesystem::directory_iterator(); ++it)
+        ++count;
+    return count;
+}
+
+class TidewirePluginTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        host.reset();
+        if (previousPorts)
+            setenv("QUILLON_EXTRA_PORTS", previousPorts->c_str(), 1);
+        else
+            unsetenv("QUILLON_EXTRA_PORTS");
+    }
+
+    void Start(devicesim::DeviceState state = devicesim::familyA())
+    {
+        sim = std::make_unique<devicesim::DeviceSim>(std::move(state));
+        ASSERT_TRUE(sim->isRunning());
+        if (const char* old = std::getenv("QUILLON_EXTRA_PORTS"))
+            previousPorts = old;
+        setenv("QUILLON_EXTRA_PORTS", sim->path().c_str(), 1);
+        host = std::make_unique<testsupport::PluginTestHost>("libTidewire.so", TidewireTestLanguage());
+        ASSERT_TRUE(host->isLoaded()) << host->error();
+        waitIdle = host->library().function<int(IKernelPluginLayer*, int)>("TidewireWaitIdle");
+        ASSERT_NE(waitIdle, nullptr);
+        auto* create = host->library().function<void(IRelaymint**)>("CreateInstanceObject");
+        if (!create) {
+            static platform::SharedLibrary relaymint = platform::SharedLibrary::load("libRelaymint.so");
+            create = relaymint.function<void(IRelaymint**)>("CreateInstanceObject");
+        }
+        ASSERT_NE(create, nullptr);
+        static IRelaymint* broker = nullptr;
+        create(&broker);
+        broker->GetDBObject(&db);
+        ASSERT_NE(db, nullptr);
+    }
+
+    void RunToEnd(const std::string& item)
+    {
+        host->Run(item);
+        ASSERT_EQ(waitIdle(host->plugin(), 120000), 1);
+    }
+
+    testsupport::ScratchHome home;
+    MessageRecorder recorder;
+    std::unique_ptr<devicesim::DeviceSim> sim;
+    std::unique_ptr<testsupport::PluginTestHost> host;
+    std::optional<std::string> previousPorts;
+    int (*waitIdle)(IKernelPluginLayer*, int) = nullptr;
+    DBClass* db = nullptr;
+};
+
+TEST_F(TidewirePluginTest, AnswersTheContractWithItsItemsInOrder)
+{
+    Start();
+    EXPECT_EQ(host->info().name, "tidewire");
+    EXPECT_EQ(host->info().caption, QStringLiteral("tidewire"));
+    const _PluginMenuInfo& menu = host->menu();
+    EXPECT_EQ(menu.itemCount, 7);
+    EXPECT_EQ(menu.toolbarButtonCount, 3);
+    EXPECT_TRUE(menu.popupName.empty());
+    const bool inMenu[] = {false, false, true, true, true, true, true, false, false, false};
+    const bool onToolbar[] = {true, true, false, false, false, true, false, false, false, false};
+    for (int i = 0; i < kMaxPluginItems; ++i) {
+        EXPECT_EQ(menu.inMenu[i], inMenu[i]) << i;
+        EXPECT_EQ(menu.onToolbar[i], onToolbar[i]) << i;
+    }
+    const char* names[] = {"CreateArchive", "OpenArchive", "UserInfo", "DeviceTime", "Time", "Download", "Register"};
+    ASSERT_EQ(host->items().size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(host->items()[i].name, names[i]);
+        EXPECT_EQ(host->items()[i].caption, QString::fromLatin1(names[i]));
+    }
+    for (const int unknown : {7, -1}) {
+        const _ItemName empty = host->plugin()->GetItem(unknown);
+        EXPECT_TRUE(empty.name.empty());
+        EXPECT_TRUE(empty.caption.isEmpty());
+    }
+    EXPECT_TRUE(host->splashLine().startsWith(QStringLiteral("Initialize :")));
+    EXPECT_TRUE(host->splashLine().endsWith(QStringLiteral(":") + QString::fromStdString(sim->path())));
+    EXPECT_EQ(host->bitmap().size(), QSize(7 * 45, 45));
+
+    IKernelPluginLayer* kept = host->plugin();
+    host->library().function<void(IKernelPluginLayer**)>("CreateObject")(&kept);
+    EXPECT_EQ(kept, host->plugin());
+
+    host->Run("devicetime");  // names are exact
+    EXPECT_EQ(waitIdle(host->plugin(), 1000), 1);
+    EXPECT_TRUE(sim->requests().empty());
+    EXPECT_TRUE(recorder.messages().empty());
+    EXPECT_EQ(db->GetAutoDetect(), 1);  // the first device command of a run searches the ports
+}
+
+TEST_F(TidewirePluginTest, DeviceTimeFindsTheDeviceAndShowsItsClock)
+{
+    Start();
+    RunToEnd("DeviceTime");
+    ASSERT_EQ(recorder.messages().size(), 1u);
+    EXPECT_EQ(recorder.messages()[0].first, QStringLiteral("Device clock 2024-05-31 09:07:05"));
+    EXPECT_EQ(recorder.messages()[0].second, QStringLiteral("pTip"));
+
+    const std::vector<devicesim::RequestRecord> log = sim->requests();
+    ASSERT_EQ(log.size(), 2u);  // the search's clock query, then the item's
+    for (const devicesim::RequestRecord& request : log) {
+        EXPECT_EQ(request.bytes, (std::vector<uint8_t>{0xA8, 0x01, 0x00, 0x00, 0x05, 0xAE, 0x16}));
+        EXPECT_EQ(request.portBaud, 9600);
+    }
+    EXPECT_EQ(db->GetAutoDetect(), 0);
+    PortSettings stored;
+    ASSERT_TRUE(db->ReadConfig(&stored));
+    EXPECT_EQ(stored.comIndex, QString::fromStdString(sim->path()));
+    EXPECT_EQ(stored.baud, 9600);
+    EXPECT_EQ(stored.ctimeout, 3);
+
+    // The next command goes straight to the found port.
+    sim->setClock({0x26, 0x12, 0x14, 0x23, 0x59, 0x59});
+    RunToEnd("DeviceTime");
+    ASSERT_EQ(recorder.messages().size(), 2u);
+    EXPECT_EQ(recorder.messages()[1].first, QStringLiteral("Device clock 2026-12-14 23:59:59"));
+    EXPECT_EQ(sim->requests().size(), 3u);
+}
+
+TEST_F(TidewirePluginTest, TimeSetsTheDeviceClockFromTheComputersClock)
+{
+    Start();
+    platform::ScopedClock now(QDateTime(QDate(2031, 3, 1), QTime(10, 20, 30)));
+    RunToEnd("Time");
+    ASSERT_EQ(recorder.texts(), std::vector<QString>{QStringLiteral("SynchronizationTimeSucc")});
+    const std::array<uint8_t, 6> expected{0x31, 0x03, 0x01, 0x10, 0x20, 0x30};
+    EXPECT_EQ(sim->state().clock, expected);
+    EXPECT_EQ(sim->countRequests(2, 5), 1);
+}
+
+TEST_F(TidewirePluginTest, ADeviceAnsweringAt115200OnlyIsFoundInTheSecondPass)
+{
+    devicesim::DeviceState fast = devicesim::familyA();
+    fast.baud = 115200;
+    Start(fast);
+    RunToEnd("DeviceTime");
+    ASSERT_EQ(recorder.texts(), std::vector<QString>{QStringLiteral("Device clock 2024-05-31 09:07:05")});
+    const std::vector<devicesim::RequestRecord> log = sim->requests();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].portBaud, 9600);
+    EXPECT_FALSE(log[0].answered);
+    EXPECT_EQ(log[1].portBaud, 115200);
+    EXPECT_EQ(log[2].portBaud, 115200);
+    PortSettings stored;
+    ASSERT_TRUE(db->ReadConfig(&stored));
+    EXPECT_EQ(stored.baud, 115200);
+}
+
+TEST_F(TidewirePluginTest, AnAbsentDeviceFailsTheSearchAndTheNextCommandSearchesAgain)
+{
+    Start();
+    sim->addFault({Fault::StopAnswering, -1, -1, 1});
+    RunToEnd("DeviceTime");
+    EXPECT_TRUE(recorder.messages().empty());  // the search dialog said it
+    EXPECT_EQ(db->GetAutoDetect(), 1);
+    const std::vector<devicesim::RequestRecord> silent = sim->requests();
+    ASSERT_EQ(silent.size(), 2u);
+    EXPECT_EQ(silent[0].portBaud, 9600);
+    EXPECT_EQ(silent[1].portBaud, 115200);
+
+    sim->clearFaults();
+    RunToEnd("DeviceTime");
+    EXPECT_EQ(recorder.texts(), std::vector<QString>{QStringLiteral("Device clock 2024-05-31 09:07:05")});
+    EXPECT_EQ(sim->requests().size(), 4u);
+    EXPECT_EQ(db->GetAutoDetect(), 0);
+}
+
+TEST_F(TidewirePluginTest, ASecondCommandWhileOneRunsIsRefused)
+{
+    Start();
+    sim->addFault({Fault::Drip, 1, 5, 1, true, 30});
+    host->Run("DeviceTime");
+    host->Run("Time");
+    ASSERT_TRUE(recorder.waitFor(2));
+    ASSERT_EQ(waitIdle(host->plugin(), 120000), 1);
+    EXPECT_EQ(recorder.texts(), (std::vector<QString>{QStringLiteral("DeviceBusy"),
+                                                       QStringLiteral("Device clock 2024-05-31 09:07:05")}));
+    EXPECT_EQ(sim->countRequests(2, 5), 0);
+}
+
+TEST_F(TidewirePluginTest, UnloadingDuringACommandCancelsItAndLeavesNoThread)
+{
+    Start();
+    sim->addFault({Fault::Silence, -1, -1, 1, true});
+    const int before = threadCount();
+    host->Run("DeviceTime");
+    // The command waits for the user-interface thread while it shows the search: keep it moving.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (sim->requests().empty() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(sim->requests().empty());
+    host->Shutdown();
+    EXPECT_LE(threadCount(), before);
+    EXPECT_TRUE(recorder.messages().empty());
+}
+
+}  // namespace

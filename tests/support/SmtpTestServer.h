@@ -1,0 +1,109 @@
+#pragma once
+// A real SMTP server for the mail tests: tests/support/smtp_server.py run by the system's Python with its
+// aiosmtpd package, on 127.0.0.1 with a free port. Its certificates come from a throwaway CA made with the
+// openssl tool in the test's folder; a second CA signs nothing and stands for "some other CA". The server
+// writes one JSON object per event (EHLO, STARTTLS, AUTH, AUTH_RESULT, MAIL, RCPT, DATA) to its log.
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace testsupport {
+
+class SmtpTestServer
+{
+public:
+    enum class Mode { StartTls, Plain };
+
+    SmtpTestServer(const QString& script, const QString& folder, Mode mode, const QString& user,
+                   const QString& password)
+        : m_folder(folder), m_log(QDir(folder).filePath(QStringLiteral("smtp-log.jsonl")))
+    {
+        MakeCertificates();
+        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
+        m_process.setArguments({script, mode == Mode::StartTls ? QStringLiteral("starttls") : QStringLiteral("plain"),
+                                m_log, file("server.pem"), file("server.key"), user, password});
+        m_process.setStandardErrorFile(QDir(folder).filePath(QStringLiteral("smtp-server.err")));
+        m_process.start();
+        if (m_process.waitForStarted(30000) && m_process.waitForReadyRead(30000))
+            m_port = QString::fromLatin1(m_process.readLine()).trimmed().toInt();
+    }
+    ~SmtpTestServer()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    SmtpTestServer(const SmtpTestServer&) = delete;
+    SmtpTestServer& operator=(const SmtpTestServer&) = delete;
+
+    // 0 when the server did not start.
+    int port() const { return m_port; }
+    QString caFile() const { return file("ca.pem"); }
+    QString otherCaFile() const { return file("other-ca.pem"); }
+
+    std::vector<QJsonObject> events(const QString& name = {}) const
+    {
+        std::vector<QJsonObject> found;
+        QFile log(m_log);
+        if (!log.open(QIODevice::ReadOnly))
+            return found;
+        while (!log.atEnd()) {
+            const QJsonObject event = QJsonDocument::fromJson(log.readLine()).object();
+            if (name.isEmpty() || event.value(QStringLiteral("event")).toString() == name)
+                found.push_back(event);
+        }
+        return found;
+    }
+    void clearEvents() const { QFile::remove(m_log); }
+
+private:
+    QString file(const char* name) const { return QDir(m_folder).filePath(QString::fromLatin1(name)); }
+
+    bool openssl(const QStringList& arguments) const
+    {
+        QProcess tool;
+        tool.setWorkingDirectory(m_folder);
+        tool.start(QStringLiteral("openssl"), arguments);
+        return tool.waitForFinished(60000) && tool.exitCode() == 0;
+    }
+
+    void MakeCertificates() const
+    {
+        if (QFile::exists(file("server.pem")))
+            return;
+        const QStringList key = {QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                                 QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+        for (const char* ca : {"ca", "other-ca"})
+            openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + key
+                    + QStringList{QStringLiteral("-keyout"), QString::fromLatin1(ca) + ".key", QStringLiteral("-out"),
+                                  QString::fromLatin1(ca) + ".pem", QStringLiteral("-days"), QStringLiteral("2"),
+                                  QStringLiteral("-subj"), QStringLiteral("/CN=Quillon test ") + ca});
+        openssl(QStringList{QStringLiteral("req")} + key
+                + QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"), QStringLiteral("-out"),
+                              QStringLiteral("server.csr"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")});
+        QFile extensions(file("server.ext"));
+        if (extensions.open(QIODevice::WriteOnly))
+            extensions.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
+        extensions.close();
+        openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), QStringLiteral("server.csr"),
+                 QStringLiteral("-CA"), QStringLiteral("ca.pem"), QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
+                 QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("2"),
+                 QStringLiteral("-extfile"), QStringLiteral("server.ext"), QStringLiteral("-out"),
+                 QStringLiteral("server.pem")});
+    }
+
+    QString m_folder;
+    QString m_log;
+    QProcess m_process;
+    int m_port = 0;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,105 @@
+#pragma once
+// A simulated therapy device on a pseudo-terminal. The code under test opens path() like a serial port;
+// a thread serves the other side: it reads request frames with the program's own frame parser, answers
+// them from a DeviceState, and keeps a log of every request with the arrival time of each byte. It answers
+// only while the port is set to the device's own rate (other rates would be garbage on a real line), stays
+// silent on a request with a bad checksum, and can be told to misbehave by fault rules.
+#include "tests/support/devicesim/DeviceModel.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace devicesim {
+
+enum class Fault {
+    Silence,        // no answer
+    GarbageBefore,  // `amount` bytes of noise before the answer
+    WrongCommand,   // the request's command without 0x80
+    WrongSub,       // another sub-command
+    BadChecksum,
+    BadEnd,
+    Truncate,       // only the first `amount` bytes of the answer
+    LengthHuge,     // a length field of 0xFFFF
+    Drip,           // the answer one byte at a time, `amount` ms apart
+    ShortPayload,   // only the first `amount` payload bytes
+    RefuseBaud,     // the baud switch answered with 1 and not made
+    StopAnswering,  // silent from the `nth` matching request on
+};
+
+struct FaultRule
+{
+    Fault fault = Fault::Silence;
+    int command = -1;  // -1: any
+    int sub = -1;      // -1: any
+    int nth = 1;       // the first matching request it applies to (1 = the first)
+    bool persistent = false;  // also every matching request after the nth
+    int amount = 0;
+};
+
+using SimClock = std::chrono::steady_clock;
+
+struct RequestRecord
+{
+    uint8_t command = 0;
+    uint8_t sub = 0;
+    std::vector<uint8_t> payload;
+    std::vector<uint8_t> bytes;                  // every byte since the previous request, the frame's last
+    std::vector<SimClock::time_point> arrivals;  // one per byte
+    int portBaud = 0;                            // the rate the port was set to when it arrived
+    bool answered = false;
+};
+
+class DeviceSim
+{
+public:
+    explicit DeviceSim(DeviceState state = familyA());
+    ~DeviceSim();
+    DeviceSim(const DeviceSim&) = delete;
+    DeviceSim& operator=(const DeviceSim&) = delete;
+
+    bool isRunning() const { return m_thread.joinable(); }
+    const std::string& path() const { return m_path; }
+
+    void addFault(const FaultRule& rule);
+    void clearFaults();
+    std::vector<RequestRecord> requests() const;
+    int countRequests(int command, int sub) const;
+    // Waits until at least `count` requests arrived (for tests that run the code under test on a thread).
+    bool waitForRequests(std::size_t count, std::chrono::milliseconds limit) const;
+    DeviceState state() const;
+    void setClock(const std::array<uint8_t, 6>& bcd);
+
+private:
+    struct ActiveRule
+    {
+        FaultRule rule;
+        int seen = 0;
+    };
+
+    void serve();
+    void handleBytes(const uint8_t* bytes, std::size_t count);
+    void answer(RequestRecord& record);
+    std::vector<Fault> faultsFor(uint8_t command, uint8_t sub, int& amount);
+    void writeBytes(const std::vector<uint8_t>& bytes, int gapMs);
+    int portBaud() const;
+
+    int m_controller = -1;
+    int m_terminal = -1;
+    int m_stopPipe[2] = {-1, -1};
+    std::string m_path;
+    std::thread m_thread;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    DeviceState m_state;
+    std::vector<ActiveRule> m_rules;
+    std::vector<RequestRecord> m_log;
+    RequestRecord m_pending;
+};
+
+}  // namespace devicesim

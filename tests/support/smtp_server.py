@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""SMTP server for the mail tests: listens on 127.0.0.1 and appends one JSON line per event to a log file.
+
+Usage: smtp_server.py MODE LOG_FILE CERT KEY USER PASSWORD
+MODE starttls: offers STARTTLS and accepts AUTH LOGIN only after it.
+MODE plain:    offers no STARTTLS but advertises AUTH in clear, so a client that would send its password in
+               clear can be caught.
+The chosen port is printed on the first line of stdout; the server runs until its standard input closes.
+"""
+import asyncio
+import base64
+import email
+import email.policy
+import json
+import socket
+import ssl
+import sys
+
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import SMTP, AuthResult
+
+mode, log_path, cert, key, user, password = sys.argv[1:7]
+
+
+def log(event, **fields):
+    with open(log_path, "a", encoding="utf-8") as out:
+        out.write(json.dumps(dict(event=event, **fields)) + "\n")
+
+
+class LoggingSMTP(SMTP):
+    async def smtp_EHLO(self, hostname):
+        log("EHLO", host=hostname)
+        return await super().smtp_EHLO(hostname)
+
+    async def smtp_STARTTLS(self, arg):
+        log("STARTTLS")
+        return await super().smtp_STARTTLS(arg)
+
+    async def smtp_AUTH(self, arg):
+        log("AUTH", mechanism=(arg or "").split(" ")[0].upper())
+        return await super().smtp_AUTH(arg)
+
+
+def authenticate(server, session, envelope, mechanism, auth_data):
+    ok = auth_data.login.decode() == user and auth_data.password.decode() == password
+    log("AUTH_RESULT", mechanism=mechanism, ok=ok, tls=session.ssl is not None)
+    return AuthResult(success=ok, handled=False)
+
+
+def describe_part(part):
+    payload = part.get_payload(decode=True) or b""
+    return dict(content_type=part.get_content_type(), charset=part.get_content_charset(),
+                filename=part.get_filename(), encoding=part.get("Content-Transfer-Encoding"),
+                data=base64.b64encode(payload).decode())
+
+
+class Handler:
+    async def handle_MAIL(self, server, session, envelope, address, options):
+        log("MAIL", address=address)
+        envelope.mail_from = address
+        return "250 OK"
+
+    async def handle_RCPT(self, server, session, envelope, address, options):
+        log("RCPT", address=address)
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        message = email.message_from_bytes(envelope.content, policy=email.policy.default)
+        parts = [describe_part(p) for p in message.walk() if not p.is_multipart()]
+        log("DATA", subject=str(message["Subject"]), sender=str(message["From"]), to=str(message["To"]),
+            priority=message["X-Priority"], date=message["Date"], message_id=message["Message-ID"],
+            content_type=message.get_content_type(), parts=parts)
+        return "250 Message accepted"
+
+
+class TestController(Controller):
+    def factory(self):
+        return LoggingSMTP(self.handler, **self.SMTP_kwargs)
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+kwargs = dict(authenticator=authenticate, auth_exclude_mechanism=["PLAIN"])
+if mode == "starttls":
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(cert, key)
+    kwargs.update(tls_context=context, require_starttls=True, auth_require_tls=True)
+else:
+    kwargs.update(auth_require_tls=False)
+
+port = free_port()
+controller = TestController(Handler(), hostname="127.0.0.1", port=port, **kwargs)
+controller.start()
+print(port, flush=True)
+sys.stdin.read()
+controller.stop()
