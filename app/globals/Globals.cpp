@@ -26,11 +26,11 @@ CLoadingData* gLoadingDlg = nullptr;
 uint8_t gIsBilevel = 0;
 int gDayMinutes = 0;
 
-int32_t gDailyReportMode = 0;
-int32_t gDailyReportPage = 0;
+int32_t gDailyPageGroup = 0;
+int32_t gDailyPage = 0;
 
-int gDayListValuesWidth = 0;
-int gDayListColumnCount = 0;
+int gDailyPanelWidth = 0;
+int gDailyColumns = 0;
 
 QString gCursorPressureText;
 QString gCursorLeakText;

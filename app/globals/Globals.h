@@ -43,12 +43,12 @@ extern uint8_t gIsBilevel;  // the open data comes from a bilevel device
 extern int gDayMinutes;     // the current day's therapy minutes (archive source)
 
 // Which of its report pages the daily view shows: the group of pages and the page. An opened file starts at 0, 0.
-extern int32_t gDailyReportMode;
-extern int32_t gDailyReportPage;
+extern int32_t gDailyPageGroup;
+extern int32_t gDailyPage;
 
 // The day list's value columns, set by the daily view when it draws their heads: their total width and number.
-extern int gDayListValuesWidth;
-extern int gDayListColumnCount;
+extern int gDailyPanelWidth;
+extern int gDailyColumns;
 
 // The cursor readout of the detail charts.
 extern QString gCursorPressureText;

@@ -72,7 +72,7 @@ uint32_t ProgramSourceHost::PressureColor(int unit) const
 
 DayListColumns ProgramSourceHost::DayListLayout() const
 {
-    return {gDayListValuesWidth, gDayListColumnCount};
+    return {gDailyPanelWidth, gDailyColumns};
 }
 
 void ProgramSourceHost::CursorReadoutChanged(const CursorReadout& readout)

@@ -81,7 +81,7 @@ int CReportSections::DrawStatistics(platform::DrawContext* dc, int x, int y, int
         labelRight2 = x + width - 80;
         lineWidth = width;
     } else {
-        const int panelWidth = gDayListValuesWidth;
+        const int panelWidth = gDailyPanelWidth;
         labelRight1 = x + 170;
         labelRight2 = x + 100 + panelWidth * 9 / 10;
         lineWidth = panelWidth + 110;

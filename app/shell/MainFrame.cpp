@@ -1,4 +1,5 @@
 #include "app/shell/MainFrame.h"
+#include "app/views/daily/CCDiaily.h"
 
 #include "DBClass.h"
 #include "IRelaymint.h"
@@ -53,6 +54,9 @@ CMainFrame::CMainFrame(std::string hostLibrary)
 {
     setMinimumSize(kMinFrameWidth, kMinFrameHeight);
     m_viewFactories[VIEW_HOME] = [](QWidget* frame) { return new CQuillonPlatformView(frame); };
+    m_viewFactories[VIEW_DAILY] = [this](QWidget* frame) {
+        return new CCDiaily(frame, DailyFrameLink{this, [this] { return m_filePath; }, m_broker});
+    };
     m_viewFactories[VIEW_DETAIL] = [](QWidget* frame) { return new CDetail(frame); };
 }
 

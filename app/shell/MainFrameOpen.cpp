@@ -111,8 +111,8 @@ void CMainFrame::RunOpenFollowUps()
     SendMenuState("Download", 1 - card);
     SendMenuState("Time", 1 - card);
 
-    gDailyReportMode = 0;
-    gDailyReportPage = 0;
+    gDailyPageGroup = 0;
+    gDailyPage = 0;
     OnSwitchView(VIEW_DAILY);
 
     if (gpData && gpData->GetPatientName().isEmpty()) {

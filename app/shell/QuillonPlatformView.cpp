@@ -332,5 +332,8 @@ void CQuillonPlatformView::SendFrameRequest(int code, const std::string& name, c
     request.path = path;
     request.runNamed = 1;
     request.name = name;
+    // A file the frame opens itself (no plug-in opened it for the named command) goes on to the daily view, as
+    // a file the plug-in opens does.
+    request.followUp = code == FRAME_REQ_OPEN_FILE ? 1 : 0;
     platform::SendMessage(window(), WM_FRAME_REQUEST, 0, reinterpret_cast<intptr_t>(&request));
 }

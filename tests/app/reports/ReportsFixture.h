@@ -40,17 +40,17 @@ class ScopedReportGlobals
 {
 public:
     explicit ScopedReportGlobals(CIDataIO* source, int panelWidth = 276)
-        : m_source(gpData), m_texts(gLanguageMap), m_panelWidth(gDayListValuesWidth)
+        : m_source(gpData), m_texts(gLanguageMap), m_panelWidth(gDailyPanelWidth)
     {
         gpData = source;
         gLanguageMap = EnglishTexts();
-        gDayListValuesWidth = panelWidth;
+        gDailyPanelWidth = panelWidth;
     }
     ~ScopedReportGlobals()
     {
         gpData = m_source;
         gLanguageMap = m_texts;
-        gDayListValuesWidth = m_panelWidth;
+        gDailyPanelWidth = m_panelWidth;
     }
     ScopedReportGlobals(const ScopedReportGlobals&) = delete;
     ScopedReportGlobals& operator=(const ScopedReportGlobals&) = delete;

@@ -104,7 +104,7 @@ TEST_F(HomeViewTest, DoubleClickingARowAsksTheFrameToOpenThatFile)
     EXPECT_EQ(request.path, QStringLiteral("/data/a.usr"));
     EXPECT_EQ(request.runNamed, 1);
     EXPECT_EQ(request.name, "OpenArchive");
-    EXPECT_EQ(request.followUp, 0);
+    EXPECT_EQ(request.followUp, 1) << "an opened file goes on to the daily view";
 
     emit gRecentFileList->cellDoubleClicked(-1, 0);
     gRecentFiles.clear();

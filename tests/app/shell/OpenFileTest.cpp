@@ -204,7 +204,7 @@ TEST_F(OpenFileTest, DoubleClickingARecentFileOnTheHomePageOpensIt)
     EXPECT_EQ(gpData->GetDayCount(), 3);
     EXPECT_EQ(m_frame->GetFilePath(), older);
     EXPECT_EQ(ListedFiles(), (QStringList{older, newer}));
-    EXPECT_EQ(m_frame->CurrentViewId(), VIEW_HOME) << "the daily view is not there to switch to";
+    EXPECT_EQ(m_frame->CurrentViewId(), VIEW_DAILY) << "the opened file shows in the daily view";
     EXPECT_TRUE(m_boxes.empty());
 }
 

@@ -80,14 +80,14 @@ TEST_F(OpenFollowUpTest, ACardGreysTheDeviceCommandsAndAnUnnamedPatientIsOffered
         m_boxes.clear();
         m_answer = [&c](const platform::MessageBoxRequest&) { return c.answer; };
         gLanguageMap["CallNoRegisterInfo"] = QStringLiteral("Register the patient?");  // a command renews the table
-        gDailyReportMode = 3;
-        gDailyReportPage = 7;
+        gDailyPageGroup = 3;
+        gDailyPage = 7;
 
         Open(path, 1);
         EXPECT_EQ(m_log->menuStates, (MenuStates{{"SettingDevice", 1}, {"SettingWaveView", 1}, {"wavePrintSet", 1},
                                                  {"DeviceTime", 0}, {"Download", 0}, {"Time", 0}}));
-        EXPECT_EQ(gDailyReportMode, 0);
-        EXPECT_EQ(gDailyReportPage, 0);
+        EXPECT_EQ(gDailyPageGroup, 0);
+        EXPECT_EQ(gDailyPage, 0);
         EXPECT_EQ(m_frame->CurrentViewId(), VIEW_DAILY);
         ASSERT_EQ(m_boxes.size(), 1u);
         EXPECT_EQ(m_boxes[0].text, QStringLiteral("Register the patient?"));

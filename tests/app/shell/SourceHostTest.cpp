@@ -48,8 +48,8 @@ TEST_F(ShellTest, TheHostHandsTheProgramStateToTheSource)
 {
     ProgramSourceHost host;
     gPressureColorScale[5].SetColor(0x123456);
-    gDayListValuesWidth = 420;
-    gDayListColumnCount = 7;
+    gDailyPanelWidth = 420;
+    gDailyColumns = 7;
     gSystemSettings.isShowInvalid = 1;
     gLanguageMap["to"] = QStringLiteral("bis");
     EXPECT_EQ(host.PressureColor(5), 0x123456u);
@@ -68,7 +68,7 @@ TEST_F(ShellTest, TheHostHandsTheProgramStateToTheSource)
     EXPECT_TRUE(gCursorTimeText.isEmpty());
 
     gPressureColorScale[5].SetColor(0);
-    gDayListValuesWidth = gDayListColumnCount = 0;
+    gDailyPanelWidth = gDailyColumns = 0;
     gSystemSettings.isShowInvalid = 0;
     gLanguageMap.erase("to");
 }

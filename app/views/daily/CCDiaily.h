@@ -1,0 +1,173 @@
+#pragma once
+// The daily statistics view: a left control panel (date window, period, page entries, compliant-days switch,
+// patient and device summary), the day list of the open data source with one row per day, and to its right
+// the day list's value columns, three charts or the statistics page, depending on the page. Its page and the
+// date windows live in program globals and survive a switch of views.
+#include "app/charts/scrollbar/ScrollBar.h"
+#include "app/shell/View.h"
+#include "app/views/daily/CDailyChart.h"
+#include "app/views/daily/DailyFrameLink.h"
+#include "app/views/daily/DailyMenu.h"
+#include "app/data/model/DateTime.h"
+
+#include <QBasicTimer>
+#include <QDate>
+
+#include <memory>
+
+class CIDataIO;
+class QComboBox;
+class QDateEdit;
+
+namespace platform {
+class DrawContext;
+}
+
+// Commands of the view's context menu.
+enum DailyCommand : unsigned {
+    ID_DAILY_SELECT_ALL_PLAIN = 30000,
+    ID_DAILY_CLEAR_ALL = 30001,
+    ID_DAILY_BAR_PAGE_1 = 30002,
+    ID_DAILY_LIST = 30003,
+    ID_DAILY_BAR_PAGE_2 = 30004,
+    ID_DAILY_BAR_PAGE_3 = 30005,
+    ID_DAILY_BAR_PAGE_4 = 30006,
+    ID_DAILY_BAR_PAGE_5 = 30007,
+    ID_DAILY_PRESSURE_TREND = 30008,
+    ID_DAILY_USAGE_TREND = 30009,
+    ID_DAILY_LEAK_TREND = 30010,
+    ID_DAILY_INDEX_TREND = 30011,
+    ID_DAILY_DELETE = 30012,
+    ID_DAILY_RESTORE = 30013,
+    ID_DAILY_BAR_CHARTS = 30016,
+    ID_DAILY_STATISTICS = 30017,
+    ID_DAILY_RESTORE_ALL = 30018,
+    ID_DAILY_SELECT_ALL = 30019,
+};
+
+class CCDiaily : public CView
+{
+public:
+    CCDiaily(QWidget* frame, DailyFrameLink link);
+    ~CCDiaily() override;
+
+    void OnInitialUpdate() override;
+    void OnLanguageChanged() override { FillPeriodCombo(); }
+    bool OnCommand(unsigned commandId) override;
+
+    // Fills the period list in the current language and keeps its selection.
+    void FillPeriodCombo();
+
+    // The context menu the view would show for a right click on `day`, as items (tests read it too).
+    DailyMenu ContextMenuFor(int day);
+    // Where the view stands (tests).
+    int PanelX() const { return m_panelX; }
+    int VisibleRows() const { return m_visibleRows; }
+    int ChartOffset() const { return m_chartOffset; }
+    const CDailyChart& Charts() const { return m_charts; }
+    QComboBox* PeriodCombo() const { return m_periodCombo; }
+    QDateEdit* StartPicker() const { return m_startPicker; }
+    QDateEdit* EndPicker() const { return m_endPicker; }
+    ScrollBar& ListBar() { return m_listBar; }
+
+    // Paints the whole view into `dc` at the widget's size (the paint event draws through an image).
+    void Paint(platform::DrawContext& dc);
+
+    static int FontHeightForLanguage(int languageId) { return languageId == 50501 ? 12 : 15; }
+    static QString DateRangeText(const QDate& from, const QDate& to);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    // Controls and date window.
+    void CreateControls();
+    void SendMenuState(const char* name, int enable);
+    void OnPeriodChange(int entry);
+    void OnDateChange();
+    // Opens the file again over the window in the pickers; on failure puts back `previous` and the
+    // compliant flag as they were and opens the previous window again. True when the new window opened.
+    struct WindowState
+    {
+        quillon::DateTime selectFrom, selectTo, showFrom, showTo;
+        int periodIndex;
+        bool compliantOnly;
+    };
+    WindowState CurrentWindow() const;
+    bool ReopenWindow(const WindowState& previous);
+    void SetPickers(const QDate& from, const QDate& to);
+    void ReadPickers();
+    void LimitPickers();
+    QString FilePath() const;
+
+    // Input.
+    int RowAt(int y) const { return (y - 124) / 24; }
+    bool InListArea(QPoint point) const;
+    int ClampedDay(int day) const;
+    void OnListPress(QPoint point, Qt::KeyboardModifiers modifiers);
+    void OnPanelPress(QPoint point);
+    void ToggleCompliantDays();
+    void ShowPage(int page, int group);
+    void OnEntry(int entry);
+    void OnScroll(uint32_t message, int code, int position, ScrollBar* bar);
+    void OnWheelOverCharts(bool forward);
+    void SelectAll(bool select);
+    void ShowPatientInfo();
+    void SwitchView(int viewId);
+    void RunContextMenu(QPoint point);
+    void DeleteSelectedDays();
+    void RestoreMenuDay();
+    void RestoreAllDays();
+    void ReportFileError();
+    void RefreshAreas();
+
+    // Painting.
+    void DrawLeftPanel(platform::DrawContext& dc, int W, int H);
+    void DrawPressureLegend(platform::DrawContext& dc);
+    void DrawColumnHeader(platform::DrawContext& dc);
+    void DrawHourGrid(platform::DrawContext& dc);
+    void DrawDayRows(platform::DrawContext& dc);
+    void PlaceListBar();
+    void PlaceChartBar();
+    void DrawChartPages(platform::DrawContext& dc);
+    void DrawStatisticsPage(platform::DrawContext& dc);
+    void DrawPictures(platform::DrawContext& dc, int W);
+
+    DailyFrameLink m_link;
+    CDailyChart m_charts;
+    QComboBox* m_periodCombo = nullptr;
+    QDateEdit* m_startPicker = nullptr;
+    QDateEdit* m_endPicker = nullptr;
+    QWidget* m_listPlaceholder = nullptr;
+    QWidget* m_pagePlaceholder = nullptr;
+    ScrollBar m_listBar;
+    ScrollBar m_pageBar;
+    QBasicTimer m_tipTimer;
+
+    bool m_fourEntryPanel = false;
+    int m_visibleRows = 0;
+    int m_clientHeight = 0;
+    int m_clientWidth = 0;
+    int m_shiftAnchor = 0;
+    int m_dragAnchor = -1;
+    int m_dragEnd = -1;
+    int m_firstVisible = 0;
+    int m_subPage = 0;
+    int m_menuDay = 0;
+    int m_chartOffset = 0;
+    int m_hoverEntry = 0;
+    const int m_listLeft = 220;
+    const int m_listTop = 20;
+    int m_panelX = 0;
+    const int m_headerY = 80;
+    int m_maxFirstVisible = 0;
+    bool m_chartBarShown = false;
+    bool m_selectAllState = false;
+    int m_wheelRest = 0;  // wheel turn not yet a whole step
+};

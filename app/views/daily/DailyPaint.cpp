@@ -1,0 +1,362 @@
+// The daily view's painting: the left panel, the pressure legend, the column captions, the hour grid and rows
+// of the day list, the placing of the two scroll bars, the three charts of a chart page and the statistics
+// page.
+#include "app/views/daily/CCDiaily.h"
+
+#include "CIDataIO.h"
+#include "app/charts/PressureColorScale.h"
+#include "app/globals/Globals.h"
+#include "app/views/daily/DailyPictures.h"
+#include "app/views/daily/DailyStatistics.h"
+#include "app/views/daily/DailyText.h"
+#include "platform/draw/QPainterContext.h"
+
+#include <QDateEdit>
+#include <QPaintEvent>
+
+#include <algorithm>
+
+using namespace platform;
+
+namespace {
+
+constexpr COLORREF kPanelYellow = 0xE1FFFF;
+constexpr COLORREF kGridBlue = 0xFF0000;
+constexpr COLORREF kSelectedDay = 0xEBC9D0;
+constexpr COLORREF kDeletedDay = 0xFCFAD8;
+
+bool IsAutoOrBilevelSource()
+{
+    return gpData && (gpData->GetDeviceTypeCode() & 0xA0) != 0;
+}
+
+void DottedLine(DrawContext& dc, int x1, int y1, int x2, int y2)
+{
+    const Pen old = dc.SelectObject(Pen::Create(PS_DOT, 1, 0));
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+    dc.SelectObject(old);
+}
+
+void PanelBox(DrawContext& dc, int left, int top, int right, int bottom, COLORREF fill)
+{
+    const Pen oldPen = dc.SelectObject(Pen::Create(PS_SOLID, 1, 0));
+    const Brush oldBrush = dc.SelectObject(Brush::Solid(fill));
+    dc.RoundRect(left, top, right, bottom, 10, 10);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+}
+
+}  // namespace
+
+void CCDiaily::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainterContext dc(*this, false);
+    Paint(dc);
+}
+
+void CCDiaily::Paint(DrawContext& dc)
+{
+    m_chartOffset = gDailyPage != 0 ? 150 : 0;
+    const int W = width();
+    const int H = height();
+    m_clientWidth = W;
+    m_clientHeight = H;
+    m_visibleRows = std::max(0, (H - (m_listTop + 80)) / 24 - 1);
+    if (gpData)
+        gpData->SetVisibleDayCount(m_visibleRows);
+    dc.FillSolidRect({0, 0, W, H}, RGB(255, 255, 255));
+    if (W <= 0 || H <= 0)
+        return;
+
+    Font text;
+    text.height = FontHeightForLanguage(gLanguageId);
+    text.faceName = DailyText("SystemFont").left(31);
+    const Font oldFont = dc.SelectObject(text);
+    dc.SetTextColor(0);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_LEFT);
+
+    DrawLeftPanel(dc, W, H);
+    m_panelX = W - W / 4 - 50;
+    gDailyPanelWidth = W - m_panelX - 30;
+    if (gpData) {
+        DrawPressureLegend(dc);
+        DrawColumnHeader(dc);
+        DrawHourGrid(dc);
+        DrawDayRows(dc);
+        PlaceListBar();
+        DrawChartPages(dc);
+        DrawStatisticsPage(dc);
+    } else {
+        m_panelX = W - W / 4 - 30;
+        m_listBar.hide();
+        m_pageBar.hide();
+    }
+    dc.SelectObject(oldFont);
+    DrawPictures(dc, W);
+}
+
+void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
+{
+    PanelBox(dc, 2, 2, 200, H, kPanelYellow);
+    DottedLine(dc, 2, 32, 200, 32);
+    dc.TextOut(5, 15, DailyText("ViewFunction"));
+    dc.TextOut(5, 45, DailyLabel("StartTime"));
+    dc.TextOut(5, 80, DailyLabel("EndTime"));
+    dc.TextOut(5, 110, DailyLabel("LastDate"));
+    dc.TextOut(5, 140, DailyLabel("ShowVaildDataTitle"));
+    dc.TextOut(115, 142, DailyText("ShowVaildData"));
+    dc.TextOut(5, 170, DailyLabel("ShowImgType"));
+
+    m_fourEntryPanel = IsAutoOrBilevelSource();
+    if (m_fourEntryPanel) {
+        if (m_hoverEntry >= 1 && m_hoverEntry <= 4) {
+            const int top = 165 + 30 * (m_hoverEntry - 1);
+            PanelBox(dc, 113, top, 185, top + 20, RGB(255, 255, 255));
+        }
+        dc.TextOut(115, 170, DailyText("ShowImgList"));
+        dc.TextOut(115, 200, DailyText("ShowImgZhu"));
+        dc.TextOut(115, 230, DailyText("ShowImgLine"));
+        dc.TextOut(115, 260, DailyText("Statistics"));
+    } else {
+        dc.TextOut(115, 170, DailyText("ShowImgList"));
+        dc.TextOut(115, 200, DailyText("ShowImgLine"));
+    }
+
+    DottedLine(dc, 2, 320, 200, 320);
+    dc.TextOut(5, 300, DailyText("ViewUserInfo"));
+    const struct {
+        const char* key;
+        QString value;
+    } rows[] = {{"Name", gpData ? gpData->GetPatientName() : QString()},
+                {"Sex", gpData ? gpData->GetPatientSex() : QString()},
+                {"Birthday", gpData ? gpData->GetPatientBirthday() : QString()},
+                {"Height", gpData ? gpData->GetPatientHeight() : QString()},
+                {"Weight", gpData ? gpData->GetPatientWeight() : QString()}};
+    int y = 340;
+    for (const auto& row : rows) {
+        dc.TextOut(5, y, DailyLabel(row.key));
+        if (y == 340) {
+            RECT clip{90, 340, 192, 355};
+            dc.DrawText(row.value, clip, DT_LEFT | DT_SINGLELINE);
+        } else {
+            dc.TextOut(90, y, row.value);
+        }
+        y += 20;
+    }
+
+    PanelBox(dc, 80, 490, 195, 510, RGB(255, 255, 255));
+    dc.TextOut(90, 495, DailyText("MoreInfo"));
+
+    DottedLine(dc, 2, 550, 200, 550);
+    dc.TextOut(5, 530, DailyText("ViewDeviceInfo"));
+    dc.TextOut(5, 580, DailyLabel("SerialNo"));
+    if (gpData)
+        dc.TextOut(5, 600, gpData->GetSerialNo());
+
+    PanelBox(dc, 202, 2, W, H, kPanelYellow);
+}
+
+void CCDiaily::DrawPressureLegend(DrawContext& dc)
+{
+    const int x0 = m_listLeft + 90;
+    const int y0 = m_listTop;
+    for (int i = 1; i <= 25; ++i) {
+        const int x = x0 + 22 * (i - 1);
+        dc.TextOut(x, y0, QStringLiteral("%1").arg(i, 2));
+        gPressureColorScale[i].FillRect(&dc, x, y0 + 18, x + 19, y0 + 34);
+    }
+}
+
+void CCDiaily::DrawColumnHeader(DrawContext& dc)
+{
+    if (gDailyPage != 0)
+        return;
+    const bool sixColumns = IsAutoOrBilevelSource();
+    gDailyColumns = sixColumns ? 6 : 4;
+    const int x0 = m_panelX;
+    const int y1 = m_headerY;
+    const int y2 = m_headerY + 20;
+    const int w = gDailyPanelWidth / gDailyColumns;
+    dc.TextOut(x0 + 10, y1, DailyText("ShowInit"));
+    dc.TextOut(x0 + 3, y2, DailyText("UnKnowUnit"));
+    if (sixColumns) {
+        dc.TextOut(x0 + w, y1, DailyText("ShowMean"));
+        dc.TextOut(x0 + w + 2, y2, DailyText("UnKnowUnit"));
+        dc.TextOut(x0 + 2 * w, y1, DailyText("ShowP95"));
+        dc.TextOut(x0 + 2 * w, y2, DailyText("UnKnowUnit"));
+        dc.TextOut(x0 + 3 * w, y1, DailyText("ShowLeak"));
+        dc.TextOut(x0 + 3 * w, y2, DailyText("ShowLeakUnit"));
+        dc.TextOut(x0 + 4 * w, y1, DailyText("ShowCommp"));
+        dc.TextOut(x0 + 4 * w, y2, DailyText("ShowCTime"));
+        dc.TextOut(x0 + 5 * w + 10, y1, DailyText("AHI"));
+        if (!gpData->IsSDCard())
+            dc.TextOut(x0 + 6 * w, y1, DailyText("SNI"));
+        else if (gpData->GetModelFamilyText() == QLatin1String("Kv2"))
+            dc.TextOut(x0 + 6 * w, y1, gpData->HasOximetry() == 1 ? DailyText("SpO2EN") : QString());
+    } else {
+        dc.TextOut(x0 + w, y1, DailyText("TreatShow"));
+        dc.TextOut(x0 + w, y2, DailyText("UnKnowUnit"));
+        dc.TextOut(x0 + 2 * w, y1, DailyText("ShowLeak"));
+        dc.TextOut(x0 + 2 * w, y2, DailyText("ShowLeakUnit"));
+        dc.TextOut(x0 + 3 * w, y1, DailyText("ShowCommp"));
+        dc.TextOut(x0 + 3 * w, y2, DailyText("ShowCTime"));
+        dc.TextOut(x0 + 4 * w, y1, DailyText("AHI"));
+    }
+}
+
+void CCDiaily::DrawHourGrid(DrawContext& dc)
+{
+    const int x0 = m_listLeft + 70;
+    const int top = m_listTop + 80;
+    const int G = m_clientWidth - m_clientWidth / 4 - m_chartOffset - 360;
+    const int n = m_visibleRows;
+    if (G <= 0)
+        return;
+    for (int i = 0; i <= 12; ++i)
+        dc.TextOut(300 + G * i / 12 - 15, top, QStringLiteral("%1").arg((12 + 2 * i) % 24, 2));
+    const Pen oldPen = dc.SelectObject(Pen::Create(PS_DOT, 1, kGridBlue));
+    for (int j = 0; j <= 10; ++j) {
+        const int x = x0 + (j + 1) * G / 12;
+        dc.MoveTo(x, top + 24);
+        dc.LineTo(x, top + 24 + 24 * n);
+    }
+    for (int i = 0; i < n; ++i) {
+        dc.MoveTo(x0 + 1, top + 24 * (i + 1));
+        dc.LineTo(x0 + G - 1, top + 24 * (i + 1));
+    }
+    dc.SelectObject(Pen::Create(PS_SOLID, 1, kGridBlue));
+    const Brush oldBrush = dc.SelectObject(Brush::Null());
+    dc.Rectangle(x0, top + 24, x0 + G, top + 24 + 24 * n);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+}
+
+void CCDiaily::DrawDayRows(DrawContext& dc)
+{
+    const int W = m_clientWidth;
+    const int count = gpData->GetDayCount();
+    const int topDay = gpData->GetTopDayIndex();
+    // Deleted days first, then selected days over them.
+    for (const bool selectedPass : {false, true}) {
+        const COLORREF fill = selectedPass ? kSelectedDay : kDeletedDay;
+        for (int i = 0; i < m_visibleRows && i < count; ++i) {
+            const int day = topDay + i;
+            if (!(selectedPass ? gpData->IsDaySelected(day) : gpData->IsDayDeleted(day)))
+                continue;
+            const int top = m_listTop + 24 * i + 105;
+            dc.FillSolidRect({m_listLeft + 72, top, W - W / 4 - m_chartOffset - 70, top + 23}, fill);
+            if (gDailyPage == 0)
+                dc.FillSolidRect({m_panelX + 5, top, m_panelX + gDailyPanelWidth + 27, top + 23}, fill);
+        }
+    }
+    // From here on the panel starts 20 units further right: the value columns and the mouse use this edge.
+    m_panelX = W - W / 4 - 30;
+    m_firstVisible = gpData->GetFirstVisibleDay();
+    m_listBar.SetRange(0, count - 1, true);
+    m_listBar.SetPos(m_firstVisible, true);
+    const int G = W - W / 4 - m_chartOffset - 360;
+    gpData->DrawDayList(&dc, m_listLeft + 70, m_listTop + 80, std::max(0, G), 16, 24, topDay, m_visibleRows,
+                        gDailyPage == 0, m_panelX, false);
+}
+
+void CCDiaily::PlaceListBar()
+{
+    if (gSystemSettings.isShowScroll == 0 || gpData->GetDayCount() == 0) {
+        m_listBar.hide();
+        return;
+    }
+    const QRect place(m_panelX - 40 - m_chartOffset, 124, 15, 24 * m_visibleRows + 1);
+    m_listBar.SetPlacement(place.x(), place.y(), place.width(), place.height());
+    m_listBar.setGeometry(place);
+    m_listPlaceholder->setGeometry(place);
+    m_listBar.show();
+}
+
+void CCDiaily::PlaceChartBar()
+{
+    if (gSystemSettings.isShowScroll == 0 || !m_chartBarShown) {
+        m_pageBar.hide();
+        return;
+    }
+    const QRect place(m_clientWidth - 16, 104, 15, 24 * m_visibleRows + 15);
+    m_pageBar.SetPlacement(place.x(), place.y(), place.width(), place.height());
+    m_pageBar.setGeometry(place);
+    m_pagePlaceholder->setGeometry(place);
+    m_pageBar.show();
+}
+
+void CCDiaily::DrawChartPages(DrawContext& dc)
+{
+    if (gDailyPageGroup != 2)
+        m_pageBar.hide();
+    if (gDailyPage == 0)
+        return;
+    if (gDailyPageGroup == 2) {
+        PlaceChartBar();
+        m_pageBar.SetRange(0, 1, true);
+        m_pageBar.SetPos(gDailyPage - 7, true);
+    }
+    m_charts.SetDC(&dc);
+    const int H3 = m_clientHeight / 3;
+    const int L = m_panelX - m_chartOffset;
+    const int R = m_panelX + gDailyPanelWidth - 10;
+    const int tops[3] = {m_headerY, m_headerY + H3 - 10, m_headerY + 2 * H3 - 40};
+    const int bottoms[3] = {H3 + 60, 2 * H3 + 30, 3 * H3 - 10};
+    using Builder = void (CDailyChart::*)();
+    Builder builders[3] = {nullptr, nullptr, nullptr};
+    switch (gDailyPage) {
+    case 1:
+    case 12:
+    case 2:
+    case 5:
+    case 6:
+        builders[0] = &CDailyChart::DrawPressureDistribution;
+        builders[1] = &CDailyChart::DrawEventDistribution;
+        builders[2] = &CDailyChart::DrawPressureDayDistribution;
+        break;
+    case 7:
+        builders[0] = &CDailyChart::DrawPressureTrend;
+        builders[1] = &CDailyChart::DrawUsageTrend;
+        builders[2] = &CDailyChart::DrawLeakTrend;
+        break;
+    case 8:
+    case 9:
+    case 10:
+        builders[0] = &CDailyChart::DrawUsageTrend;
+        builders[1] = &CDailyChart::DrawLeakTrend;
+        builders[2] = &CDailyChart::DrawIndexTrend;
+        break;
+    default:
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        m_charts.SetRect(L, tops[i], R, bottoms[i]);
+        if (i == 1 && (gDailyPage == 1 || gDailyPage == 12))
+            m_charts.SetMark(1);
+        (m_charts.*builders[i])();
+    }
+}
+
+void CCDiaily::DrawStatisticsPage(DrawContext& dc)
+{
+    if (gDailyPage != 11)
+        return;
+    const QString face = DailyText("SystemFont");
+    const Font titleFont = Font::Point(100, face);
+    const Font textFont = Font::Point(90, face);
+    dc.SetTextColor(RGB(0, 0, 250));
+    dc.SetTextAlign(TA_LEFT);
+    const QString range =
+        m_selectAllState ? DateRangeText(m_startPicker->date(), m_endPicker->date()) : QString();
+    DrawDailyStatistics(dc, {m_panelX - 130, 120, 400, m_clientHeight / 30, titleFont, textFont, false, range});
+    dc.SetTextColor(0);
+}
+
+void CCDiaily::DrawPictures(DrawContext& dc, int W)
+{
+    DrawCompliantBox(dc, 92, 140, gpData && gpData->IsCompliantDaysOnly() != 0);
+    DrawPageMarker(dc, 92, 170 + 30 * std::clamp(gDailyPageGroup, 0, 3));
+    DrawHomeIcon(dc, W - 25, 5);
+}

@@ -1,0 +1,210 @@
+// The daily view's paint at 1024 x 768: recorded over a scripted source (panel width, columns, the day list's
+// arguments, captions by device), and drawn into pictures over a real card set, one for each kind of page.
+#include "app/views/daily/CCDiaily.h"
+
+#include "app/data/cardsource/CDataIOShell.h"
+#include "app/globals/ProgramSourceHost.h"
+#include "platform/draw/ImageContext.h"
+#include "platform/draw/RecordingContext.h"
+#include "tests/app/views/daily/ScriptedDailySource.h"
+#include "tools/demo-card/DemoCardSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Drew(const platform::RecordingContext& dc, const QString& text, int x, int y)
+{
+    return dc.calls().contains(QStringLiteral("TextOut(%1,%2,\"%3\")").arg(x).arg(y).arg(text));
+}
+
+bool DrewText(const platform::RecordingContext& dc, const QString& text)
+{
+    for (const QString& call : dc.calls())
+        if (call.startsWith(QLatin1String("TextOut")) && call.endsWith(u'"' + text + QStringLiteral("\")")))
+            return true;
+    return false;
+}
+
+class DailyPaintRecorded : public ::testing::Test
+{
+protected:
+    DailyPaintRecorded() : m_scope(&m_source)
+    {
+        m_source.MakeDays(QDate(2024, 1, 1), 60);
+        m_view.resize(1024, 768);
+    }
+
+    platform::RecordingContext& Paint()
+    {
+        m_dc.clear();
+        m_source.dayListCalls.clear();
+        m_view.Paint(m_dc);
+        return m_dc;
+    }
+
+    ScriptedDailySource m_source;
+    ScopedDailySource m_scope;
+    CCDiaily m_view{nullptr, DailyFrameLink{}};
+    platform::RecordingContext m_dc{1024, 768};
+};
+
+TEST_F(DailyPaintRecorded, ListPageLayout)
+{
+    Paint();
+    EXPECT_EQ(gDailyPanelWidth, 276);
+    EXPECT_EQ(gDailyColumns, 6);
+    EXPECT_EQ(m_view.PanelX(), 738);
+    EXPECT_EQ(m_view.VisibleRows(), 26);
+    EXPECT_EQ(m_source.visibleRows, 26);
+    ASSERT_EQ(m_source.dayListCalls.size(), 1u);
+    const DayListCall& list = m_source.dayListCalls[0];
+    EXPECT_EQ(std::make_tuple(list.x, list.y, list.width, list.barHeight, list.rowPitch, list.firstDay, list.rowCount),
+              std::make_tuple(290, 100, 408, 16, 24, 0, 26));
+    EXPECT_TRUE(list.showValues);
+    EXPECT_EQ(list.valuesX, 738);
+    EXPECT_FALSE(list.printing);
+    // The captions stand on the panel's first edge, 20 units left of the values.
+    EXPECT_TRUE(Drew(m_dc, QStringLiteral("ShowInit"), 728, 80));
+    EXPECT_TRUE(Drew(m_dc, QStringLiteral("AHI"), 718 + 5 * 46 + 10, 80));
+    EXPECT_TRUE(Drew(m_dc, QStringLiteral("ShowImgZhu"), 115, 200)) << "four entries";
+    EXPECT_TRUE(Drew(m_dc, QStringLiteral("SN-0042"), 5, 600));
+    // Hour labels across the grid, 12 to 12.
+    EXPECT_TRUE(Drew(m_dc, QStringLiteral("12"), 285, 100));
+    EXPECT_TRUE(Drew(m_dc, QStringLiteral(" 0"), 300 + 408 * 6 / 12 - 15, 100));
+}
+
+TEST_F(DailyPaintRecorded, CaptionsByDevice)
+{
+    struct Case
+    {
+        const char* name;
+        bool card;
+        int typeCode;
+        const char* family;
+        int oximetry;
+        int columns;
+        QString seventh;  // caption of the seventh column; empty: none drawn
+        QString second;
+    };
+    const Case cases[] = {
+        {"card Kv2 with oximetry", true, 0x80, "Kv2", 1, 6, QStringLiteral("SpO2EN"), QStringLiteral("ShowMean")},
+        {"card Kv1Auto", true, 0x80, "Kv1Auto", 0, 6, QString(), QStringLiteral("ShowMean")},
+        {"archive auto", false, 0xA0, "", 0, 6, QStringLiteral("SNI"), QStringLiteral("ShowMean")},
+        {"fixed pressure", true, 0x10, "Kv1CPAP", 0, 4, QString(), QStringLiteral("TreatShow")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_source.card = c.card;
+        m_source.typeCode = c.typeCode;
+        m_source.family = QString::fromLatin1(c.family);
+        m_source.oximetry = c.oximetry;
+        Paint();
+        EXPECT_EQ(gDailyColumns, c.columns);
+        const int w = 276 / c.columns;
+        EXPECT_TRUE(Drew(m_dc, c.second, 718 + w, 80));
+        EXPECT_EQ(Drew(m_dc, c.seventh, 718 + 6 * w, 80), !c.seventh.isEmpty());
+        EXPECT_FALSE(c.card && DrewText(m_dc, QStringLiteral("SNI")));
+        EXPECT_EQ(DrewText(m_dc, QStringLiteral("ShowImgZhu")), c.columns == 6) << "four entries for auto devices";
+    }
+}
+
+TEST_F(DailyPaintRecorded, ChartPagesNarrowTheList)
+{
+    m_view.OnCommand(30008);
+    Paint();
+    ASSERT_EQ(m_source.dayListCalls.size(), 1u);
+    EXPECT_EQ(m_source.dayListCalls[0].width, 1024 - 256 - 150 - 360);
+    EXPECT_FALSE(m_source.dayListCalls[0].showValues);
+    EXPECT_FALSE(DrewText(m_dc, QStringLiteral("ShowInit")));
+    EXPECT_NE(m_view.Charts().Chart(CDailyChart::PressureTrend), nullptr);
+    EXPECT_NE(m_view.Charts().Chart(CDailyChart::LeakTrend), nullptr);
+    EXPECT_EQ(m_view.Charts().Chart(CDailyChart::IndexTrend), nullptr) << "page 7 has no index trend";
+    m_view.OnCommand(30009);
+    Paint();
+    EXPECT_NE(m_view.Charts().Chart(CDailyChart::IndexTrend), nullptr);
+}
+
+// The language table as the program loads it from the shipped English file.
+void LoadEnglish()
+{
+    QFile file(QStringLiteral("Language/english.la"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "run from the program folder";
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Text")) {
+            const std::string key = xml.attributes().value(QStringLiteral("key")).toString().toStdString();
+            gLanguageMap[key] = xml.readElementText();
+        }
+    }
+    gLanguageMap["UnKnowUnit"] = QStringLiteral("cmH2O");
+}
+
+// Non-white pixels in a rectangle of the picture.
+int InkIn(const QImage& image, const QRect& area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF && (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFE1 ? 1 : 0;
+    return ink;
+}
+
+TEST(DailyPaintOfCardSet, OnePictureForEachKindOfPage)
+{
+    QTemporaryDir folder;
+    const QString path = QString::fromStdString(demo::DemoCardSet({}).write(folder.path().toStdString()).string());
+    ProgramSourceHost host;
+    CDataIOShell source(host);
+    ScopedDailySource scope(&source);
+    LoadEnglish();
+    gSelectFrom = quillon::DateTime(1970, 1, 1);
+    gSelectTo = quillon::DateTime(2127, 12, 31);
+    ASSERT_TRUE(source.Open(path));
+    source.SelectAllDays(true);
+
+    CCDiaily view(nullptr, DailyFrameLink{nullptr, [path] { return path; }, nullptr});
+    view.resize(1024, 768);
+    view.OnInitialUpdate();
+
+    // The recorded list page: the panel and columns the card source lays its values out on.
+    platform::RecordingContext recorded(1024, 768);
+    view.Paint(recorded);
+    EXPECT_EQ(gDailyPanelWidth, 276);
+    EXPECT_EQ(gDailyColumns, 6) << "an auto-adjusting device";
+    EXPECT_TRUE(Drew(recorded, gLanguageMap["ShowInit"], 728, 80));
+    EXPECT_TRUE(Drew(recorded, source.GetSerialNo(), 5, 600));
+
+    const QString out = QDir::temp().filePath(QStringLiteral("quillon-daily-pages"));
+    QDir().mkpath(out);
+    struct Page
+    {
+        unsigned command;
+        const char* name;
+        QRect busy;  // a part of the right-hand panel that must not stay empty
+    };
+    const Page pages[] = {{30003, "list", QRect(740, 130, 270, 500)},
+                          {30016, "bars", QRect(590, 90, 420, 600)},
+                          {30008, "trends", QRect(590, 90, 420, 600)},
+                          {30009, "indices", QRect(590, 90, 420, 600)},
+                          {30017, "statistics", QRect(600, 120, 400, 300)}};
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        view.OnCommand(page.command);
+        platform::ImageContext dc(1024, 768);
+        view.Paint(dc);
+        const QImage& image = dc.image();
+        image.save(out + QStringLiteral("/%1.png").arg(QLatin1String(page.name)));
+        EXPECT_GT(InkIn(image, page.busy), 2000) << "blank panel";
+        EXPECT_GT(InkIn(image, QRect(300, 130, 250, 500)), 2000) << "blank day list";
+        // Nothing is drawn past the window's right edge: the last column is the panel's frame.
+        EXPECT_EQ(image.pixel(1023, 400) & 0xFFFFFF, 0u);
+    }
+}
+
+}  // namespace
