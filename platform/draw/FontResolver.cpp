@@ -84,11 +84,11 @@ double ResolvedFont::advance(const QString& text) const
     return width;
 }
 
-const ResolvedFont& FontResolver::resolve(const Font& font)
+std::shared_ptr<const ResolvedFont> FontResolver::resolve(const Font& font)
 {
     for (const auto& [key, resolved] : m_cache)
         if (key == font)
-            return *resolved;
+            return resolved;
     if (m_cache.size() >= cacheLimit)
         m_cache.clear();
 
@@ -101,9 +101,9 @@ const ResolvedFont& FontResolver::resolve(const Font& font)
             qfont.setStretch(std::clamp(int(std::lround(100.0 * font.width / natural.averageCharWidth())), 1, 4000));
     }
     const QFontMetricsF metrics(qfont);
-    auto resolved = std::make_unique<ResolvedFont>(qfont, metrics, textMetricOf(metrics, emSize));
-    m_cache.emplace_back(font, std::move(resolved));
-    return *m_cache.back().second;
+    auto resolved = std::make_shared<const ResolvedFont>(qfont, metrics, textMetricOf(metrics, emSize));
+    m_cache.emplace_back(font, resolved);
+    return resolved;
 }
 
 } // namespace platform

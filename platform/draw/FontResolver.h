@@ -35,10 +35,12 @@ class FontResolver {
 public:
     static constexpr const char* fallbackFace = "DejaVu Sans";
 
-    const ResolvedFont& resolve(const Font& font);
+    // Shared, so that a font a context holds outlives the cache dropping it.
+    std::shared_ptr<const ResolvedFont> resolve(const Font& font);
+    void clear() { m_cache.clear(); }
 
 private:
-    std::vector<std::pair<Font, std::unique_ptr<ResolvedFont>>> m_cache;
+    std::vector<std::pair<Font, std::shared_ptr<const ResolvedFont>>> m_cache;
 };
 
 } // namespace platform

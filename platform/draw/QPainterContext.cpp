@@ -1,5 +1,7 @@
 #include "platform/draw/QPainterContext.h"
 
+#include "platform/draw/ThreadTextCaches.h"
+
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -54,6 +56,16 @@ std::optional<QRect> outlineOf(const QRect& box)
     if (box.width() < 1 || box.height() < 1)
         return std::nullopt;
     return QRect(box.x(), box.y(), box.width() - 1, box.height() - 1);
+}
+
+// Glyphs are drawn from the raster's glyph cache up to this size in device pixels (with a margin); text that size
+// or smaller looks the same drawn from shaped glyph runs as drawn by the painter.
+constexpr double kCachedGlyphPixels = 48;
+
+// The painter places a text at its start position in 1/64 pixel steps, cut toward zero.
+double inTextPositionSteps(double x)
+{
+    return std::trunc(x * 64) / 64;
 }
 
 // Angle of a point seen from the centre, counter-clockwise from three o'clock, in degrees, on a device whose
@@ -194,10 +206,10 @@ bool QPainterContext::ready(Use use)
     } else if (use == Use::Text) {
         m_painter->setPen(toQColor(state().textColor));
         m_penHoldsText = true;
-        const ResolvedFont& font = currentFont();
-        if (m_painterFont != &font) {
-            m_painter->setFont(font.font);
-            m_painterFont = &font;
+        currentFont();
+        if (m_painterFont != m_font) {
+            m_painter->setFont(m_font->font);
+            m_painterFont = m_font;
         }
     }
     return true;
@@ -206,7 +218,7 @@ bool QPainterContext::ready(Use use)
 const ResolvedFont& QPainterContext::currentFont() const
 {
     if (!m_font || !(m_fontKey == state().font)) {
-        m_font = &m_fonts.resolve(state().font);
+        m_font = ThreadTextCaches::forThisThread().fonts.resolve(state().font);
         m_fontKey = state().font;
     }
     return *m_font;
@@ -431,8 +443,43 @@ void QPainterContext::drawAligned(int x, int y, const QString& text, unsigned al
     if (state().font.escapement != 0)
         transform.rotate(-state().font.escapement / 10.0);
     m_painter->setWorldTransform(transform);
-    m_painter->drawText(QPointF(dx, baseline), text);
+    if (const ShapedText* shaped = shapedText(font, text))
+        drawShaped(*shaped, transform, inTextPositionSteps(dx), baseline);
+    else
+        m_painter->drawText(QPointF(dx, baseline), text);
     m_painter->resetTransform();
+}
+
+// Shaped text is drawn where it gives the same pixels as the painter's own: on a pixel raster, in glyphs from
+// the raster's glyph cache, over a transparent background or an opaque one on a plain unrotated line.
+const ShapedText* QPainterContext::shapedText(const ResolvedFont& font, const QString& text)
+{
+    const Mapping& mapping = state().mapping;
+    const double glyphPixels = font.font.pixelSize() * std::sqrt(std::abs(mapping.scaleX() * mapping.scaleY()));
+    const bool plainLine = mapping.scaleX() == 1 && mapping.scaleY() == 1 && state().font.escapement == 0;
+    if ((state().bkMode == OPAQUE && !plainLine) || glyphPixels > kCachedGlyphPixels ||
+        m_painter->paintEngine()->type() != QPaintEngine::Raster)
+        return nullptr;
+    return ThreadTextCaches::forThisThread().shapes.shape(state().font, m_painter->font(), *m_device,
+                                                     m_painter->layoutDirection(), text);
+}
+
+// As the painter draws a text: the background box from the start of the text, then each glyph placed from the
+// transform moved to that start.
+void QPainterContext::drawShaped(const ShapedText& shaped, QTransform transform, double x, double baseline)
+{
+    const bool opaque = state().bkMode == OPAQUE;
+    if (opaque) {
+        m_painter->fillRect(QRectF(x, baseline - shaped.ascent, shaped.width, shaped.ascent + shaped.descent),
+                            m_painter->background());
+        m_painter->setBackgroundMode(Qt::TransparentMode);
+    }
+    transform.translate(x, baseline);
+    m_painter->setWorldTransform(transform);
+    for (const QGlyphRun& run : shaped.runs)
+        m_painter->drawGlyphRun(QPointF(), run);
+    if (opaque)
+        m_painter->setBackgroundMode(Qt::OpaqueMode);
 }
 
 SIZE QPainterContext::GetTextExtent(const QString& text) const

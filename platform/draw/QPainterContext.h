@@ -6,6 +6,7 @@
 #include "platform/draw/FontResolver.h"
 
 #include <QPen>
+#include <QTransform>
 
 #include <memory>
 #include <vector>
@@ -15,6 +16,8 @@ class QPaintDevice;
 class QPoint;
 
 namespace platform {
+
+struct ShapedText;
 
 class QPainterContext : public DrawContext {
 public:
@@ -70,6 +73,8 @@ private:
     const QPoint* mapped(std::span<const POINT> points);
     const ResolvedFont& currentFont() const;
     void drawAligned(int x, int y, const QString& text, unsigned align);
+    const ShapedText* shapedText(const ResolvedFont& font, const QString& text);
+    void drawShaped(const ShapedText& shaped, QTransform transform, double x, double baseline);
     bool drawArcShape(bool pie, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
 
     std::unique_ptr<QPainter> m_ownPainter;
@@ -78,10 +83,9 @@ private:
     bool m_printing = false;
     bool m_penHoldsText = false;
     QPen m_linePen;
-    mutable FontResolver m_fonts;
-    mutable const ResolvedFont* m_font = nullptr;
+    mutable std::shared_ptr<const ResolvedFont> m_font;
     mutable Font m_fontKey;
-    const ResolvedFont* m_painterFont = nullptr;
+    std::shared_ptr<const ResolvedFont> m_painterFont;
     std::vector<QPoint> m_points;
     std::vector<QPoint> m_thinned;
 };
