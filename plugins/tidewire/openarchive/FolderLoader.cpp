@@ -137,18 +137,26 @@ void FolderLoader::LoadIndexed(const QString& folder, std::vector<_ArchiveInfo> 
             load.error = Forget(index, folder, row.value->tableName, load);
         return;
     }
+    const auto added = row.value ? IndexResult<int>{} : index.AddPath(_PathInfo{0, QString(), folder});
+    if ((load.error = added.error))
+        return;
+    if (!row.value && added.value == 0) {
+        // Another program indexed the folder meanwhile: bring its table up to date.
+        row = index.FindPath(folder);
+        if ((load.error = row.error))
+            return;
+    }
     if (row.value) {
         load.table = row.value->tableName;
-    } else {
-        const auto added = index.AddPath(_PathInfo{0, QString(), folder});
-        if ((load.error = added.error))
-            return;
+    } else if (added.value > 0) {
         load.table = QStringLiteral("userInfo") + QString::number(added.value);
         const auto set = index.SetPathTable(_PathInfo{added.value, load.table, folder}, added.value);
         if ((load.error = set.error))
             return;
         if ((load.error = index.CreateArchiveTable(load.table)))
             return;
+    } else {
+        return;
     }
     load.error = SyncTable(index, load.table, std::move(found), load, sink, stop);
     // Files named like user files that are none: the folder holds no user file after all.
