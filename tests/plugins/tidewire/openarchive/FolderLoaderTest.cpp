@@ -168,6 +168,21 @@ TEST_F(FolderLoaderTest, UnreadableFileShowsWithoutIdentityAndIsTriedAgainLater)
     EXPECT_EQ(Rows(QStringLiteral("userInfo1")).size(), kFound);
 }
 
+TEST_F(FolderLoaderTest, FileWhoseReadFailsShowsWithoutIdentityAndTheScanGoesOn)
+{
+    // The process's own memory file opens, but reading its first bytes fails (nothing is mapped there).
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), folder + QStringLiteral("failing.usr")));
+    const FolderLoad load = Visit();
+    EXPECT_EQ(load.unreadable, 1);
+    ASSERT_EQ(load.entries.size(), kFound + 1);
+    const auto failing = std::find_if(load.entries.begin(), load.entries.end(), [](const _ArchiveInfo& entry) {
+        return entry.fileName == QStringLiteral("failing.usr");
+    });
+    ASSERT_NE(failing, load.entries.end());
+    EXPECT_TRUE(failing->patientName.empty());
+    EXPECT_EQ(Rows(QStringLiteral("userInfo1")).size(), kFound) << "not indexed, so a later visit tries again";
+}
+
 TEST_F(FolderLoaderTest, FolderTextIsKeptWithOneTrailingSeparator)
 {
     EXPECT_EQ(openarchive::NormalFolder(QStringLiteral("/data//night")), QStringLiteral("/data/night/"));
