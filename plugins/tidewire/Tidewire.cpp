@@ -3,6 +3,12 @@
 #include "ToolbarStrip.h"
 #include "Workers.h"
 
+#include "plugins/tidewire/archiveindex/DeviceTypeList.h"
+#include "plugins/tidewire/openarchive/OpenArchiveCommand.h"
+#include "plugins/tidewire/openarchive/RemovableArchiveDrive.h"
+
+#include "platform/drives/RemovableDrives.h"
+
 #include "platform/library/SharedLibrary.h"
 
 #include "CIDataIO.h"
@@ -11,6 +17,7 @@
 #include "IRelaymint.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 
 #include <mutex>
@@ -108,7 +115,7 @@ void Tidewire::Execute(std::string itemName)
     case Item::DeviceTime: StartWorker(&DeviceTimeWorker); break;
     case Item::Time: StartWorker(&TimeWorker); break;
     case Item::CreateArchive: StartWorker(&CreateArchiveWorker); break;
-    case Item::OpenArchive: RunOnThisThread("NoFunction"); break;  // the open-archive dialog: not yet
+    case Item::OpenArchive: OpenArchive(); break;
     }
 }
 
@@ -199,6 +206,24 @@ void Tidewire::RunOnThisThread(const char* missingKey)
 {
     PluginUi& ui = Ui();
     m_runner.RunHere([&] { ui.MessageBox(m_language.text(missingKey), QString()); });
+}
+
+void Tidewire::OpenArchive()
+{
+    if (m_services.db)
+        m_services.db->GetSystemSettings(&m_settings);
+    openarchive::OpenArchiveCommand command;
+    command.settings = &m_settings;
+    command.text = [this](const std::string& key) { return m_language.text(key); };
+    if (m_services.system) {
+        command.indexPath = QDir(m_services.system->GetDataFolder()).filePath(QString::fromLatin1(kSettingsDatabaseName));
+        command.deviceTypeListPath = DeviceTypeListPath(m_services.system->GetAppFolder());
+    }
+    command.mainFrame = m_mainFrame;
+    command.broker = m_services.broker;
+    command.isRemovable = [](const QString& path) { return platform::RemovableDrives().IsOnRemovableDrive(path); };
+    command.mountedRoots = &openarchive::MountedRoots;
+    m_runner.RunHere([&] { openarchive::RunOpenArchive(command, m_openArchive); });
 }
 
 void Tidewire::Shutdown()

@@ -7,6 +7,8 @@
 #include "PluginItems.h"
 #include "PluginUi.h"
 
+#include "plugins/tidewire/openarchive/OpenArchiveState.h"
+
 #include "IKernelPluginLayer.h"
 #include "SystemSettings.h"
 
@@ -44,6 +46,7 @@ private:
     bool IsCardSourceOpen() const;
     void StartWorker(void (*body)(CommandContext&));
     void RunOnThisThread(const char* missingKey);
+    void OpenArchive();
     void Shutdown();
 
     DeviceServices m_services;
@@ -53,6 +56,7 @@ private:
     QPaintDevice* m_dc = nullptr;
     SystemSettings m_settings;
     PortState m_port;
+    openarchive::OpenArchiveState m_openArchive;  // kept for the whole run
     std::unique_ptr<PluginUi> m_ui;  // made on the user-interface thread at its first use
     CommandRunner m_runner;
 };
