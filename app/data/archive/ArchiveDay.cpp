@@ -106,6 +106,26 @@ void ArchiveDay::SetDetail(std::span<const uint8_t> records)
     m_detail.View(records);
 }
 
+void ArchiveDay::SetFromItems(const std::array<uint8_t, kSummarySize>& daySummary, const DayItems& items)
+{
+    FreeChannels();
+    summary = daySummary;
+    deleted = false;
+    selected = false;
+    runningDay = false;
+    entryOffset = 0;
+    const auto fill = []<typename Item>(ItemSeries<Item>& series, const std::vector<uint8_t>& bytes) {
+        for (size_t at = 0; at + Item::kSize <= bytes.size(); at += Item::kSize)
+            series.Append(Item::Decode(bytes.data() + at));
+    };
+    fill(m_runs, items.runs);
+    fill(m_apneas.items, items.apneas);
+    fill(m_hypopneas.items, items.hypopneas);
+    fill(m_snore.items, items.snore);
+    fill(m_leak.items, items.leak);
+    ComputeTherapyBounds();
+}
+
 void ArchiveDay::FreeChannels()
 {
     m_pending.reset();

@@ -62,6 +62,16 @@ struct ParsedEntry
     std::optional<DateKey> date;    // the entry's date when it is a real date
 };
 
+// A day's channel items as the file stores them: pressure runs 2 bytes each, events 3, levels 4.
+struct DayItems
+{
+    std::vector<uint8_t> runs;
+    std::vector<uint8_t> apneas;
+    std::vector<uint8_t> hypopneas;
+    std::vector<uint8_t> snore;
+    std::vector<uint8_t> leak;
+};
+
 struct PlotRect
 {
     int x = 0;
@@ -108,6 +118,8 @@ public:
                            const std::shared_ptr<size_t>& bytesLeft);
     // Builds the running day from its 16-byte record and its event stream.
     void BuildRunningDay(std::span<const uint8_t> stream, std::span<const uint8_t, kRunningDayRecordSize> record);
+    // Fills the record from a summary and its channel items, as a device's own day record gives them.
+    void SetFromItems(const std::array<uint8_t, kSummarySize>& daySummary, const DayItems& items);
     // Appends the channel blocks and the day entry; when `previous` is not 0, links that entry to the new one.
     // The new entry's offset, or nothing when the store failed.
     std::optional<uint32_t> WriteEntry(ArchiveStore& store, uint32_t previous) const;

@@ -54,6 +54,8 @@ public:
     int VisibleRows() const { return m_visibleRows; }
 
     void Clear();
+    // A new empty day after the last one, for a writer that builds the days itself.
+    ArchiveDay& AppendDay() { return m_days.emplace_back(); }
     // Reads the day list at `dayListOffset` of the file's bytes (0 = none) and, when given, builds the running day
     // (inside the selected window) last. Every count and offset is bounded by the file; a chain that comes back
     // to an entry ends there. Progress gets the number of slots first, then each entry's index. The model keeps

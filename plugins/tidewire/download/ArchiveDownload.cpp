@@ -1,0 +1,153 @@
+#include "download/ArchiveDownload.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/data/archive/ArchiveReader.h"
+#include "app/data/archive/ArchiveStore.h"
+#include "app/data/archive/ArchiveWriter.h"
+#include "download/DeviceImage.h"
+#include "download/ReplaceFile.h"
+
+namespace tidewire {
+
+namespace {
+
+constexpr uint8_t kLongRecordBits = 0x0E;
+constexpr uint8_t kDetailCapableBits = 0x88;
+constexpr uint32_t kLongRecordLength = 2048;
+constexpr uint32_t kShortRecordLength = 512;
+constexpr PackedDate kAnyDate = 0xFFFF;
+
+Archive::ArchiveOpenOptions EveryDay()
+{
+    Archive::ArchiveOpenOptions options;
+    options.selectFrom = QDate(2000, 1, 1);
+    options.selectTo = QDate(2127, 12, 31);
+    return options;
+}
+
+struct ExistingArchive
+{
+    std::vector<uint8_t> bytes;
+    PackedDate lastDate = 0;
+    PackedDate runningDayDate = 0;
+};
+
+// The archive to update, checked before anything is read from the device.
+std::optional<ExistingArchive> ReadExisting(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray read = file.readAll();
+    ExistingArchive existing;
+    existing.bytes.assign(read.begin(), read.end());
+    Archive::ArchiveDayModel days;
+    const auto opened = Archive::ReadArchive(Archive::FileImage::Copy(existing.bytes), EveryDay(), days, nullptr);
+    if (!opened.ok() || opened.contents.header.version != Archive::kArchiveVersion)
+        return std::nullopt;
+    const auto lastDate = PackedLastDay(opened.contents.header.lastDay);
+    if (!lastDate)
+        return std::nullopt;
+    existing.lastDate = *lastDate;
+    existing.runningDayDate = opened.contents.runningDayDate;
+    return existing;
+}
+
+bool ReadsBack(const std::vector<uint8_t>& bytes)
+{
+    Archive::ArchiveDayModel days;
+    return Archive::ReadArchive(Archive::FileImage::Copy(bytes), EveryDay(), days, nullptr).ok();
+}
+
+ArchiveDownloadResult ReadFailure(const CDeviceImage& image)
+{
+    if (!image.SystemError().empty())
+        return {DownloadFailure::SystemError, QString::fromStdString(image.SystemError())};
+    return {DownloadFailure::DeviceRead, {}};
+}
+
+// Writes the new or updated archive into memory; nothing when a store or device read failed.
+std::optional<std::vector<uint8_t>> BuildArchive(const std::vector<uint8_t>* existing,
+                                                 const Archive::NewArchive& archive)
+{
+    Archive::MemoryArchiveStore store;
+    if (existing) {
+        store.WriteAt(0, *existing);
+        if (!Archive::UpdateArchive(store, archive))
+            return std::nullopt;
+    } else if (!Archive::WriteArchive(store, archive)) {
+        return std::nullopt;
+    }
+    return store.Bytes();
+}
+
+}  // namespace
+
+std::optional<PackedDate> PackedLastDay(uint32_t lastDayField)
+{
+    if (lastDayField == 0)
+        return PackedDate{0};
+    const uint32_t year = lastDayField >> 16;
+    if (year < 2000 || year > 2127)
+        return std::nullopt;
+    return static_cast<PackedDate>((year - 2000) << 9 | ((lastDayField >> 8) & 0x0F) << 5 | (lastDayField & 0x1F));
+}
+
+ArchiveDownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 512> patientSector,
+                                        std::span<const uint8_t, 512> deviceSector, const QString& path,
+                                        ArchiveTarget target, const QDateTime& now, IDownloadPrompts& prompts)
+{
+    std::optional<ExistingArchive> existing;
+    if (target == ArchiveTarget::UpdateFile) {
+        existing = ReadExisting(path);
+        if (!existing)
+            return {DownloadFailure::NotAnArchive, {}};
+    }
+    const bool newFile = !existing;
+    const uint8_t deviceType = deviceSector[Archive::kDeviceTypeOffset];
+    const uint32_t maxRecordLength = (deviceType & kLongRecordBits) ? kLongRecordLength : kShortRecordLength;
+    const PackedDate lastDate = existing ? existing->lastDate : 0;
+    const PackedDate currentDate = existing && existing->runningDayDate != 0 ? existing->runningDayDate : kAnyDate;
+
+    const int newDays = image.ScanNewDays(lastDate, currentDate, maxRecordLength);
+    if (newDays < 0)
+        return ReadFailure(image);
+
+    Archive::NewArchive archive;
+    archive.days = &image.Days();
+    std::copy(patientSector.begin(), patientSector.end(), archive.patientBlock.begin());
+    std::copy(deviceSector.begin(), deviceSector.end(), archive.deviceBlock.begin());
+    archive.device = &image;
+    archive.now = now;
+    const auto bytes = BuildArchive(existing ? &existing->bytes : nullptr, archive);
+    if (image.ReadFailed())
+        return ReadFailure(image);
+    if (!bytes || !ReadsBack(*bytes))
+        return {DownloadFailure::WriteFailed, {}};
+    if (const ReplaceOutcome saved = SaveReplacing(path, *bytes, true); !saved.ok)
+        return {DownloadFailure::WriteFailed, saved.message};
+
+    ArchiveDownloadResult result;
+    result.newDays = newDays;
+    if (newDays > 0)
+        prompts.ShowNewDays(newFile, newDays);
+    const bool detailCapable = (deviceType & kDetailCapableBits) && (deviceType & kLongRecordBits);
+    if (!detailCapable || !prompts.AskForDetail() || !image.ReadDetail())
+        return result;
+    // The detail goes into the file just written: only the running day and its detail block change.
+    Archive::ArchiveDayModel runningDay;
+    image.AppendRunningDay(runningDay);
+    archive.days = &runningDay;
+    const auto withDetail = BuildArchive(&*bytes, archive);
+    if (!withDetail || image.ReadFailed() || !ReadsBack(*withDetail))
+        return result;
+    result.detailWritten = SaveReplacing(path, *withDetail, false).ok;
+    return result;
+}
+
+}  // namespace tidewire

@@ -1,0 +1,221 @@
+#include "download/DeviceImage.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "download/DeviceDayRecord.h"
+
+namespace tidewire {
+
+namespace {
+
+constexpr uint8_t kUsedEntry = 0x3D;
+constexpr uint8_t kRejectedEntry = 0x01;
+constexpr uint8_t kRunningSlotMark = 0x7F;
+constexpr uint32_t kSlotSize = 16;
+constexpr PackedDate kNoDate = 0xFFFF;
+constexpr uint32_t kFlowSamplesPerRecord = 10;
+
+bool InImage(uint32_t start, uint32_t length)
+{
+    return length > 0 && start < kFamilyAImageSize && length <= kFamilyAImageSize - start;
+}
+
+struct Candidate
+{
+    uint32_t indexOffset = 0;
+    PackedDate date = 0;
+};
+
+}  // namespace
+
+CDeviceImage::CDeviceImage(ISectorSource& source)
+    : m_source(source), m_image(kFamilyAImageSize, 0xFF), m_sectorRead(kFamilyAImageSize / kImageSectorBytes, false)
+{
+}
+
+void CDeviceImage::Reset()
+{
+    std::fill(m_image.begin(), m_image.end(), 0xFF);
+    std::fill(m_sectorRead.begin(), m_sectorRead.end(), false);
+    m_days.Clear();
+    m_detail.clear();
+    m_runningDayDate.reset();
+    m_runningSlot.reset();
+    m_readFailed = false;
+    m_systemError.clear();
+}
+
+bool CDeviceImage::ReadOneSector(uint32_t sector)
+{
+    if (m_sectorRead[sector])
+        return true;
+    std::span<uint8_t, kImageSectorBytes> out(m_image.data() + size_t{sector} * kImageSectorBytes, kImageSectorBytes);
+    bool read = false;
+    try {
+        read = m_source.ReadSector(sector, out);
+    } catch (const std::exception& error) {
+        m_systemError = error.what();
+        read = false;
+    }
+    if (!read) {
+        m_readFailed = true;
+        return false;
+    }
+    m_sectorRead[sector] = true;
+    return true;
+}
+
+uint32_t CDeviceImage::ReadRange(uint32_t start, uint32_t length, ReadPhase /*phase*/)
+{
+    if (!InImage(start, length))
+        return 0;
+    // Every sector the range touches, the last one included when the range does not end on a sector edge.
+    const uint32_t first = start / kImageSectorBytes;
+    const uint32_t last = (start + length - 1) / kImageSectorBytes;
+    for (uint32_t sector = first; sector <= last; ++sector)
+        if (!ReadOneSector(sector))
+            return 0;
+    return (last - first + 1) * kImageSectorBytes;
+}
+
+bool CDeviceImage::ReadDeviceMemory(uint32_t address, uint32_t length, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (ReadRange(address, length, ReadPhase::Slots) == 0)
+        return false;
+    out.assign(m_image.begin() + address, m_image.begin() + address + length);
+    return true;
+}
+
+int CDeviceImage::ScanNewDays(PackedDate lastDate, PackedDate currentDate, uint32_t maxRecordLength)
+{
+    Reset();
+    PackedDate current = currentDate == 0 ? kNoDate : currentDate;
+    std::optional<uint32_t> runningSlot;
+    // A device without a running day has no marked slot; a slot area that cannot be read is a link failure.
+    if (ReadRange(kSlotsAddress, kSlotsSize, ReadPhase::Slots) == 0)
+        return -1;
+    for (uint32_t slot = kSlotsAddress; slot < kSlotsAddress + kSlotsSize && !runningSlot; slot += kSlotSize)
+        if (m_image[slot] == kRunningSlotMark)
+            runningSlot = slot;
+    if (runningSlot)
+        current = Be16(m_image.data() + *runningSlot + 1);
+    if (ReadRange(kDayIndexAddress, kDayIndexEntries * kDayIndexEntrySize, ReadPhase::Index) == 0)
+        return -1;
+
+    const auto headAt = [this](uint32_t offset) {
+        return std::span<uint8_t, kRecordHeadSize>(m_image.data() + offset, kRecordHeadSize);
+    };
+    std::vector<Candidate> candidates;
+    for (uint32_t entry = 0; entry < kDayIndexEntries; ++entry) {
+        const uint32_t offset = kDayIndexAddress + entry * kDayIndexEntrySize;
+        const auto head = headAt(offset);
+        const PackedDate date = HeadDate(head);
+        const bool candidate = head[0] == kUsedEntry && date > lastDate && date != kNoDate && (date & 0x1F) != 0 &&
+                               date <= current;
+        if (candidate)
+            candidates.push_back({offset, date});
+        else
+            head[0] = kRejectedEntry;
+    }
+
+    // A record begins with a copy of its index entry; an entry whose record says otherwise is dropped.
+    std::vector<Candidate> valid;
+    for (const Candidate& candidate : candidates) {
+        const auto head = headAt(candidate.indexOffset);
+        const uint32_t address = Be32(head.data() + 16);
+        if (address < kLowestRecordAddress || !InImage(address, kRecordHeadSize)) {
+            head[0] = kRejectedEntry;
+            continue;
+        }
+        std::array<uint8_t, kRecordHeadSize> copy{};
+        std::copy_n(head.begin(), kRecordHeadSize, copy.begin());
+        if (ReadRange(address, kRecordHeadSize, ReadPhase::Days) == 0)
+            return -1;
+        if (!std::equal(copy.begin(), copy.end(), m_image.begin() + address)) {
+            head[0] = kRejectedEntry;
+            continue;
+        }
+        TurnHeadWords(head);
+        valid.push_back(candidate);
+    }
+    std::stable_sort(valid.begin(), valid.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.date < b.date; });
+
+    int made = 0;
+    for (const Candidate& candidate : valid) {
+        const auto head = headAt(candidate.indexOffset);
+        const uint32_t address = TurnAddressAndRuns(head);
+        const RecordCounts counts = ClampCounts(head, maxRecordLength);
+        const uint32_t length = counts.RecordLength();
+        if (!InImage(address, length)) {
+            head[0] = kRejectedEntry;
+            continue;
+        }
+        if (ReadRange(address, length, ReadPhase::Days) == 0)
+            return -1;
+        const std::span<const uint8_t> lists(m_image.data() + address + kRecordHeadSize, length - kRecordHeadSize);
+        FillDayFromRecord(m_days.AppendDay(), head, lists, counts);
+        ++made;
+    }
+    if (runningSlot) {
+        if (ReadRange(kSummaryStreamAddress, kSummaryStreamSize, ReadPhase::Slots) == 0)
+            return -1;
+        m_runningSlot = runningSlot;
+        AppendRunningDay(m_days);
+        m_runningDayDate = m_days.Days().back().GetDate();
+    }
+    return made;
+}
+
+bool CDeviceImage::AppendRunningDay(Archive::ArchiveDayModel& model) const
+{
+    if (!m_runningSlot)
+        return false;
+    std::array<uint8_t, Archive::kRunningDayRecordSize> record{};
+    std::copy_n(m_image.begin() + *m_runningSlot, record.size(), record.begin());
+    std::swap(record[1], record[2]);
+    Archive::ArchiveDay& day = model.AppendDay();
+    day.BuildRunningDay(std::span<const uint8_t>(m_image.data() + kSummaryStreamAddress, kSummaryStreamSize), record);
+    day.runningDay = true;
+    if (!m_detail.empty()) {
+        const int minutes = std::min(day.GetUsage(), kMostDetailMinutes);
+        day.summary[Archive::kSummaryUsageOffset] = static_cast<uint8_t>(minutes);
+        day.summary[Archive::kSummaryUsageOffset + 1] = static_cast<uint8_t>(minutes >> 8);
+        day.SetDetail(m_detail);
+    }
+    return true;
+}
+
+bool CDeviceImage::ReadDetail()
+{
+    if (!m_days.HasRunningDay())
+        return false;
+    Archive::ArchiveDay& day = m_days.Day(static_cast<size_t>(m_days.DayCount() - 1));
+    int minutes = day.GetUsage();
+    if (minutes <= 0)
+        return false;
+    if (minutes > kMostDetailMinutes) {
+        minutes = kMostDetailMinutes;
+        day.summary[Archive::kSummaryUsageOffset] = static_cast<uint8_t>(minutes);
+        day.summary[Archive::kSummaryUsageOffset + 1] = static_cast<uint8_t>(minutes >> 8);
+    }
+    const uint32_t records = 60u * static_cast<uint32_t>(minutes);
+    if (records < day.Detail().Count())
+        return false;
+    const uint32_t bytes = records * kDetailRecordBytes;
+    const uint32_t sectorBytes = (bytes + kImageSectorBytes - 1) / kImageSectorBytes * kImageSectorBytes;
+    if (ReadRange(kDetailAddress, sectorBytes, ReadPhase::Detail) == 0)
+        return false;
+    m_detail.assign(m_image.begin() + kDetailAddress, m_image.begin() + kDetailAddress + bytes);
+    for (size_t record = 0; record < records; ++record)
+        for (size_t sample = 0; sample < kFlowSamplesPerRecord; ++sample) {
+            uint8_t* word = m_detail.data() + record * kDetailRecordBytes + sample * 2;
+            std::swap(word[0], word[1]);
+        }
+    day.SetDetail(m_detail);
+    return true;
+}
+
+}  // namespace tidewire

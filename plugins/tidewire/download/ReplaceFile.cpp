@@ -1,0 +1,34 @@
+#include "download/ReplaceFile.h"
+
+#include <cstring>
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "platform/files/FileCopy.h"
+
+namespace tidewire {
+
+ReplaceOutcome SaveReplacing(const QString& path, std::span<const uint8_t> bytes, bool keepBackup)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, file.errorString()};
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return {false, reason};
+    }
+    if (keepBackup && QFileInfo::exists(path)) {
+        if (const int error = platform::copyFileReplacing(path, path + QStringLiteral(".bak")); error != 0) {
+            file.cancelWriting();
+            return {false, QString::fromLocal8Bit(std::strerror(error))};
+        }
+    }
+    if (!file.commit())
+        return {false, file.errorString()};
+    return {true, {}};
+}
+
+}  // namespace tidewire
