@@ -98,12 +98,15 @@ CRegisterUserInfo::CRegisterUserInfo(LanguageSnapshot language, QWidget* parent)
 
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { OnFocusChanged(old, now); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget* old, QWidget* now) { OnFocusChanged(old, now); });
     OnInitDialog();
 }
 
 CRegisterUserInfo::~CRegisterUserInfo()
 {
+    // The controls go after this object: their focus changes must no longer reach it.
+    disconnect(m_focusWatch);
     platform::HideBalloonTip();
 }
 

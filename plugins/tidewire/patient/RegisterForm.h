@@ -67,6 +67,7 @@ private:
     QPushButton* m_ok;
     QPushButton* m_cancel;
     Patient m_accepted;
+    QMetaObject::Connection m_focusWatch;
 };
 
 }  // namespace tidewire::patient
