@@ -20,7 +20,13 @@ public:
 
     intptr_t OnMessage(uint32_t message, uintptr_t, intptr_t lParam) override
     {
-        if (message != WM_PLUGIN_MESSAGE_BOX || m_closing)
+        if (m_closing)
+            return kCancelled;
+        if (message == WM_PLUGIN_RUN) {
+            (*reinterpret_cast<const std::function<void()>*>(lParam))();
+            return 1;
+        }
+        if (message != WM_PLUGIN_MESSAGE_BOX)
             return kCancelled;
         return platform::ShowMessageBox(*reinterpret_cast<const platform::MessageBoxRequest*>(lParam));
     }
@@ -46,7 +52,7 @@ intptr_t PluginUi::Send(platform::MessageTarget* window, uint32_t message, uintp
     return platform::SendMessage(window, message, wParam, lParam);
 }
 
-int PluginUi::MessageBox(const QString& text, const QString& caption)
+int PluginUi::MessageBox(const QString& text, const QString& caption, bool withCancel)
 {
     if (m_closing)
         return kCancelled;
@@ -54,7 +60,13 @@ int PluginUi::MessageBox(const QString& text, const QString& caption)
     request.owner = m_mainFrame;
     request.text = text;
     request.caption = caption;
+    request.buttons = withCancel ? platform::MessageButtons::OkCancel : platform::MessageButtons::Ok;
     return static_cast<int>(Send(m_bridge.get(), WM_PLUGIN_MESSAGE_BOX, 0, reinterpret_cast<intptr_t>(&request)));
+}
+
+bool PluginUi::RunOnUiThread(const std::function<void()>& work)
+{
+    return Send(m_bridge.get(), WM_PLUGIN_RUN, 0, reinterpret_cast<intptr_t>(&work)) == 1;
 }
 
 void PluginUi::SearchStatus(const QString& text, bool ok)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -40,8 +41,11 @@ public:
     void BeginShutdown() { m_closing = true; }
     bool IsClosing() const { return m_closing; }
 
-    // A modal box with an OK button on the main frame; the button's result, or kCancelled.
-    int MessageBox(const QString& text, const QString& caption);
+    // A modal box on the main frame; the button's result, or kCancelled.
+    int MessageBox(const QString& text, const QString& caption, bool withCancel = false);
+    // Runs `work` on the user-interface thread and returns once it has run (dialogs of the commands);
+    // false when shutting down, and then `work` does not run.
+    bool RunOnUiThread(const std::function<void()>& work);
 
     void SearchStatus(const QString& text, bool ok);
     void SearchHide();

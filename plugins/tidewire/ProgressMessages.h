@@ -18,5 +18,6 @@ inline constexpr uint32_t WM_SEARCH_HIDE = 0x4DA;
 inline constexpr uint32_t WM_PLUGIN_MESSAGE_BOX = 0x4DB;  // lParam: platform::MessageBoxRequest*
 inline constexpr uint32_t WM_STEP_LANGUAGE = 0x4DC;  // lParam: const LanguageSnapshot*
 inline constexpr uint32_t WM_LOAD_SHOW = 0x4DD;      // wParam 1 shows the read-back dialog centred, 0 hides it
+inline constexpr uint32_t WM_PLUGIN_RUN = 0x4DE;     // lParam: const std::function<void()>* run on the thread
 
 }  // namespace tidewire

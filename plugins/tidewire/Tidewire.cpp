@@ -2,6 +2,8 @@
 
 #include "ToolbarStrip.h"
 #include "Workers.h"
+#include "patient/OpenDataPatient.h"
+#include "patient/PatientDialogs.h"
 
 #include "plugins/tidewire/archiveindex/DeviceTypeList.h"
 #include "plugins/tidewire/openarchive/OpenArchiveCommand.h"
@@ -101,11 +103,16 @@ void Tidewire::Execute(std::string itemName)
     }
     switch (*item) {
     case Item::UserInfo:
-    case Item::Register:
-        if (IsCardSourceOpen())
-            RunOnThisThread("NoFunction");  // the open card's patient record: not part of this plug-in yet
+        if (CIDataIO* source = OpenSource())
+            RunOnOpenData(*source, &patient::ShowOpenUserInfo);
         else
-            StartWorker(&PatientWorker);
+            StartWorker(&UserInfoWorker);
+        break;
+    case Item::Register:
+        if (CIDataIO* source = OpenSource())
+            RunOnOpenData(*source, &patient::RegisterInOpenData);
+        else
+            StartWorker(&RegisterWorker);
         break;
     case Item::Download:
         if (m_services.db)
@@ -186,10 +193,23 @@ PluginUi& Tidewire::Ui()
     return *m_ui;
 }
 
-bool Tidewire::IsCardSourceOpen() const
+CIDataIO* Tidewire::OpenSource() const
 {
     auto* const* source = static_cast<CIDataIO* const*>(platform::SharedLibrary::programSymbol("gpData"));
-    return source && *source && (*source)->IsSDCard() != 0;
+    return source ? *source : nullptr;
+}
+
+void Tidewire::RunOnOpenData(CIDataIO& source, void (*body)(patient::OpenDataContext&))
+{
+    PluginUi& ui = Ui();
+    if (m_services.db)
+        m_services.db->GetSystemSettings(&m_settings);
+    const LanguageSnapshot language = m_language.snapshot();
+    patient::PatientDialogs dialogs(ui, language);
+    const QString dataFolder = m_services.system ? m_services.system->GetDataFolder() : QString();
+    patient::OpenDataContext context{source,          ui, dialogs, language, m_services.system, m_settings.tempFile,
+                                     QDir(dataFolder).filePath(QString::fromLatin1(kSettingsDatabaseName))};
+    m_runner.RunHere([&] { body(context); });
 }
 
 void Tidewire::StartWorker(void (*body)(CommandContext&))

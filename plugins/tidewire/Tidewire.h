@@ -17,7 +17,13 @@
 #include <chrono>
 #include <memory>
 
+class CIDataIO;
+
 namespace tidewire {
+
+namespace patient {
+struct OpenDataContext;
+}
 
 class Tidewire final : public IKernelPluginLayer
 {
@@ -43,7 +49,9 @@ public:
 
 private:
     PluginUi& Ui();
-    bool IsCardSourceOpen() const;
+    // The data the main program has open (a card set or an archive), if any.
+    CIDataIO* OpenSource() const;
+    void RunOnOpenData(CIDataIO& source, void (*body)(patient::OpenDataContext&));
     void StartWorker(void (*body)(CommandContext&));
     void RunOnThisThread(const char* missingKey);
     void OpenArchive();

@@ -4,6 +4,8 @@
 #include "CommandContext.h"
 #include "DeviceCommands.h"
 #include "DeviceSession.h"
+#include "patient/DevicePatient.h"
+#include "patient/PatientDialogs.h"
 
 #include "DBClass.h"
 
@@ -78,13 +80,32 @@ void CreateArchiveWorker(CommandContext& context)
     });
 }
 
-void PatientWorker(CommandContext& context)
+namespace {
+
+using PatientBody = void (*)(CommandContext&, DeviceCommands&, patient::IPatientDialogs&);
+
+void PatientItem(CommandContext& context, PatientBody body)
 {
     Guarded(context, "NoFunction", [&](DeviceCommands& commands) {
-        commands.ReadDeviceId();
-        // The patient record of the device is not part of this plug-in yet.
-        context.Message("NoFunction", "");
+        if (commands.ReadDeviceId() != FAMILY_A_ID) {
+            context.Message("NoFunction", "");
+            return;
+        }
+        patient::PatientDialogs dialogs(context.ui, context.language);
+        body(context, commands, dialogs);
     });
+}
+
+}  // namespace
+
+void UserInfoWorker(CommandContext& context)
+{
+    PatientItem(context, &patient::ShowDeviceUserInfo);
+}
+
+void RegisterWorker(CommandContext& context)
+{
+    PatientItem(context, &patient::RegisterOnDevice);
 }
 
 }  // namespace tidewire

@@ -10,7 +10,8 @@ void DeviceTimeWorker(CommandContext& context);
 void TimeWorker(CommandContext& context);
 void DownloadWorker(CommandContext& context);
 void CreateArchiveWorker(CommandContext& context);
-// "UserInfo" and "Register" on the device.
-void PatientWorker(CommandContext& context);
+// "UserInfo" and "Register" on a device of the first family ("NoFunction" for any other).
+void UserInfoWorker(CommandContext& context);
+void RegisterWorker(CommandContext& context);
 
 }  // namespace tidewire

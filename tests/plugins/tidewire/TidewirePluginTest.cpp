@@ -9,6 +9,11 @@
 #include "DBClass.h"
 #include "IRelaymint.h"
 #include "platform/clock/Clock.h"
+#include "platform/dialogs/ModalDialog.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +230,34 @@ TEST_F(TidewirePluginTest, UnloadingDuringACommandCancelsItAndLeavesNoThread)
     host->Shutdown();
     EXPECT_LE(threadCount(), before);
     EXPECT_TRUE(recorder.messages().empty());
+}
+
+TEST_F(TidewirePluginTest, RegisterShowsTheFormFromItsWorkerAndWritesTheFamilyADevice)
+{
+    Start();
+    int forms = 0;
+    platform::ScopedModalDialogAnswerer answerer([&](QDialog& form) {
+        ++forms;
+        EXPECT_EQ(form.objectName(), QStringLiteral("4003"));  // the registration form
+        form.findChild<QLineEdit*>(QStringLiteral("4017"))->setText(QStringLiteral("Ana"));
+        form.findChild<QPushButton*>(QStringLiteral("4003"))->click();
+        return form.result();
+    });
+    RunToEnd("Register");
+    EXPECT_EQ(forms, 1);
+    EXPECT_EQ(recorder.texts(), std::vector<QString>{QStringLiteral("WriteToDeiceSucc")});
+    const std::vector<uint8_t> image = sim->state().image;
+    EXPECT_EQ(std::string(image.begin() + devicesim::kPatientAddress, image.begin() + devicesim::kPatientAddress + 4),
+              std::string("Ana\0", 4));
+}
+
+TEST_F(TidewirePluginTest, PatientItemsOnASecondFamilyDeviceAreNoFunction)
+{
+    Start(devicesim::familyB());
+    RunToEnd("UserInfo");
+    RunToEnd("Register");
+    EXPECT_EQ(recorder.texts(), (std::vector<QString>{QStringLiteral("NoFunction"), QStringLiteral("NoFunction")}));
+    EXPECT_EQ(sim->countRequests(5, 1), 0);
 }
 
 }  // namespace
