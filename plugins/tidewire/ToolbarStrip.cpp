@@ -10,6 +10,8 @@ namespace {
 
 const QColor kInk(32, 64, 112);
 const QColor kAccent(40, 150, 90);
+// The pictures are drawn on a 45-unit square and scaled to the tile.
+constexpr qreal kDrawingSize = 45.0;
 
 void drawDevice(QPainter& painter)
 {
@@ -90,6 +92,7 @@ QImage DrawToolbarStrip()
     for (std::size_t i = 0; i < kItems.size(); ++i) {
         painter.save();
         painter.translate(static_cast<qreal>(i * kToolbarImageSize), 0);
+        painter.scale(kToolbarImageSize / kDrawingSize, kToolbarImageSize / kDrawingSize);
         drawItemImage(painter, kItems[i].item);
         painter.restore();
     }

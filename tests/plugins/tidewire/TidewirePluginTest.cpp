@@ -113,7 +113,7 @@ TEST_F(TidewirePluginTest, AnswersTheContractWithItsItemsInOrder)
     }
     EXPECT_TRUE(host->splashLine().startsWith(QStringLiteral("Initialize :")));
     EXPECT_TRUE(host->splashLine().endsWith(QStringLiteral(":") + QString::fromStdString(sim->path())));
-    EXPECT_EQ(host->bitmap().size(), QSize(7 * 45, 45));
+    EXPECT_EQ(host->bitmap().size(), QSize(7 * 35, 35));  // the host cuts 35-pixel tiles
 
     IKernelPluginLayer* kept = host->plugin();
     host->library().function<void(IKernelPluginLayer**)>("CreateObject")(&kept);
