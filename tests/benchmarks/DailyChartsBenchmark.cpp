@@ -116,14 +116,3 @@ void fillImageOnce(benchmark::State& state)
 
 BENCHMARK(drawSevenCharts)->Unit(benchmark::kMillisecond);
 BENCHMARK(fillImageOnce)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

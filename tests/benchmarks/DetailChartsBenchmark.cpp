@@ -114,15 +114,3 @@ void BM_CopyTheNightsDetailBytes(benchmark::State& state)
 BENCHMARK(BM_CopyTheNightsDetailBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    // The image context draws text through Qt's fonts, which need an application object.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -113,14 +113,3 @@ void straightOnQPainter(benchmark::State& state)
 
 BENCHMARK(throughDrawingContext)->Unit(benchmark::kMicrosecond);
 BENCHMARK(straightOnQPainter)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

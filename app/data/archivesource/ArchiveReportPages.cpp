@@ -2,6 +2,7 @@
 
 #include "app/data/archivesource/ArchiveDayTexts.h"
 #include "app/data/archivesource/ArchiveIdentity.h"
+#include "app/data/drawing/SummaryLabels.h"
 #include "app/data/archivesource/ArchivePatientFields.h"
 #include "app/data/archivesource/ArchiveSourceData.h"
 #include "app/data/drawing/BandFrame.h"
@@ -164,21 +165,8 @@ void ArchiveReportPages::DrawStatisticsSummary(DrawContext* dc, int x, int y, in
     DrawPatientInfo(dc, x, y - 320);
     const int labelX = x + width + 165;
     const int valueX = x + width + 186;
-    const QString unit = QLatin1Char(' ') + m_host.LanguageText("UnKnowUnit") + QLatin1Char(':');
-    const QString labels[] = {m_host.LanguageText("SerialNo") + QLatin1Char(':'),
-                              m_host.LanguageText("MedDays") + QLatin1Char(':'),
-                              m_host.LanguageText("AvgInit") + unit,
-                              m_host.LanguageText("AvgMean") + unit,
-                              m_host.LanguageText("AvgP95") + unit,
-                              m_host.LanguageText("AvgAHI") + QLatin1Char(':'),
-                              m_host.LanguageText("AvgCompl") + QLatin1Char(' ') + m_host.LanguageText("ShowCTime") +
-                                  QLatin1Char(':')};
-    dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
-    int row = y - 320;
-    for (const QString& label : labels) {
-        dc->TextOut(labelX, row, label);
-        row += kRowPitch;
-    }
+    VelkData::DrawSummaryLabels(dc, [this](const char* key) { return m_host.LanguageText(key); }, labelX, y - 320,
+                                kRowPitch);
 
     // Over every day of the list, selected or not, the running day included.
     const uint64_t days = static_cast<uint64_t>(m_data.days.DayCount());

@@ -6,6 +6,7 @@
 #include "app/data/cardsource/CardReportPages.h"
 
 #include "app/data/cardsource/CardDayDate.h"
+#include "app/data/drawing/SummaryLabels.h"
 #include "app/data/cardsource/CardDayList.h"
 #include "app/data/cardsource/CardDayValues.h"
 #include "app/data/cardsource/CardDaySettingsTexts.h"
@@ -218,21 +219,8 @@ void CardReportPages::DrawStatisticsSummary(DrawContext* dc, int x, int y, int w
 
     const int labelX = x + width + 165;
     const int valueX = x + width + 186;
-    const QString unit = QLatin1Char(' ') + m_host.LanguageText("UnKnowUnit") + QLatin1Char(':');
-    const QString labels[] = {m_host.LanguageText("SerialNo") + QLatin1Char(':'),
-                              m_host.LanguageText("MedDays") + QLatin1Char(':'),
-                              m_host.LanguageText("AvgInit") + unit,
-                              m_host.LanguageText("AvgMean") + unit,
-                              m_host.LanguageText("AvgP95") + unit,
-                              m_host.LanguageText("AvgAHI") + QLatin1Char(':'),
-                              m_host.LanguageText("AvgCompl") + QLatin1Char(' ') + m_host.LanguageText("ShowCTime") +
-                                  QLatin1Char(':')};
-    dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
-    int row = y - 320;
-    for (const QString& label : labels) {
-        dc->TextOut(labelX, row, label);
-        row += kRowPitch;
-    }
+    VelkData::DrawSummaryLabels(dc, [this](const char* key) { return m_host.LanguageText(key); }, labelX, y - 320,
+                                kRowPitch);
 
     // Sums over every day of the list, selected or not.
     const uint64_t days = m_set.Days().size();
