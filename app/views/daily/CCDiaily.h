@@ -16,6 +16,7 @@
 #include <memory>
 
 class CIDataIO;
+class Hearthkit;
 class QComboBox;
 class QDateEdit;
 
@@ -74,7 +75,6 @@ public:
     void Paint(platform::DrawContext& dc);
 
     static int FontHeightForLanguage(int languageId) { return languageId == 50501 ? 12 : 15; }
-    static QString DateRangeText(const QDate& from, const QDate& to);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -140,6 +140,7 @@ private:
     void DrawPictures(platform::DrawContext& dc, int W);
 
     DailyFrameLink m_link;
+    Hearthkit* m_sys = nullptr;  // the broker's system services, not owned; null without a broker
     CDailyChart m_charts;
     QComboBox* m_periodCombo = nullptr;
     QDateEdit* m_startPicker = nullptr;

@@ -6,8 +6,9 @@
 #include "CIDataIO.h"
 #include "app/charts/PressureColorScale.h"
 #include "app/globals/Globals.h"
+#include "app/reports/CReportSections.h"
+#include "app/reports/printing/ReportFonts.h"
 #include "app/views/daily/DailyPictures.h"
-#include "app/views/daily/DailyStatistics.h"
 #include "app/views/daily/DailyText.h"
 #include "platform/draw/QPainterContext.h"
 
@@ -343,14 +344,15 @@ void CCDiaily::DrawStatisticsPage(DrawContext& dc)
 {
     if (gDailyPage != 11)
         return;
-    const QString face = DailyText("SystemFont");
-    const Font titleFont = Font::Point(100, face);
-    const Font textFont = Font::Point(90, face);
+    const QString face = ReportFontFace();
     dc.SetTextColor(RGB(0, 0, 250));
     dc.SetTextAlign(TA_LEFT);
-    const QString range =
-        m_selectAllState ? DateRangeText(m_startPicker->date(), m_endPicker->date()) : QString();
-    DrawDailyStatistics(dc, {m_panelX - 130, 120, 400, m_clientHeight / 30, titleFont, textFont, false, range});
+    const ReportDateRange range =
+        m_selectAllState ? ReportDateRange{m_startPicker->date(), m_endPicker->date()} : ReportDateRange{};
+    CReportSections sections;
+    sections.sys = m_sys;
+    sections.DrawStatistics(&dc, m_panelX - 130, 120, 400, m_clientHeight / 30, Font::Point(100, face),
+                            Font::Point(90, face), dc.IsPrinting(), range);
     dc.SetTextColor(0);
 }
 

@@ -9,8 +9,10 @@
 #include "tests/app/views/daily/ScriptedDailySource.h"
 #include "tools/demo-card/DemoCardSet.h"
 
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -128,6 +130,27 @@ TEST_F(DailyPaintRecorded, ChartPagesNarrowTheList)
     m_view.OnCommand(30009);
     Paint();
     EXPECT_NE(m_view.Charts().Chart(CDailyChart::IndexTrend), nullptr);
+}
+
+// The statistics page takes its range from the pickers while all days are selected, else from the source.
+TEST_F(DailyPaintRecorded, StatisticsPageRange)
+{
+    {
+        const QSignalBlocker startBlock(m_view.StartPicker());
+        const QSignalBlocker endBlock(m_view.EndPicker());
+        m_view.StartPicker()->setDate(QDate(2024, 1, 5));
+        m_view.EndPicker()->setDate(QDate(2024, 1, 20));
+    }
+    m_view.OnCommand(ID_DAILY_SELECT_ALL);
+    m_view.OnCommand(ID_DAILY_STATISTICS);
+    Paint();
+    EXPECT_TRUE(DrewText(m_dc, QStringLiteral(":  2024-01-05 to 2024-01-20")));
+
+    m_source.selectedRange = QStringLiteral("the selected days");
+    m_view.OnCommand(ID_DAILY_SELECT_ALL_PLAIN);
+    Paint();
+    EXPECT_TRUE(DrewText(m_dc, QStringLiteral(":  the selected days")));
+    EXPECT_FALSE(DrewText(m_dc, QStringLiteral(":  2024-01-05 to 2024-01-20")));
 }
 
 // The language table as the program loads it from the shipped English file.
