@@ -4,6 +4,10 @@
 
 #include "app/data/cardsource/CDataIOShell.h"
 #include "app/globals/ProgramSourceHost.h"
+#include "app/reports/daily/DailyPrintLayout.h"
+#include "platform/dialogs/ModalDialog.h"
+#include "platform/dialogs/PrintDialog.h"
+#include "platform/printing/QPrinterPageSink.h"
 #include "platform/draw/ImageContext.h"
 #include "platform/draw/RecordingContext.h"
 #include "tests/app/views/daily/ScriptedDailySource.h"
@@ -11,7 +15,12 @@
 
 #include <QDateEdit>
 #include <QDir>
+#include <QCheckBox>
 #include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -228,6 +237,57 @@ TEST(DailyPaintOfCardSet, OnePictureForEachKindOfPage)
         // Nothing is drawn past the window's right edge: the last column is the panel's frame.
         EXPECT_EQ(image.pixel(1023, 400) & 0xFFFFFF, 0u);
     }
+}
+
+// The print command of the view over the card set: every section chosen, the report goes to a PDF file whose
+// page count is the plan's (the day list's pages on the printer's paper, a page of each chart kind and the
+// statistics page).
+TEST(DailyPrintOfCardSet, PrintedToAPdfWithThePlannedPages)
+{
+    QTemporaryDir folder;
+    const QString path = QString::fromStdString(demo::DemoCardSet({}).write(folder.path().toStdString()).string());
+    ProgramSourceHost host;
+    CDataIOShell source(host);
+    ScopedDailySource scope(&source);
+    LoadEnglish();
+    gSelectFrom = quillon::DateTime(1970, 1, 1);
+    gSelectTo = quillon::DateTime(2127, 12, 31);
+    ASSERT_TRUE(source.Open(path));
+    source.SelectAllDays(true);
+    CCDiaily view(nullptr, DailyFrameLink{nullptr, [path] { return path; }, nullptr});
+    view.resize(1024, 768);
+    view.OnInitialUpdate();
+
+    int dialogs = 0;
+    const platform::ScopedModalDialogAnswerer sections([&dialogs](QDialog& dialog) {
+        ++dialogs;
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+            box->setChecked(true);
+        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
+        return dialog.result();
+    });
+    const QString pdf = folder.path() + QStringLiteral("/daily.pdf");
+    int rowsPerPage = 0;
+    const platform::ScopedPrintAnswerer printers([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        rowsPerPage = DailyPrintGeometryFor(platform::QPrinterPageSink(printer).PrintableRect()).rowsPerPage;
+        return true;
+    });
+    ASSERT_TRUE(view.OnCommand(57607));
+    EXPECT_EQ(dialogs, 1) << "the section choice";
+    ASSERT_GT(rowsPerPage, 0);
+    const int days = source.GetDayCount();
+    ASSERT_GT(days, 0);
+    const int pages = (days + rowsPerPage - 1) / rowsPerPage + 3;
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))))
+        << text.toStdString();
 }
 
 }  // namespace
