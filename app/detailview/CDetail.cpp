@@ -1,48 +1,33 @@
 #include "app/detailview/CDetail.h"
 
 #include "app/charts/scrollbar/ScrollBar.h"
-#include "app/detailview/DetailPrint.h"
+#include "app/detailview/DetailReportPrint.h"
 #include "app/detailview/DetailScales.h"
 #include "app/globals/Globals.h"
+#include "app/reports/printing/PrintJob.h"
 #include "CIDataIO.h"
 #include "FrameRequest.h"
-#include "PrinterSelection.h"
-#include "platform/dialogs/PrintDialog.h"
 #include "platform/draw/QPainterContext.h"
 #include "platform/messaging/MessageTarget.h"
 
-#include <QApplication>
 #include <QMouseEvent>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPrinter>
 #include <QWheelEvent>
 
 namespace {
 
-constexpr unsigned kPrintCommand = 57607;
-constexpr unsigned kPrintDirectCommand = 57608;
-constexpr unsigned kPrintPreviewCommand = 57609;
+constexpr unsigned kPrintCommand = static_cast<unsigned>(PrintCommand::Print);
+constexpr unsigned kPrintDirectCommand = static_cast<unsigned>(PrintCommand::PrintDirect);
+constexpr unsigned kPrintPreviewCommand = static_cast<unsigned>(PrintCommand::PrintPreview);
 constexpr int kWheelStep = 120;
 constexpr int kZoomIconMilliseconds = 3000;
 constexpr uint32_t kBarBackColor = 0xFFEFCE;  // RGB(206, 239, 255)
 
-// A job starts from the printer and page that the page set-up chose, when it has been used.
-void StartFromChosenPrinter(QPrinter& printer)
-{
-    const QString name = qApp->property(kSelectedPrinterProperty).toString();
-    if (!name.isEmpty())
-        printer.setPrinterName(name);
-    const QVariant layout = qApp->property(kSelectedPageLayoutProperty);
-    if (layout.canConvert<QPageLayout>())
-        printer.setPageLayout(layout.value<QPageLayout>());
-}
-
 }  // namespace
 
-CDetail::CDetail(QWidget* frame, COperateXML store)
+CDetail::CDetail(QWidget* frame, COperateXML store, platform::PrinterCatalog* printers)
     : CView(frame),
       m_store(std::move(store)),
+      m_printers(printers),
       m_timePlaceholder(new QWidget(this)),
       m_channelPlaceholder(new QWidget(this))
 {
@@ -77,36 +62,11 @@ bool CDetail::OnCommand(unsigned commandId)
         return false;
     if (!gpData)
         return true;
-    // The view runs its own page loop; the program's print runner (RunPrintCommand with the default-printer
-    // choice) is to take this call over.
-    QPrinter printer(QPrinter::HighResolution);
-    StartFromChosenPrinter(printer);
-    if (commandId == kPrintPreviewCommand)
-        platform::ShowPrintPreview(printer, this, [this](QPrinter& target) { PrintReport(target); });
-    else if (commandId == kPrintDirectCommand || platform::ChoosePrinter(printer, this))
-        PrintReport(printer);
-    return true;
-}
-
-void CDetail::PrintReport(QPrinter& printer)
-{
-    if (!gpData)
-        return;
-    const int pages = DetailPrintPlan(gpData, m_store).pageCount;
-    QPainter painter(&printer);
-    if (painter.isActive()) {
-        platform::QPainterContext dc(painter, true);
-        const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
-        const platform::RECT page{0, 0, paint.width(), paint.height()};
-        for (int number = 1; number <= pages; ++number) {
-            if (number > 1)
-                printer.newPage();
-            PrintDetailPage(dc, page, number, *gpData, m_store, m_state.window, m_state.layoutBits,
-                            gDayHasDetail != 0);
-        }
-    }
+    DetailReportPrint job(*gpData, m_store, m_state.window, m_state.layoutBits, gDayHasDetail != 0, m_printers);
+    RunPrintCommand(job, static_cast<PrintCommand>(commandId), this);
     // The sources keep the plot of the last band drawn: the screen draws its own again before any readout.
     update();
+    return true;
 }
 
 void CDetail::ForgetStateOfOtherData()

@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <QTimer>
 
-class QPrinter;
+namespace platform {
+class PrinterCatalog;
+}
 class ScrollBar;
 
 inline constexpr int IDC_DETAIL_TIME_PLACEHOLDER = 1019;
@@ -19,7 +21,8 @@ inline constexpr int IDC_DETAIL_CHANNEL_BAR = 7101;
 class CDetail : public CView
 {
 public:
-    explicit CDetail(QWidget* frame, COperateXML store = COperateXML());
+    // `printers` is where printing picks a PDF default printer; null leaves the default alone.
+    explicit CDetail(QWidget* frame, COperateXML store = COperateXML(), platform::PrinterCatalog* printers = nullptr);
 
     void OnInitialUpdate() override;
     bool OnCommand(unsigned commandId) override;
@@ -27,8 +30,6 @@ public:
     const DetailScreenState& State() const { return m_state; }
     ScrollBar* TimeBar() const { return m_timeBar; }
     ScrollBar* ChannelBar() const { return m_channelBar; }
-    // Prints every page of the report on a printer that is set up, then repaints.
-    void PrintReport(QPrinter& printer);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,6 +53,7 @@ private:
     void ForgetStateOfOtherData();
 
     COperateXML m_store;
+    platform::PrinterCatalog* m_printers;
     DetailScreenState m_state;
     QWidget* m_timePlaceholder;
     QWidget* m_channelPlaceholder;

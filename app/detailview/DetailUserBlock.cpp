@@ -2,6 +2,7 @@
 
 #include "app/detailview/DetailTexts.h"
 #include "app/globals/Globals.h"
+#include "app/reports/CReportSections.h"
 #include "CIDataIO.h"
 #include "platform/draw/DrawContext.h"
 
@@ -57,7 +58,7 @@ void DrawUserBlock(platform::DrawContext& dc, CIDataIO& source, int clientHeight
         dc.TextOut(kLabelX, y, LangLabel("CAI"));
         dc.TextOut(kIndexValueX, y, gDayIndexTexts[3]);
     }
-    // The device set-up table of the report sections (CReportSections::DrawDeviceSetup) belongs here, at
-    // (10, 450) with a line height of 20.
+    CReportSections sections;
+    sections.DrawDeviceSetup(&dc, 10, 450, 20);
     dc.RestoreDC(saved);
 }

@@ -55,9 +55,9 @@ CMainFrame::CMainFrame(std::string hostLibrary)
     setMinimumSize(kMinFrameWidth, kMinFrameHeight);
     m_viewFactories[VIEW_HOME] = [](QWidget* frame) { return new CQuillonPlatformView(frame); };
     m_viewFactories[VIEW_DAILY] = [this](QWidget* frame) {
-        return new CCDiaily(frame, DailyFrameLink{this, [this] { return m_filePath; }, m_broker});
+        return new CCDiaily(frame, DailyFrameLink{this, [this] { return m_filePath; }, m_broker, &m_printers});
     };
-    m_viewFactories[VIEW_DETAIL] = [](QWidget* frame) { return new CDetail(frame); };
+    m_viewFactories[VIEW_DETAIL] = [this](QWidget* frame) { return new CDetail(frame, COperateXML(), &m_printers); };
 }
 
 CMainFrame::~CMainFrame()

@@ -9,6 +9,7 @@
 #include "app/shell/View.h"
 #include "platform/display/Display.h"
 #include "platform/drives/RemovableDrives.h"
+#include "platform/printing/PrinterCatalog.h"
 #include "platform/messaging/MessageTarget.h"
 
 #include <QMainWindow>
@@ -113,6 +114,7 @@ private:
     QString m_filePath;
     DBClass* m_db = nullptr;
     platform::RemovableDrives m_removableDrives;
+    platform::CupsPrinterCatalog m_printers;
     SourceMaker m_makeSource;
     int m_openRequests = 0;  // open requests that got as far as the file; tells a nested open
 

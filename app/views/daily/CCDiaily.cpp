@@ -54,6 +54,7 @@ CCDiaily::CCDiaily(QWidget* frame, DailyFrameLink link) : CView(frame), m_link(s
         m_link.broker->GetDBObject(&db);
         if (db)
             db->GetSystemSettings(&gSystemSettings);
+        m_link.broker->GetSystemObject(&m_sys);
     }
     for (int i = 0; i < PressureColorScale::cellCount; ++i)
         gPressureColorScale[i].SetColor(kPressureColors[i]);
@@ -153,14 +154,6 @@ void CCDiaily::FillPeriodCombo()
     for (const auto& entry : entries)
         m_periodCombo->addItem(QString::number(entry.number) + QStringLiteral("  ") + DailyText(entry.key));
     m_periodCombo->setCurrentIndex(selected);
-}
-
-QString CCDiaily::DateRangeText(const QDate& from, const QDate& to)
-{
-    const QString format = QStringLiteral("yyyy-MM-dd");
-    if (from == to)
-        return from.toString(format);
-    return from.toString(format) + QLatin1Char(' ') + DailyText("to") + QLatin1Char(' ') + to.toString(format);
 }
 
 QString CCDiaily::FilePath() const

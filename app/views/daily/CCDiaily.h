@@ -8,14 +8,17 @@
 #include "app/views/daily/CDailyChart.h"
 #include "app/views/daily/DailyFrameLink.h"
 #include "app/views/daily/DailyMenu.h"
+#include "platform/draw/GdiTypes.h"
 #include "app/data/model/DateTime.h"
 
 #include <QBasicTimer>
 #include <QDate>
 
 #include <memory>
+#include <span>
 
 class CIDataIO;
+class Hearthkit;
 class QComboBox;
 class QDateEdit;
 
@@ -74,7 +77,6 @@ public:
     void Paint(platform::DrawContext& dc);
 
     static int FontHeightForLanguage(int languageId) { return languageId == 50501 ? 12 : 15; }
-    static QString DateRangeText(const QDate& from, const QDate& to);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -129,9 +131,9 @@ private:
 
     // Painting.
     void DrawLeftPanel(platform::DrawContext& dc, int W, int H);
-    void DrawPressureLegend(platform::DrawContext& dc);
-    void DrawColumnHeader(platform::DrawContext& dc);
-    void DrawHourGrid(platform::DrawContext& dc);
+    void DrawPressureLegend(platform::DrawContext& dc, int x0, int y0);
+    void DrawColumnHeader(platform::DrawContext& dc, int x0, int y1, int w);
+    void DrawHourGrid(platform::DrawContext& dc, int x0, int top, int G, int n, int labelOrigin);
     void DrawDayRows(platform::DrawContext& dc);
     void PlaceListBar();
     void PlaceChartBar();
@@ -139,7 +141,13 @@ private:
     void DrawStatisticsPage(platform::DrawContext& dc);
     void DrawPictures(platform::DrawContext& dc, int W);
 
+    // Printing: the paper day list and the charts of a chart page, handed to the daily report's print job.
+    void PrintReport(unsigned commandId);
+    void DrawPaperDayList(platform::DrawContext& dc, int firstDay, int rows);
+    void DrawPaperCharts(platform::DrawContext& dc, int kind, std::span<const platform::RECT> rects);
+
     DailyFrameLink m_link;
+    Hearthkit* m_sys = nullptr;  // the broker's system services, not owned; null without a broker
     CDailyChart m_charts;
     QComboBox* m_periodCombo = nullptr;
     QDateEdit* m_startPicker = nullptr;

@@ -1,9 +1,10 @@
-// The daily view's commands: selection, pages, deleting and restoring days, and the context menu that offers
-// them.
+// The daily view's commands: selection, pages, deleting and restoring days, printing, and the context menu that
+// offers them.
 #include "app/views/daily/CCDiaily.h"
 
 #include "CIDataIO.h"
 #include "app/globals/Globals.h"
+#include "app/reports/printing/PrintJob.h"
 #include "app/views/daily/DailyText.h"
 #include "platform/dialogs/MessageBox.h"
 
@@ -62,6 +63,11 @@ bool CCDiaily::OnCommand(unsigned commandId)
         return true;
     case ID_DAILY_RESTORE_ALL:
         RestoreAllDays();
+        return true;
+    case static_cast<unsigned>(PrintCommand::Print):
+    case static_cast<unsigned>(PrintCommand::PrintDirect):
+    case static_cast<unsigned>(PrintCommand::PrintPreview):
+        PrintReport(commandId);
         return true;
     default:
         return false;

@@ -5,8 +5,8 @@
 #include "CIDataIO.h"
 #include "FrameRequest.h"
 #include "app/globals/Globals.h"
+#include "app/reports/dialogs/CDialogShowInfo.h"
 #include "app/views/daily/DailyText.h"
-#include "platform/dialogs/MessageBox.h"
 
 #include <QMouseEvent>
 #include <QToolTip>
@@ -320,21 +320,17 @@ void CCDiaily::SelectAll(bool select)
 
 void CCDiaily::ShowPatientInfo()
 {
-    const struct {
-        const char* key;
-        QString value;
-    } rows[] = {{"Name", gpData->GetPatientName()},       {"Sex", gpData->GetPatientSex()},
-                {"Birthday", gpData->GetPatientBirthday()}, {"Height", gpData->GetPatientHeight()},
-                {"Weight", gpData->GetPatientWeight()},     {"Phone", gpData->GetPatientPhone()},
-                {"Address", gpData->GetPatientAddress()},   {"Note", gpData->GetPatientNote()}};
-    QStringList lines;
-    for (const auto& row : rows)
-        lines << DailyLabel(row.key) + QLatin1Char(' ') + row.value;
-    platform::MessageBoxRequest request;
-    request.owner = this;
-    request.text = lines.join(QLatin1Char('\n'));
-    request.caption = DailyText("MoreInfo");
-    platform::ShowMessageBox(request);
+    CDialogShowInfo d(this);
+    d.texts = gLanguageMap;
+    d.name = gpData->GetPatientName();
+    d.sex = gpData->GetPatientSex();
+    d.birthday = gpData->GetPatientBirthday();
+    d.height = gpData->GetPatientHeight();
+    d.weight = gpData->GetPatientWeight();
+    d.phone = gpData->GetPatientPhone();
+    d.address = gpData->GetPatientAddress();
+    d.note = gpData->GetPatientNote();
+    d.DoModal();
 }
 
 void CCDiaily::SwitchView(int viewId)

@@ -6,8 +6,9 @@
 #include "CIDataIO.h"
 #include "app/charts/PressureColorScale.h"
 #include "app/globals/Globals.h"
+#include "app/reports/CReportSections.h"
+#include "app/reports/printing/ReportFonts.h"
 #include "app/views/daily/DailyPictures.h"
-#include "app/views/daily/DailyStatistics.h"
 #include "app/views/daily/DailyText.h"
 #include "platform/draw/QPainterContext.h"
 
@@ -81,9 +82,9 @@ void CCDiaily::Paint(DrawContext& dc)
     m_panelX = W - W / 4 - 50;
     gDailyPanelWidth = W - m_panelX - 30;
     if (gpData) {
-        DrawPressureLegend(dc);
-        DrawColumnHeader(dc);
-        DrawHourGrid(dc);
+        DrawPressureLegend(dc, m_listLeft + 90, m_listTop);
+        DrawColumnHeader(dc, m_panelX, m_headerY, gDailyPanelWidth / (IsAutoOrBilevelSource() ? 6 : 4));
+        DrawHourGrid(dc, m_listLeft + 70, m_listTop + 80, W - W / 4 - m_chartOffset - 360, m_visibleRows, 300);
         DrawDayRows(dc);
         PlaceListBar();
         DrawChartPages(dc);
@@ -158,10 +159,8 @@ void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
     PanelBox(dc, 202, 2, W, H, kPanelYellow);
 }
 
-void CCDiaily::DrawPressureLegend(DrawContext& dc)
+void CCDiaily::DrawPressureLegend(DrawContext& dc, int x0, int y0)
 {
-    const int x0 = m_listLeft + 90;
-    const int y0 = m_listTop;
     for (int i = 1; i <= 25; ++i) {
         const int x = x0 + 22 * (i - 1);
         dc.TextOut(x, y0, QStringLiteral("%1").arg(i, 2));
@@ -169,16 +168,13 @@ void CCDiaily::DrawPressureLegend(DrawContext& dc)
     }
 }
 
-void CCDiaily::DrawColumnHeader(DrawContext& dc)
+void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
 {
     if (gDailyPage != 0)
         return;
     const bool sixColumns = IsAutoOrBilevelSource();
     gDailyColumns = sixColumns ? 6 : 4;
-    const int x0 = m_panelX;
-    const int y1 = m_headerY;
-    const int y2 = m_headerY + 20;
-    const int w = gDailyPanelWidth / gDailyColumns;
+    const int y2 = y1 + 20;
     dc.TextOut(x0 + 10, y1, DailyText("ShowInit"));
     dc.TextOut(x0 + 3, y2, DailyText("UnKnowUnit"));
     if (sixColumns) {
@@ -206,16 +202,12 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc)
     }
 }
 
-void CCDiaily::DrawHourGrid(DrawContext& dc)
+void CCDiaily::DrawHourGrid(DrawContext& dc, int x0, int top, int G, int n, int labelOrigin)
 {
-    const int x0 = m_listLeft + 70;
-    const int top = m_listTop + 80;
-    const int G = m_clientWidth - m_clientWidth / 4 - m_chartOffset - 360;
-    const int n = m_visibleRows;
     if (G <= 0)
         return;
     for (int i = 0; i <= 12; ++i)
-        dc.TextOut(300 + G * i / 12 - 15, top, QStringLiteral("%1").arg((12 + 2 * i) % 24, 2));
+        dc.TextOut(labelOrigin + G * i / 12 - 15, top, QStringLiteral("%1").arg((12 + 2 * i) % 24, 2));
     const Pen oldPen = dc.SelectObject(Pen::Create(PS_DOT, 1, kGridBlue));
     for (int j = 0; j <= 10; ++j) {
         const int x = x0 + (j + 1) * G / 12;
@@ -343,14 +335,15 @@ void CCDiaily::DrawStatisticsPage(DrawContext& dc)
 {
     if (gDailyPage != 11)
         return;
-    const QString face = DailyText("SystemFont");
-    const Font titleFont = Font::Point(100, face);
-    const Font textFont = Font::Point(90, face);
+    const QString face = ReportFontFace();
     dc.SetTextColor(RGB(0, 0, 250));
     dc.SetTextAlign(TA_LEFT);
-    const QString range =
-        m_selectAllState ? DateRangeText(m_startPicker->date(), m_endPicker->date()) : QString();
-    DrawDailyStatistics(dc, {m_panelX - 130, 120, 400, m_clientHeight / 30, titleFont, textFont, false, range});
+    const ReportDateRange range =
+        m_selectAllState ? ReportDateRange{m_startPicker->date(), m_endPicker->date()} : ReportDateRange{};
+    CReportSections sections;
+    sections.sys = m_sys;
+    sections.DrawStatistics(&dc, m_panelX - 130, 120, 400, m_clientHeight / 30, Font::Point(100, face),
+                            Font::Point(90, face), dc.IsPrinting(), range);
     dc.SetTextColor(0);
 }
 

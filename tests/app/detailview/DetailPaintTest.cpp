@@ -82,6 +82,16 @@ TEST_F(DetailPaintTest, ScreenStripsGetTheChartSlotsWithTheirPlaces)
     EXPECT_GE(cursor, m_state.window.UsageStart() + 2);
 }
 
+TEST_F(DetailPaintTest, TheLeftPanelEndsWithTheDeviceSetUpTable)
+{
+    gpData = &m_source;
+    gLanguageMap["DeviceSetupInformation"] = QStringLiteral("Device set-up");
+    const auto paint = Paint();
+    gpData = nullptr;
+    gLanguageMap.erase("DeviceSetupInformation");
+    EXPECT_TRUE(paint->calls().contains(QStringLiteral("TextOut(10,450,\"Device set-up\")")));
+}
+
 TEST_F(DetailPaintTest, WithoutDetailDataTheFlowStripHasNoWaveform)
 {
     gDayHasDetail = 0;

@@ -5,10 +5,12 @@
 #include "app/globals/Globals.h"
 #include "PrinterSelection.h"
 #include "platform/dialogs/PrintDialog.h"
+#include "platform/printing/PrinterCatalog.h"
 #include "tests/app/detailview/SpyCardSource.h"
 #include "tests/support/ScratchHome.h"
 #include "tools/demo-card/DemoCardSet.h"
 
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -158,6 +160,40 @@ TEST_F(DetailViewTest, PrintsTheReportToPdf)
     EXPECT_TRUE(out.contains(QStringLiteral("Page: 1 / %1").arg(pages))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Quillon Medical")));
     EXPECT_EQ(out.count(u'\f'), pages);
+}
+
+// Printing first makes a PDF printer the default when the default is another printer.
+class ListedPrinters : public platform::PrinterCatalog
+{
+public:
+    QString DefaultPrinterName() override { return defaultName; }
+    QStringList PrinterNames() override { return {QStringLiteral("Office"), QStringLiteral("Quillon_PDF")}; }
+    bool SetDefaultPrinter(const QString& name) override
+    {
+        defaultName = name;
+        return true;
+    }
+    QString defaultName = QStringLiteral("Office");
+};
+
+TEST_F(DetailViewTest, PrintingChoosesAPdfDefaultPrinter)
+{
+    ListedPrinters printers;
+    CDetail view(nullptr, COperateXML(), &printers);
+    view.resize(1024, 768);
+    view.OnInitialUpdate();
+    const QString pdf = m_folder.filePath(QStringLiteral("chosen.pdf"));
+    int dialogsShown = 0;
+    platform::ScopedPrintAnswerer answer([&](QPrinter& printer) {
+        ++dialogsShown;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    EXPECT_TRUE(view.OnCommand(57607));
+    EXPECT_EQ(printers.defaultName, QStringLiteral("Quillon_PDF"));
+    EXPECT_EQ(dialogsShown, 1) << "one print dialog";
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
 }
 
 }  // namespace

@@ -4,13 +4,24 @@
 
 #include "app/data/cardsource/CDataIOShell.h"
 #include "app/globals/ProgramSourceHost.h"
+#include "app/reports/daily/DailyPrintLayout.h"
+#include "platform/dialogs/ModalDialog.h"
+#include "platform/dialogs/PrintDialog.h"
+#include "platform/printing/QPrinterPageSink.h"
 #include "platform/draw/ImageContext.h"
 #include "platform/draw/RecordingContext.h"
 #include "tests/app/views/daily/ScriptedDailySource.h"
 #include "tools/demo-card/DemoCardSet.h"
 
+#include <QDateEdit>
 #include <QDir>
+#include <QCheckBox>
 #include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -130,6 +141,27 @@ TEST_F(DailyPaintRecorded, ChartPagesNarrowTheList)
     EXPECT_NE(m_view.Charts().Chart(CDailyChart::IndexTrend), nullptr);
 }
 
+// The statistics page takes its range from the pickers while all days are selected, else from the source.
+TEST_F(DailyPaintRecorded, StatisticsPageRange)
+{
+    {
+        const QSignalBlocker startBlock(m_view.StartPicker());
+        const QSignalBlocker endBlock(m_view.EndPicker());
+        m_view.StartPicker()->setDate(QDate(2024, 1, 5));
+        m_view.EndPicker()->setDate(QDate(2024, 1, 20));
+    }
+    m_view.OnCommand(ID_DAILY_SELECT_ALL);
+    m_view.OnCommand(ID_DAILY_STATISTICS);
+    Paint();
+    EXPECT_TRUE(DrewText(m_dc, QStringLiteral(":  2024-01-05 to 2024-01-20")));
+
+    m_source.selectedRange = QStringLiteral("the selected days");
+    m_view.OnCommand(ID_DAILY_SELECT_ALL_PLAIN);
+    Paint();
+    EXPECT_TRUE(DrewText(m_dc, QStringLiteral(":  the selected days")));
+    EXPECT_FALSE(DrewText(m_dc, QStringLiteral(":  2024-01-05 to 2024-01-20")));
+}
+
 // The language table as the program loads it from the shipped English file.
 void LoadEnglish()
 {
@@ -205,6 +237,57 @@ TEST(DailyPaintOfCardSet, OnePictureForEachKindOfPage)
         // Nothing is drawn past the window's right edge: the last column is the panel's frame.
         EXPECT_EQ(image.pixel(1023, 400) & 0xFFFFFF, 0u);
     }
+}
+
+// The print command of the view over the card set: every section chosen, the report goes to a PDF file whose
+// page count is the plan's (the day list's pages on the printer's paper, a page of each chart kind and the
+// statistics page).
+TEST(DailyPrintOfCardSet, PrintedToAPdfWithThePlannedPages)
+{
+    QTemporaryDir folder;
+    const QString path = QString::fromStdString(demo::DemoCardSet({}).write(folder.path().toStdString()).string());
+    ProgramSourceHost host;
+    CDataIOShell source(host);
+    ScopedDailySource scope(&source);
+    LoadEnglish();
+    gSelectFrom = quillon::DateTime(1970, 1, 1);
+    gSelectTo = quillon::DateTime(2127, 12, 31);
+    ASSERT_TRUE(source.Open(path));
+    source.SelectAllDays(true);
+    CCDiaily view(nullptr, DailyFrameLink{nullptr, [path] { return path; }, nullptr});
+    view.resize(1024, 768);
+    view.OnInitialUpdate();
+
+    int dialogs = 0;
+    const platform::ScopedModalDialogAnswerer sections([&dialogs](QDialog& dialog) {
+        ++dialogs;
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+            box->setChecked(true);
+        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
+        return dialog.result();
+    });
+    const QString pdf = folder.path() + QStringLiteral("/daily.pdf");
+    int rowsPerPage = 0;
+    const platform::ScopedPrintAnswerer printers([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        rowsPerPage = DailyPrintGeometryFor(platform::QPrinterPageSink(printer).PrintableRect()).rowsPerPage;
+        return true;
+    });
+    ASSERT_TRUE(view.OnCommand(57607));
+    EXPECT_EQ(dialogs, 1) << "the section choice";
+    ASSERT_GT(rowsPerPage, 0);
+    const int days = source.GetDayCount();
+    ASSERT_GT(days, 0);
+    const int pages = (days + rowsPerPage - 1) / rowsPerPage + 3;
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))))
+        << text.toStdString();
 }
 
 }  // namespace

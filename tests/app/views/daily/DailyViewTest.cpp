@@ -3,13 +3,16 @@
 #include "app/views/daily/CCDiaily.h"
 
 #include "FrameRequest.h"
+#include "app/reports/dialogs/CDialogShowInfo.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/dialogs/ModalDialog.h"
 #include "platform/draw/RecordingContext.h"
 #include "tests/app/views/daily/ScriptedDailySource.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -353,6 +356,22 @@ TEST_F(DailyView, DoubleClickOpensTheDayInTheDetailView)
     Click({1024 - 10, 15});  // the home icon
     QApplication::processEvents();
     EXPECT_EQ(m_frame.switches, (std::vector<int>{VIEW_DETAIL, VIEW_DETAIL, VIEW_HOME}));
+}
+
+TEST_F(DailyView, MoreInfoShowsThePatientRecord)
+{
+    QString shownName;
+    QWidget* parent = nullptr;
+    const platform::ScopedModalDialogAnswerer answer([&](QDialog& dialog) {
+        parent = dialog.parentWidget();
+        if (auto* name = dialog.findChild<QLineEdit*>(QString::number(CDialogShowInfo::IDC_NAME)))
+            shownName = name->text();
+        dialog.reject();
+        return dialog.result();
+    });
+    Click({100, 500});
+    EXPECT_EQ(parent, m_view.get());
+    EXPECT_EQ(shownName, QStringLiteral("Ada Example"));
 }
 
 TEST_F(DailyView, DeleteAndRestoreReportRefusedWrites)

@@ -56,6 +56,7 @@ public:
     int IsSettingEditable() override { return settingEditable; }
     QString GetPatientName() override { return QStringLiteral("Ada Example"); }
     QString GetSerialNo() override { return QStringLiteral("SN-0042"); }
+    QString GetSelectedRangeText() override { return selectedRange; }
 
     bool Open(const QString& path) override
     {
@@ -197,6 +198,7 @@ public:
     int typeCode = 0x80;
     int featureFlags = 0;
     QString family = QStringLiteral("Kv1Auto");
+    QString selectedRange;
     int oximetry = 0;
     int settingEditable = 1;
     bool compliantOnly = false;

@@ -1,0 +1,63 @@
+// The daily view's printing: the daily report's print job gets the paper day list and the charts from the
+// view's own paint pieces, and the pickers' range while all days are selected.
+#include "app/views/daily/CCDiaily.h"
+
+#include "CIDataIO.h"
+#include "app/globals/Globals.h"
+#include "app/reports/daily/DailyReportPrint.h"
+#include "app/reports/printing/PrintJob.h"
+#include "app/views/daily/DailyText.h"
+
+#include <QDateEdit>
+
+using namespace platform;
+
+void CCDiaily::PrintReport(unsigned commandId)
+{
+    DailyPrintParts parts;
+    parts.drawDayList = [this](DrawContext& dc, int firstDay, int rows) { DrawPaperDayList(dc, firstDay, rows); };
+    parts.drawCharts = [this](DrawContext& dc, int kind, std::span<const RECT> rects) {
+        DrawPaperCharts(dc, kind, rects);
+    };
+    parts.pickerRange = [this] {
+        return m_selectAllState ? ReportDateRange{m_startPicker->date(), m_endPicker->date()} : ReportDateRange{};
+    };
+    parts.sys = m_sys;
+    parts.owner = this;
+    parts.printers = m_link.printers;
+    DailyReportPrint job(std::move(parts));
+    RunPrintCommand(job, static_cast<PrintCommand>(commandId), this);
+}
+
+void CCDiaily::DrawPaperDayList(DrawContext& dc, int firstDay, int rows)
+{
+    if (!gpData)
+        return;
+    const int legendX = 200;
+    const int legendY = kPrintTop - 90;
+    dc.TextOut(legendX - 70, legendY + 15, DailyText("Pressurehpa") + QLatin1Char(' ') + DailyText("UnKnowUnit"));
+    DrawPressureLegend(dc, legendX, legendY);
+    DrawColumnHeader(dc, kPrintLeft + kPrintListWidth + 50, kPrintTop - 40, 60);
+    DrawHourGrid(dc, kPrintLeft, kPrintTop, kPrintListWidth, rows, 200);
+    gpData->DrawDayList(&dc, kPrintLeft, kPrintTop, kPrintListWidth, 16, 24, firstDay, rows, gDailyPage == 0,
+                        kPrintLeft + kPrintListWidth, true);
+}
+
+void CCDiaily::DrawPaperCharts(DrawContext& dc, int kind, std::span<const RECT> rects)
+{
+    using Builder = void (CDailyChart::*)();
+    static constexpr Builder kDistributions[] = {&CDailyChart::DrawPressureDistribution,
+                                                 &CDailyChart::DrawEventDistribution,
+                                                 &CDailyChart::DrawPressureDayDistribution};
+    static constexpr Builder kTrends[] = {&CDailyChart::DrawPressureTrend, &CDailyChart::DrawUsageTrend,
+                                          &CDailyChart::DrawLeakTrend, &CDailyChart::DrawIndexTrend};
+    const std::span<const Builder> builders =
+        kind == kTrendChartPage ? std::span<const Builder>(kTrends) : std::span<const Builder>(kDistributions);
+    m_charts.SetDC(&dc);
+    for (size_t i = 0; i < builders.size() && i < rects.size(); ++i) {
+        m_charts.SetRect(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom);
+        (m_charts.*builders[i])();
+    }
+    // The screen paint hands the holder its own context again; the printer's ends with the job.
+    m_charts.SetDC(nullptr);
+}
