@@ -1,15 +1,12 @@
 #include "app/data/archive/ArchiveUpgrade.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include "app/data/archive/ArchiveDayModel.h"
 #include "app/data/archive/ArchiveHeader.h"
 #include "app/data/archive/ArchiveStore.h"
 #include "app/data/archive/ArchiveWriter.h"
 #include "platform/bytes/ByteFields.h"
 #include "platform/clock/Clock.h"
+#include "platform/files/FileReplace.h"
 
 namespace Archive {
 
@@ -61,39 +58,9 @@ bool UpgradeArchive(const QString& path, const FileImage& oldBytes, DeviceMemory
         message = QStringLiteral("the upgraded archive is larger than an archive can be");
         return false;
     }
-    return ReplaceKeepingBackup(path, store.Bytes(), message);
-}
-
-bool ReplaceKeepingBackup(const QString& path, const std::vector<uint8_t>& bytes, QString& message)
-{
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        message = out.errorString();
-        return false;
-    }
-    if (out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size())) {
-        message = out.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    const QString backup = path + QStringLiteral(".bak");
-    if (QFileInfo::exists(backup) && !QFile::remove(backup)) {
-        message = QStringLiteral("cannot replace %1").arg(backup);
-        out.cancelWriting();
-        return false;
-    }
-    QFile current(path);
-    if (!current.copy(backup)) {
-        message = current.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        message = out.errorString();
-        return false;
-    }
-    return true;
+    const platform::ReplaceOutcome saved = platform::saveReplacing(path, store.Bytes(), true);
+    message = saved.message;
+    return saved.ok;
 }
 
 }  // namespace Archive

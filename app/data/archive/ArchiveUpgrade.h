@@ -19,8 +19,4 @@ namespace Archive {
 bool UpgradeArchive(const QString& path, const FileImage& oldBytes, DeviceMemory::IDeviceMemory* device,
                     QString& message);
 
-// Writes `bytes` as the new content of `path` through a temporary file in the same folder, after copying the
-// current file to path + ".bak" (replacing an older copy).
-bool ReplaceKeepingBackup(const QString& path, const std::vector<uint8_t>& bytes, QString& message);
-
 }  // namespace Archive

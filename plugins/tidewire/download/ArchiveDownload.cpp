@@ -10,7 +10,7 @@
 #include "app/data/archive/ArchiveStore.h"
 #include "app/data/archive/ArchiveWriter.h"
 #include "download/DeviceImage.h"
-#include "download/ReplaceFile.h"
+#include "platform/files/FileReplace.h"
 
 namespace tidewire {
 
@@ -129,7 +129,7 @@ ArchiveDownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uin
         return ReadFailure(image);
     if (!bytes || !ReadsBack(*bytes))
         return {DownloadFailure::WriteFailed, {}};
-    if (const ReplaceOutcome saved = SaveReplacing(path, *bytes, true); !saved.ok)
+    if (const platform::ReplaceOutcome saved = platform::saveReplacing(path, *bytes, true); !saved.ok)
         return {DownloadFailure::WriteFailed, saved.message};
 
     ArchiveDownloadResult result;
@@ -146,7 +146,7 @@ ArchiveDownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uin
     const auto withDetail = BuildArchive(&*bytes, archive);
     if (!withDetail || image.ReadFailed() || !ReadsBack(*withDetail))
         return result;
-    result.detailWritten = SaveReplacing(path, *withDetail, false).ok;
+    result.detailWritten = platform::saveReplacing(path, *withDetail, false).ok;
     return result;
 }
 

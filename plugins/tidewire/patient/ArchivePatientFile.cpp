@@ -2,8 +2,8 @@
 
 #include "app/data/archive/ArchiveHeader.h"
 #include "app/data/archive/ArchiveStore.h"
-#include "app/data/archive/ArchiveUpgrade.h"
 #include "app/data/archive/ArchiveWriter.h"
+#include "platform/files/FileReplace.h"
 
 #include <QFile>
 
@@ -40,7 +40,9 @@ bool WriteArchivePatient(const QString& path, const PatientBytes& record, QStrin
         message = QStringLiteral("the archive is larger than an archive can be");
         return false;
     }
-    return Archive::ReplaceKeepingBackup(path, store.Bytes(), message);
+    const platform::ReplaceOutcome saved = platform::saveReplacing(path, store.Bytes(), true);
+    message = saved.message;
+    return saved.ok;
 }
 
 }  // namespace tidewire::patient

@@ -1,15 +1,15 @@
-#include "download/ReplaceFile.h"
+#include "platform/files/FileReplace.h"
 
-#include <cstring>
+#include "platform/files/FileCopy.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "platform/files/FileCopy.h"
+#include <cstring>
 
-namespace tidewire {
+namespace platform {
 
-ReplaceOutcome SaveReplacing(const QString& path, std::span<const uint8_t> bytes, bool keepBackup)
+ReplaceOutcome saveReplacing(const QString& path, std::span<const uint8_t> bytes, bool keepBackup)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -21,7 +21,7 @@ ReplaceOutcome SaveReplacing(const QString& path, std::span<const uint8_t> bytes
         return {false, reason};
     }
     if (keepBackup && QFileInfo::exists(path)) {
-        if (const int error = platform::copyFileReplacing(path, path + QStringLiteral(".bak")); error != 0) {
+        if (const int error = copyFileReplacing(path, path + QStringLiteral(".bak")); error != 0) {
             file.cancelWriting();
             return {false, QString::fromLocal8Bit(std::strerror(error))};
         }
@@ -31,4 +31,4 @@ ReplaceOutcome SaveReplacing(const QString& path, std::span<const uint8_t> bytes
     return {true, {}};
 }
 
-}  // namespace tidewire
+}  // namespace platform
