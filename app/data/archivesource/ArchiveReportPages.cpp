@@ -2,7 +2,7 @@
 
 #include "app/data/archivesource/ArchiveDayTexts.h"
 #include "app/data/archivesource/ArchiveIdentity.h"
-#include "app/data/drawing/SummaryLabels.h"
+#include "app/data/drawing/ReportLabels.h"
 #include "app/data/archivesource/ArchivePatientFields.h"
 #include "app/data/archivesource/ArchiveSourceData.h"
 #include "app/data/drawing/BandFrame.h"
@@ -95,15 +95,9 @@ bool ArchiveReportPages::DrawDayList(DrawContext* dc, int x, int top, int width,
 
 void ArchiveReportPages::DrawPatientInfo(DrawContext* dc, int x, int y)
 {
-    static const char* const kLabels[] = {"Name", "Sex", "Birthday", "Height", "Weight",
-                                          "Phone", "BMI", "Note", "Address"};
     dc->SetTextColor(platform::RGB(0, 0, 0));
-    dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
-    int row = y;
-    for (const char* label : kLabels) {
-        dc->TextOut(x + 70, row, m_host.LanguageText(label) + QLatin1Char(':'));
-        row += kRowPitch;
-    }
+    VelkData::DrawPatientLabels(dc, [this](const char* key) { return m_host.LanguageText(key); }, x + 70, y,
+                                kRowPitch);
     if (m_identity.PatientByte(0) == 0xFF)
         return;
     const auto shown = [&](size_t offset, const QString& text) {
@@ -129,7 +123,7 @@ void ArchiveReportPages::DrawPatientInfo(DrawContext* dc, int x, int y)
                               shown(kAddressOffset,
                                     VelkData::LeftWhole(m_identity.GetPatientAddress(), kShownNoteLength))};
     dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
-    row = y;
+    int row = y;
     for (const QString& value : values) {
         dc->TextOut(x + 88, row, value);
         row += kRowPitch;

@@ -6,7 +6,7 @@
 #include "app/data/cardsource/CardReportPages.h"
 
 #include "app/data/cardsource/CardDayDate.h"
-#include "app/data/drawing/SummaryLabels.h"
+#include "app/data/drawing/ReportLabels.h"
 #include "app/data/cardsource/CardDayList.h"
 #include "app/data/cardsource/CardDayValues.h"
 #include "app/data/cardsource/CardDaySettingsTexts.h"
@@ -56,15 +56,9 @@ QString CardReportPages::PatientBmiText()
 
 void CardReportPages::DrawPatientInfo(DrawContext* dc, int x, int y)
 {
-    static const char* const kLabels[] = {"Name", "Sex", "Birthday", "Height", "Weight",
-                                          "Phone", "BMI", "Note", "Address"};
     dc->SetTextColor(platform::RGB(0, 0, 0));
-    dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
-    int row = y;
-    for (const char* label : kLabels) {
-        dc->TextOut(x + 70, row, m_host.LanguageText(label) + QLatin1Char(':'));
-        row += kRowPitch;
-    }
+    VelkData::DrawPatientLabels(dc, [this](const char* key) { return m_host.LanguageText(key); }, x + 70, y,
+                                kRowPitch);
     dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
     const QString name = m_identity.GetPatientName();
     if (name.isEmpty())
@@ -78,7 +72,7 @@ void CardReportPages::DrawPatientInfo(DrawContext* dc, int x, int y)
                               PatientBmiText(),
                               LeftWhole(m_identity.GetPatientNote(), kShownNoteLength),
                               LeftWhole(m_identity.GetPatientAddress(), kShownNoteLength)};
-    row = y;
+    int row = y;
     for (const QString& value : values) {
         dc->TextOut(x + 88, row, value);
         row += kRowPitch;
