@@ -64,7 +64,7 @@ bool ReadsBack(const std::vector<uint8_t>& bytes)
     return Archive::ReadArchive(Archive::FileImage::Copy(bytes), EveryDay(), days, nullptr).ok();
 }
 
-ArchiveDownloadResult ReadFailure(const CDeviceImage& image)
+DownloadResult ReadFailure(const CDeviceImage& image)
 {
     if (!image.SystemError().empty())
         return {DownloadFailure::SystemError, QString::fromStdString(image.SystemError())};
@@ -98,9 +98,9 @@ std::optional<PackedDate> PackedLastDay(uint32_t lastDayField)
     return static_cast<PackedDate>((year - 2000) << 9 | ((lastDayField >> 8) & 0x0F) << 5 | (lastDayField & 0x1F));
 }
 
-ArchiveDownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 512> patientSector,
-                                        std::span<const uint8_t, 512> deviceSector, const QString& path,
-                                        ArchiveTarget target, const QDateTime& now, IDownloadPrompts& prompts)
+DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 512> patientSector,
+                                 std::span<const uint8_t, 512> deviceSector, const QString& path,
+                                 ArchiveTarget target, const QDateTime& now, IDownloadPrompts& prompts)
 {
     std::optional<ExistingArchive> existing;
     if (target == ArchiveTarget::UpdateFile) {
@@ -132,7 +132,7 @@ ArchiveDownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uin
     if (const platform::ReplaceOutcome saved = platform::saveReplacing(path, *bytes, true); !saved.ok)
         return {DownloadFailure::WriteFailed, saved.message};
 
-    ArchiveDownloadResult result;
+    DownloadResult result;
     result.newDays = newDays;
     if (newDays > 0)
         prompts.ShowNewDays(newFile, newDays);

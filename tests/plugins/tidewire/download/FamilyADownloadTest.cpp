@@ -94,7 +94,7 @@ protected:
         options.selectTo = QDate(2127, 12, 31);
         return Archive::OpenArchive(path, options, days, nullptr);
     }
-    tidewire::ArchiveDownloadResult Download(ImageSectorSource& source, const std::vector<uint8_t>& bytes,
+    tidewire::DownloadResult Download(ImageSectorSource& source, const std::vector<uint8_t>& bytes,
                                              tidewire::ArchiveTarget target)
     {
         tidewire::CDeviceImage image(source);

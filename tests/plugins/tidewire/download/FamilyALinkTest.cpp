@@ -102,7 +102,7 @@ public:
         if (services.serial)
             services.serial->Close();
     }
-    tidewire::ArchiveDownloadResult Download(tidewire::ArchiveTarget target, tidewire::LinkSectorSource& source)
+    tidewire::DownloadResult Download(tidewire::ArchiveTarget target, tidewire::LinkSectorSource& source)
     {
         tidewire::CDeviceImage image(source);
         return tidewire::DownloadToArchive(image, patient, device, path, target, QDateTime(QDate(2024, 6, 1),

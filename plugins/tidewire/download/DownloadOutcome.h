@@ -1,0 +1,37 @@
+#pragma once
+// What a download into a user file ends with, and the questions it asks on the way; shared by the archive
+// download of the first family and the card download of the second.
+#include <QString>
+
+namespace tidewire {
+
+enum class DownloadFailure
+{
+    None,
+    DeviceRead,    // a sector could not be read ("DownloadErr")
+    SystemError,   // the sector source threw ("SystemError" + the message)
+    NotAnArchive,  // the file to update is not one this writer updates ("OpenFile")
+    WriteFailed,   // the new file could not be written (the system's reason)
+};
+
+struct DownloadResult
+{
+    DownloadFailure failure = DownloadFailure::None;
+    QString message;   // the system's reason for SystemError and WriteFailed
+    int newDays = 0;
+    bool detailWritten = false;
+    bool ok() const { return failure == DownloadFailure::None; }
+};
+
+// The questions and notices of a download, answered by the user interface (or a test).
+class IDownloadPrompts
+{
+public:
+    virtual ~IDownloadPrompts() = default;
+    // "TotalRecord" (new file) or "UpdateRecord" with the number of new days.
+    virtual void ShowNewDays(bool newFile, int count) = 0;
+    // "DownloadRaw": whether to read the running day's detail records as well.
+    virtual bool AskForDetail() = 0;
+};
+
+}  // namespace tidewire
