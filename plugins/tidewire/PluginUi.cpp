@@ -54,13 +54,20 @@ intptr_t PluginUi::Send(platform::MessageTarget* window, uint32_t message, uintp
 
 int PluginUi::MessageBox(const QString& text, const QString& caption, bool withCancel)
 {
+    return Ask(text, caption, withCancel ? platform::MessageButtons::OkCancel : platform::MessageButtons::Ok);
+}
+
+int PluginUi::Ask(const QString& text, const QString& caption, platform::MessageButtons buttons,
+                  platform::MessageIcon icon)
+{
     if (m_closing)
         return kCancelled;
     platform::MessageBoxRequest request;
     request.owner = m_mainFrame;
     request.text = text;
     request.caption = caption;
-    request.buttons = withCancel ? platform::MessageButtons::OkCancel : platform::MessageButtons::Ok;
+    request.buttons = buttons;
+    request.icon = icon;
     return static_cast<int>(Send(m_bridge.get(), WM_PLUGIN_MESSAGE_BOX, 0, reinterpret_cast<intptr_t>(&request)));
 }
 

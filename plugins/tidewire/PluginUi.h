@@ -6,6 +6,8 @@
 // shut-down.
 #include "LanguageCopy.h"
 
+#include "platform/dialogs/MessageBox.h"
+
 #include <QString>
 
 #include <atomic>
@@ -43,6 +45,9 @@ public:
 
     // A modal box on the main frame; the button's result, or kCancelled.
     int MessageBox(const QString& text, const QString& caption, bool withCancel = false);
+    // The same with the buttons and icon given (OK 1, Cancel 2, Yes 6, No 7).
+    int Ask(const QString& text, const QString& caption, platform::MessageButtons buttons,
+            platform::MessageIcon icon = platform::MessageIcon::None);
     // Runs `work` on the user-interface thread and returns once it has run (dialogs of the commands);
     // false when shutting down, and then `work` does not run.
     bool RunOnUiThread(const std::function<void()>& work);

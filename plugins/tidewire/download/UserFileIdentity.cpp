@@ -1,0 +1,110 @@
+#include "download/UserFileIdentity.h"
+
+#include "download/DownloadNames.h"
+
+#include "app/data/archive/ArchiveHeader.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace tidewire {
+
+namespace {
+
+struct TextField
+{
+    std::size_t offset;
+    std::size_t width;
+};
+
+constexpr TextField kName{0, 32};
+constexpr std::array<TextField, 6> kRecordTexts{{{0, 32}, {36, 16}, {52, 16}, {68, 24}, {92, 256}, {348, 128}}};
+constexpr std::size_t kSexAt = 32;
+constexpr std::size_t kBirthAt = 33;
+
+// The field's bytes up to its terminator or its end.
+std::string_view FieldText(std::span<const uint8_t> record, TextField field)
+{
+    if (record.size() < field.offset + field.width)
+        return {};
+    const auto bytes = record.subspan(field.offset, field.width);
+    const auto end = std::find(bytes.begin(), bytes.end(), uint8_t{0});
+    return {reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(end - bytes.begin())};
+}
+
+bool SameBytes(std::span<const uint8_t> a, std::span<const uint8_t> b, std::size_t offset, std::size_t count)
+{
+    return a.size() >= offset + count && b.size() >= offset + count &&
+           std::equal(a.begin() + static_cast<std::ptrdiff_t>(offset),
+                      a.begin() + static_cast<std::ptrdiff_t>(offset + count),
+                      b.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+// The block's 512 bytes when the byte at `offset` carries its tag.
+std::optional<RecordSector> ReadBlock(QFile& file, uint32_t offset, uint8_t tag)
+{
+    if (offset == 0 || !file.seek(offset))
+        return std::nullopt;
+    const QByteArray bytes = file.read(1 + kRecordBlockBytes);
+    if (bytes.size() != static_cast<qsizetype>(1 + kRecordBlockBytes) || static_cast<uint8_t>(bytes[0]) != tag)
+        return std::nullopt;
+    RecordSector block;
+    std::copy(bytes.begin() + 1, bytes.end(), block.begin());
+    return block;
+}
+
+}  // namespace
+
+std::optional<UserFileBlocks> ReadUserFileBlocks(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = file.read(Archive::kHeaderSize);
+    const auto header = Archive::ReadHeader(
+        std::span(reinterpret_cast<const uint8_t*>(head.constData()), static_cast<std::size_t>(head.size())));
+    if (!header || header->magic != Archive::kArchiveMagic || header->headerSize != Archive::kHeaderSize)
+        return std::nullopt;
+    UserFileBlocks blocks;
+    blocks.patient = ReadBlock(file, header->patientBlock, Archive::kPatientTag);
+    blocks.device = ReadBlock(file, header->deviceBlock, Archive::kDeviceTag);
+    return blocks;
+}
+
+bool SameIdentity(std::span<const uint8_t> a, std::span<const uint8_t> b)
+{
+    return FieldText(a, kName) == FieldText(b, kName) && SameBytes(a, b, kBirthAt, 3);
+}
+
+bool SamePatientRecord(std::span<const uint8_t> a, std::span<const uint8_t> b)
+{
+    return SameBytes(a, b, kSexAt, 4) && std::all_of(kRecordTexts.begin(), kRecordTexts.end(), [&](TextField field) {
+               return FieldText(a, field) == FieldText(b, field);
+           });
+}
+
+bool IsSameArchive(const QString& path, std::string_view serial, std::span<const uint8_t> patient)
+{
+    const auto blocks = ReadUserFileBlocks(path);
+    return blocks && blocks->patient && blocks->device && DeviceSerial(*blocks->device) == serial &&
+           SameIdentity(*blocks->patient, patient);
+}
+
+QString FindMatchingArchive(const QString& folder, std::string_view serial, std::span<const uint8_t> patient)
+{
+    if (folder.isEmpty())
+        return {};
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("*.USR")}, QDir::Files | QDir::Readable,
+                                            QDir::Name);
+    for (const QString& name : names) {
+        const QString path = dir.filePath(name);
+        if (IsSameArchive(path, serial, patient))
+            return path;
+    }
+    return {};
+}
+
+}  // namespace tidewire
