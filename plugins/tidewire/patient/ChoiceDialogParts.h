@@ -13,7 +13,8 @@ namespace tidewire::patient {
 QLabel* addLabelledValue(QGridLayout& grid, const QString& label, int labelId, const QString& value, int valueId,
                          int lines = 1);
 
-// A 48 x 48 picture drawn in code: a green tick when the sides agree, else a red cross.
+// A 48 x 48 picture drawn in code: a green tick when the sides agree, else a red cross. It has no meta-object
+// of its own, so it is found among a dialog's widgets by its type (dynamic_cast), not by findChild.
 class AgreementMark final : public QWidget
 {
 public:
