@@ -30,4 +30,28 @@ void PatientDialogs::ShowUserInfo(const UserInfoView& view)
     });
 }
 
+int PatientDialogs::RunInfoDifferentDialog(const ArchiveChoiceView& view)
+{
+    int choice = kArchiveChoiceStop;
+    m_ui.RunOnUiThread([&] {
+        CInfoDiffirent dialog(m_language, view, m_ui.MainFrame());
+        if (platform::RunModalDialog(dialog) == QDialog::Accepted)
+            choice = dialog.Choice();
+    });
+    return choice;
+}
+
+std::optional<int> PatientDialogs::RunUpdateUserInfoDialog(const RecordChoiceView& view)
+{
+    std::optional<int> choice = kRecordChoiceStop;
+    m_ui.RunOnUiThread([&] {
+        CUpdateUserInfo dialog(m_language, view, m_ui.MainFrame());
+        if (platform::RunModalDialog(dialog) == QDialog::Accepted)
+            choice = dialog.Choice();
+        else
+            choice.reset();
+    });
+    return choice;
+}
+
 }  // namespace tidewire::patient
