@@ -1,0 +1,73 @@
+#include "download/CardDownload.h"
+
+#include <optional>
+#include <vector>
+
+#include <QFile>
+
+#include "download/CardFileCheck.h"
+#include "download/CardFileWriter.h"
+#include "download/CardImage.h"
+#include "platform/files/FileReplace.h"
+
+namespace tidewire {
+
+namespace {
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray read = file.readAll();
+    return std::vector<uint8_t>(read.begin(), read.end());
+}
+
+DownloadResult CardReadFailure(const CCardImage& image)
+{
+    if (!image.SystemError().empty())
+        return {DownloadFailure::SystemError, QString::fromStdString(image.SystemError())};
+    return {DownloadFailure::DeviceRead, {}};
+}
+
+}  // namespace
+
+DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> deviceSector, const QString& path,
+                              CardTarget target, IDownloadPrompts& prompts)
+{
+    const bool newFile = target == CardTarget::NewFile;
+    std::vector<uint8_t> file;
+    CardFileFacts facts;
+    if (!newFile) {
+        // The file to update is checked before anything is read from the device.
+        std::optional<std::vector<uint8_t>> existing = ReadWholeFile(path);
+        const std::optional<CardFileFacts> inspected = existing ? InspectCardFile(*existing) : std::nullopt;
+        if (!inspected)
+            return {DownloadFailure::NotAnArchive, {}};
+        file = std::move(*existing);
+        facts = *inspected;
+    }
+    const int newDays = image.ScanNewDays(facts.lastSequence, facts.lastDate);
+    if (newDays < 0)
+        return CardReadFailure(image);
+    switch (WriteCardFile(file, image, deviceSector, newFile)) {
+    case CardWrite::Written: break;
+    case CardWrite::DeviceReadFailed: return CardReadFailure(image);
+    case CardWrite::NotACardFile: return {DownloadFailure::NotAnArchive, {}};
+    }
+    if (const platform::ReplaceOutcome saved = platform::saveReplacing(path, file, true); !saved.ok)
+        return {DownloadFailure::WriteFailed, saved.message};
+
+    DownloadResult result;
+    result.newDays = newDays;
+    if (newDays > 0)
+        prompts.ShowNewDays(newFile, newDays);
+    // The days are in the file; the detail records, when they come, replace it once more (the ".bak" stays the
+    // version before this download). Detail that cannot be read leaves the file as written.
+    if (!prompts.AskForDetail() || !AppendCardDetail(file, image))
+        return result;
+    result.detailWritten = platform::saveReplacing(path, file, false).ok;
+    return result;
+}
+
+}  // namespace tidewire

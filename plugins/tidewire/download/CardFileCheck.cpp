@@ -1,0 +1,137 @@
+#include "download/CardFileCheck.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include <QFile>
+
+#include "download/ArchiveDownload.h"
+#include "download/CardFileLayout.h"
+#include "platform/bytes/ByteFields.h"
+
+namespace tidewire {
+
+using namespace cardfile;
+
+namespace {
+
+constexpr size_t kDirectoryEntrySize = 5;
+constexpr size_t kLargestFile = 0x40000000;
+
+bool TaggedBlock(const platform::ByteReader& file, uint32_t offset, uint8_t tag, size_t size)
+{
+    return offset >= kHeaderSize && file.contains(offset, size) && file.u8(offset) == tag;
+}
+
+// The running day sits at its fixed place, or its room there is still empty.
+bool RunningDayFits(const platform::ByteReader& file, uint32_t offset)
+{
+    if (offset == kRunningDayAt)
+        return TaggedBlock(file, offset, kTagRunningDay, kRunningDayBlockSize) &&
+               file.u8(offset + 1) == kTagDayHeader && file.u8(offset + kRunningDayStreamTagAt) == kTagSummaryStream;
+    if (offset != 0)
+        return false;
+    const auto room = file.slice(kRunningDayAt, kRunningDayBlockSize);
+    return room && std::all_of(room->begin(), room->end(), [](uint8_t byte) { return byte == 0; });
+}
+
+// The directory's entries (tag, offset) up to its end tag; false when it runs off the file or lists a block
+// that is not there.
+bool ReadDirectory(const platform::ByteReader& file, CardFileFacts& facts)
+{
+    for (size_t at = kDirectoryAt + 1;; at += kDirectoryEntrySize) {
+        const std::optional<uint8_t> tag = file.u8(at);
+        if (!tag)
+            return false;
+        if (*tag == kTagEnd)
+            return true;
+        const std::optional<uint32_t> offset = file.le32(at + 1);
+        if (!offset)
+            return false;
+        const auto take = [&](std::optional<uint32_t>& place, size_t size) {
+            if (place)
+                return true;
+            place = *offset;
+            return TaggedBlock(file, *offset, *tag, size);
+        };
+        if (*tag == kTagSettings && !take(facts.settingsAt, kSettingsBlockSize))
+            return false;
+        if (*tag == kTagUsage && !take(facts.usageAt, kUsageBlockSize))
+            return false;
+        if (*tag == kTagDetail && !take(facts.detailAt, kDetailHeadSize + kDetailReserve))
+            return false;
+    }
+}
+
+// Follows the day entries from the day list block, at most its count, each wholly inside the file and visited
+// once; the walk ends at the first step that is not a day entry.
+void WalkDayEntries(const platform::ByteReader& file, uint32_t count, uint32_t first, CardFileFacts& facts)
+{
+    std::unordered_set<uint32_t> visited;
+    uint32_t at = first;
+    const uint64_t most = std::min<uint64_t>(count, file.size() / kDayEntrySize);
+    for (uint64_t step = 0; step < most; ++step) {
+        if (!TaggedBlock(file, at, kTagDayEntry, kDayEntrySize) || !visited.insert(at).second)
+            break;
+        facts.lastDayEntry = at;
+        ++facts.daysFound;
+        at = *file.le32(at + 1);
+    }
+    if (facts.lastDayEntry)
+        facts.lastSequence = *file.le32(*facts.lastDayEntry + kDayEntryIndexAt + kIndexSequenceAt);
+}
+
+// An 8-bit text field up to its first zero byte or its full width.
+std::string_view FieldText(std::span<const uint8_t> field)
+{
+    const auto* text = reinterpret_cast<const char*>(field.data());
+    return std::string_view(text, static_cast<size_t>(std::find(text, text + field.size(), '\0') - text));
+}
+
+}  // namespace
+
+std::optional<CardFileFacts> InspectCardFile(std::span<const uint8_t> bytes)
+{
+    const platform::ByteReader file(bytes);
+    // Offsets in the file are 32-bit, and the update appends to it.
+    if (!file.contains(0, kHeaderSize) || file.size() > kLargestFile)
+        return std::nullopt;
+    const auto word = [&](size_t field) { return *file.le32(field); };
+    const uint32_t version = word(kVersionField);
+    if (word(kMagicField) != kMagic || word(kSizeField) != kHeaderSize || version < kLowestVersion ||
+        version >= kVersionsAbove || word(kDirectoryField) != kDirectoryAt ||
+        !TaggedBlock(file, kDirectoryAt, kTagDirectory, 1) || !RunningDayFits(file, word(kRunningDayField)))
+        return std::nullopt;
+    const std::optional<PackedDate> lastDate = PackedLastDay(word(kLastDayField));
+    const uint32_t dayList = word(kDayListField);
+    if (!lastDate || dayList < kDayListAt || !TaggedBlock(file, dayList, kTagDayList, kDayListBlockSize))
+        return std::nullopt;
+    CardFileFacts facts;
+    facts.lastDate = *lastDate;
+    facts.dayListAt = dayList;
+    if (!ReadDirectory(file, facts))
+        return std::nullopt;
+    WalkDayEntries(file, *file.le32(dayList + 1), *file.le32(dayList + 5), facts);
+    return facts;
+}
+
+bool IsSameCardDevice(const QString& path, std::string_view serial)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(kHeaderSize);
+    const auto deviceAt = platform::ByteReader(reinterpret_cast<const uint8_t*>(header.constData()),
+                                               static_cast<size_t>(header.size()))
+                              .le32(kDeviceField);
+    if (!deviceAt || *deviceAt < kHeaderSize || !file.seek(*deviceAt))
+        return false;
+    const QByteArray block = file.read(1 + kDeviceSerialAt + kDeviceSerialSize);
+    if (block.size() != static_cast<qsizetype>(1 + kDeviceSerialAt + kDeviceSerialSize) ||
+        static_cast<uint8_t>(block[0]) != kTagDevice)
+        return false;
+    const auto* field = reinterpret_cast<const uint8_t*>(block.constData()) + 1 + kDeviceSerialAt;
+    return FieldText({field, kDeviceSerialSize}) == serial.substr(0, serial.find('\0'));
+}
+
+}  // namespace tidewire

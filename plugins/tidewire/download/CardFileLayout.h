@@ -1,0 +1,67 @@
+#pragma once
+// The card-layout user file as the second family's download writes it (all numbers little-endian, offsets
+// absolute): the header, the device and patient blocks, the running day, the settings and usage records, the
+// directory and the detail reservation at fixed offsets, then the day list and its day entries.
+#include <cstddef>
+#include <cstdint>
+
+namespace tidewire::cardfile {
+
+inline constexpr uint32_t kMagic = 0x83470153;
+inline constexpr uint32_t kVersion = 0x15000102;
+// The lowest version of the card layout; versions from 0x16000000 on are not this layout.
+inline constexpr uint32_t kLowestVersion = 0x15000001;
+inline constexpr uint32_t kVersionsAbove = 0x16000000;
+inline constexpr uint32_t kNoStamp = 0xFFFFFFFF;
+inline constexpr uint32_t kFixedLastDay = 0x07D60101;
+
+inline constexpr size_t kHeaderSize = 44;
+inline constexpr size_t kMagicField = 0;
+inline constexpr size_t kVersionField = 4;
+inline constexpr size_t kCreatedField = 8;
+inline constexpr size_t kSizeField = 12;
+inline constexpr size_t kDeviceField = 16;
+inline constexpr size_t kDayListField = 20;
+inline constexpr size_t kPatientField = 24;
+inline constexpr size_t kRunningDayField = 28;
+inline constexpr size_t kLastDayField = 32;
+inline constexpr size_t kStampField = 36;
+inline constexpr size_t kDirectoryField = 40;
+
+inline constexpr uint32_t kDeviceAt = 44;
+inline constexpr uint32_t kPatientAt = 557;
+inline constexpr uint32_t kRunningDayAt = 1070;
+inline constexpr uint32_t kSettingsAt = 8769;
+inline constexpr uint32_t kUsageAt = 8836;
+inline constexpr uint32_t kDirectoryAt = 8853;
+inline constexpr uint32_t kDetailAt = 8870;
+inline constexpr uint32_t kDayListAt = 1057457;
+
+inline constexpr size_t kSectorBlockSize = 513;  // tag and 512 bytes
+inline constexpr size_t kRunningDayBlockSize = 7699;  // 0xF4, 0xD1, 16-byte entry, 0xD2, 7680-byte stream
+inline constexpr size_t kRunningDayStreamTagAt = 18;
+inline constexpr size_t kSettingsBlockSize = 67;  // tag, flag, 64 bytes, checksum
+inline constexpr size_t kUsageBlockSize = 17;
+inline constexpr size_t kDetailHeadSize = 11;  // tag, date, four 0xFF, count
+inline constexpr size_t kDetailReserve = 0x100000;
+inline constexpr size_t kDayListBlockSize = 9;  // tag, count, offset of the first day entry
+inline constexpr size_t kDayEntrySize = 99;     // tag, next, 64-byte index entry, five block references, end
+inline constexpr size_t kDayEntryIndexAt = 5;
+inline constexpr size_t kIndexSequenceAt = 20;
+inline constexpr size_t kDeviceSerialAt = 8;  // in the device record
+inline constexpr size_t kDeviceSerialSize = 24;
+
+inline constexpr uint8_t kTagDayList = 0xF1;
+inline constexpr uint8_t kTagPatient = 0xF2;
+inline constexpr uint8_t kTagDevice = 0xF3;
+inline constexpr uint8_t kTagRunningDay = 0xF4;
+inline constexpr uint8_t kTagDirectory = 0xF5;
+inline constexpr uint8_t kTagSettings = 0xF7;
+inline constexpr uint8_t kTagUsage = 0xF8;
+inline constexpr uint8_t kTagDayEntry = 0xE1;
+inline constexpr uint8_t kTagDayHeader = 0xD1;
+inline constexpr uint8_t kTagSummaryStream = 0xD2;
+inline constexpr uint8_t kTagDetail = 0xD3;
+inline constexpr uint8_t kTagEnd = 0xFF;
+
+}  // namespace tidewire::cardfile

@@ -1,0 +1,232 @@
+#include "download/CardImage.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/bytes/ByteFields.h"
+
+namespace tidewire {
+
+namespace {
+
+constexpr uint8_t kUsedCardEntry = 0x3D;
+constexpr size_t kCardEntryMarkAt = 4;
+constexpr size_t kCardEntryDateAt = 2;
+constexpr size_t kCardEntrySequenceAt = 20;
+constexpr PackedDate kErasedDate = 0xFFFF;
+constexpr uint32_t kDayBlockCountsSize = 20;
+constexpr uint16_t kErasedDetailStart = 0xFFFF;
+
+bool InCardImage(uint32_t start, uint32_t length)
+{
+    return length > 0 && start < kFamilyBImageSize && length <= kFamilyBImageSize - start;
+}
+
+void AppendCount(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// The block's counts, cut down in list order when their lists would not fit into the block: a count larger
+// than the room left takes what is left, and the lists after it get none.
+std::array<uint32_t, 5> BlockCounts(std::span<const uint8_t> block)
+{
+    const platform::ByteReader reader(block);
+    std::array<uint32_t, 5> counts{};
+    uint64_t length = kDayBlockCountsSize;
+    for (size_t list = 0; list < counts.size(); ++list) {
+        counts[list] = reader.le32(4 * list).value_or(0);
+        length += uint64_t{counts[list]} * kCardListItemSizes[list];
+    }
+    if (length <= kDayBlockSize)
+        return counts;
+    uint32_t room = kDayBlockSize - kDayBlockCountsSize;
+    for (size_t list = 0; list < counts.size(); ++list) {
+        const uint64_t bytes = uint64_t{counts[list]} * kCardListItemSizes[list];
+        if (bytes > room) {
+            counts[list] = room / kCardListItemSizes[list];
+            room = 0;
+        } else {
+            room -= static_cast<uint32_t>(bytes);
+        }
+    }
+    return counts;
+}
+
+}  // namespace
+
+CCardImage::CCardImage(ISectorSource& source)
+    : m_source(source),
+      m_image(kFamilyBImageSize, 0xFF),
+      m_sectorRead(kFamilyBImageSize / kImageSectorBytes, false),
+      m_index(size_t{kCardIndexEntries} * kCardIndexEntrySize, 0xFF)
+{
+}
+
+void CCardImage::Reset()
+{
+    std::fill(m_image.begin(), m_image.end(), 0xFF);
+    std::fill(m_sectorRead.begin(), m_sectorRead.end(), false);
+    std::fill(m_index.begin(), m_index.end(), 0xFF);
+    m_newDays.clear();
+    m_listData.clear();
+    m_runningDay.reset();
+    m_readFailed = false;
+    m_systemError.clear();
+}
+
+bool CCardImage::ReadOneSector(uint32_t sector)
+{
+    if (m_sectorRead[sector])
+        return true;
+    std::span<uint8_t, kImageSectorBytes> out(m_image.data() + size_t{sector} * kImageSectorBytes, kImageSectorBytes);
+    bool read = false;
+    try {
+        read = m_source.ReadSector(sector, out);
+    } catch (const std::exception& error) {
+        m_systemError = error.what();
+        read = false;
+    }
+    if (!read) {
+        m_readFailed = true;
+        return false;
+    }
+    m_sectorRead[sector] = true;
+    return true;
+}
+
+uint32_t CCardImage::ReadRange(uint32_t start, uint32_t length, ReadPhase /*phase*/)
+{
+    if (!InCardImage(start, length))
+        return 0;
+    const uint32_t first = start / kImageSectorBytes;
+    const uint32_t last = (start + length - 1) / kImageSectorBytes;
+    for (uint32_t sector = first; sector <= last; ++sector)
+        if (!ReadOneSector(sector))
+            return 0;
+    return (last - first + 1) * kImageSectorBytes;
+}
+
+int CCardImage::ScanNewDays(uint32_t lastSequence, PackedDate lastDate)
+{
+    Reset();
+    // Both halves of every entry are stored: a half that cannot be read fails the scan.
+    if (ReadRange(kCardRunningDayAddress, kCardRunningHeaderSize, ReadPhase::Slots) == 0 ||
+        ReadRange(kCardIndexPart1Address, kCardIndexEntries * kCardIndexPartSize, ReadPhase::Slots) == 0 ||
+        ReadRange(kCardIndexPart2Address, kCardIndexEntries * kCardIndexPartSize, ReadPhase::Index) == 0)
+        return -1;
+    for (uint32_t entry = 0; entry < kCardIndexEntries; ++entry) {
+        const auto part = [&](uint32_t address) { return m_image.begin() + address + entry * kCardIndexPartSize; };
+        const auto to = m_index.begin() + entry * kCardIndexEntrySize;
+        std::copy_n(part(kCardIndexPart1Address), kCardIndexPartSize, to);
+        std::copy_n(part(kCardIndexPart2Address), kCardIndexPartSize, to + kCardIndexPartSize);
+    }
+
+    for (uint32_t entry = 0; entry < kCardIndexEntries; ++entry) {
+        const platform::ByteReader index(IndexEntry(entry));
+        const PackedDate date = index.le16(kCardEntryDateAt).value_or(0);
+        const bool isNew = index.u8(kCardEntryMarkAt) == kUsedCardEntry &&
+                           index.le32(kCardEntrySequenceAt).value_or(0) > lastSequence && date > lastDate &&
+                           date != kErasedDate;
+        if (!isNew)
+            continue;
+        // A block that cannot be read fails the scan: its day would never be asked for again.
+        const uint32_t address = kDayBlocksAddress + entry * kDayBlockSize;
+        if (ReadRange(address, kDayBlockSize, ReadPhase::Days) == 0)
+            return -1;
+        const std::span<const uint8_t> block(m_image.data() + address, kDayBlockSize);
+        CardDayEntry day;
+        day.indexEntry = entry;
+        day.listOffset = m_listData.size();
+        day.counts = BlockCounts(block);
+        size_t itemsAt = kDayBlockCountsSize;
+        for (size_t list = 0; list < day.counts.size(); ++list) {
+            const size_t bytes = size_t{day.counts[list]} * kCardListItemSizes[list];
+            m_listData.push_back(kCardListTags[list]);
+            AppendCount(m_listData, day.counts[list]);
+            m_listData.insert(m_listData.end(), block.begin() + static_cast<std::ptrdiff_t>(itemsAt),
+                              block.begin() + static_cast<std::ptrdiff_t>(itemsAt + bytes));
+            itemsAt += bytes;
+        }
+        day.listLength = m_listData.size() - day.listOffset;
+        m_newDays.push_back(day);
+    }
+    return static_cast<int>(m_newDays.size());
+}
+
+std::span<const uint8_t> CCardImage::ListData(const CardDayEntry& day) const
+{
+    return std::span<const uint8_t>(m_listData).subspan(day.listOffset, day.listLength);
+}
+
+std::span<const uint8_t, kCardIndexEntrySize> CCardImage::IndexEntry(uint32_t entry) const
+{
+    return std::span<const uint8_t, kCardIndexEntrySize>(m_index.data() + size_t{entry} * kCardIndexEntrySize,
+                                                         kCardIndexEntrySize);
+}
+
+std::optional<CardRunningDay> CCardImage::ReadRunningDay()
+{
+    m_runningDay.reset();
+    if (ReadRange(kCardRunningDayAddress, kCardRunningDayAreaSize, ReadPhase::Slots) == 0)
+        return std::nullopt;
+    CardRunningDay running;
+    running.entry = RunningDayEntry(
+        std::span<const uint8_t, kCardRunningHeaderSize>(m_image.data() + kCardRunningDayAddress, kCardRunningHeaderSize));
+    running.date = static_cast<PackedDate>(running.entry[1] | running.entry[2] << 8);
+    const auto stream = m_image.begin() + kCardSummaryStreamAddress;
+    running.stream.assign(stream, stream + kCardSummaryStreamSize);
+    running.detailRecords = CardDetailRecordCount(running.stream);
+    m_runningDay = running;
+    return running;
+}
+
+std::optional<size_t> CCardImage::NewestOf(uint32_t address, uint32_t entries, uint32_t entrySize)
+{
+    if (ReadRange(address, entries * entrySize, ReadPhase::Slots) == 0)
+        return std::nullopt;
+    return NewestRingEntry(std::span<const uint8_t>(m_image.data() + address, size_t{entries} * entrySize), entrySize);
+}
+
+std::optional<std::array<uint8_t, kSettingsEntrySize>> CCardImage::NewestSettings()
+{
+    const auto newest = NewestOf(kSettingsRingAddress, kSettingsRingEntries, kSettingsEntrySize);
+    if (!newest)
+        return std::nullopt;
+    std::array<uint8_t, kSettingsEntrySize> entry{};
+    std::copy_n(m_image.begin() + static_cast<std::ptrdiff_t>(kSettingsRingAddress + *newest * kSettingsEntrySize),
+                entry.size(), entry.begin());
+    return entry;
+}
+
+std::optional<std::array<uint8_t, kUsageEntrySize>> CCardImage::NewestUsage()
+{
+    const auto newest = NewestOf(kUsageRingAddress, kUsageRingEntries, kUsageEntrySize);
+    if (!newest)
+        return std::nullopt;
+    std::array<uint8_t, kUsageEntrySize> entry{};
+    std::copy_n(m_image.begin() + static_cast<std::ptrdiff_t>(kUsageRingAddress + *newest * kUsageEntrySize),
+                entry.size(), entry.begin());
+    return entry;
+}
+
+std::optional<std::vector<uint8_t>> CCardImage::ReadDetail()
+{
+    if (!m_runningDay)
+        return std::nullopt;
+    const uint32_t records = std::min(m_runningDay->detailRecords, kMostCardDetailRecords);
+    if (ReadRange(kCardDetailAddress, records * kCardDetailRecordBytes, ReadPhase::Slots) == 0)
+        return std::nullopt;
+    uint32_t kept = 0;
+    while (kept < records) {
+        const uint8_t* record = m_image.data() + kCardDetailAddress + size_t{kept} * kCardDetailRecordBytes;
+        if ((record[0] | record[1] << 8) == kErasedDetailStart)
+            break;
+        ++kept;
+    }
+    const auto first = m_image.begin() + kCardDetailAddress;
+    return std::vector<uint8_t>(first, first + static_cast<std::ptrdiff_t>(size_t{kept} * kCardDetailRecordBytes));
+}
+
+}  // namespace tidewire
