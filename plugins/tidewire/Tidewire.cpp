@@ -117,11 +117,13 @@ void Tidewire::Execute(std::string itemName)
     case Item::Download:
         if (m_services.db)
             m_services.db->GetSystemSettings(&m_settings);
-        StartWorker(&DownloadWorker);
+        StartWorker([this](CommandContext& context) { DownloadWorker(context, m_archive); });
         break;
     case Item::DeviceTime: StartWorker(&DeviceTimeWorker); break;
     case Item::Time: StartWorker(&TimeWorker); break;
-    case Item::CreateArchive: StartWorker(&CreateArchiveWorker); break;
+    case Item::CreateArchive:
+        StartWorker([this](CommandContext& context) { CreateArchiveWorker(context, m_archive); });
+        break;
     case Item::OpenArchive: OpenArchive(); break;
     }
 }
@@ -212,11 +214,11 @@ void Tidewire::RunOnOpenData(CIDataIO& source, void (*body)(patient::OpenDataCon
     m_runner.RunHere([&] { body(context); });
 }
 
-void Tidewire::StartWorker(void (*body)(CommandContext&))
+void Tidewire::StartWorker(std::function<void(CommandContext&)> body)
 {
     PluginUi& ui = Ui();
     LanguageSnapshot language = m_language.snapshot();
-    m_runner.Start([this, body, &ui, language](std::stop_token stop) {
+    m_runner.Start([this, body = std::move(body), &ui, language](std::stop_token stop) {
         CommandContext context{m_services, language, ui, stop, DeviceFrames::systemLinkClock(), m_port};
         body(context);
     });

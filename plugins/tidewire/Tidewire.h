@@ -1,6 +1,7 @@
 #pragma once
 // The device plug-in object: a thin answer to the plug-in contract over the parts that do the work (the
 // item table, the language copy, the command runner, the user-interface bridge and the device commands).
+#include "ArchiveDocument.h"
 #include "CommandContext.h"
 #include "CommandRunner.h"
 #include "LanguageCopy.h"
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class CIDataIO;
@@ -52,7 +54,7 @@ private:
     // The data the main program has open (a card set or an archive), if any.
     CIDataIO* OpenSource() const;
     void RunOnOpenData(CIDataIO& source, void (*body)(patient::OpenDataContext&));
-    void StartWorker(void (*body)(CommandContext&));
+    void StartWorker(std::function<void(CommandContext&)> body);
     void RunOnThisThread(const char* missingKey);
     void OpenArchive();
     void Shutdown();
@@ -65,6 +67,7 @@ private:
     SystemSettings m_settings;
     PortState m_port;
     openarchive::OpenArchiveState m_openArchive;  // kept for the whole run
+    ArchiveDocument m_archive;  // the archive the downloads last loaded or wrote
     std::unique_ptr<PluginUi> m_ui;  // made on the user-interface thread at its first use
     CommandRunner m_runner;
 };

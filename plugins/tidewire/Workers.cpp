@@ -1,5 +1,7 @@
 #include "Workers.h"
 
+#include "ArchiveWorkflow.h"
+#include "CardWorkflow.h"
 #include "ClockCommands.h"
 #include "CommandContext.h"
 #include "DeviceCommands.h"
@@ -56,27 +58,31 @@ void TimeWorker(CommandContext& context)
             [&](DeviceCommands& commands) { SyncDeviceTime(context, commands); });
 }
 
-void DownloadWorker(CommandContext& context)
+void DownloadWorker(CommandContext& context, ArchiveDocument& archive)
 {
     Guarded(context, "DownloadErr", [&](DeviceCommands& commands) {
         uint32_t identity = commands.ReadDeviceId();
-        if (identity != FAMILY_B_ID)
-            identity = commands.ReadDeviceId();
-        if (identity == 0) {
-            context.Message("DownloadErr", "");
+        if (identity == FAMILY_B_ID) {
+            DownloadCard(context, commands);
             return;
         }
-        // The memory-image downloads of both families are not part of this plug-in yet.
-        context.Message("NoFunction", "");
+        identity = commands.ReadDeviceId();
+        if (identity == FAMILY_A_ID) {
+            patient::PatientDialogs dialogs(context.ui, context.language);
+            DownloadArchive(context, commands, archive, dialogs);
+        }
     });
 }
 
-void CreateArchiveWorker(CommandContext& context)
+void CreateArchiveWorker(CommandContext& context, ArchiveDocument& archive)
 {
     Guarded(context, "DownloadErr", [&](DeviceCommands& commands) {
-        commands.ReadDeviceId();
-        // Creating an archive from the device is not part of this plug-in yet.
-        context.Message("NoFunction", "");
+        if (commands.ReadDeviceId() != FAMILY_A_ID) {
+            context.Message("NoFunction", "");
+            return;
+        }
+        patient::PatientDialogs dialogs(context.ui, context.language);
+        CreateArchiveFromDevice(context, commands, archive, dialogs);
     });
 }
 

@@ -4,12 +4,14 @@
 // exception into the item's error message.
 namespace tidewire {
 
+struct ArchiveDocument;
 struct CommandContext;
 
 void DeviceTimeWorker(CommandContext& context);
 void TimeWorker(CommandContext& context);
-void DownloadWorker(CommandContext& context);
-void CreateArchiveWorker(CommandContext& context);
+// "Download" on either device family and "CreateArchive" on the first; both work on the plug-in's archive.
+void DownloadWorker(CommandContext& context, ArchiveDocument& archive);
+void CreateArchiveWorker(CommandContext& context, ArchiveDocument& archive);
 // "UserInfo" and "Register" on a device of the first family ("NoFunction" for any other).
 void UserInfoWorker(CommandContext& context);
 void RegisterWorker(CommandContext& context);

@@ -50,6 +50,9 @@ bool CDeviceImage::ReadOneSector(uint32_t sector)
 {
     if (m_sectorRead[sector])
         return true;
+    // Once a sector has failed the download fails: a device that stopped answering is not asked again.
+    if (m_readFailed)
+        return false;
     std::span<uint8_t, kImageSectorBytes> out(m_image.data() + size_t{sector} * kImageSectorBytes, kImageSectorBytes);
     bool read = false;
     try {

@@ -1,0 +1,31 @@
+#pragma once
+// The archive the first family's downloads work on: the file last loaded or written by this plug-in, with the
+// patient and device blocks it holds. It outlives a command, so that the next download can tell whether
+// the device it talks to belongs to the same archive.
+#include "DeviceCommands.h"
+
+#include "app/data/devicememory/IDeviceMemory.h"
+
+#include <QString>
+
+#include <string>
+
+namespace tidewire {
+
+struct ArchiveDocument
+{
+    QString path;
+    Sector patientBlock{};
+    Sector deviceBlock{};
+    bool loaded = false;
+
+    // The serial number of the archive's device; empty when none is loaded or the archive holds none.
+    std::string Serial() const;
+    // Loads the archive's blocks (an older version is brought up to date first, its running day read through
+    // `device`); false leaves the document empty.
+    bool Load(const QString& file, DeviceMemory::IDeviceMemory* device);
+    // Takes the blocks of the archive just written.
+    void Written(const QString& file, const Sector& patient, const Sector& device);
+};
+
+}  // namespace tidewire

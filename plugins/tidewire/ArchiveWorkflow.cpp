@@ -1,0 +1,292 @@
+#include "ArchiveWorkflow.h"
+
+#include "ArchiveDocument.h"
+#include "CommandContext.h"
+#include "DeviceCommands.h"
+#include "DownloadSteps.h"
+#include "download/ArchiveDownload.h"
+#include "download/DeviceImage.h"
+#include "download/DownloadNames.h"
+#include "download/LinkSectorSource.h"
+#include "download/UserFileIdentity.h"
+#include "patient/InfoDifferentDialog.h"
+#include "patient/PatientDialogs.h"
+#include "patient/PatientFields.h"
+#include "patient/UpdateUserInfoDialog.h"
+
+#include "platform/text/TypedFormat.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace tidewire {
+
+namespace {
+
+using patient::PatientBytes;
+
+constexpr uint8_t kErasedByte = 0xFF;
+
+PatientBytes PatientOf(const Sector& sector)
+{
+    PatientBytes record;
+    std::copy_n(sector.begin(), record.size(), record.begin());
+    return record;
+}
+
+QString PatientName(const Sector& sector)
+{
+    return patient::readUtf8Field(patient::fieldOf(PatientOf(sector), patient::kNameField));
+}
+
+// The record of a device without a registered patient: every text empty and sex 'M'; the birth date stays
+// as read, and so does the note when asked.
+void BlankPatient(Sector& sector, bool keepNote)
+{
+    PatientBytes record = PatientOf(sector);
+    for (const patient::FieldSpan field : {patient::kNameField, patient::kHeightField, patient::kWeightField,
+                                           patient::kPhoneField, patient::kAddressField})
+        std::ranges::fill(patient::fieldOf(record, field), uint8_t{0});
+    if (!keepNote)
+        std::ranges::fill(patient::fieldOf(record, patient::kNoteField), uint8_t{0});
+    record[patient::kSexAt] = 'M';
+    std::copy(record.begin(), record.end(), sector.begin());
+}
+
+class ArchiveRun
+{
+public:
+    ArchiveRun(CommandContext& context, DeviceCommands& commands, ArchiveDocument& document,
+               patient::IPatientDialogs& dialogs)
+        : m_context(context),
+          m_commands(commands),
+          m_document(document),
+          m_dialogs(dialogs),
+          m_end(commands),
+          m_source([&commands](uint32_t address) { return commands.ReadSector(address); }),
+          m_image(m_source)
+    {
+    }
+
+    void Download();
+    void Create();
+
+private:
+    enum class NewEntry { FromCommand, FromChoice, FromMissing };
+
+    bool UpdateInPlace();
+    void NewArchive(NewEntry entry);
+    int AskArchiveChoice(const Sector& devicePatient, const std::string& deviceSerial);
+    bool Load(const QString& path);
+    void UpdateAndOpen();
+    void Finish(const QString& path);
+
+    CommandContext& m_context;
+    DeviceCommands& m_commands;
+    ArchiveDocument& m_document;
+    patient::IPatientDialogs& m_dialogs;
+    SessionEnd m_end;
+    LinkSectorSource m_source;
+    CDeviceImage m_image;
+};
+
+void ArchiveRun::Finish(const QString& path)
+{
+    m_end.Now();
+    SendOpenRequest(m_context, path);
+}
+
+bool ArchiveRun::Load(const QString& path)
+{
+    if (m_document.Load(path, &m_image))
+        return true;
+    m_context.Message("OpenFile", "pTip");
+    return false;
+}
+
+// The archive is brought up to date before the program is asked to open it, so that it shows the new days.
+void ArchiveRun::UpdateAndOpen()
+{
+    if (UpdateInPlace())
+        Finish(m_document.path);
+}
+
+void ArchiveRun::Download()
+{
+    if (!StartSession(m_context, m_commands, m_end, SessionStart{}))
+        return;
+    const SystemSettings settings = ReadSystemSettings(m_context);
+    const bool fileOpen = settings.isOpenedFile != 0;
+    const std::optional<Sector> devicePatient = m_commands.ReadPatientRecord();
+    if (!devicePatient)
+        return;
+    if ((*devicePatient)[0] == kErasedByte) {
+        m_context.Message("CallNoRegisterInfo", "");
+        return;
+    }
+    DeviceRecord record;
+    Sector device;
+    if (!m_commands.ReadDeviceRecord(record, device)) {
+        m_context.Message("CallNomachineInfo", "pTip");
+        return;
+    }
+    const std::string serial = DeviceSerial(device);
+    if (fileOpen && m_document.loaded && IsSameArchive(m_document.path, serial, *devicePatient)) {
+        UpdateAndOpen();
+        return;
+    }
+    const QString match = FindMatchingArchive(UserFileFolder(m_context, settings), serial, *devicePatient);
+    if (!fileOpen) {
+        if (match.isEmpty()) {
+            if (AskOk(m_context, m_context.Text("CreateUserFile"), "Ptip"))
+                NewArchive(NewEntry::FromMissing);
+            return;
+        }
+        const QString question =
+            platform::FormatText(m_context.Text("IsUpdateFile"), {match, PatientName(*devicePatient)});
+        if (AskOk(m_context, question, "pTip") && Load(match))
+            UpdateAndOpen();
+        return;
+    }
+    const bool sameIdentity = m_document.Serial() == serial && SameIdentity(m_document.patientBlock, *devicePatient);
+    const int choice = sameIdentity ? 2 : AskArchiveChoice(*devicePatient, serial);
+    switch (choice) {
+    case 0:
+        if (Load(match))
+            UpdateAndOpen();
+        return;
+    case 1:
+        NewArchive(NewEntry::FromChoice);
+        return;
+    case 2:
+        m_document.deviceBlock = device;
+        UpdateAndOpen();
+        return;
+    default:
+        return;
+    }
+}
+
+void ArchiveRun::Create()
+{
+    if (!AskYes(m_context, "DoNewFile", "PTip"))
+        return;
+    const SessionStart start{"OpenComFail", "PTip", platform::MessageIcon::Warning, true};
+    if (StartSession(m_context, m_commands, m_end, start))
+        NewArchive(NewEntry::FromCommand);
+}
+
+int ArchiveRun::AskArchiveChoice(const Sector& devicePatient, const std::string& deviceSerial)
+{
+    const patient::ArchiveChoiceView view =
+        patient::MakeArchiveChoiceView(PatientOf(devicePatient), FormatSerialText(deviceSerial),
+                                       PatientOf(m_document.patientBlock), FormatSerialText(m_document.Serial()));
+    return m_dialogs.RunInfoDifferentDialog(view);
+}
+
+bool ArchiveRun::UpdateInPlace()
+{
+    if (!m_document.loaded) {
+        m_context.Message("OpenFile", "pTip");
+        return false;
+    }
+    DeviceRecord record;
+    Sector device;
+    if (!m_commands.ReadDeviceRecord(record, device))
+        return false;
+    const std::string serial = DeviceSerial(device);
+    if (serial != m_document.Serial()) {
+        const QString text = platform::FormatText(m_context.Text("DeviceIdDiffrent"),
+                                                  {FormatSerialText(m_document.Serial()), FormatSerialText(serial)});
+        m_context.ui.MessageBox(text, m_context.Text("pTip"));
+        return false;
+    }
+    std::optional<Sector> devicePatient = m_commands.ReadPatientRecord();
+    if (!devicePatient)
+        return false;
+    Sector patientSector = *devicePatient;
+    if (patientSector[0] == kErasedByte) {
+        if (!AskOk(m_context, m_context.Text("NoInfoGoon"), "pTip", platform::MessageIcon::Warning))
+            return false;
+        BlankPatient(patientSector, true);
+    }
+    if (!SamePatientRecord(patientSector, m_document.patientBlock)) {
+        const std::optional<int> kept = m_dialogs.RunUpdateUserInfoDialog(patient::MakeRecordChoiceView(
+            PatientOf(m_document.patientBlock), PatientOf(patientSector), m_context.language));
+        if (kept == 0) {
+            // The archive's patient goes onto the device, as the user chose.
+            if (!m_commands.WritePatientRecord(m_document.patientBlock))
+                return false;
+            patientSector = m_document.patientBlock;
+        } else if (kept && *kept != 1) {
+            return false;
+        }
+    }
+    DownloadPromptBoxes prompts(m_context);
+    const DownloadResult result = DownloadToArchive(m_image, patientSector, device, m_document.path,
+                                                    ArchiveTarget::UpdateFile, QDateTime::currentDateTime(), prompts);
+    if (!result.ok()) {
+        ShowDownloadFailure(m_context, result);
+        return false;
+    }
+    m_document.Written(m_document.path, patientSector, device);
+    return true;
+}
+
+void ArchiveRun::NewArchive(NewEntry entry)
+{
+    if (entry == NewEntry::FromChoice && !AskYes(m_context, "DoNewFile", "PTip"))
+        return;
+    if (entry == NewEntry::FromMissing && !AskOk(m_context, m_context.Text("linkDeviceCreate"), "pTip"))
+        return;
+    const std::optional<Sector> read = m_commands.ReadPatientRecord();
+    if (!read)
+        return;
+    Sector patientSector = *read;
+    if (patientSector[0] == kErasedByte)
+        BlankPatient(patientSector, false);
+    PatientBytes edited = PatientOf(patientSector);
+    if (!m_dialogs.RunRegisterDialog(edited, false))
+        return;
+    if (!SamePatientRecord(edited, PatientOf(patientSector))) {
+        std::copy(edited.begin(), edited.end(), patientSector.begin());
+        if (!m_commands.WritePatientRecord(patientSector))
+            return;
+    }
+    DeviceRecord record;
+    Sector device;
+    if (!m_commands.ReadDeviceRecord(record, device))
+        return;
+    const std::optional<QString> path =
+        ArchiveFilePath(UserFileFolder(m_context, ReadSystemSettings(m_context)), DeviceSerial(device), PatientName(patientSector));
+    if (!path) {
+        m_context.Message("DownloadErr", "pTip");
+        return;
+    }
+    DownloadPromptBoxes prompts(m_context);
+    const DownloadResult result = DownloadToArchive(m_image, patientSector, device, *path, ArchiveTarget::NewFile,
+                                                    QDateTime::currentDateTime(), prompts);
+    if (!result.ok()) {
+        ShowDownloadFailure(m_context, result);
+        return;
+    }
+    m_document.Written(*path, patientSector, device);
+    Finish(*path);
+}
+
+}  // namespace
+
+void DownloadArchive(CommandContext& context, DeviceCommands& commands, ArchiveDocument& document,
+                     patient::IPatientDialogs& dialogs)
+{
+    ArchiveRun(context, commands, document, dialogs).Download();
+}
+
+void CreateArchiveFromDevice(CommandContext& context, DeviceCommands& commands, ArchiveDocument& document,
+                             patient::IPatientDialogs& dialogs)
+{
+    ArchiveRun(context, commands, document, dialogs).Create();
+}
+
+}  // namespace tidewire

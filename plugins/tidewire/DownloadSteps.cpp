@@ -1,0 +1,131 @@
+#include "DownloadSteps.h"
+
+#include "CommandContext.h"
+#include "DeviceCommands.h"
+
+#include "platform/messaging/MessageTarget.h"
+#include "platform/text/TypedFormat.h"
+
+#include "DBClass.h"
+#include "FrameRequest.h"
+#include "Hearthkit.h"
+#include "Serial.h"
+
+#include <QWidget>
+
+namespace tidewire {
+
+void SessionEnd::Now()
+{
+    if (!m_armed)
+        return;
+    m_armed = false;
+    m_commands.EndSession();
+}
+
+bool StartSession(CommandContext& context, DeviceCommands& commands, SessionEnd& end, const SessionStart& how)
+{
+    if (!commands.Connect())
+        return false;
+    if (!commands.OpenPort()) {
+        if (context.services.db)
+            context.services.db->SetAutoDetect(1);
+        context.ui.Ask(context.Text(how.openFailedKey), context.Text(how.openFailedCaption),
+                       platform::MessageButtons::Ok, how.openFailedIcon);
+        return false;
+    }
+    end.Arm();
+    if (how.fastRate && context.port.settings && context.port.settings->baud != kDownloadBaud) {
+        if (!commands.SetDeviceBaud(kDownloadBaud)) {
+            context.Message("AutoCheckConnect", "pTip");
+            return false;
+        }
+        context.port.settings->baud = kDownloadBaud;
+        context.services.serial->SetPortSettings(*context.port.settings);
+    }
+    return commands.CheckDeviceClock();
+}
+
+SystemSettings ReadSystemSettings(const CommandContext& context)
+{
+    SystemSettings settings;
+    if (context.services.db)
+        context.services.db->GetSystemSettings(&settings);
+    return settings;
+}
+
+QString UserFileFolder(const CommandContext& context, const SystemSettings& settings)
+{
+    if (!settings.dirpath.isEmpty() || !context.services.system)
+        return settings.dirpath;
+    return context.services.system->GetDataFolder();
+}
+
+void SendOpenRequest(const CommandContext& context, const QString& path)
+{
+    if (context.ui.IsClosing() || !context.ui.MainFrame())
+        return;
+    _FrameRequest request;
+    request.code = FRAME_REQ_OPEN_FILE;
+    request.param1 = 1;
+    request.param2 = 1;
+    request.path = path;
+    request.broker = context.services.broker;
+    request.runNamed = 0;
+    request.followUp = 1;
+    platform::SendMessage(static_cast<QObject*>(context.ui.MainFrame()), WM_FRAME_REQUEST, 0,
+                          reinterpret_cast<intptr_t>(&request));
+}
+
+void SendShowHome(const CommandContext& context)
+{
+    if (context.ui.IsClosing() || !context.ui.MainFrame())
+        return;
+    platform::SendMessage(static_cast<QObject*>(context.ui.MainFrame()), WM_SWITCH_VIEW, VIEW_HOME, 0);
+}
+
+void ShowDownloadFailure(const CommandContext& context, const DownloadResult& result)
+{
+    switch (result.failure) {
+    case DownloadFailure::None:
+        return;
+    case DownloadFailure::DeviceRead:
+        context.Message("DownloadErr", "pTip");
+        return;
+    case DownloadFailure::SystemError:
+        context.ui.MessageBox(context.Text("SystemError") + result.message, context.Text("pTip"));
+        return;
+    case DownloadFailure::NotAnArchive:
+        context.Message("OpenFile", "pTip");
+        return;
+    case DownloadFailure::WriteFailed:
+        context.ui.Ask(result.message.isEmpty() ? context.Text("DownloadErr") : result.message,
+                       context.Text("NotOpenFileTip"), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+        return;
+    }
+}
+
+void DownloadPromptBoxes::ShowNewDays(bool newFile, int count)
+{
+    const QString text = platform::FormatText(m_context.Text(newFile ? "TotalRecord" : "UpdateRecord"), {count});
+    m_context.ui.Ask(text, m_context.Text("pTip"), platform::MessageButtons::Ok, platform::MessageIcon::Information);
+}
+
+bool DownloadPromptBoxes::AskForDetail()
+{
+    return AskYes(m_context, "DownloadRaw", "RawTitle");
+}
+
+bool AskYes(const CommandContext& context, const char* textKey, const char* captionKey, platform::MessageIcon icon)
+{
+    return context.ui.Ask(context.Text(textKey), context.Text(captionKey), platform::MessageButtons::YesNo, icon) ==
+           platform::IDYES;
+}
+
+bool AskOk(const CommandContext& context, const QString& text, const char* captionKey, platform::MessageIcon icon)
+{
+    return context.ui.Ask(text, captionKey[0] ? context.Text(captionKey) : QString(),
+                          platform::MessageButtons::OkCancel, icon) == platform::IDOK;
+}
+
+}  // namespace tidewire

@@ -1,0 +1,230 @@
+// "Download" and "CreateArchive" on a first-family device: a new archive when none matches, the update of
+// the matching one, the questions where the device and the archive disagree, and a device that stops in
+// the middle, all through the real link, broker, settings and archive files.
+#include "WorkflowFixture.h"
+
+#include "ArchiveDocument.h"
+#include "ArchiveWorkflow.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/archivegen.h"
+#include "tests/support/devicesim/FamilyAImage.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace workflowtests {
+
+namespace {
+
+using devicesim::Fault;
+using Keys = std::vector<std::string>;
+
+constexpr std::size_t kPhoneAt = 68;
+
+// A device with `nights` nights in May 2024 and a running day on 1 June; the patient, when named, born
+// 1980-02-29.
+devicesim::DeviceState FamilyADevice(int nights, std::optional<std::string> patient = std::string("Ana Lee"),
+                                     const std::string& phone = {})
+{
+    devicesim::FamilyAImage image;
+    image.device("SIM0001", 0x8A);
+    if (patient)
+        image.patient(*patient, 80, 2, 29);
+    for (int night = 1; night <= nights; ++night) {
+        devicesim::FamilyADay day;
+        day.day = night;
+        day.runs = {{10, 200}, {0, 10}, {12, 220}};
+        day.apneas = {{1, 2, 12}};
+        image.addDay(day);
+    }
+    devicesim::FamilyARunningDay running;
+    running.month = 6;
+    running.day = 1;
+    running.slotTail[4] = 0xFF;
+    running.stream = {1, 10, 30, 0xFF};
+    image.runningDay(running).detail(1800);
+    devicesim::DeviceState state = devicesim::familyA();
+    state.image = image.build();
+    state.deviceRecord = image.deviceRecord();
+    std::copy(phone.begin(), phone.end(), state.image.begin() + devicesim::kPatientAddress + kPhoneAt);
+    return state;
+}
+
+class ArchiveWorkflowTest : public WorkflowTest
+{
+protected:
+    void SetUp() override { answers["DownloadRaw"] = platform::IDNO; }
+
+    void Download() { tidewire::DownloadArchive(context, commands, document, dialogs); }
+    void Create() { tidewire::CreateArchiveFromDevice(context, commands, document, dialogs); }
+    QString FileOf(const char* name) const { return QDir(DataFolder()).filePath(QString::fromUtf8(name)); }
+    std::vector<uint8_t> Bytes(const char* name) const { return ReadFileBytes(FileOf(name).toStdString()); }
+    std::vector<_FrameRequest> OpenRequests() const
+    {
+        std::vector<_FrameRequest> requests;
+        for (const FrameCall& call : frame.calls)
+            if (call.message == WM_FRAME_REQUEST)
+                requests.push_back(call.request);
+        return requests;
+    }
+    // A first archive of the device's three nights, written by a download.
+    void FirstArchive()
+    {
+        Start(FamilyADevice(3));
+        Download();
+        ASSERT_EQ(OpenRequests().size(), 1u);
+        frame.calls.clear();
+        dialogsShown.clear();
+    }
+
+    tidewire::ArchiveDocument document;
+};
+
+TEST_F(ArchiveWorkflowTest, WithoutAMatchingArchiveANewOneIsMadeAndTheOlderFileKeptOnlyOnceItIsComplete)
+{
+    Start(FamilyADevice(3, std::string("Jane Roe")));
+    ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), {1, 2, 3}));
+    ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR.bak").toStdString(), {9}));
+    Download();
+
+    EXPECT_EQ(Boxes(), (Keys{"CreateUserFile", "linkDeviceCreate", "WriteToDeiceSucc", "TotalRecord", "DownloadRaw"}));
+    EXPECT_EQ(dialogsShown, Keys{"Register"});
+    EXPECT_EQ(Files(), (Keys{"SIM0001Ana Lee.USR", "SIM0001Ana Lee.USR.bak"}));
+    EXPECT_EQ(Bytes("SIM0001Ana Lee.USR.bak"), (std::vector<uint8_t>{1, 2, 3}));
+    ASSERT_EQ(frame.calls.size(), 1u);
+    EXPECT_EQ(frame.calls[0].request.code, FRAME_REQ_OPEN_FILE);
+    EXPECT_EQ(frame.calls[0].request.path, FileOf("SIM0001Ana Lee.USR"));
+    EXPECT_EQ(frame.calls[0].request.followUp, 1);
+    EXPECT_EQ(frame.calls[0].daysAtRequest, 4);  // three nights and the running day
+    // The edited patient went to the device before the download.
+    const std::vector<uint8_t> image = sim->state().image;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[devicesim::kPatientAddress]), 7), "Ana Lee");
+    // The session ended at the slow rate.
+    EXPECT_EQ(sim->state().baud, 9600);
+}
+
+TEST_F(ArchiveWorkflowTest, TheMatchingArchiveIsUpdatedBeforeTheProgramIsAskedToOpenIt)
+{
+    FirstArchive();
+    const auto first = Bytes("SIM0001Ana Lee.USR");
+    Start(FamilyADevice(4));
+    Download();
+    EXPECT_EQ(Boxes().at(4), "IsUpdateFile");
+    EXPECT_EQ(Boxes().at(5), "UpdateRecord");
+    EXPECT_TRUE(dialogsShown.empty());
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    EXPECT_EQ(frame.calls[0].request.path, FileOf("SIM0001Ana Lee.USR"));
+    EXPECT_EQ(frame.calls[0].daysAtRequest, 5);
+    EXPECT_EQ(Bytes("SIM0001Ana Lee.USR.bak"), first);
+
+    // With that archive open in the program, the next download updates it without a question.
+    SetOpenFile(true, FileOf("SIM0001Ana Lee.USR"));
+    frame.calls.clear();
+    const std::size_t boxesBefore = Boxes().size();
+    Download();
+    const Keys boxes = Boxes();
+    EXPECT_EQ(Keys(boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.end()), Keys{"DownloadRaw"});
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    EXPECT_EQ(frame.calls[0].daysAtRequest, 5);
+}
+
+TEST_F(ArchiveWorkflowTest, AnotherPatientOnTheDeviceAsksHowToGoOnAndOffersANewArchive)
+{
+    FirstArchive();
+    SetOpenFile(true, FileOf("SIM0001Ana Lee.USR"));
+    Start(FamilyADevice(3, std::string("Bob Ray")));
+    registerName = QStringLiteral("Bob Ray");
+    Download();
+    EXPECT_EQ(dialogsShown, (Keys{"InfoDifferent", "Register"}));  // the preset choice: a new archive
+    EXPECT_EQ(Boxes().at(4), "DoNewFile");
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    EXPECT_EQ(frame.calls[0].request.path, FileOf("SIM0001Bob Ray.USR"));
+
+    // Cancelling the choice changes nothing.
+    identityChoice.reset();
+    frame.calls.clear();
+    const auto files = Files();
+    Start(FamilyADevice(3, std::string("Cy Doe")));
+    Download();
+    EXPECT_TRUE(frame.calls.empty());
+    EXPECT_EQ(Files(), files);
+}
+
+TEST_F(ArchiveWorkflowTest, ADifferingPatientRecordIsSettledByTheUsersChoice)
+{
+    struct Case
+    {
+        int choice;
+        std::string devicePhoneAfter;
+        std::string archivePhoneAfter;
+        bool updated;
+    };
+    for (const Case& c : {Case{0, "", "", true}, Case{1, "555", "555", true}, Case{2, "555", "", false}}) {
+        SCOPED_TRACE(c.choice);
+        document = {};
+        frame.calls.clear();
+        dialogsShown.clear();
+        if (services.db)
+            for (const std::string& name : Files())
+                QFile::remove(FileOf(name.c_str()));
+        FirstArchive();
+        recordChoice = c.choice;
+        Start(FamilyADevice(4, std::string("Ana Lee"), "555"));
+        Download();
+        EXPECT_EQ(dialogsShown, Keys{"UpdateUserInfo"});
+        EXPECT_EQ(OpenRequests().size(), c.updated ? 1u : 0u);
+        const std::vector<uint8_t> image = sim->state().image;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[devicesim::kPatientAddress + kPhoneAt])),
+                  c.devicePhoneAfter);
+        const auto blocks = DaysInFile(FileOf("SIM0001Ana Lee.USR"));
+        EXPECT_EQ(blocks, c.updated ? 5 : 4);
+        EXPECT_EQ(document.patientBlock[kPhoneAt] == '5', !c.archivePhoneAfter.empty());
+    }
+}
+
+TEST_F(ArchiveWorkflowTest, ADeviceWithoutAPatientStopsDownloadButCreateArchiveRegistersOne)
+{
+    Start(FamilyADevice(2, std::nullopt));
+    Download();
+    EXPECT_EQ(Boxes(), Keys{"CallNoRegisterInfo"});
+    EXPECT_TRUE(Files().empty());
+
+    Create();
+    const Keys boxes = Boxes();
+    EXPECT_EQ(Keys(boxes.begin() + 1, boxes.end()),
+              (Keys{"DoNewFile", "WriteToDeiceSucc", "TotalRecord", "DownloadRaw"}));
+    EXPECT_EQ(dialogsShown, Keys{"Register"});
+    EXPECT_EQ(Files(), Keys{"SIM0001Ana Lee.USR"});
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    EXPECT_EQ(frame.calls[0].daysAtRequest, 3);
+}
+
+TEST_F(ArchiveWorkflowTest, AnUnsetDeviceClockWritesNothing)
+{
+    Start(FamilyADevice(2));
+    sim->setClock({0, 0, 0, 0, 0, 0});
+    Download();
+    EXPECT_EQ(Boxes(), Keys{"DownloadCheck"});
+    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(frame.calls.empty());
+}
+
+TEST_F(ArchiveWorkflowTest, ADeviceThatStopsAnsweringDuringAnUpdateLeavesTheArchiveAndItsBackupAsTheyWere)
+{
+    FirstArchive();
+    const auto archive = Bytes("SIM0001Ana Lee.USR");
+    ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR.bak").toStdString(), {7, 7}));
+    Start(FamilyADevice(4));
+    sim->addFault({Fault::StopAnswering, 4, 2, 8});  // the eighth sector read and all after it
+    Download();
+    EXPECT_EQ(Boxes().back(), "DownloadErr");
+    EXPECT_TRUE(OpenRequests().empty());
+    EXPECT_EQ(Bytes("SIM0001Ana Lee.USR"), archive);
+    EXPECT_EQ(Bytes("SIM0001Ana Lee.USR.bak"), (std::vector<uint8_t>{7, 7}));
+    EXPECT_EQ(Files(), (Keys{"SIM0001Ana Lee.USR", "SIM0001Ana Lee.USR.bak"}));
+}
+
+}  // namespace
+
+}  // namespace workflowtests
