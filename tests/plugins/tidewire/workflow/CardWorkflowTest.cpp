@@ -1,0 +1,116 @@
+// "Download" on a second-family device: the card file named after the device's serial number is made or
+// brought up to date, a file the program has open sends it to its home page instead, and a file of another
+// device of that name is replaced only after asking, kept as ".bak".
+#include "WorkflowFixture.h"
+
+#include "CardWorkflow.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/archivegen.h"
+#include "tests/support/devicesim/FamilyBImage.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace workflowtests {
+
+namespace {
+
+using CardKeys = std::vector<std::string>;
+
+devicesim::DeviceState FamilyBDevice(int days)
+{
+    devicesim::FamilyBImage image;
+    image.device("SIMB0001", 0x8A).patient("Ana Lee");
+    for (int day = 0; day < days; ++day) {
+        devicesim::FamilyBDay entry;
+        entry.entry = static_cast<uint32_t>(day);
+        entry.sequence = static_cast<uint32_t>(day + 1);
+        entry.day = day + 1;
+        entry.runs = {{10, 200}, {12, 220}};
+        entry.apneas = {{1, 2, 12}};
+        image.addDay(entry);
+    }
+    devicesim::FamilyBRunningDay running;
+    running.month = 6;
+    running.day = 1;
+    running.stream = {1, 1, 29, 0xFF};
+    image.runningDay(running).detail(1800);
+    devicesim::DeviceState state = devicesim::familyB();
+    state.image = image.build();
+    std::vector<uint8_t> record(state.image.begin() + 0xFC00, state.image.begin() + 0xFC00 + 108);
+    state.deviceRecord = record;
+    return state;
+}
+
+class CardWorkflowTest : public WorkflowTest
+{
+protected:
+    void SetUp() override { answers["DownloadRaw"] = platform::IDNO; }
+    void Download() { tidewire::DownloadCard(context, commands); }
+    QString CardFile() const { return QDir(DataFolder()).filePath(QStringLiteral("SIMB0001.USR")); }
+    std::vector<uint8_t> Bytes(const QString& path) const { return ReadFileBytes(path.toStdString()); }
+};
+
+TEST_F(CardWorkflowTest, ANewCardFileAndThenItsUpdateAreOpenedOnceComplete)
+{
+    Start(FamilyBDevice(3));
+    Download();
+    EXPECT_EQ(Boxes(), (CardKeys{"CreateUserFile", "TotalRecord", "DownloadRaw"}));
+    ASSERT_EQ(frame.calls.size(), 1u);
+    EXPECT_EQ(frame.calls[0].request.path, CardFile());
+    EXPECT_EQ(frame.calls[0].daysAtRequest, 4);  // three days and the running day
+    const auto first = Bytes(CardFile());
+
+    Start(FamilyBDevice(4));
+    frame.calls.clear();
+    Download();
+    const CardKeys boxes = Boxes();
+    EXPECT_EQ(CardKeys(boxes.begin() + 3, boxes.end()), (CardKeys{"IsUpdateFileNew", "UpdateRecord", "DownloadRaw"}));
+    ASSERT_EQ(frame.calls.size(), 1u);
+    EXPECT_EQ(frame.calls[0].daysAtRequest, 5);
+    EXPECT_EQ(Bytes(CardFile() + QStringLiteral(".bak")), first);
+    EXPECT_EQ(Files(), (CardKeys{"SIMB0001.USR", "SIMB0001.USR.bak"}));
+}
+
+TEST_F(CardWorkflowTest, TheFileTheProgramHasOpenSendsItToItsHomePageWithoutADownload)
+{
+    Start(FamilyBDevice(2));
+    Download();
+    const auto written = Bytes(CardFile());
+    frame.calls.clear();
+    SetOpenFile(true, CardFile());
+    Start(FamilyBDevice(3));
+    Download();
+    EXPECT_EQ(Boxes().back(), "FileOpend");
+    ASSERT_EQ(frame.calls.size(), 1u);
+    EXPECT_EQ(frame.calls[0].message, WM_SWITCH_VIEW);
+    EXPECT_EQ(frame.calls[0].wParam, static_cast<uintptr_t>(VIEW_HOME));
+    EXPECT_EQ(Bytes(CardFile()), written);
+}
+
+TEST_F(CardWorkflowTest, AFileOfAnotherDeviceUnderTheSameNameIsReplacedOnlyWhenTheUserAgrees)
+{
+    Start(FamilyBDevice(2));
+    archivegen::ArchiveFile foreign;
+    foreign.device = archivegen::Device{};
+    foreign.device->serial = "OTHER";
+    foreign.write(CardFile().toStdString());
+    const auto before = Bytes(CardFile());
+
+    answers["CreateUserFile"] = platform::IDCANCEL;
+    Download();
+    EXPECT_EQ(Boxes(), CardKeys{"CreateUserFile"});
+    EXPECT_EQ(Bytes(CardFile()), before);
+    EXPECT_TRUE(frame.calls.empty());
+
+    answers.erase("CreateUserFile");
+    Download();
+    ASSERT_EQ(frame.calls.size(), 1u);
+    EXPECT_EQ(frame.calls[0].daysAtRequest, 3);
+    EXPECT_EQ(Bytes(CardFile() + QStringLiteral(".bak")), before);
+}
+
+}  // namespace
+
+}  // namespace workflowtests
