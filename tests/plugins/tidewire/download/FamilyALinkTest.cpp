@@ -160,9 +160,9 @@ TEST_F(FamilyALinkTest, ThirtyNightsWithDetailComeOverTheLinkEachSectorOnce)
             EXPECT_EQ(record.portBaud, 115200);
         }
     }
-    // For the record of the download's cost (no assertion: the machine is shared): each sector is a 7-byte
+    // For the record of the download's cost (no assertion: the machine is shared): each sector is a 9-byte
     // request and a 519-byte answer, ten bits a byte on the line.
-    const double lineSeconds = source.SectorsRead() * (7.0 + 519.0) * 10.0 / 115200.0;
+    const double lineSeconds = source.SectorsRead() * (9.0 + 519.0) * 10.0 / 115200.0;
     std::cout << "sectors " << source.SectorsRead() << ", line time at 115200 baud " << lineSeconds << " s, taken "
               << std::chrono::duration<double>(elapsed).count() << " s over the pseudo-terminal\n";
 
