@@ -211,12 +211,13 @@ std::optional<Sector> DeviceCommands::ReadSector(uint32_t address)
 {
     const uint16_t number = static_cast<uint16_t>(address >> 9);
     const uint8_t request[2] = {static_cast<uint8_t>(number & 0xFF), static_cast<uint8_t>(number >> 8)};
-    const DeviceFrames::Reply reply = Exchange(4, 2, request, 0);
+    // Every sector the plug-in asks for lies inside the device's memory: fewer bytes than a sector are a
+    // damaged answer, never erased memory, and padding them would put made-up bytes into the user's file.
+    const DeviceFrames::Reply reply = Exchange(4, 2, request, kSectorBytes);
     if (!reply.ok())
         return std::nullopt;
     Sector sector;
-    sector.fill(0xFF);
-    std::copy_n(reply.payload.begin(), std::min<std::size_t>(reply.payload.size(), kSectorBytes), sector.begin());
+    std::copy_n(reply.payload.begin(), kSectorBytes, sector.begin());
     return sector;
 }
 

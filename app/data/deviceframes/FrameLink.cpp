@@ -74,8 +74,6 @@ Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds
         IoRequest request{chunk, static_cast<uint32_t>(wanted), &got};
         if (!m_serial.Read(&request))
             return fail(ReplyStatus::ReadFailed);
-        if (got == 0 && !parser.hunting())
-            return fail(ReplyStatus::Truncated);  // silent mid-frame for longer than the port's read time-out
         for (uint32_t i = 0; i < got; ++i) {
             ParseEvent event = parser.push(chunk[i]);
             if (event.fault) {
@@ -93,6 +91,11 @@ Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds
                 return Reply{ReplyStatus::Ok, std::move(event.frame->payload)};
             }
         }
+        // The port ends a read early only after a gap longer than its own read time-out: mid-frame, the
+        // reply has stopped. Asking again would wait the port's whole budget for the rest (minutes for a
+        // sector) for bytes that are not coming.
+        if (got < wanted && !parser.hunting())
+            return fail(ReplyStatus::Truncated);
         if (parser.hunting() && m_clock.now() >= deadline)
             return fail(ReplyStatus::NoReply);
     }

@@ -145,15 +145,17 @@ TEST_F(DeviceCommandsTest, ShortAndDamagedRepliesFailAndTurnAutomaticDetectionOn
     EXPECT_EQ(commands.ReadDeviceId(), devicesim::kFamilyAId);
 }
 
-TEST_F(DeviceCommandsTest, SectorsArePaddedAndTheClockCheckFailsOnlyOnAnUnsetClock)
+TEST_F(DeviceCommandsTest, ShortSectorsAreNoSectorsAndTheClockCheckFailsOnlyOnAnUnsetClock)
 {
+    ASSERT_TRUE(services.db->SetAutoDetect(0));
     sim.addFault({Fault::ShortPayload, 4, 2, 1, false, 100});
+    EXPECT_FALSE(commands.ReadSector(0xF200));  // not padded into a sector of made-up bytes
+    EXPECT_EQ(services.db->GetAutoDetect(), 1);
     const std::optional<tidewire::Sector> sector = commands.ReadSector(0xF200);
     ASSERT_TRUE(sector);
     EXPECT_EQ(requests(4, 2).back().payload, (std::vector<uint8_t>{0x79, 0x00}));
     const devicesim::DeviceState state = sim.state();
-    EXPECT_TRUE(std::equal(sector->begin(), sector->begin() + 100, state.image.begin() + 0xF200));
-    EXPECT_TRUE(std::all_of(sector->begin() + 100, sector->end(), [](uint8_t b) { return b == 0xFF; }));
+    EXPECT_TRUE(std::equal(sector->begin(), sector->end(), state.image.begin() + 0xF200));
 
     EXPECT_TRUE(commands.CheckDeviceClock());
     sim.setClock({0, 0, 0, 1, 2, 3});
@@ -186,7 +188,7 @@ TEST_F(DeviceCommandsTest, PatientRecordGoesOutWithoutItsTrailingEmptyBytesAndIs
     ASSERT_TRUE(commands.WritePatientRecord(record));
     EXPECT_EQ(requests(5, 1).back().payload, (std::vector<uint8_t>{0x00, 0xF0}));
 
-    sim.addFault({Fault::ShortPayload, 4, 2, 1, false, 10});  // the read-back differs
+    sim.addFault({Fault::ShortPayload, 4, 2, 1, false, 10});  // the read-back is cut short
     record[0] = 0x41;
     record[20] = 0x42;
     EXPECT_FALSE(commands.WritePatientRecord(record));
@@ -387,12 +389,12 @@ TEST_F(DeviceCommandsTest, DeviceRecordsAreTurnedIntoTheFilesByteOrder)
 
 TEST_F(DeviceCommandsTest, RecordReadsReportWhatWentWrong)
 {
-    // An empty reply pads to a sector of 0xFF: the device holds no record.
+    // An empty reply is no record sector at all.
     sim.addFault({Fault::ShortPayload, 4, 2, 1, false, 0});
     tidewire::DeviceRecord record{};
     tidewire::Sector sector{};
     EXPECT_FALSE(commands.ReadDeviceRecord(record, sector));
-    EXPECT_EQ(recorder.messages().back(), (std::pair<QString, QString>{"DeviceNull", "pTip"}));
+    EXPECT_EQ(recorder.messages().back(), (std::pair<QString, QString>{"ReadDeviceErr", "pTip"}));
 
     sim.addFault({Fault::WrongCommand, 4, 2, 1});
     EXPECT_FALSE(commands.ReadDeviceRecord(record, sector));
@@ -401,6 +403,33 @@ TEST_F(DeviceCommandsTest, RecordReadsReportWhatWentWrong)
     sim.addFault({Fault::BadEnd, 4, 2, 1});
     EXPECT_FALSE(commands.ReadPatientRecord());
     EXPECT_EQ(recorder.messages().back().first, QStringLiteral("CanNotReadRegister"));
+}
+
+TEST(DeviceCommandsEmptyDevice, AnErasedDeviceRecordMeansTheDeviceHoldsNone)
+{
+    testsupport::ScratchHome home;
+    MessageRecorder recorder;
+    devicesim::DeviceState erased = devicesim::familyA();
+    std::fill_n(erased.image.begin() + 0xF200, 512, uint8_t{0xFF});
+    devicesim::DeviceSim sim(erased);
+    tidewire::PluginUi ui;
+    tidewire::PortState port;
+    testsupport::FakeLinkClock clock(10ms);
+    tidewire::CommandContext context{{}, std::make_shared<const LanguageMap>(TidewireTestLanguage()), ui, {}, clock,
+                                     port};
+    tidewire::DeviceServices& services = context.services;
+    services.broker = TestBroker();
+    services.broker->GetDBObject(&services.db);
+    ASSERT_TRUE(services.db->SetComIndex(QString::fromStdString(sim.path())));
+    ASSERT_TRUE(services.db->SetBaud(9600));
+    tidewire::DeviceCommands commands(context);
+    ASSERT_TRUE(commands.Connect());
+    ASSERT_TRUE(commands.OpenPort());
+    tidewire::DeviceRecord record{};
+    tidewire::Sector sector{};
+    EXPECT_FALSE(commands.ReadDeviceRecord(record, sector));
+    EXPECT_EQ(recorder.messages().back(), (std::pair<QString, QString>{"DeviceNull", "pTip"}));
+    services.serial->Close();
 }
 
 }  // namespace

@@ -73,10 +73,9 @@ IRelaymint* LinkTestBroker()
     return broker;
 }
 
-// With the injected link clock the link's pauses cost nothing; a silent device needs the real clock
-// (each try waits the reply timeout), and that fixture's first download is paced as on the line.
-template <bool kRealClock>
-class LinkFixture : public testing::Test
+// With the injected link clock the link's pauses cost nothing, and a wait for a silent device ends after
+// the port's own read time-out once the clock has been given a coarse step.
+class FamilyALinkTest : public testing::Test
 {
 public:
     void SetUp() override
@@ -134,7 +133,7 @@ public:
     tidewire::PortState port;
     testsupport::FakeLinkClock fakeClock{10ms};
     tidewire::CommandContext context{{}, std::make_shared<const LanguageMap>(TidewireTestLanguage()), ui, {},
-                                     kRealClock ? DeviceFrames::systemLinkClock() : fakeClock, port};
+                                     fakeClock, port};
     tidewire::DeviceServices& services = context.services;
     tidewire::DeviceCommands commands{context};
     tidewire::Sector patient{};
@@ -143,9 +142,6 @@ public:
     QString path = folder.filePath("SIM0001Jane Roe.USR");
     AnswerYes prompts;
 };
-
-using FamilyALinkTest = LinkFixture<false>;
-using FamilyALinkSilenceTest = LinkFixture<true>;
 
 TEST_F(FamilyALinkTest, ThirtyNightsWithDetailComeOverTheLinkEachSectorOnce)
 {
@@ -164,9 +160,9 @@ TEST_F(FamilyALinkTest, ThirtyNightsWithDetailComeOverTheLinkEachSectorOnce)
             EXPECT_EQ(record.portBaud, 115200);
         }
     }
-    // For the record of the download's cost (no assertion: the machine is shared): each sector is a 7-byte
+    // For the record of the download's cost (no assertion: the machine is shared): each sector is a 9-byte
     // request and a 519-byte answer, ten bits a byte on the line.
-    const double lineSeconds = source.SectorsRead() * (7.0 + 519.0) * 10.0 / 115200.0;
+    const double lineSeconds = source.SectorsRead() * (9.0 + 519.0) * 10.0 / 115200.0;
     std::cout << "sectors " << source.SectorsRead() << ", line time at 115200 baud " << lineSeconds << " s, taken "
               << std::chrono::duration<double>(elapsed).count() << " s over the pseudo-terminal\n";
 
@@ -238,8 +234,9 @@ TEST_F(FamilyALinkTest, CorruptAnswersBeyondTheRetriesLeaveTheUsersFilesAsTheyWe
     EXPECT_EQ(days.DayCount(), 31);
 }
 
-TEST_F(FamilyALinkSilenceTest, ADeviceThatFallsSilentLeavesTheUsersFilesAsTheyWere)
+TEST_F(FamilyALinkTest, ADeviceThatFallsSilentLeavesTheUsersFilesAsTheyWere)
 {
+    fakeClock.setStep(1s);  // each try ends after one empty read
     ExpectFailuresLeaveTheFiles(*this, {
         {"stops answering", {Fault::StopAnswering, -1, -1, 30}, tidewire::ArchiveTarget::UpdateFile},
     });

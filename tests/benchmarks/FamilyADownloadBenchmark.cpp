@@ -1,0 +1,164 @@
+// A first-family download of 30 new nights and the running day's detail (eight hours of use: 28,800 detail
+// records) from the simulated device on a pseudo-terminal at 115200 baud, through the device commands and
+// the frame link with the real clock, into a new archive file.
+//
+// Beside the time taken it reports what the line and the device's pacing allow: every request and every
+// reply crosses the line at 115200 baud, ten bits a byte, and every request (each one a short frame) is
+// followed by a 40 ms pause. A pseudo-terminal moves the bytes at once, so there the pause alone is the floor
+// ("pacing_s"); "allowed_s" adds the line time of a real cable. The ratios are the time taken over each.
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "DeviceCommands.h"
+#include "PluginUi.h"
+#include "Serial.h"
+#include "app/data/deviceframes/FrameLink.h"
+#include "download/ArchiveDownload.h"
+#include "download/DeviceImage.h"
+#include "download/LinkSectorSource.h"
+#include "tests/support/devicesim/DeviceSim.h"
+#include "tests/support/devicesim/FamilyAImage.h"
+
+namespace {
+
+constexpr int kLineRate = 115200;
+constexpr double kBitsPerByte = 10.0;
+constexpr int kNights = 30;
+constexpr int kUseMinutes = 8 * 60;
+constexpr std::size_t kReplyFrameOverhead = 7;
+
+class WithDetail : public tidewire::IDownloadPrompts
+{
+public:
+    void ShowNewDays(bool, int) override {}
+    bool AskForDetail() override { return true; }
+};
+
+devicesim::DeviceState DeviceWithThirtyNights()
+{
+    devicesim::FamilyAImage image;
+    image.patient("Jane Roe", 80, 2, 29).device("SIM0001", 0x8A);
+    for (int night = 1; night <= kNights; ++night) {
+        devicesim::FamilyADay day;
+        day.day = night;
+        day.minutes = kUseMinutes;
+        day.runs = {{10, 200}, {0, 10}, {12, 220}, {11, 60}};
+        day.apneas = {{1, 2, 12}, {3, 4, 15}, {5, 6, 11}};
+        day.hypopneas = {{2, 9, 11}};
+        day.snore = {{3, 200}, {4, 280}};
+        day.leak = {{8, 200}, {12, 280}};
+        image.addDay(day);
+    }
+    devicesim::FamilyARunningDay running;
+    running.month = 6;
+    running.day = 1;
+    running.slotTail[4] = 0xFF;  // the figures come from the event stream: 480 minutes of use
+    running.stream = {1, 10, 240, 1, 12, 240, 0xFF};
+    image.runningDay(running).detail(kUseMinutes * 60);
+    devicesim::DeviceState state = devicesim::familyA();
+    state.image = image.build();
+    state.deviceRecord = image.deviceRecord();
+    state.baud = kLineRate;
+    return state;
+}
+
+struct SerialDeleter
+{
+    void operator()(Serial* serial) const { FreeCoreObject(&serial); }
+};
+
+void BM_FamilyADownloadWithDetailAt115200(benchmark::State& state)
+{
+    devicesim::DeviceSim sim(DeviceWithThirtyNights());
+    Serial* made = nullptr;
+    CreateCoreObject(&made);
+    std::unique_ptr<Serial, SerialDeleter> serial(made);
+    tidewire::PluginUi ui;
+    tidewire::PortState port;
+    PortSettings settings;
+    settings.comIndex = QString::fromStdString(sim.path());
+    settings.baud = kLineRate;
+    settings.ctimeout = 3;
+    port.settings = settings;
+    tidewire::CommandContext context{{}, std::make_shared<const LanguageMap>(), ui, {},
+                                     DeviceFrames::systemLinkClock(), port};
+    context.services.serial = serial.get();
+    tidewire::DeviceCommands commands(context);
+    if (!sim.isRunning() || !serial || !commands.OpenPort()) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    const std::optional<tidewire::Sector> patient = commands.ReadPatientRecord();
+    tidewire::DeviceRecord record{};
+    tidewire::Sector device{};
+    if (!patient || !commands.ReadDeviceRecord(record, device)) {
+        state.SkipWithError("the device records were not read");
+        return;
+    }
+
+    std::size_t requests = 0;
+    std::size_t lineBytes = 0;
+    std::chrono::steady_clock::duration taken{};
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        const std::size_t logged = sim.requests().size();
+        const auto started = std::chrono::steady_clock::now();
+        tidewire::LinkSectorSource source([&](uint32_t address) { return commands.ReadSector(address); });
+        tidewire::CDeviceImage image(source);
+        WithDetail prompts;
+        const tidewire::DownloadResult result =
+            tidewire::DownloadToArchive(image, *patient, device, folder.filePath("SIM0001Jane Roe.USR"),
+                                        tidewire::ArchiveTarget::NewFile, QDateTime::currentDateTime(), prompts);
+        taken += std::chrono::steady_clock::now() - started;
+        if (!result.ok() || result.newDays != kNights || !result.detailWritten) {
+            state.SkipWithError("the download failed");
+            break;
+        }
+        const std::vector<devicesim::RequestRecord> log = sim.requests();
+        for (std::size_t i = logged; i < log.size(); ++i) {
+            ++requests;
+            lineBytes += log[i].bytes.size();
+            if (log[i].answered)
+                lineBytes += tidewire::kSectorBytes + kReplyFrameOverhead;
+        }
+    }
+    serial->Close();
+
+    const double iterations = static_cast<double>(state.iterations());
+    const double lineSeconds = static_cast<double>(lineBytes) * kBitsPerByte / kLineRate / iterations;
+    const double pacingSeconds =
+        static_cast<double>(requests) * std::chrono::duration<double>(DeviceFrames::kPauseAfterWrite).count() /
+        iterations;
+    state.counters["requests"] = static_cast<double>(requests) / iterations;
+    state.counters["line_bytes"] = static_cast<double>(lineBytes) / iterations;
+    state.counters["line_s"] = lineSeconds;
+    state.counters["pacing_s"] = pacingSeconds;
+    state.counters["allowed_s"] = lineSeconds + pacingSeconds;
+    const double takenSeconds = std::chrono::duration<double>(taken).count() / iterations;
+    state.counters["taken_s"] = takenSeconds;
+    state.counters["over_pacing"] = takenSeconds / pacingSeconds;
+    state.counters["over_allowed"] = takenSeconds / (lineSeconds + pacingSeconds);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FamilyADownloadWithDetailAt115200)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The step and search dialogs of the commands are widgets: they need an application object, on the offscreen
+// platform when there is no display.
+int main(int argc, char** argv)
+{
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
