@@ -1,6 +1,8 @@
 // quillon-devsim: a simulated therapy device on a pseudo-terminal for trying the device plug-in by hand.
 // Prints the terminal's path; run the program with QUILLON_EXTRA_PORTS=<path>. Ends on end of input
 // (Ctrl-D) and prints the requests it answered.
+#include "DemoDevice.h"
+
 #include "tests/support/devicesim/DeviceSim.h"
 
 #include <cstdio>
@@ -12,8 +14,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quillon-devsim [--family A|B] [--baud 9600|115200] [--image FILE] [--silent-from N]\n"
+    "usage: quillon-devsim [--family A|B] [--nights N] [--baud 9600|115200] [--image FILE] [--silent-from N]\n"
     "  --family       the device family (identity and memory size); A by default\n"
+    "  --nights N     a device with N nights of therapy (1-300) and a registered patient to download\n"
     "  --baud         the only rate the device answers at; 9600 by default\n"
     "  --image FILE   the device memory, read from FILE (padded with 0xFF, cut to the memory size)\n"
     "  --silent-from  stop answering from the N-th request on\n";
@@ -29,6 +32,7 @@ int usageError(const char* message)
 int main(int argc, char** argv)
 {
     devicesim::DeviceState state = devicesim::familyA();
+    char family = 'A';
     int baud = 9600;
     int silentFrom = 0;
     for (int i = 1; i < argc; ++i) {
@@ -41,7 +45,11 @@ int main(int argc, char** argv)
             return usageError("missing value");
         const std::string value = argv[++i];
         if (option == "--family" && (value == "A" || value == "B")) {
-            state = value == "A" ? devicesim::familyA() : devicesim::familyB();
+            family = value[0];
+            state = family == 'A' ? devicesim::familyA() : devicesim::familyB();
+        } else if (option == "--nights" && !value.empty() && value.size() < 4 &&
+                   value.find_first_not_of("0123456789") == std::string::npos) {
+            state = devsim::DemoDevice(family, std::stoi(value));
         } else if (option == "--baud" && (value == "9600" || value == "115200")) {
             baud = std::stoi(value);
         } else if (option == "--silent-from" && !value.empty() && value.find_first_not_of("0123456789") == std::string::npos &&
