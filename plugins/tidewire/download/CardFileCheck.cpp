@@ -11,8 +11,6 @@
 
 namespace tidewire {
 
-using namespace cardfile;
-
 namespace {
 
 constexpr size_t kDirectoryEntrySize = 5;
@@ -20,12 +18,14 @@ constexpr size_t kLargestFile = 0x40000000;
 
 bool TaggedBlock(const platform::ByteReader& file, uint32_t offset, uint8_t tag, size_t size)
 {
+    using namespace cardfile;
     return offset >= kHeaderSize && file.contains(offset, size) && file.u8(offset) == tag;
 }
 
 // The running day sits at its fixed place, or its room there is still empty.
 bool RunningDayFits(const platform::ByteReader& file, uint32_t offset)
 {
+    using namespace cardfile;
     if (offset == kRunningDayAt)
         return TaggedBlock(file, offset, kTagRunningDay, kRunningDayBlockSize) &&
                file.u8(offset + 1) == kTagDayHeader && file.u8(offset + kRunningDayStreamTagAt) == kTagSummaryStream;
@@ -39,6 +39,7 @@ bool RunningDayFits(const platform::ByteReader& file, uint32_t offset)
 // that is not there.
 bool ReadDirectory(const platform::ByteReader& file, CardFileFacts& facts)
 {
+    using namespace cardfile;
     for (size_t at = kDirectoryAt + 1;; at += kDirectoryEntrySize) {
         const std::optional<uint8_t> tag = file.u8(at);
         if (!tag)
@@ -67,6 +68,7 @@ bool ReadDirectory(const platform::ByteReader& file, CardFileFacts& facts)
 // once; the walk ends at the first step that is not a day entry.
 void WalkDayEntries(const platform::ByteReader& file, uint32_t count, uint32_t first, CardFileFacts& facts)
 {
+    using namespace cardfile;
     std::unordered_set<uint32_t> visited;
     uint32_t at = first;
     const uint64_t most = std::min<uint64_t>(count, file.size() / kDayEntrySize);
@@ -92,6 +94,7 @@ std::string_view FieldText(std::span<const uint8_t> field)
 
 std::optional<CardFileFacts> InspectCardFile(std::span<const uint8_t> bytes)
 {
+    using namespace cardfile;
     const platform::ByteReader file(bytes);
     // Offsets in the file are 32-bit, and the update appends to it.
     if (!file.contains(0, kHeaderSize) || file.size() > kLargestFile)
@@ -117,6 +120,7 @@ std::optional<CardFileFacts> InspectCardFile(std::span<const uint8_t> bytes)
 
 bool IsSameCardDevice(const QString& path, std::string_view serial)
 {
+    using namespace cardfile;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

@@ -10,8 +10,6 @@
 
 namespace tidewire {
 
-using namespace cardfile;
-
 namespace {
 
 void PutLe16(std::vector<uint8_t>& file, size_t at, uint16_t value)
@@ -46,17 +44,23 @@ void Append(std::vector<uint8_t>& file, std::span<const uint8_t> bytes)
 struct DeviceBlocks
 {
     std::vector<uint8_t> runningDay;
-    std::array<uint8_t, kSettingsBlockSize> settings{};
-    std::array<uint8_t, kUsageBlockSize> usage{};
+    std::array<uint8_t, cardfile::kSettingsBlockSize> settings{};
+    std::array<uint8_t, cardfile::kUsageBlockSize> usage{};
 };
 
-// Nothing when one of the areas could not be read; a ring without entries gives zero bytes.
+// Nothing when one of the areas could not be read (the device is not asked further); a ring without entries
+// gives zero bytes.
 std::optional<DeviceBlocks> ReadDeviceBlocks(CCardImage& image)
 {
+    using namespace cardfile;
     const std::optional<CardRunningDay> running = image.ReadRunningDay();
+    if (!running)
+        return std::nullopt;
     const auto settings = image.NewestSettings();
+    if (image.ReadFailed())
+        return std::nullopt;
     const auto usage = image.NewestUsage();
-    if (!running || image.ReadFailed())
+    if (image.ReadFailed())
         return std::nullopt;
     DeviceBlocks blocks;
     blocks.runningDay = {kTagRunningDay, kTagDayHeader};
@@ -81,6 +85,7 @@ std::optional<DeviceBlocks> ReadDeviceBlocks(CCardImage& image)
 // The detail block of a file without detail records: its head zeroed, its room erased.
 std::vector<uint8_t> EmptyDetailBlock()
 {
+    using namespace cardfile;
     std::vector<uint8_t> block(kDetailHeadSize + kDetailReserve, 0xFF);
     block[0] = kTagDetail;
     std::fill_n(block.begin() + 1, kDetailHeadSize - 1, uint8_t{0});
@@ -91,6 +96,7 @@ std::vector<uint8_t> EmptyDetailBlock()
 // references of its five blocks), then the blocks.
 void AppendDays(std::vector<uint8_t>& file, const CCardImage& image)
 {
+    using namespace cardfile;
     for (const CardDayEntry& day : image.NewDays()) {
         const uint32_t at = static_cast<uint32_t>(file.size());
         const auto lists = image.ListData(day);
@@ -112,6 +118,7 @@ void AppendDays(std::vector<uint8_t>& file, const CCardImage& image)
 void WriteNewFile(std::vector<uint8_t>& file, const DeviceBlocks& blocks, std::span<const uint8_t, 512> deviceSector,
                   const CCardImage& image)
 {
+    using namespace cardfile;
     file.assign(kHeaderSize, 0);
     const std::array<std::pair<size_t, uint32_t>, 11> header{{
         {kMagicField, kMagic},
@@ -152,6 +159,7 @@ void WriteNewFile(std::vector<uint8_t>& file, const DeviceBlocks& blocks, std::s
 void UpdateFile(std::vector<uint8_t>& file, const CardFileFacts& facts, const DeviceBlocks& blocks,
                 const CCardImage& image)
 {
+    using namespace cardfile;
     // The running day goes to its fixed place (checked to hold the running day or its empty room).
     Put(file, kRunningDayAt, blocks.runningDay);
     PutLe32(file, kRunningDayField, kRunningDayAt);
@@ -194,6 +202,7 @@ CardWrite WriteCardFile(std::vector<uint8_t>& file, CCardImage& image, std::span
 
 bool AppendCardDetail(std::vector<uint8_t>& file, CCardImage& image)
 {
+    using namespace cardfile;
     if (file.size() < kDetailAt + kDetailHeadSize + kDetailReserve || file[kDetailAt] != kTagDetail ||
         !image.RunningDay())
         return false;
