@@ -11,7 +11,7 @@ std::string ArchiveDocument::Serial() const
     return loaded ? DeviceSerial(deviceBlock) : std::string();
 }
 
-bool ArchiveDocument::Load(const QString& file, DeviceMemory::IDeviceMemory* device)
+bool ArchiveDocument::Load(const QString& file, DeviceMemory::IDeviceMemory* device, IProgress* progress)
 {
     *this = ArchiveDocument();
     if (file.isEmpty())
@@ -21,7 +21,7 @@ bool ArchiveDocument::Load(const QString& file, DeviceMemory::IDeviceMemory* dev
     options.selectTo = QDate(2127, 12, 31);
     options.device = device;
     Archive::ArchiveDayModel days;
-    const Archive::ArchiveOpenResult opened = Archive::OpenArchive(file, options, days, nullptr);
+    const Archive::ArchiveOpenResult opened = Archive::OpenArchive(file, options, days, progress);
     if (!opened.ok())
         return false;
     Written(file, opened.contents.patientBlock, opened.contents.deviceBlock);

@@ -5,6 +5,7 @@
 #include "DeviceCommands.h"
 
 #include "app/data/devicememory/IDeviceMemory.h"
+#include "app/data/sourcehost/IProgress.h"
 
 #include <QString>
 
@@ -22,8 +23,8 @@ struct ArchiveDocument
     // The serial number of the archive's device; empty when none is loaded or the archive holds none.
     std::string Serial() const;
     // Loads the archive's blocks (an older version is brought up to date first, its running day read through
-    // `device`); false leaves the document empty.
-    bool Load(const QString& file, DeviceMemory::IDeviceMemory* device);
+    // `device`), showing the load on `progress`; false leaves the document empty.
+    bool Load(const QString& file, DeviceMemory::IDeviceMemory* device, IProgress* progress);
     // Takes the blocks of the archive just written.
     void Written(const QString& file, const Sector& patient, const Sector& device);
 };

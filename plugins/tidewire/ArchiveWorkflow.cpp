@@ -65,8 +65,10 @@ public:
           m_dialogs(dialogs),
           m_end(commands),
           m_source([&commands](uint32_t address) { return commands.ReadSector(address); }),
+          m_progress(context),
           m_image(m_source)
     {
+        m_image.SetProgress(&m_progress);
     }
 
     void Download();
@@ -88,6 +90,7 @@ private:
     patient::IPatientDialogs& m_dialogs;
     SessionEnd m_end;
     LinkSectorSource m_source;
+    StepDialogProgress m_progress;
     CDeviceImage m_image;
 };
 
@@ -99,7 +102,8 @@ void ArchiveRun::Finish(const QString& path)
 
 bool ArchiveRun::Load(const QString& path)
 {
-    if (m_document.Load(path, &m_image))
+    LoadDialogProgress progress(m_context);
+    if (m_document.Load(path, &m_image, &progress))
         return true;
     m_context.Message("OpenFile", "pTip");
     return false;
@@ -226,10 +230,10 @@ bool ArchiveRun::UpdateInPlace()
     DownloadPromptBoxes prompts(m_context);
     const DownloadResult result = DownloadToArchive(m_image, patientSector, device, m_document.path,
                                                     ArchiveTarget::UpdateFile, QDateTime::currentDateTime(), prompts);
-    if (!result.ok()) {
-        ShowDownloadFailure(m_context, result);
+    // A failure, or saved days whose detail could not be read.
+    ShowDownloadFailure(m_context, result);
+    if (!result.ok())
         return false;
-    }
     m_document.Written(m_document.path, patientSector, device);
     return true;
 }
@@ -267,10 +271,10 @@ void ArchiveRun::NewArchive(NewEntry entry)
     DownloadPromptBoxes prompts(m_context);
     const DownloadResult result = DownloadToArchive(m_image, patientSector, device, *path, ArchiveTarget::NewFile,
                                                     QDateTime::currentDateTime(), prompts);
-    if (!result.ok()) {
-        ShowDownloadFailure(m_context, result);
+    // A failure, or saved days whose detail could not be read.
+    ShowDownloadFailure(m_context, result);
+    if (!result.ok())
         return;
-    }
     m_document.Written(*path, patientSector, device);
     Finish(*path);
 }

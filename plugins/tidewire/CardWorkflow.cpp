@@ -35,8 +35,10 @@ public:
           m_commands(commands),
           m_end(commands),
           m_source([&commands](uint32_t address) { return commands.ReadSector(address); }),
+          m_progress(context),
           m_image(m_source)
     {
+        m_image.SetProgress(&m_progress);
     }
 
     void Download();
@@ -51,6 +53,7 @@ private:
     DeviceCommands& m_commands;
     SessionEnd m_end;
     LinkSectorSource m_source;
+    StepDialogProgress m_progress;
     CCardImage m_image;
 };
 
@@ -117,10 +120,10 @@ void CardRun::Write(CardTarget target)
         return;
     DownloadPromptBoxes prompts(m_context);
     const DownloadResult result = DownloadToCard(m_image, device, *path, target, prompts);
-    if (!result.ok()) {
-        ShowDownloadFailure(m_context, result);
+    // A failure, or saved days whose detail could not be read.
+    ShowDownloadFailure(m_context, result);
+    if (!result.ok())
         return;
-    }
     m_end.Now();
     SendOpenRequest(m_context, *path);
 }

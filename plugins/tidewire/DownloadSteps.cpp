@@ -88,6 +88,9 @@ void ShowDownloadFailure(const CommandContext& context, const DownloadResult& re
 {
     switch (result.failure) {
     case DownloadFailure::None:
+        // The days are saved; only the detail asked for is missing.
+        if (result.detailFailed)
+            context.Message("DownloadErr", "pTip");
         return;
     case DownloadFailure::DeviceRead:
         context.Message("DownloadErr", "pTip");
@@ -114,6 +117,46 @@ void DownloadPromptBoxes::ShowNewDays(bool newFile, int count)
 bool DownloadPromptBoxes::AskForDetail()
 {
     return AskYes(m_context, "DownloadRaw", "RawTitle");
+}
+
+void StepDialogProgress::Show(bool visible)
+{
+    m_context.ui.StepShow(visible);
+}
+
+void StepDialogProgress::Range(int sectors)
+{
+    m_context.ui.StepRange(sectors);
+}
+
+void StepDialogProgress::Phase(int phase)
+{
+    m_context.ui.StepPhase(phase);
+}
+
+void StepDialogProgress::Position(int sectors)
+{
+    m_context.ui.StepPosition(sectors);
+}
+
+void LoadDialogProgress::Show()
+{
+    m_context.ui.LoadShow(true);
+}
+
+void LoadDialogProgress::SetRange(int steps)
+{
+    m_context.ui.LoadRange(steps);
+}
+
+void LoadDialogProgress::SetPos(int step)
+{
+    m_context.ui.LoadPosition(step);
+}
+
+void LoadDialogProgress::Hide()
+{
+    m_context.ui.LoadShow(false);
 }
 
 bool AskYes(const CommandContext& context, const char* textKey, const char* captionKey, platform::MessageIcon icon)

@@ -3,6 +3,9 @@
 // rate for the first family, the clock check), its end on every way out, the questions and notices of a
 // download, the message for a failed one, and the open request that shows the finished file in the program.
 #include "download/DownloadOutcome.h"
+#include "download/ReadProgress.h"
+
+#include "app/data/sourcehost/IProgress.h"
 
 #include "platform/dialogs/MessageBox.h"
 
@@ -58,7 +61,7 @@ void SendOpenRequest(const CommandContext& context, const QString& path);
 // Asks the main frame, and waits until it has done so, to show its home page.
 void SendShowHome(const CommandContext& context);
 
-// The message of a failed download.
+// The message of a failed download, or of saved days whose detail could not be read; nothing otherwise.
 void ShowDownloadFailure(const CommandContext& context, const DownloadResult& result);
 
 // The notices and the detail question of a download as message boxes on the main frame.
@@ -68,6 +71,34 @@ public:
     explicit DownloadPromptBoxes(const CommandContext& context) : m_context(context) {}
     void ShowNewDays(bool newFile, int count) override;
     bool AskForDetail() override;
+
+private:
+    const CommandContext& m_context;
+};
+
+// The progress of a download's sector reads in the step dialog.
+class StepDialogProgress final : public IReadProgress
+{
+public:
+    explicit StepDialogProgress(const CommandContext& context) : m_context(context) {}
+    void Show(bool visible) override;
+    void Range(int sectors) override;
+    void Phase(int phase) override;
+    void Position(int sectors) override;
+
+private:
+    const CommandContext& m_context;
+};
+
+// The progress of reading an archive back in the loading dialog.
+class LoadDialogProgress final : public IProgress
+{
+public:
+    explicit LoadDialogProgress(const CommandContext& context) : m_context(context) {}
+    void Show() override;
+    void SetRange(int steps) override;
+    void SetPos(int step) override;
+    void Hide() override;
 
 private:
     const CommandContext& m_context;

@@ -137,16 +137,20 @@ DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 5
     if (newDays > 0)
         prompts.ShowNewDays(newFile, newDays);
     const bool detailCapable = (deviceType & kDetailCapableBits) && (deviceType & kLongRecordBits);
-    if (!detailCapable || !prompts.AskForDetail() || !image.ReadDetail())
+    if (!detailCapable || !prompts.AskForDetail())
         return result;
+    if (!image.ReadDetail()) {
+        result.detailFailed = image.ReadFailed();
+        return result;
+    }
     // The detail goes into the file just written: only the running day and its detail block change.
     Archive::ArchiveDayModel runningDay;
     image.AppendRunningDay(runningDay);
     archive.days = &runningDay;
     const auto withDetail = BuildArchive(&*bytes, archive);
-    if (!withDetail || image.ReadFailed() || !ReadsBack(*withDetail))
-        return result;
-    result.detailWritten = platform::saveReplacing(path, *withDetail, false).ok;
+    result.detailWritten = withDetail && !image.ReadFailed() && ReadsBack(*withDetail) &&
+                           platform::saveReplacing(path, *withDetail, false).ok;
+    result.detailFailed = !result.detailWritten;
     return result;
 }
 

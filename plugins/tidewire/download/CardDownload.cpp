@@ -64,9 +64,10 @@ DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> d
         prompts.ShowNewDays(newFile, newDays);
     // The days are in the file; the detail records, when they come, replace it once more (the ".bak" stays the
     // version before this download). Detail that cannot be read leaves the file as written.
-    if (!prompts.AskForDetail() || !AppendCardDetail(file, image))
+    if (!prompts.AskForDetail())
         return result;
-    result.detailWritten = platform::saveReplacing(path, file, false).ok;
+    result.detailWritten = AppendCardDetail(file, image) && platform::saveReplacing(path, file, false).ok;
+    result.detailFailed = !result.detailWritten && image.RunningDay().has_value();
     return result;
 }
 

@@ -96,16 +96,11 @@ bool CCardImage::ReadOneSector(uint32_t sector)
     return true;
 }
 
-uint32_t CCardImage::ReadRange(uint32_t start, uint32_t length, ReadPhase /*phase*/)
+uint32_t CCardImage::ReadRange(uint32_t start, uint32_t length, ReadPhase phase)
 {
     if (!InCardImage(start, length))
         return 0;
-    const uint32_t first = start / kImageSectorBytes;
-    const uint32_t last = (start + length - 1) / kImageSectorBytes;
-    for (uint32_t sector = first; sector <= last; ++sector)
-        if (!ReadOneSector(sector))
-            return 0;
-    return (last - first + 1) * kImageSectorBytes;
+    return ReadSectorRange(start, length, phase, m_progress, [this](uint32_t sector) { return ReadOneSector(sector); });
 }
 
 int CCardImage::ScanNewDays(uint32_t lastSequence, PackedDate lastDate)

@@ -91,6 +91,8 @@ public:
     // A sector source failure since the last scan: the system's message when it threw, else empty.
     bool ReadFailed() const { return m_readFailed; }
     const std::string& SystemError() const { return m_systemError; }
+    // Where reads of several sectors show their progress; none by default.
+    void SetProgress(IReadProgress* progress) { m_progress = progress; }
 
 private:
     void Reset();
@@ -98,6 +100,7 @@ private:
     std::optional<size_t> NewestOf(uint32_t address, uint32_t entries, uint32_t entrySize);
 
     ISectorSource& m_source;
+    IReadProgress* m_progress = nullptr;
     std::vector<uint8_t> m_image;
     std::vector<bool> m_sectorRead;
     std::vector<uint8_t> m_index;

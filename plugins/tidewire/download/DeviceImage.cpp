@@ -69,17 +69,11 @@ bool CDeviceImage::ReadOneSector(uint32_t sector)
     return true;
 }
 
-uint32_t CDeviceImage::ReadRange(uint32_t start, uint32_t length, ReadPhase /*phase*/)
+uint32_t CDeviceImage::ReadRange(uint32_t start, uint32_t length, ReadPhase phase)
 {
     if (!InImage(start, length))
         return 0;
-    // Every sector the range touches, the last one included when the range does not end on a sector edge.
-    const uint32_t first = start / kImageSectorBytes;
-    const uint32_t last = (start + length - 1) / kImageSectorBytes;
-    for (uint32_t sector = first; sector <= last; ++sector)
-        if (!ReadOneSector(sector))
-            return 0;
-    return (last - first + 1) * kImageSectorBytes;
+    return ReadSectorRange(start, length, phase, m_progress, [this](uint32_t sector) { return ReadOneSector(sector); });
 }
 
 bool CDeviceImage::ReadDeviceMemory(uint32_t address, uint32_t length, std::vector<uint8_t>& out)

@@ -12,6 +12,7 @@
 #include "PackedDate.h"
 #include "app/data/archive/ArchiveDayModel.h"
 #include "app/data/devicememory/IDeviceMemory.h"
+#include "download/SectorRange.h"
 #include "download/SectorSource.h"
 
 namespace tidewire {
@@ -29,9 +30,6 @@ inline constexpr uint32_t kDetailRecordBytes = 30;
 inline constexpr int kMostDetailMinutes = 720;
 // Day records lie above the device's own records and settings.
 inline constexpr uint32_t kLowestRecordAddress = 0x10000;
-
-// Progress phases of the sector loop.
-enum class ReadPhase { Slots = 0, Days = 1, Index = 2, Detail = 3 };
 
 class CDeviceImage final : public DeviceMemory::IDeviceMemory
 {
@@ -63,12 +61,15 @@ public:
     const std::vector<uint8_t>& Bytes() const { return m_image; }
 
     bool ReadDeviceMemory(uint32_t address, uint32_t length, std::vector<uint8_t>& out) override;
+    // Where reads of several sectors show their progress; none by default.
+    void SetProgress(IReadProgress* progress) { m_progress = progress; }
 
 private:
     void Reset();
     bool ReadOneSector(uint32_t sector);
 
     ISectorSource& m_source;
+    IReadProgress* m_progress = nullptr;
     std::vector<uint8_t> m_image;
     std::vector<bool> m_sectorRead;
     Archive::ArchiveDayModel m_days;

@@ -20,6 +20,7 @@ struct DownloadResult
     QString message;   // the system's reason for SystemError and WriteFailed
     int newDays = 0;
     bool detailWritten = false;
+    bool detailFailed = false;  // the detail was asked for and could not be read or saved (the days are saved)
     bool ok() const { return failure == DownloadFailure::None; }
 };
 

@@ -130,6 +130,7 @@ TEST_F(FamilyADownloadTest, ANewArchiveHoldsTheNightsAsTheFixtureWriterBuildsThe
     EXPECT_EQ(m_prompts.shown, (std::vector<std::pair<bool, int>>{{true, 3}}));
     EXPECT_EQ(m_prompts.detailAsked, 1);
     EXPECT_FALSE(result.detailWritten);
+    EXPECT_FALSE(result.detailFailed);  // declined
 
     archivegen::ArchiveFile independent;
     independent.days = {ArchiveNight(2), ArchiveNight(3), ArchiveNight(4)};

@@ -226,6 +226,7 @@ TEST_F(FamilyALinkTest, CorruptAnswersBeyondTheRetriesLeaveTheUsersFilesAsTheyWe
     const auto result = Download(tidewire::ArchiveTarget::NewFile, detail);
     EXPECT_TRUE(result.ok());
     EXPECT_FALSE(result.detailWritten);
+    EXPECT_TRUE(result.detailFailed);  // told to the user, who keeps the nights
     Archive::ArchiveDayModel days;
     Archive::ArchiveOpenOptions options;
     options.selectFrom = QDate(2000, 1, 1);

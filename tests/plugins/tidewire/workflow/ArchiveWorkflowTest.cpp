@@ -5,6 +5,7 @@
 
 #include "ArchiveDocument.h"
 #include "ArchiveWorkflow.h"
+#include "StepDialog.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/archivegen.h"
 #include "tests/support/devicesim/FamilyAImage.h"
@@ -102,6 +103,10 @@ TEST_F(ArchiveWorkflowTest, WithoutAMatchingArchiveANewOneIsMadeAndTheOlderFileK
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[devicesim::kPatientAddress]), 7), "Ana Lee");
     // The session ended at the slow rate.
     EXPECT_EQ(sim->state().baud, 9600);
+    // Reads of several sectors went through the step dialog, which is hidden again.
+    EXPECT_GT(ui.StepDialog().Maximum(), 1);
+    EXPECT_EQ(ui.StepDialog().Position(), ui.StepDialog().Maximum());
+    EXPECT_FALSE(ui.StepDialog().isVisible());
 }
 
 TEST_F(ArchiveWorkflowTest, TheMatchingArchiveIsUpdatedBeforeTheProgramIsAskedToOpenIt)

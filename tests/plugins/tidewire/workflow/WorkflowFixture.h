@@ -92,7 +92,7 @@ protected:
     MainFrameSpy frame;
     tidewire::PluginUi ui;
     tidewire::PortState port;
-    testsupport::FakeLinkClock clock{std::chrono::milliseconds(10)};
+    testsupport::FakeLinkClock clock{std::chrono::seconds(1)};  // a silent wait ends after one read of the port
     tidewire::LanguageSnapshot language = std::make_shared<const LanguageMap>(WorkflowLanguage());
     tidewire::CommandContext context{{}, language, ui, {}, clock, port};
     tidewire::DeviceServices& services = context.services;
