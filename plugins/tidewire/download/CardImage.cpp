@@ -17,11 +17,6 @@ constexpr PackedDate kErasedDate = 0xFFFF;
 constexpr uint32_t kDayBlockCountsSize = 20;
 constexpr uint16_t kErasedDetailStart = 0xFFFF;
 
-bool InCardImage(uint32_t start, uint32_t length)
-{
-    return length > 0 && start < kFamilyBImageSize && length <= kFamilyBImageSize - start;
-}
-
 void AppendCount(std::vector<uint8_t>& bytes, uint32_t value)
 {
     for (int shift = 0; shift < 32; shift += 8)
@@ -57,50 +52,23 @@ std::array<uint32_t, 5> BlockCounts(std::span<const uint8_t> block)
 }  // namespace
 
 CCardImage::CCardImage(ISectorSource& source)
-    : m_source(source),
-      m_image(kFamilyBImageSize, 0xFF),
-      m_sectorRead(kFamilyBImageSize / kImageSectorBytes, false),
+    : m_memory(source, kFamilyBImageSize),
       m_index(size_t{kCardIndexEntries} * kCardIndexEntrySize, 0xFF)
 {
 }
 
 void CCardImage::Reset()
 {
-    std::fill(m_image.begin(), m_image.end(), 0xFF);
-    std::fill(m_sectorRead.begin(), m_sectorRead.end(), false);
+    m_memory.Clear();
     std::fill(m_index.begin(), m_index.end(), 0xFF);
     m_newDays.clear();
     m_listData.clear();
     m_runningDay.reset();
-    m_readFailed = false;
-    m_systemError.clear();
-}
-
-bool CCardImage::ReadOneSector(uint32_t sector)
-{
-    if (m_sectorRead[sector])
-        return true;
-    std::span<uint8_t, kImageSectorBytes> out(m_image.data() + size_t{sector} * kImageSectorBytes, kImageSectorBytes);
-    bool read = false;
-    try {
-        read = m_source.ReadSector(sector, out);
-    } catch (const std::exception& error) {
-        m_systemError = error.what();
-        read = false;
-    }
-    if (!read) {
-        m_readFailed = true;
-        return false;
-    }
-    m_sectorRead[sector] = true;
-    return true;
 }
 
 uint32_t CCardImage::ReadRange(uint32_t start, uint32_t length, ReadPhase phase)
 {
-    if (!InCardImage(start, length))
-        return 0;
-    return ReadSectorRange(start, length, phase, m_progress, [this](uint32_t sector) { return ReadOneSector(sector); });
+    return m_memory.ReadRange(start, length, phase);
 }
 
 int CCardImage::ScanNewDays(uint32_t lastSequence, PackedDate lastDate)
@@ -112,7 +80,7 @@ int CCardImage::ScanNewDays(uint32_t lastSequence, PackedDate lastDate)
         ReadRange(kCardIndexPart2Address, kCardIndexEntries * kCardIndexPartSize, ReadPhase::Index) == 0)
         return -1;
     for (uint32_t entry = 0; entry < kCardIndexEntries; ++entry) {
-        const auto part = [&](uint32_t address) { return m_image.begin() + address + entry * kCardIndexPartSize; };
+        const auto part = [&](uint32_t address) { return m_memory.Bytes().begin() + address + entry * kCardIndexPartSize; };
         const auto to = m_index.begin() + entry * kCardIndexEntrySize;
         std::copy_n(part(kCardIndexPart1Address), kCardIndexPartSize, to);
         std::copy_n(part(kCardIndexPart2Address), kCardIndexPartSize, to + kCardIndexPartSize);
@@ -130,7 +98,7 @@ int CCardImage::ScanNewDays(uint32_t lastSequence, PackedDate lastDate)
         const uint32_t address = kDayBlocksAddress + entry * kDayBlockSize;
         if (ReadRange(address, kDayBlockSize, ReadPhase::Days) == 0)
             return -1;
-        const std::span<const uint8_t> block(m_image.data() + address, kDayBlockSize);
+        const std::span<const uint8_t> block(m_memory.Bytes().data() + address, kDayBlockSize);
         CardDayEntry day;
         day.indexEntry = entry;
         day.listOffset = m_listData.size();
@@ -168,9 +136,9 @@ std::optional<CardRunningDay> CCardImage::ReadRunningDay()
         return std::nullopt;
     CardRunningDay running;
     running.entry = RunningDayEntry(
-        std::span<const uint8_t, kCardRunningHeaderSize>(m_image.data() + kCardRunningDayAddress, kCardRunningHeaderSize));
+        std::span<const uint8_t, kCardRunningHeaderSize>(m_memory.Bytes().data() + kCardRunningDayAddress, kCardRunningHeaderSize));
     running.date = static_cast<PackedDate>(running.entry[1] | running.entry[2] << 8);
-    const auto stream = m_image.begin() + kCardSummaryStreamAddress;
+    const auto stream = m_memory.Bytes().begin() + kCardSummaryStreamAddress;
     running.stream.assign(stream, stream + kCardSummaryStreamSize);
     running.detailRecords = CardDetailRecordCount(running.stream);
     m_runningDay = running;
@@ -181,7 +149,7 @@ std::optional<size_t> CCardImage::NewestOf(uint32_t address, uint32_t entries, u
 {
     if (ReadRange(address, entries * entrySize, ReadPhase::Slots) == 0)
         return std::nullopt;
-    return NewestRingEntry(std::span<const uint8_t>(m_image.data() + address, size_t{entries} * entrySize), entrySize);
+    return NewestRingEntry(std::span<const uint8_t>(m_memory.Bytes().data() + address, size_t{entries} * entrySize), entrySize);
 }
 
 std::optional<std::array<uint8_t, kSettingsEntrySize>> CCardImage::NewestSettings()
@@ -190,7 +158,7 @@ std::optional<std::array<uint8_t, kSettingsEntrySize>> CCardImage::NewestSetting
     if (!newest)
         return std::nullopt;
     std::array<uint8_t, kSettingsEntrySize> entry{};
-    std::copy_n(m_image.begin() + static_cast<std::ptrdiff_t>(kSettingsRingAddress + *newest * kSettingsEntrySize),
+    std::copy_n(m_memory.Bytes().begin() + static_cast<std::ptrdiff_t>(kSettingsRingAddress + *newest * kSettingsEntrySize),
                 entry.size(), entry.begin());
     return entry;
 }
@@ -201,7 +169,7 @@ std::optional<std::array<uint8_t, kUsageEntrySize>> CCardImage::NewestUsage()
     if (!newest)
         return std::nullopt;
     std::array<uint8_t, kUsageEntrySize> entry{};
-    std::copy_n(m_image.begin() + static_cast<std::ptrdiff_t>(kUsageRingAddress + *newest * kUsageEntrySize),
+    std::copy_n(m_memory.Bytes().begin() + static_cast<std::ptrdiff_t>(kUsageRingAddress + *newest * kUsageEntrySize),
                 entry.size(), entry.begin());
     return entry;
 }
@@ -215,12 +183,12 @@ std::optional<std::vector<uint8_t>> CCardImage::ReadDetail()
         return std::nullopt;
     uint32_t kept = 0;
     while (kept < records) {
-        const uint8_t* record = m_image.data() + kCardDetailAddress + size_t{kept} * kCardDetailRecordBytes;
+        const uint8_t* record = m_memory.Bytes().data() + kCardDetailAddress + size_t{kept} * kCardDetailRecordBytes;
         if ((record[0] | record[1] << 8) == kErasedDetailStart)
             break;
         ++kept;
     }
-    const auto first = m_image.begin() + kCardDetailAddress;
+    const auto first = m_memory.Bytes().begin() + kCardDetailAddress;
     return std::vector<uint8_t>(first, first + static_cast<std::ptrdiff_t>(size_t{kept} * kCardDetailRecordBytes));
 }
 

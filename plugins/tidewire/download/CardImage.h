@@ -13,6 +13,7 @@
 #include "PackedDate.h"
 #include "download/CardRunningDay.h"
 #include "download/DeviceImage.h"
+#include "download/SectorImage.h"
 #include "download/SectorSource.h"
 
 namespace tidewire {
@@ -89,26 +90,20 @@ public:
     const std::optional<CardRunningDay>& RunningDay() const { return m_runningDay; }
 
     // A sector source failure since the last scan: the system's message when it threw, else empty.
-    bool ReadFailed() const { return m_readFailed; }
-    const std::string& SystemError() const { return m_systemError; }
+    bool ReadFailed() const { return m_memory.ReadFailed(); }
+    const std::string& SystemError() const { return m_memory.SystemError(); }
     // Where reads of several sectors show their progress; none by default.
-    void SetProgress(IReadProgress* progress) { m_progress = progress; }
+    void SetProgress(IReadProgress* progress) { m_memory.SetProgress(progress); }
 
 private:
     void Reset();
-    bool ReadOneSector(uint32_t sector);
     std::optional<size_t> NewestOf(uint32_t address, uint32_t entries, uint32_t entrySize);
 
-    ISectorSource& m_source;
-    IReadProgress* m_progress = nullptr;
-    std::vector<uint8_t> m_image;
-    std::vector<bool> m_sectorRead;
+    SectorImage m_memory;
     std::vector<uint8_t> m_index;
     std::vector<CardDayEntry> m_newDays;
     std::vector<uint8_t> m_listData;
     std::optional<CardRunningDay> m_runningDay;
-    bool m_readFailed = false;
-    std::string m_systemError;
 };
 
 }  // namespace tidewire

@@ -16,11 +16,6 @@ constexpr uint32_t kSlotSize = 16;
 constexpr PackedDate kNoDate = 0xFFFF;
 constexpr uint32_t kFlowSamplesPerRecord = 10;
 
-bool InImage(uint32_t start, uint32_t length)
-{
-    return length > 0 && start < kFamilyAImageSize && length <= kFamilyAImageSize - start;
-}
-
 struct Candidate
 {
     uint32_t indexOffset = 0;
@@ -30,50 +25,22 @@ struct Candidate
 }  // namespace
 
 CDeviceImage::CDeviceImage(ISectorSource& source)
-    : m_source(source), m_image(kFamilyAImageSize, 0xFF), m_sectorRead(kFamilyAImageSize / kImageSectorBytes, false)
+    : m_memory(source, kFamilyAImageSize)
 {
 }
 
 void CDeviceImage::Reset()
 {
-    std::fill(m_image.begin(), m_image.end(), 0xFF);
-    std::fill(m_sectorRead.begin(), m_sectorRead.end(), false);
+    m_memory.Clear();
     m_days.Clear();
     m_detail.clear();
     m_runningDayDate.reset();
     m_runningSlot.reset();
-    m_readFailed = false;
-    m_systemError.clear();
-}
-
-bool CDeviceImage::ReadOneSector(uint32_t sector)
-{
-    if (m_sectorRead[sector])
-        return true;
-    // Once a sector has failed the download fails: a device that stopped answering is not asked again.
-    if (m_readFailed)
-        return false;
-    std::span<uint8_t, kImageSectorBytes> out(m_image.data() + size_t{sector} * kImageSectorBytes, kImageSectorBytes);
-    bool read = false;
-    try {
-        read = m_source.ReadSector(sector, out);
-    } catch (const std::exception& error) {
-        m_systemError = error.what();
-        read = false;
-    }
-    if (!read) {
-        m_readFailed = true;
-        return false;
-    }
-    m_sectorRead[sector] = true;
-    return true;
 }
 
 uint32_t CDeviceImage::ReadRange(uint32_t start, uint32_t length, ReadPhase phase)
 {
-    if (!InImage(start, length))
-        return 0;
-    return ReadSectorRange(start, length, phase, m_progress, [this](uint32_t sector) { return ReadOneSector(sector); });
+    return m_memory.ReadRange(start, length, phase);
 }
 
 bool CDeviceImage::ReadDeviceMemory(uint32_t address, uint32_t length, std::vector<uint8_t>& out)
@@ -81,7 +48,7 @@ bool CDeviceImage::ReadDeviceMemory(uint32_t address, uint32_t length, std::vect
     out.clear();
     if (ReadRange(address, length, ReadPhase::Slots) == 0)
         return false;
-    out.assign(m_image.begin() + address, m_image.begin() + address + length);
+    out.assign(m_memory.Bytes().begin() + address, m_memory.Bytes().begin() + address + length);
     return true;
 }
 
@@ -94,15 +61,15 @@ int CDeviceImage::ScanNewDays(PackedDate lastDate, PackedDate currentDate, uint3
     if (ReadRange(kSlotsAddress, kSlotsSize, ReadPhase::Slots) == 0)
         return -1;
     for (uint32_t slot = kSlotsAddress; slot < kSlotsAddress + kSlotsSize && !runningSlot; slot += kSlotSize)
-        if (m_image[slot] == kRunningSlotMark)
+        if (m_memory.Bytes()[slot] == kRunningSlotMark)
             runningSlot = slot;
     if (runningSlot)
-        current = Be16(m_image.data() + *runningSlot + 1);
+        current = Be16(m_memory.Bytes().data() + *runningSlot + 1);
     if (ReadRange(kDayIndexAddress, kDayIndexEntries * kDayIndexEntrySize, ReadPhase::Index) == 0)
         return -1;
 
     const auto headAt = [this](uint32_t offset) {
-        return std::span<uint8_t, kRecordHeadSize>(m_image.data() + offset, kRecordHeadSize);
+        return std::span<uint8_t, kRecordHeadSize>(m_memory.Bytes().data() + offset, kRecordHeadSize);
     };
     std::vector<Candidate> candidates;
     for (uint32_t entry = 0; entry < kDayIndexEntries; ++entry) {
@@ -122,7 +89,7 @@ int CDeviceImage::ScanNewDays(PackedDate lastDate, PackedDate currentDate, uint3
     for (const Candidate& candidate : candidates) {
         const auto head = headAt(candidate.indexOffset);
         const uint32_t address = Be32(head.data() + 16);
-        if (address < kLowestRecordAddress || !InImage(address, kRecordHeadSize)) {
+        if (address < kLowestRecordAddress || !m_memory.Holds(address, kRecordHeadSize)) {
             head[0] = kRejectedEntry;
             continue;
         }
@@ -130,7 +97,7 @@ int CDeviceImage::ScanNewDays(PackedDate lastDate, PackedDate currentDate, uint3
         std::copy_n(head.begin(), kRecordHeadSize, copy.begin());
         if (ReadRange(address, kRecordHeadSize, ReadPhase::Days) == 0)
             return -1;
-        if (!std::equal(copy.begin(), copy.end(), m_image.begin() + address)) {
+        if (!std::equal(copy.begin(), copy.end(), m_memory.Bytes().begin() + address)) {
             head[0] = kRejectedEntry;
             continue;
         }
@@ -146,13 +113,13 @@ int CDeviceImage::ScanNewDays(PackedDate lastDate, PackedDate currentDate, uint3
         const uint32_t address = TurnAddressAndRuns(head);
         const RecordCounts counts = ClampCounts(head, maxRecordLength);
         const uint32_t length = counts.RecordLength();
-        if (!InImage(address, length)) {
+        if (!m_memory.Holds(address, length)) {
             head[0] = kRejectedEntry;
             continue;
         }
         if (ReadRange(address, length, ReadPhase::Days) == 0)
             return -1;
-        const std::span<const uint8_t> lists(m_image.data() + address + kRecordHeadSize, length - kRecordHeadSize);
+        const std::span<const uint8_t> lists(m_memory.Bytes().data() + address + kRecordHeadSize, length - kRecordHeadSize);
         FillDayFromRecord(m_days.AppendDay(), head, lists, counts);
         ++made;
     }
@@ -171,10 +138,10 @@ bool CDeviceImage::AppendRunningDay(Archive::ArchiveDayModel& model) const
     if (!m_runningSlot)
         return false;
     std::array<uint8_t, Archive::kRunningDayRecordSize> record{};
-    std::copy_n(m_image.begin() + *m_runningSlot, record.size(), record.begin());
+    std::copy_n(m_memory.Bytes().begin() + *m_runningSlot, record.size(), record.begin());
     std::swap(record[1], record[2]);
     Archive::ArchiveDay& day = model.AppendDay();
-    day.BuildRunningDay(std::span<const uint8_t>(m_image.data() + kSummaryStreamAddress, kSummaryStreamSize), record);
+    day.BuildRunningDay(std::span<const uint8_t>(m_memory.Bytes().data() + kSummaryStreamAddress, kSummaryStreamSize), record);
     day.runningDay = true;
     if (!m_detail.empty()) {
         const int minutes = std::min(day.GetUsage(), kMostDetailMinutes);
@@ -205,7 +172,7 @@ bool CDeviceImage::ReadDetail()
     const uint32_t sectorBytes = (bytes + kImageSectorBytes - 1) / kImageSectorBytes * kImageSectorBytes;
     if (ReadRange(kDetailAddress, sectorBytes, ReadPhase::Detail) == 0)
         return false;
-    m_detail.assign(m_image.begin() + kDetailAddress, m_image.begin() + kDetailAddress + bytes);
+    m_detail.assign(m_memory.Bytes().begin() + kDetailAddress, m_memory.Bytes().begin() + kDetailAddress + bytes);
     for (size_t record = 0; record < records; ++record)
         for (size_t sample = 0; sample < kFlowSamplesPerRecord; ++sample) {
             uint8_t* word = m_detail.data() + record * kDetailRecordBytes + sample * 2;

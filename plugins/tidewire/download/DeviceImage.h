@@ -12,7 +12,7 @@
 #include "PackedDate.h"
 #include "app/data/archive/ArchiveDayModel.h"
 #include "app/data/devicememory/IDeviceMemory.h"
-#include "download/SectorRange.h"
+#include "download/SectorImage.h"
 #include "download/SectorSource.h"
 
 namespace tidewire {
@@ -54,30 +54,24 @@ public:
     Archive::ArchiveDayModel& Days() { return m_days; }
     std::optional<PackedDate> RunningDayDate() const { return m_runningDayDate; }
     // A sector source failure during the last call: the system's message when it threw, else empty.
-    bool ReadFailed() const { return m_readFailed; }
-    const std::string& SystemError() const { return m_systemError; }
+    bool ReadFailed() const { return m_memory.ReadFailed(); }
+    const std::string& SystemError() const { return m_memory.SystemError(); }
     // The bytes of the image as they stand (the scan marks rejected index entries and turns accepted ones
     // into the archive's byte order in place).
-    const std::vector<uint8_t>& Bytes() const { return m_image; }
+    const std::vector<uint8_t>& Bytes() const { return m_memory.Bytes(); }
 
     bool ReadDeviceMemory(uint32_t address, uint32_t length, std::vector<uint8_t>& out) override;
     // Where reads of several sectors show their progress; none by default.
-    void SetProgress(IReadProgress* progress) { m_progress = progress; }
+    void SetProgress(IReadProgress* progress) { m_memory.SetProgress(progress); }
 
 private:
     void Reset();
-    bool ReadOneSector(uint32_t sector);
 
-    ISectorSource& m_source;
-    IReadProgress* m_progress = nullptr;
-    std::vector<uint8_t> m_image;
-    std::vector<bool> m_sectorRead;
+    SectorImage m_memory;
     Archive::ArchiveDayModel m_days;
     std::vector<uint8_t> m_detail;
     std::optional<PackedDate> m_runningDayDate;
     std::optional<uint32_t> m_runningSlot;
-    bool m_readFailed = false;
-    std::string m_systemError;
 };
 
 }  // namespace tidewire

@@ -20,19 +20,17 @@ constexpr int kAddressLines = 4;
 
 RecordTexts recordTextsOf(const PatientBytes& record, const LanguageMap& table)
 {
-    RecordTexts texts;
-    texts.name = readUtf8Field(fieldOf(record, kNameField));
-    texts.sex = languageText(table, record[kSexAt] == 'M' ? "Man" : "Women");
+    const Patient patient = readPatient(record);
+    RecordTexts texts{patient.name,   languageText(table, patient.female ? "Women" : "Man"),
+                      {},             patient.height,
+                      patient.weight, patient.phone,
+                      patient.address, patient.note};
+    // The stored bytes as they are, also for a date that is no calendar day.
     if (record[kBirthYearAt] != kErased)
         texts.birthday = QStringLiteral("%1.%2.%3")
                              .arg(1900 + record[kBirthYearAt])
                              .arg(record[kBirthMonthAt])
                              .arg(record[kBirthDayAt]);
-    texts.height = readLegacyField(fieldOf(record, kHeightField));
-    texts.weight = readLegacyField(fieldOf(record, kWeightField));
-    texts.phone = readLegacyField(fieldOf(record, kPhoneField));
-    texts.address = readUtf8Field(fieldOf(record, kAddressField));
-    texts.note = readUtf8Field(fieldOf(record, kNoteField));
     return texts;
 }
 
