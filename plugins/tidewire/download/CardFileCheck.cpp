@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include <QFile>
-
 #include "download/ArchiveDownload.h"
 #include "download/CardFileLayout.h"
+#include "download/DownloadNames.h"
+#include "download/UserFileIdentity.h"
 #include "platform/bytes/ByteFields.h"
 
 namespace tidewire {
@@ -83,13 +83,6 @@ void WalkDayEntries(const platform::ByteReader& file, uint32_t count, uint32_t f
         facts.lastSequence = *file.le32(*facts.lastDayEntry + kDayEntryIndexAt + kIndexSequenceAt);
 }
 
-// An 8-bit text field up to its first zero byte or its full width.
-std::string_view FieldText(std::span<const uint8_t> field)
-{
-    const auto* text = reinterpret_cast<const char*>(field.data());
-    return std::string_view(text, static_cast<size_t>(std::find(text, text + field.size(), '\0') - text));
-}
-
 }  // namespace
 
 std::optional<CardFileFacts> InspectCardFile(std::span<const uint8_t> bytes)
@@ -120,22 +113,8 @@ std::optional<CardFileFacts> InspectCardFile(std::span<const uint8_t> bytes)
 
 bool IsSameCardDevice(const QString& path, std::string_view serial)
 {
-    using namespace cardfile;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = file.read(kHeaderSize);
-    const auto deviceAt = platform::ByteReader(reinterpret_cast<const uint8_t*>(header.constData()),
-                                               static_cast<size_t>(header.size()))
-                              .le32(kDeviceField);
-    if (!deviceAt || *deviceAt < kHeaderSize || !file.seek(*deviceAt))
-        return false;
-    const QByteArray block = file.read(1 + kDeviceSerialAt + kDeviceSerialSize);
-    if (block.size() != static_cast<qsizetype>(1 + kDeviceSerialAt + kDeviceSerialSize) ||
-        static_cast<uint8_t>(block[0]) != kTagDevice)
-        return false;
-    const auto* field = reinterpret_cast<const uint8_t*>(block.constData()) + 1 + kDeviceSerialAt;
-    return FieldText({field, kDeviceSerialSize}) == serial.substr(0, serial.find('\0'));
+    const std::optional<UserFileBlocks> blocks = ReadUserFileBlocks(path);
+    return blocks && blocks->device && DeviceSerial(*blocks->device) == serial.substr(0, serial.find('\0'));
 }
 
 }  // namespace tidewire

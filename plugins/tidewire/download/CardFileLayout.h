@@ -48,8 +48,6 @@ inline constexpr size_t kDayListBlockSize = 9;  // tag, count, offset of the fir
 inline constexpr size_t kDayEntrySize = 99;     // tag, next, 64-byte index entry, five block references, end
 inline constexpr size_t kDayEntryIndexAt = 5;
 inline constexpr size_t kIndexSequenceAt = 20;
-inline constexpr size_t kDeviceSerialAt = 8;  // in the device record
-inline constexpr size_t kDeviceSerialSize = 24;
 
 inline constexpr uint8_t kTagDayList = 0xF1;
 inline constexpr uint8_t kTagPatient = 0xF2;

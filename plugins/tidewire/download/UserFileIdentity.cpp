@@ -3,6 +3,7 @@
 #include "download/DownloadNames.h"
 
 #include "app/data/archive/ArchiveHeader.h"
+#include "app/data/archive/TaggedBlockRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,13 +46,9 @@ bool SameBytes(std::span<const uint8_t> a, std::span<const uint8_t> b, std::size
 // The block's 512 bytes when the byte at `offset` carries its tag.
 std::optional<RecordSector> ReadBlock(QFile& file, uint32_t offset, uint8_t tag)
 {
-    if (offset == 0 || !file.seek(offset))
-        return std::nullopt;
-    const QByteArray bytes = file.read(1 + kRecordBlockBytes);
-    if (bytes.size() != static_cast<qsizetype>(1 + kRecordBlockBytes) || static_cast<uint8_t>(bytes[0]) != tag)
-        return std::nullopt;
     RecordSector block;
-    std::copy(bytes.begin() + 1, bytes.end(), block.begin());
+    if (!Archive::ReadTaggedBlock(file, offset, tag, 0, block))
+        return std::nullopt;
     return block;
 }
 

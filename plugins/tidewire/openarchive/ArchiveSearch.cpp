@@ -4,6 +4,7 @@
 
 #include "app/data/archive/ArchiveHeader.h"
 #include "app/data/archive/ArchiveLayout.h"
+#include "app/data/archive/TaggedBlockRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,25 +45,6 @@ void AddMatchingFiles(const QDir& dir, const QString& folder, const QString& ext
         entry.filePath = folder;
         entries.push_back(std::move(entry));
     }
-}
-
-// Reads `size` bytes at `offset` after checking the tag byte there; false leaves `out` zero.
-template <size_t N>
-bool ReadTagged(QFile& file, uint32_t offset, uint8_t tag, size_t skip, std::array<uint8_t, N>& out)
-{
-    out.fill(0);
-    if (offset == 0 || static_cast<qint64>(offset) + 1 + static_cast<qint64>(skip + N) > file.size())
-        return false;
-    char found = 0;
-    if (!file.seek(offset) || file.read(&found, 1) != 1 || static_cast<uint8_t>(found) != tag)
-        return false;
-    if (!file.seek(offset + 1 + static_cast<qint64>(skip)))
-        return false;
-    if (file.read(reinterpret_cast<char*>(out.data()), N) != static_cast<qint64>(N)) {
-        out.fill(0);
-        return false;
-    }
-    return true;
 }
 
 // The text of a field up to its first NUL, at most `room` bytes, cut to `limit` bytes on a UTF-8 boundary.
@@ -123,8 +105,8 @@ ArchiveRead CArchiveSearch::ReadArchiveInfo(_ArchiveInfo& info, const QString& p
 
     std::array<uint8_t, Archive::kPatientRecordSize> patient{};
     std::array<uint8_t, kSerialBytes> serial{};
-    ReadTagged(file, header->patientBlock, Archive::kPatientTag, 0, patient);
-    ReadTagged(file, header->deviceBlock, Archive::kDeviceTag, kSerialSkip, serial);
+    Archive::ReadTaggedBlock(file, header->patientBlock, Archive::kPatientTag, 0, patient);
+    Archive::ReadTaggedBlock(file, header->deviceBlock, Archive::kDeviceTag, kSerialSkip, serial);
 
     info.patientName = BoundedUtf8(patient.data(), kNameBytes, kIndexTextBytes);
     info.gender = static_cast<char>(patient[kSexOffset]);
