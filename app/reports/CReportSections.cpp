@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using platform::RGB;
 
 namespace {
@@ -17,6 +19,8 @@ namespace {
 constexpr platform::COLORREF kTitleColour = RGB(0, 0, 250);
 constexpr platform::COLORREF kTextColour = RGB(0, 0, 0);
 constexpr int kDefaultLeakPercentile = 95;
+constexpr int kColumnGap = 16;  // between a left-hand value and the right-hand label after it
+constexpr int kValueGap = 10;   // between a label and its value
 
 QString UnitInBrackets(const std::string& key)
 {
@@ -86,8 +90,8 @@ int CReportSections::DrawStatistics(platform::DrawContext* dc, int x, int y, int
         labelRight2 = x + 100 + panelWidth * 9 / 10;
         lineWidth = panelWidth + 110;
     }
-    valueLeft1 = labelRight1 + 10;
-    valueLeft2 = labelRight2 + 10;
+    valueLeft1 = labelRight1 + kValueGap;
+    valueLeft2 = labelRight2 + kValueGap;
 
     const bool pickerRange = range.isValid();
     const QString rangeText = pickerRange ? DateRangeText(range.first, range.last) : source.GetSelectedRangeText();
@@ -132,22 +136,33 @@ void CReportSections::DrawSection(const Pass& pass, int& y, int advance, const s
     dc->TextOut(titleLeft, y, ReportText(titleKey));
     dc->SetTextColor(kTextColour);
     dc->SelectObject(pass.textFont);
+    const int rightLabelEdge = RightLabelEdge(dc, rows);
     dc->SetTextAlign(platform::TA_RIGHT);
     for (size_t i = 0; i < rows.size(); ++i) {
         const int line = y + s * static_cast<int>(i + 1);
         dc->TextOut(labelRight1, line, rows[i].leftLabel);
         if (!rows[i].rightLabel.isEmpty())
-            dc->TextOut(labelRight2, line, rows[i].rightLabel);
+            dc->TextOut(rightLabelEdge, line, rows[i].rightLabel);
     }
     dc->SetTextAlign(platform::TA_LEFT);
     for (size_t i = 0; i < rows.size(); ++i) {
         const int line = y + s * static_cast<int>(i + 1);
         dc->TextOut(valueLeft1, line, rows[i].leftValue);
         if (!rows[i].rightLabel.isEmpty())
-            dc->TextOut(valueLeft2, line, rows[i].rightValue);
+            dc->TextOut(rightLabelEdge + kValueGap, line, rows[i].rightValue);
     }
     y += s * static_cast<int>(rows.size());
     DrawSeparator(dc, y, s);
+}
+
+int CReportSections::RightLabelEdge(platform::DrawContext* dc, std::span<const Row> rows) const
+{
+    int edge = labelRight2;
+    for (const Row& row : rows)
+        if (!row.rightLabel.isEmpty())
+            edge = std::max(edge, valueLeft1 + dc->GetTextExtent(row.leftValue).cx + kColumnGap +
+                                      dc->GetTextExtent(row.rightLabel).cx);
+    return edge;
 }
 
 void CReportSections::DrawUsage(const Pass& pass, int& y, int advance, int dayCount)

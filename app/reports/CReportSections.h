@@ -62,6 +62,9 @@ private:
     // Moves y down by `advance`, draws the title and the rows and a separator below the last row; y ends on
     // the last row's line.
     void DrawSection(const Pass& pass, int& y, int advance, const std::string& titleKey, std::span<const Row> rows);
+    // Where the section's right-hand labels end: the usual column, moved right as far as a label needs so that
+    // it never runs into the value on its left (narrow windows, long translations).
+    int RightLabelEdge(platform::DrawContext* dc, std::span<const Row> rows) const;
     Row UsageRow(CIDataIO& source, int line, int dayCount) const;
     void DrawUsage(const Pass& pass, int& y, int advance, int dayCount);
     void DrawPressureAndAHI(const Pass& pass, int& y, int advance, bool withIndices);

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 using namespace reportstest;
 
 namespace {
@@ -263,6 +266,32 @@ TEST(StatisticsScreenLayout, ColumnsFollowTheDailyPanel)
     EXPECT_EQ(FindText(texts, QStringLiteral("Days with use:"))->x, 670);
     EXPECT_TRUE(dc.calls(QStringLiteral("LineTo")).contains(QStringLiteral("LineTo(910,145)")))
         << dc.calls(QStringLiteral("LineTo")).join(u' ').toStdString();
+}
+
+TEST(StatisticsScreenLayout, ARightHandLabelNeverRunsIntoTheValueOnItsLeft)
+{
+    ScriptedSource source;
+    ScopedReportGlobals globals(&source, 60);  // a narrow panel: the usual right column lies too far left
+    platform::RecordingContext dc;
+    CReportSections sections;
+    sections.DrawStatistics(&dc, 500, 120, 400, 25, kTitleFont, kTextFont, false, {});
+    std::map<int, std::vector<DrawnText>> lines;
+    for (const DrawnText& text : DrawnTexts(dc))
+        lines[text.y].push_back(text);
+    int checked = 0;
+    for (auto& [y, texts] : lines) {
+        if (texts.size() != 4)
+            continue;
+        std::sort(texts.begin(), texts.end(), [](const DrawnText& a, const DrawnText& b) { return a.x < b.x; });
+        const DrawnText& leftValue = texts[1];
+        const DrawnText& rightLabel = texts[2];  // drawn right-aligned: x is its right edge
+        EXPECT_GE(rightLabel.x - dc.GetTextExtent(rightLabel.text).cx,
+                  leftValue.x + dc.GetTextExtent(leftValue.text).cx)
+            << rightLabel.text.toStdString();
+        EXPECT_EQ(texts[3].x, rightLabel.x + 10);
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
 }
 
 // The set-up table: caption lines at x, value lines at x + 76, one line each.
