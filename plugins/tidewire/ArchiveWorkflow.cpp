@@ -154,16 +154,16 @@ void ArchiveRun::Download()
         return;
     }
     const bool sameIdentity = m_document.Serial() == serial && SameIdentity(m_document.patientBlock, *devicePatient);
-    const int choice = sameIdentity ? 2 : AskArchiveChoice(*devicePatient, serial);
+    const int choice = sameIdentity ? patient::kArchiveChoiceOpen : AskArchiveChoice(*devicePatient, serial);
     switch (choice) {
-    case 0:
+    case patient::kArchiveChoiceMatching:
         if (Load(match))
             UpdateAndOpen();
         return;
-    case 1:
+    case patient::kArchiveChoiceNew:
         NewArchive(NewEntry::FromChoice);
         return;
-    case 2:
+    case patient::kArchiveChoiceOpen:
         m_document.deviceBlock = device;
         UpdateAndOpen();
         return;
@@ -218,12 +218,12 @@ bool ArchiveRun::UpdateInPlace()
     if (!SamePatientRecord(patientSector, m_document.patientBlock)) {
         const std::optional<int> kept = m_dialogs.RunUpdateUserInfoDialog(patient::MakeRecordChoiceView(
             PatientOf(m_document.patientBlock), PatientOf(patientSector), m_context.language));
-        if (kept == 0) {
+        if (kept == patient::kRecordChoiceArchive) {
             // The archive's patient goes onto the device, as the user chose.
             if (!m_commands.WritePatientRecord(m_document.patientBlock))
                 return false;
             patientSector = m_document.patientBlock;
-        } else if (kept && *kept != 1) {
+        } else if (kept && *kept != patient::kRecordChoiceDevice) {
             return false;
         }
     }
