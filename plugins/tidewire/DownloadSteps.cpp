@@ -15,6 +15,16 @@
 
 namespace tidewire {
 
+SessionEnd::~SessionEnd()
+{
+    // Also reached while an exception leaves the run: the session still ends, and a failure to end it cannot
+    // replace the error being reported.
+    try {
+        Now();
+    } catch (...) {
+    }
+}
+
 void SessionEnd::Now()
 {
     if (!m_armed)

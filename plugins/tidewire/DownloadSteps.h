@@ -34,7 +34,7 @@ class SessionEnd
 {
 public:
     explicit SessionEnd(DeviceCommands& commands) : m_commands(commands) {}
-    ~SessionEnd() { Now(); }
+    ~SessionEnd();
     SessionEnd(const SessionEnd&) = delete;
     SessionEnd& operator=(const SessionEnd&) = delete;
     void Arm() { m_armed = true; }
