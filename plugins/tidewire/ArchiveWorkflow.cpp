@@ -4,10 +4,10 @@
 #include "CommandContext.h"
 #include "DeviceCommands.h"
 #include "DownloadSteps.h"
+#include "LinkedImage.h"
 #include "download/ArchiveDownload.h"
 #include "download/DeviceImage.h"
 #include "download/DownloadNames.h"
-#include "download/LinkSectorSource.h"
 #include "download/UserFileIdentity.h"
 #include "patient/InfoDifferentDialog.h"
 #include "patient/PatientDialogs.h"
@@ -64,11 +64,8 @@ public:
           m_document(document),
           m_dialogs(dialogs),
           m_end(commands),
-          m_source([&commands](uint32_t address) { return commands.ReadSector(address); }),
-          m_progress(context),
-          m_image(m_source)
+          m_image(context, commands)
     {
-        m_image.SetProgress(&m_progress);
     }
 
     void Download();
@@ -89,9 +86,7 @@ private:
     ArchiveDocument& m_document;
     patient::IPatientDialogs& m_dialogs;
     SessionEnd m_end;
-    LinkSectorSource m_source;
-    StepDialogProgress m_progress;
-    CDeviceImage m_image;
+    LinkedImage<CDeviceImage> m_image;
 };
 
 void ArchiveRun::Finish(const QString& path)
@@ -103,7 +98,7 @@ void ArchiveRun::Finish(const QString& path)
 bool ArchiveRun::Load(const QString& path)
 {
     LoadDialogProgress progress(m_context);
-    if (m_document.Load(path, &m_image, &progress))
+    if (m_document.Load(path, &*m_image, &progress))
         return true;
     m_context.Message("OpenFile", "pTip");
     return false;
@@ -228,7 +223,7 @@ bool ArchiveRun::UpdateInPlace()
         }
     }
     DownloadPromptBoxes prompts(m_context);
-    const DownloadResult result = DownloadToArchive(m_image, patientSector, device, m_document.path,
+    const DownloadResult result = DownloadToArchive(*m_image, patientSector, device, m_document.path,
                                                     ArchiveTarget::UpdateFile, QDateTime::currentDateTime(), prompts);
     // A failure, or saved days whose detail could not be read.
     ShowDownloadFailure(m_context, result);
@@ -269,7 +264,7 @@ void ArchiveRun::NewArchive(NewEntry entry)
         return;
     }
     DownloadPromptBoxes prompts(m_context);
-    const DownloadResult result = DownloadToArchive(m_image, patientSector, device, *path, ArchiveTarget::NewFile,
+    const DownloadResult result = DownloadToArchive(*m_image, patientSector, device, *path, ArchiveTarget::NewFile,
                                                     QDateTime::currentDateTime(), prompts);
     // A failure, or saved days whose detail could not be read.
     ShowDownloadFailure(m_context, result);

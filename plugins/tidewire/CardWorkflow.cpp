@@ -3,11 +3,11 @@
 #include "CommandContext.h"
 #include "DeviceCommands.h"
 #include "DownloadSteps.h"
+#include "LinkedImage.h"
 #include "download/CardDownload.h"
 #include "download/CardFileCheck.h"
 #include "download/CardImage.h"
 #include "download/DownloadNames.h"
-#include "download/LinkSectorSource.h"
 
 #include "platform/text/TypedFormat.h"
 
@@ -34,11 +34,8 @@ public:
         : m_context(context),
           m_commands(commands),
           m_end(commands),
-          m_source([&commands](uint32_t address) { return commands.ReadSector(address); }),
-          m_progress(context),
-          m_image(m_source)
+          m_image(context, commands)
     {
-        m_image.SetProgress(&m_progress);
     }
 
     void Download();
@@ -52,9 +49,7 @@ private:
     CommandContext& m_context;
     DeviceCommands& m_commands;
     SessionEnd m_end;
-    LinkSectorSource m_source;
-    StepDialogProgress m_progress;
-    CCardImage m_image;
+    LinkedImage<CCardImage> m_image;
 };
 
 std::optional<QString> CardRun::ReadDevicePath(Sector& device)
@@ -119,7 +114,7 @@ void CardRun::Write(CardTarget target)
     if (target == CardTarget::UpdateFile && !QFileInfo::exists(*path))
         return;
     DownloadPromptBoxes prompts(m_context);
-    const DownloadResult result = DownloadToCard(m_image, device, *path, target, prompts);
+    const DownloadResult result = DownloadToCard(*m_image, device, *path, target, prompts);
     // A failure, or saved days whose detail could not be read.
     ShowDownloadFailure(m_context, result);
     if (!result.ok())
