@@ -8,6 +8,7 @@
 #include "SearchDialog.h"
 #include "StepDialog.h"
 #include "TidewireTestLanguage.h"
+#include "tests/plugins/tidewire/SimulatedDevice.h"
 #include "tests/support/FakeLinkClock.h"
 #include "tests/support/ScratchHome.h"
 #include "tests/support/devicesim/DeviceSim.h"
@@ -30,26 +31,13 @@ namespace {
 using devicesim::Fault;
 using namespace std::chrono_literals;
 
-IRelaymint* TestBroker()
-{
-    static IRelaymint* broker = nullptr;  // lives as long as the process
-    CreateInstanceObject(&broker);
-    return broker;
-}
-
 class DeviceCommandsTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(sim.isRunning());
-        services.broker = TestBroker();
-        services.broker->GetDBObject(&services.db);
-        services.broker->GetSystemObject(&services.system);
-        ASSERT_NE(services.db, nullptr);
-        ASSERT_TRUE(services.db->SetComIndex(QString::fromStdString(sim.path())));
-        ASSERT_TRUE(services.db->SetBaud(9600));
-        ASSERT_TRUE(services.db->SetTimeout(3));
+        ASSERT_TRUE(UseSimulatedDevice(services, sim.path(), 3));
         ASSERT_TRUE(commands.Connect());
         ASSERT_TRUE(commands.OpenPort());
     }
@@ -119,8 +107,7 @@ TEST(DeviceCommandsOldDevice, AnIdentityBelowTheFirstFamilyIsNotSwitched)
     testsupport::FakeLinkClock clock(10ms);
     tidewire::CommandContext context{{}, std::make_shared<const LanguageMap>(), ui, {}, clock, port};
     tidewire::DeviceServices& services = context.services;
-    services.broker = TestBroker();
-    services.broker->GetDBObject(&services.db);
+    ASSERT_TRUE(UseLinkedBroker(services));
     ASSERT_TRUE(services.db->SetComIndex(QString::fromStdString(sim.path())));
     ASSERT_TRUE(services.db->SetBaud(9600));
     tidewire::DeviceCommands commands(context);
@@ -254,9 +241,7 @@ TEST(DevicePortSearch, TriesTheListFromTheLastPortAndStoresTheOneThatAnswered)
     tidewire::CommandContext context{{}, std::make_shared<const LanguageMap>(TidewireTestLanguage()), ui, {}, clock,
                                      port};
     tidewire::DeviceServices& services = context.services;
-    services.broker = TestBroker();
-    services.broker->GetDBObject(&services.db);
-    services.broker->GetSystemObject(&services.system);
+    ASSERT_TRUE(UseLinkedBroker(services));
     tidewire::DeviceCommands commands(context);
     const bool found = commands.ProbePorts();
     unsetenv("QUILLON_EXTRA_PORTS");
@@ -296,9 +281,7 @@ TEST(DevicePortSearch, NothingAnsweringShowsTheFailureInRed)
     testsupport::FakeLinkClock clock(1500ms);
     tidewire::CommandContext context{{}, std::make_shared<const LanguageMap>(TidewireTestLanguage()), ui, {}, clock,
                                      port};
-    context.services.broker = TestBroker();
-    context.services.broker->GetDBObject(&context.services.db);
-    context.services.broker->GetSystemObject(&context.services.system);
+    ASSERT_TRUE(UseLinkedBroker(context.services));
     tidewire::DeviceCommands commands(context);
     const bool found = commands.ProbePorts();
     unsetenv("QUILLON_EXTRA_PORTS");
@@ -418,8 +401,7 @@ TEST(DeviceCommandsEmptyDevice, AnErasedDeviceRecordMeansTheDeviceHoldsNone)
     tidewire::CommandContext context{{}, std::make_shared<const LanguageMap>(TidewireTestLanguage()), ui, {}, clock,
                                      port};
     tidewire::DeviceServices& services = context.services;
-    services.broker = TestBroker();
-    services.broker->GetDBObject(&services.db);
+    ASSERT_TRUE(UseLinkedBroker(services));
     ASSERT_TRUE(services.db->SetComIndex(QString::fromStdString(sim.path())));
     ASSERT_TRUE(services.db->SetBaud(9600));
     tidewire::DeviceCommands commands(context);

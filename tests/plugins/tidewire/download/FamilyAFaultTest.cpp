@@ -22,6 +22,7 @@
 #include "download/DeviceImage.h"
 #include "download/LinkSectorSource.h"
 #include "platform/serial/SerialPort.h"
+#include "tests/plugins/tidewire/SimulatedDevice.h"
 #include "tests/plugins/tidewire/MessageRecorder.h"
 #include "tests/plugins/tidewire/TidewireTestLanguage.h"
 #include "tests/plugins/tidewire/download/ImageSectorSource.h"
@@ -80,13 +81,6 @@ devicesim::DeviceState Device()
     return state;
 }
 
-IRelaymint* FaultTestBroker()
-{
-    static IRelaymint* broker = nullptr;  // lives as long as the process
-    CreateInstanceObject(&broker);
-    return broker;
-}
-
 // Where in the download's sector reads the fault begins.
 enum class At { First, Middle, Last };
 
@@ -119,12 +113,7 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(sim.isRunning());
-        services.broker = FaultTestBroker();
-        services.broker->GetDBObject(&services.db);
-        ASSERT_NE(services.db, nullptr);
-        ASSERT_TRUE(services.db->SetComIndex(QString::fromStdString(sim.path())));
-        ASSERT_TRUE(services.db->SetBaud(9600));
-        ASSERT_TRUE(services.db->SetTimeout(1));
+        ASSERT_TRUE(UseSimulatedDevice(services, sim.path(), 1));
         ASSERT_TRUE(commands.Connect());
         ASSERT_TRUE(commands.OpenPort());
         ASSERT_TRUE(commands.SetDeviceBaud(kLineRate));

@@ -18,6 +18,7 @@
 #include "download/ArchiveDownload.h"
 #include "download/DeviceImage.h"
 #include "download/LinkSectorSource.h"
+#include "tests/plugins/tidewire/SimulatedDevice.h"
 #include "tests/plugins/tidewire/MessageRecorder.h"
 #include "tests/plugins/tidewire/TidewireTestLanguage.h"
 #include "tests/support/FakeLinkClock.h"
@@ -66,13 +67,6 @@ devicesim::DeviceState DeviceWithNights(int nights)
     return state;
 }
 
-IRelaymint* LinkTestBroker()
-{
-    static IRelaymint* broker = nullptr;  // lives as long as the process
-    CreateInstanceObject(&broker);
-    return broker;
-}
-
 // With the injected link clock the link's pauses cost nothing, and a wait for a silent device ends after
 // the port's own read time-out once the clock has been given a coarse step.
 class FamilyALinkTest : public testing::Test
@@ -81,12 +75,7 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(sim.isRunning());
-        services.broker = LinkTestBroker();
-        services.broker->GetDBObject(&services.db);
-        ASSERT_NE(services.db, nullptr);
-        ASSERT_TRUE(services.db->SetComIndex(QString::fromStdString(sim.path())));
-        ASSERT_TRUE(services.db->SetBaud(9600));
-        ASSERT_TRUE(services.db->SetTimeout(1));  // a silent device costs a second a try
+        ASSERT_TRUE(UseSimulatedDevice(services, sim.path(), 1));  // a silent device costs a second a try
         ASSERT_TRUE(commands.Connect());
         ASSERT_TRUE(commands.OpenPort());
         ASSERT_TRUE(commands.SetDeviceBaud(115200));

@@ -15,6 +15,7 @@
 #include "download/CardDownload.h"
 #include "download/CardImage.h"
 #include "download/LinkSectorSource.h"
+#include "tests/plugins/tidewire/SimulatedDevice.h"
 #include "tests/plugins/tidewire/MessageRecorder.h"
 #include "tests/plugins/tidewire/TidewireTestLanguage.h"
 #include "tests/plugins/tidewire/download/ExpectedCardFile.h"
@@ -74,13 +75,6 @@ std::vector<uint8_t> FileContent(const std::filesystem::path& path)
     return bytes;
 }
 
-IRelaymint* CardLinkBroker()
-{
-    static IRelaymint* broker = nullptr;  // lives as long as the process
-    CreateInstanceObject(&broker);
-    return broker;
-}
-
 class FamilyBLinkTest : public testing::Test
 {
 public:
@@ -93,12 +87,7 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(sim.isRunning());
-        services.broker = CardLinkBroker();
-        services.broker->GetDBObject(&services.db);
-        ASSERT_NE(services.db, nullptr);
-        ASSERT_TRUE(services.db->SetComIndex(QString::fromStdString(sim.path())));
-        ASSERT_TRUE(services.db->SetBaud(9600));
-        ASSERT_TRUE(services.db->SetTimeout(1));
+        ASSERT_TRUE(UseSimulatedDevice(services, sim.path(), 1));
         ASSERT_TRUE(commands.Connect());
         ASSERT_TRUE(commands.OpenPort());
         tidewire::DeviceRecord record{};

@@ -7,6 +7,7 @@
 #include "DeviceCommands.h"
 #include "PluginUi.h"
 #include "StepDialog.h"
+#include "tests/plugins/tidewire/SimulatedDevice.h"
 #include "tests/support/FakeLinkClock.h"
 #include "tests/support/ScratchHome.h"
 #include "tests/support/devicesim/DeviceSim.h"
@@ -23,13 +24,6 @@ namespace {
 using devicesim::Fault;
 using namespace std::chrono_literals;
 using namespace tidewire::patient;
-
-IRelaymint* PatientTestBroker()
-{
-    static IRelaymint* broker = nullptr;  // lives as long as the process
-    CreateInstanceObject(&broker);
-    return broker;
-}
 
 devicesim::DeviceState deviceWithPatient(const char* name)
 {
@@ -52,13 +46,7 @@ protected:
     {
         sim = std::make_unique<devicesim::DeviceSim>(std::move(state));
         ASSERT_TRUE(sim->isRunning());
-        services.broker = PatientTestBroker();
-        services.broker->GetDBObject(&services.db);
-        services.broker->GetSystemObject(&services.system);
-        ASSERT_NE(services.db, nullptr);
-        ASSERT_TRUE(services.db->SetComIndex(QString::fromStdString(sim->path())));
-        ASSERT_TRUE(services.db->SetBaud(9600));
-        ASSERT_TRUE(services.db->SetTimeout(3));
+        ASSERT_TRUE(UseSimulatedDevice(services, sim->path(), 3));
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "DBClass.h"
 #include "IRelaymint.h"
 #include "Serial.h"
+#include "tests/plugins/tidewire/SimulatedDevice.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -17,13 +18,6 @@
 namespace workflowtests {
 
 namespace {
-
-IRelaymint* WorkflowBroker()
-{
-    static IRelaymint* broker = nullptr;  // lives as long as the process
-    CreateInstanceObject(&broker);
-    return broker;
-}
 
 void Click(QDialog& dialog, int id)
 {
@@ -65,13 +59,7 @@ void WorkflowTest::Start(devicesim::DeviceState state)
     sim = std::make_unique<devicesim::DeviceSim>(std::move(state));
     ASSERT_TRUE(sim->isRunning());
     ui.SetMainFrame(&frame);
-    services.broker = WorkflowBroker();
-    services.broker->GetDBObject(&services.db);
-    services.broker->GetSystemObject(&services.system);
-    ASSERT_NE(services.db, nullptr);
-    ASSERT_TRUE(services.db->SetComIndex(QString::fromStdString(sim->path())));
-    ASSERT_TRUE(services.db->SetBaud(9600));
-    ASSERT_TRUE(services.db->SetTimeout(1));
+    ASSERT_TRUE(UseSimulatedDevice(services, sim->path(), 1));
     ASSERT_TRUE(QDir().mkpath(DataFolder()));
 }
 
