@@ -2,7 +2,8 @@
 // A real SMTP server for the mail tests: tests/support/smtp_server.py run by the system's Python with its
 // aiosmtpd package, on 127.0.0.1 with a free port. Its certificates come from a throwaway CA made with the
 // openssl tool in the test's folder; a second CA signs nothing and stands for "some other CA". The server
-// writes one JSON object per event (EHLO, STARTTLS, AUTH, AUTH_RESULT, MAIL, RCPT, DATA) to its log.
+// writes one JSON object per event (EHLO, STARTTLS, AUTH, AUTH_RESULT, MAIL, RCPT, DATA, DATA_STALLED) to its log.
+// Mode StallAfterData is a StartTls server that answers DATA with 354 and then stops reading.
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -18,7 +19,7 @@ namespace testsupport {
 class SmtpTestServer
 {
 public:
-    enum class Mode { StartTls, Plain };
+    enum class Mode { StartTls, Plain, StallAfterData };
 
     SmtpTestServer(const QString& script, const QString& folder, Mode mode, const QString& user,
                    const QString& password)
@@ -26,8 +27,7 @@ public:
     {
         MakeCertificates();
         m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-        m_process.setArguments({script, mode == Mode::StartTls ? QStringLiteral("starttls") : QStringLiteral("plain"),
-                                m_log, file("server.pem"), file("server.key"), user, password});
+        m_process.setArguments({script, ModeName(mode), m_log, file("server.pem"), file("server.key"), user, password});
         m_process.setStandardErrorFile(QDir(folder).filePath(QStringLiteral("smtp-server.err")));
         m_process.start();
         if (m_process.waitForStarted(30000) && m_process.waitForReadyRead(30000))
@@ -65,6 +65,19 @@ public:
     void clearEvents() const { QFile::remove(m_log); }
 
 private:
+    static QString ModeName(Mode mode)
+    {
+        switch (mode) {
+        case Mode::StartTls:
+            return QStringLiteral("starttls");
+        case Mode::Plain:
+            return QStringLiteral("plain");
+        case Mode::StallAfterData:
+            return QStringLiteral("stall");
+        }
+        return {};
+    }
+
     QString file(const char* name) const { return QDir(m_folder).filePath(QString::fromLatin1(name)); }
 
     bool openssl(const QStringList& arguments) const

@@ -5,6 +5,7 @@ Usage: smtp_server.py MODE LOG_FILE CERT KEY USER PASSWORD
 MODE starttls: offers STARTTLS and accepts AUTH LOGIN only after it.
 MODE plain:    offers no STARTTLS but advertises AUTH in clear, so a client that would send its password in
                clear can be caught.
+MODE stall:    as starttls, but after answering DATA with 354 it stops reading and never answers again.
 The chosen port is printed on the first line of stdout; the server runs until its standard input closes.
 """
 import asyncio
@@ -12,6 +13,7 @@ import base64
 import email
 import email.policy
 import json
+import os
 import socket
 import ssl
 import sys
@@ -39,6 +41,14 @@ class LoggingSMTP(SMTP):
     async def smtp_AUTH(self, arg):
         log("AUTH", mechanism=(arg or "").split(" ")[0].upper())
         return await super().smtp_AUTH(arg)
+
+    async def smtp_DATA(self, arg):
+        if mode != "stall":
+            return await super().smtp_DATA(arg)
+        log("DATA_STALLED")
+        await self.push("354 End data with <CR><LF>.<CR><LF>")
+        self.transport.pause_reading()
+        await asyncio.get_running_loop().create_future()  # until the server stops
 
 
 def authenticate(server, session, envelope, mechanism, auth_data):
@@ -86,7 +96,7 @@ def free_port():
 
 
 kwargs = dict(authenticator=authenticate, auth_exclude_mechanism=["PLAIN"])
-if mode == "starttls":
+if mode in ("starttls", "stall"):
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(cert, key)
     kwargs.update(tls_context=context, require_starttls=True, auth_require_tls=True)
@@ -98,4 +108,6 @@ controller = TestController(Handler(), hostname="127.0.0.1", port=port, **kwargs
 controller.start()
 print(port, flush=True)
 sys.stdin.read()
+if mode == "stall":
+    os._exit(0)  # the stalled session never ends by itself, and would hold up an orderly stop
 controller.stop()

@@ -126,7 +126,11 @@ MailOutcome SmtpConnection::send(const MailMessage& message)
     if (!m_bindAddress.empty())
         curl_easy_setopt(curl, CURLOPT_INTERFACE, m_bindAddress.c_str());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_timeoutMs));
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>((m_timeoutMs + 999) / 1000));
+    const long timeoutSeconds = static_cast<long>((m_timeoutMs + 999) / 1000);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeoutSeconds);
+    // A stalled upload (a server that stops reading) ends after the same time; one that moves is never cut.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_USE_SSL, m_security.allowPlainText ? CURLUSESSL_TRY : CURLUSESSL_ALL);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -180,6 +180,24 @@ TEST_F(SmtpSendTest, AttachmentSizeLimitsAreCheckedBeforeConnecting)
     EXPECT_TRUE(server->events().empty());
 }
 
+// A server that answers DATA with 354 and then stops reading: the upload fills the socket buffers and stalls.
+// The send ends after the time-out with the kit's time-out number instead of waiting for ever.
+TEST_F(SmtpSendTest, ServerThatStopsReadingAfterDataEndsInATimeOut)
+{
+    const auto server = StartServer(SmtpTestServer::Mode::StallAfterData);
+    QFile big(files.filePath(QStringLiteral("big.bin")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(16 * 1024 * 1024));  // far more than the loopback buffers hold
+    big.close();
+
+    SmtpConnection connection(TrustTestCa());
+    connection.setTimeout(2000);
+    ASSERT_TRUE(connection.connect(QStringLiteral("127.0.0.1"), server->port(), kUser, kPassword).ok());
+    EXPECT_EQ(connection.send(Message({big.fileName()})).number, kTransportBase + CURLE_OPERATION_TIMEDOUT);
+    EXPECT_FALSE(connection.isConnected());
+    EXPECT_EQ(server->events(QStringLiteral("DATA_STALLED")).size(), 1u);
+}
+
 TEST_F(SmtpSendTest, ClosedPortFailsAsTransportError)
 {
     int port = 0;
