@@ -1,5 +1,6 @@
 #include "platform/dialogs/BalloonTip.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -18,12 +19,35 @@ BalloonTipRecorder& BalloonTipRecorderSlot()
     return recorder;
 }
 
+// Moves `balloon` (screen coordinates) to the right past every visible, enabled button of the owner's window
+// that it would cover, so that the balloon never hides the button the user is about to press.
+QRect ClearOfButtons(QWidget* owner, QRect balloon)
+{
+    if (!owner)
+        return balloon;
+    const QList<QAbstractButton*> buttons = owner->window()->findChildren<QAbstractButton*>();
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QAbstractButton* button : buttons) {
+            if (!button->isVisible() || !button->isEnabled())
+                continue;
+            const QRect area(button->mapToGlobal(QPoint(0, 0)), button->size());
+            if (area.intersects(balloon)) {
+                balloon.moveLeft(area.right() + 1);
+                moved = true;
+            }
+        }
+    }
+    return balloon;
+}
+
 // The balloon window: hides itself when clicked.
 class BalloonWindow : public QFrame
 {
 public:
     explicit BalloonWindow(QWidget* owner) : QFrame(owner, Qt::ToolTip | Qt::FramelessWindowHint)
     {
+        setObjectName(QStringLiteral("BalloonTip"));
         setFrameShape(QFrame::Box);
         setAttribute(Qt::WA_DeleteOnClose);
         auto* layout = new QHBoxLayout(this);
@@ -42,7 +66,9 @@ public:
         m_icon->setPixmap(style()->standardIcon(pixmap).pixmap(16, 16));
         m_text->setText(request.text);
         adjustSize();
-        move(request.screenPoint.x(), request.screenPoint.y() - height() / 2);
+        move(ClearOfButtons(request.owner, QRect(request.screenPoint.x(), request.screenPoint.y() - height() / 2,
+                                                 width(), height()))
+                 .topLeft());
     }
 
 protected:

@@ -1,6 +1,7 @@
 #pragma once
 // A small balloon next to a control: an icon and a text in a frameless window at a screen point. One balloon
-// shows at a time; it hides on a click, on HideBalloonTip, or when the next one shows. Tests record instead.
+// shows at a time; it hides on a click, on HideBalloonTip, or when the next one shows. A balloon that would
+// cover a button of the owner's window moves right past it. Tests record instead.
 #include <QPoint>
 #include <QString>
 
@@ -17,7 +18,7 @@ struct BalloonTipRequest
     QWidget* owner = nullptr;
     QString text;
     BalloonIcon icon = BalloonIcon::Information;
-    QPoint screenPoint;  // the balloon's left edge at the middle of its height
+    QPoint screenPoint;  // the balloon's left edge at the middle of its height (moved right past covered buttons)
 };
 
 using BalloonTipRecorder = std::function<void(const BalloonTipRequest&)>;

@@ -201,6 +201,7 @@ bool CEmail2Dlg::ControlsToFields()
 
 void CEmail2Dlg::OnEditSave()
 {
+    platform::HideBalloonTip();
     if (m_savedMode) {
         SetSavedMode(false);
         return;

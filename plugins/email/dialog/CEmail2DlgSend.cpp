@@ -36,6 +36,7 @@ QStringList CEmail2Dlg::attachmentPaths() const
 
 void CEmail2Dlg::OnSend()
 {
+    platform::HideBalloonTip();  // nothing stays in front of the dialog while it sends or reports
     if (!ControlsToFields())
         return;
     if (!CheckAccount() || !CheckPassword() || !CheckServer() || !CheckPort() || !CheckRecipient())

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,34 @@ TEST(BalloonTip, ShowsOneBalloonAtThePointUntilClickedOrReplaced)
     QApplication::sendEvent(ShownBalloon(), &press);
     QApplication::processEvents();
     EXPECT_FALSE(platform::IsBalloonTipShowing());
+}
+
+// A balloon that would cover a button of its owner's window moves right past it; hidden or disabled buttons
+// are not in the way.
+TEST(BalloonTip, MovesRightPastTheOwnersButtonsItWouldCover)
+{
+    QWidget owner;
+    owner.setGeometry(100, 100, 400, 200);
+    auto* save = new QPushButton(QStringLiteral("Save"), &owner);
+    save->setGeometry(60, 40, 80, 30);
+    auto* disabled = new QPushButton(QStringLiteral("Off"), &owner);
+    disabled->setGeometry(200, 90, 80, 30);
+    disabled->setEnabled(false);
+    owner.show();
+    const QRect saveArea(save->mapToGlobal(QPoint(0, 0)), save->size());
+
+    platform::ShowBalloonTip({&owner, QStringLiteral("Usually 587 or 25."), platform::BalloonIcon::Information,
+                              owner.mapToGlobal(QPoint(50, 55))});
+    QWidget* balloon = ShownBalloon();
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_FALSE(balloon->geometry().intersects(saveArea));
+    EXPECT_EQ(balloon->x(), saveArea.right() + 1);
+    EXPECT_EQ(balloon->y() + balloon->height() / 2, owner.mapToGlobal(QPoint(50, 55)).y());
+
+    platform::ShowBalloonTip({&owner, QStringLiteral("Below"), platform::BalloonIcon::Information,
+                              owner.mapToGlobal(QPoint(190, 105))});
+    EXPECT_EQ(ShownBalloon()->x(), owner.mapToGlobal(QPoint(190, 105)).x());  // the disabled button is no obstacle
+    platform::HideBalloonTip();
 }
 
 TEST(BalloonTip, ARecorderTakesTheBalloonInstead)

@@ -137,6 +137,54 @@ TEST_F(SendDialogTest, LeavingAFieldChecksItUnlessTheFocusGoesToCancel)
     dialog->hide();
 }
 
+// The real balloon: the port tip (shown when the port box gets the focus) must leave the Save button beside it
+// free, and every action of the dialog closes a tip that is up, before it runs.
+TEST_F(SendDialogTest, PortTipCoversNoButtonAndClosesWhenTheDialogActs)
+{
+    const platform::ScopedBalloonTipRecorder realBalloons(nullptr);
+    auto dialog = OpenDialog();
+    Control<QLineEdit>(*dialog, "23018")->setText(QStringLiteral("me@example.org"));
+    Control<QLineEdit>(*dialog, "23019")->setText(QStringLiteral("pw"));
+    Control<QComboBox>(*dialog, "23023")->setEditText(QStringLiteral("127.0.0.1"));
+    Control<QLineEdit>(*dialog, "23021")->setText(QStringLiteral("1"));  // nothing listens there
+    Control<QComboBox>(*dialog, "23029")->setEditText(QStringLiteral("to@example.net"));
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    const auto showPortTip = [&] {
+        Control<QWidget>(*dialog, "23025")->setFocus();
+        Control<QWidget>(*dialog, "23021")->setFocus();
+        QApplication::processEvents();
+    };
+
+    showPortTip();
+    ASSERT_TRUE(platform::IsBalloonTipShowing());
+    QWidget* balloon = nullptr;
+    for (QWidget* candidate : dialog->findChildren<QWidget*>(QStringLiteral("BalloonTip")))
+        if (candidate->isVisible())
+            balloon = candidate;
+    ASSERT_NE(balloon, nullptr);
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+        EXPECT_FALSE(balloon->geometry().intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+            << button->objectName().toStdString();
+
+    Control<QPushButton>(*dialog, "23022")->click();  // Save
+    EXPECT_FALSE(platform::IsBalloonTipShowing());
+    EXPECT_TRUE(dialog->isSavedMode());
+
+    Control<QPushButton>(*dialog, "23022")->click();  // Edit again
+    showPortTip();
+    ASSERT_TRUE(platform::IsBalloonTipShowing());
+    bool tipDuringSend = true;
+    const platform::ScopedMessageBoxAnswerer failure([&](const platform::MessageBoxRequest&) {
+        tipDuringSend = platform::IsBalloonTipShowing();
+        return platform::IDOK;
+    });
+    Control<QPushButton>(*dialog, "23038")->click();  // Send: three refused connections, then the message
+    EXPECT_FALSE(tipDuringSend);
+    EXPECT_FALSE(platform::IsBalloonTipShowing());
+    dialog->hide();
+}
+
 TEST_F(SendDialogTest, EditAndSaveTogglesAndStoresEvenWithoutLanguageTexts)
 {
     auto dialog = OpenDialog(LanguageMap{});
