@@ -70,18 +70,19 @@ QByteArray EncodeMailbox(const QString& name, const QString& address)
     return EncodeDisplayName(name) + " <" + address.toLatin1() + '>';
 }
 
-QByteArray ContentTypeNameParameter(const QString& fileName)
+bool HasControlCharacter(const QString& text)
 {
-    if (IsPlainAscii(fileName))
-        return "name=" + QuotedString(fileName);
-    return "name=\"" + EncodedWords(fileName).replace("\r\n ", " ") + '"';
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
 }
 
-QByteArray DispositionFileNameParameter(const QString& fileName)
+QByteArray FileNameParameter(const char* attribute, const QString& fileName)
 {
     if (IsPlainAscii(fileName))
-        return "filename=" + QuotedString(fileName);
-    return "filename*=utf-8''" + fileName.toUtf8().toPercentEncoding();
+        return QByteArray(attribute) + '=' + QuotedString(fileName);
+    return QByteArray(attribute) + "*=utf-8''" + fileName.toUtf8().toPercentEncoding();
 }
 
 }  // namespace mailkit

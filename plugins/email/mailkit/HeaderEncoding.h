@@ -17,9 +17,12 @@ QByteArray EncodeDisplayName(const QString& name);
 // "name <address>", or the address alone when the name is empty.
 QByteArray EncodeMailbox(const QString& name, const QString& address);
 
-// The parameters naming an attachment, e.g. `name="a.txt"` for Content-Type and `filename="a.txt"` for
-// Content-Disposition; non-ASCII names use RFC 2231 (filename*=utf-8''...) plus an encoded-word fallback.
-QByteArray ContentTypeNameParameter(const QString& fileName);
-QByteArray DispositionFileNameParameter(const QString& fileName);
+// True when the text holds a control character (line breaks, tab, NUL, DEL, C1 controls).
+bool HasControlCharacter(const QString& text);
+
+// A parameter naming an attachment: `name="a.txt"` for Content-Type, `filename="a.txt"` for
+// Content-Disposition; a non-ASCII name as an RFC 2231 parameter (`filename*=utf-8''Zo%C3%AB.dat`).
+// Callers refuse names with control characters first.
+QByteArray FileNameParameter(const char* attribute, const QString& fileName);
 
 }  // namespace mailkit

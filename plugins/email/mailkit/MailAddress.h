@@ -19,8 +19,8 @@ MailAddress ParseAddress(const QString& text);
 // Splits at "," and ";" outside double quotes, trims each entry and drops empty ones.
 std::vector<MailAddress> ParseAddressList(const QString& text);
 
-// True when the address can go on an SMTP command line: not empty, printable ASCII without
-// spaces, '<' or '>'.
+// True when the address can go on an SMTP command line as a mailbox: a local part, "@" and a domain, all
+// printable ASCII without spaces, '<' or '>'.
 bool IsSafeEnvelopeAddress(const QString& address);
 
 }  // namespace mailkit

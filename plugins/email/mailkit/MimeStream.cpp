@@ -54,6 +54,9 @@ MailOutcome CheckHeaderTexts(const MailMessage& message)
         if (!IsSafeEnvelopeAddress(to.address))
             return {kInvalidAddress};
     }
+    for (const QString& path : message.attachments())
+        if (HasControlCharacter(QFileInfo(path).fileName()))
+            return {kInvalidHeader};
     for (const RawPart& part : message.rawParts())
         if (part.contentType.contains('\r') || part.contentType.contains('\n')
             || part.transferEncoding.contains('\r') || part.transferEncoding.contains('\n'))
@@ -101,9 +104,9 @@ MailOutcome MimeStream::Compose(const MailMessage& message, MimeStream* stream)
         text += delimiter + TextPartHeaders(message.charset()) + "\r\n" + body;
     for (const QString& path : message.attachments()) {
         const QString name = QFileInfo(path).fileName();
-        text += delimiter + "Content-Type: application/octet-stream; " + ContentTypeNameParameter(name)
+        text += delimiter + "Content-Type: application/octet-stream; " + FileNameParameter("name", name)
             + "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; "
-            + DispositionFileNameParameter(name) + "\r\n\r\n";
+            + FileNameParameter("filename", name) + "\r\n\r\n";
         pieces.push_back({text, {}});
         pieces.push_back({{}, path});
         text.clear();

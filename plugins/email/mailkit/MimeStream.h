@@ -18,8 +18,8 @@ namespace mailkit {
 class MimeStream
 {
 public:
-    // Lays the message out; fails with kInvalidHeader when a header text holds a line break and with
-    // kInvalidAddress when the sender or a recipient cannot be written.
+    // Lays the message out; fails with kInvalidHeader when a header text holds a line break (or an attachment's
+    // file name a control character) and with kInvalidAddress when the sender or a recipient cannot be written.
     static MailOutcome Compose(const MailMessage& message, MimeStream* stream);
 
     // Copies the next bytes into `buffer`; 0 at the end. A file that cannot be read any more ends the

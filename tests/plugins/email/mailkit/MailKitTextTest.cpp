@@ -29,7 +29,8 @@ TEST(MailAddressList, SplitsOutsideQuotesTrimsAndDropsEmptyEntries)
 TEST(MailAddressList, EnvelopeAddressesRefuseWhatCouldBreakTheCommandLine)
 {
     EXPECT_TRUE(IsSafeEnvelopeAddress(QStringLiteral("a.b@c.de")));
-    for (const char* bad : {"", "a b@c.de", "a@c.de>\r\nRCPT TO:<x@y.z", "a<b@c.de", "a@c.de\n"})
+    for (const char* bad : {"", "a b@c.de", "a@c.de>\r\nRCPT TO:<x@y.z", "a<b@c.de", "a@c.de\n", "nobody",
+                            "@c.de", "a@", "@"})
         EXPECT_FALSE(IsSafeEnvelopeAddress(QString::fromLatin1(bad))) << bad;
 }
 
@@ -75,6 +76,14 @@ TEST(MailMimeStream, RefusesLineBreaksInEveryHeaderField)
         {"recipient name", [](MailMessage& m) { m.addRecipients(QStringLiteral("\"E\nF\" <e@f.gh>")); },
          kInvalidHeader},
         {"recipient address", [](MailMessage& m) { m.addRecipients(QStringLiteral("e f@g.hi")); }, kInvalidAddress},
+        {"recipient without @", [](MailMessage& m) { m.addRecipients(QStringLiteral("doctor")); }, kInvalidAddress},
+        {"sender without @", [](MailMessage& m) { m.setSenderText(QStringLiteral("sender")); }, kInvalidAddress},
+        {"attachment name with a line break",
+         [](MailMessage& m) { m.addAttachments({QStringLiteral("/tmp/night\r\nX-Evil: 1.bin")}); }, kInvalidHeader},
+        {"attachment name with a tab", [](MailMessage& m) { m.addAttachments({QStringLiteral("/tmp/a\tb.bin")}); },
+         kInvalidHeader},
+        {"attachment name with a C1 control",
+         [](MailMessage& m) { m.addAttachments({QString::fromUtf8("/tmp/a\u0085b.bin")}); }, kInvalidHeader},
     };
     for (const Case& c : cases) {
         MailMessage message = SampleMessage();
@@ -109,6 +118,24 @@ TEST(MailMimeStream, StreamsAttachmentsAsBase64LinesWithCrlf)
     EXPECT_FALSE(text.contains("\n\n"));
     for (const QByteArray& line : text.split('\n'))
         EXPECT_LE(line.size(), 998);
+}
+
+// Non-ASCII file names travel as RFC 2231 parameters, never as encoded words inside a quoted string.
+TEST(MailMimeStream, NonAsciiFileNamesAreRfc2231Parameters)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QString::fromUtf8("Zoë 睡眠.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    MailMessage message = SampleMessage();
+    message.addAttachments({file.fileName()});
+    MimeStream stream;
+    ASSERT_TRUE(MimeStream::Compose(message, &stream).ok());
+    const QByteArray text = stream.readAll();
+    EXPECT_TRUE(text.contains("Content-Type: application/octet-stream; name*=utf-8''Zo%C3%AB%20%E7%9D%A1%E7%9C%A0.bin\r\n"));
+    EXPECT_TRUE(text.contains("Content-Disposition: attachment; filename*=utf-8''Zo%C3%AB%20%E7%9D%A1%E7%9C%A0.bin\r\n"));
+    EXPECT_FALSE(text.contains("\"=?"));
 }
 
 TEST(MailMimeStream, AnEmptyBodyLeavesOnlyTheOtherParts)
