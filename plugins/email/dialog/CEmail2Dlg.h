@@ -69,6 +69,8 @@ private:
     void OnFocusChanged(QWidget* old, QWidget* now);
     bool SendAttempt();
     void AfterSuccessfulSend(const QString& host);
+    // The text for a failed send: the text for the number, then the reason on a line of its own when there is one.
+    QString SendErrorText(int kitNumber) const;
     void InsertAttachmentSorted(const QString& path);
     QString Text(const char* key) const;
 

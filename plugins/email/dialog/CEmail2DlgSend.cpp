@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDebug>
 #include <QListWidget>
 
 namespace email {
@@ -62,13 +63,22 @@ void CEmail2Dlg::OnSend()
             AfterSuccessfulSend(host);
             return;
         }
+        qWarning().noquote() << "E-mail: send attempt" << attempt << "failed with mail kit error" << outcome.number;
         if (attempt == kSendAttempts) {
             platform::MessageBoxRequest request;
             request.owner = this;
-            request.text = Text(SendErrorKey(outcome.number));
+            request.text = SendErrorText(outcome.number);
             platform::ShowMessageBox(request);
         }
     }
+}
+
+QString CEmail2Dlg::SendErrorText(int kitNumber) const
+{
+    QString text = Text(SendErrorKey(kitNumber));
+    if (const char* reason = SendFailureReasonKey(kitNumber))
+        text += QLatin1Char('\n') + Text(reason);
+    return text;
 }
 
 void CEmail2Dlg::AfterSuccessfulSend(const QString& host)

@@ -35,4 +35,28 @@ const char* SendErrorKey(int kitNumber)
     return "EmailSendFailureTip";
 }
 
+const char* SendFailureReasonKey(int kitNumber)
+{
+    using mailkit::MailFailure;
+    switch (mailkit::FailureOf(kitNumber)) {
+    case MailFailure::Certificate:
+        return "EmailReasonCertificate";
+    case MailFailure::NoEncryption:
+        return "EmailReasonNoEncryption";
+    case MailFailure::NoConnection:
+        return "EmailReasonConnect";
+    case MailFailure::TimeOut:
+        return "EmailReasonTimeout";
+    case MailFailure::Attachment:
+        return "EmailReasonAttachment";
+    case MailFailure::Address:
+        return "EmailReasonAddress";
+    case MailFailure::ControlCharacters:
+        return "EmailReasonControlText";
+    case MailFailure::Other:
+        break;
+    }
+    return nullptr;
+}
+
 }  // namespace email

@@ -22,4 +22,8 @@ void ComposeMessage(const MessageFields& fields, mailkit::MailMessage* message);
 // The language key for a kit error number.
 const char* SendErrorKey(int kitNumber);
 
+// The language key of the reason shown after that text (certificate, no encryption, no connection, time-out,
+// attachment, address, control characters), or nullptr when the number has no reason of its own.
+const char* SendFailureReasonKey(int kitNumber);
+
 }  // namespace email

@@ -19,6 +19,19 @@ inline constexpr int kTransportBase = 1000;       // + CURLcode (connection, TLS
 // The kit's number for a libcurl result.
 int FromCurlCode(int curlCode);
 
+// What a failure number means to the user.
+enum class MailFailure {
+    Certificate,        // the server's certificate is not trusted or names another host
+    NoEncryption,       // the server offers no STARTTLS
+    NoConnection,       // no server at that name and port (or the name or port cannot be used)
+    TimeOut,            // the server stopped answering or reading
+    Attachment,         // an attachment file is missing or cannot be read
+    Address,            // the sender or a recipient is not an address
+    ControlCharacters,  // a header text or a file name holds a line break or another control character
+    Other,
+};
+MailFailure FailureOf(int number);
+
 struct MailOutcome
 {
     int number = kMailOk;

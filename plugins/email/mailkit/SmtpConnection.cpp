@@ -45,15 +45,6 @@ std::string Bracketed(const QString& address)
 
 }  // namespace
 
-int FromCurlCode(int curlCode)
-{
-    if (curlCode == CURLE_OK)
-        return kMailOk;
-    if (curlCode == CURLE_LOGIN_DENIED)
-        return kLoginRefused;
-    return kTransportBase + curlCode;
-}
-
 bool IsValidSmtpHost(const QString& host)
 {
     if (host.size() > 2 && host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))

@@ -30,7 +30,9 @@ inline LanguageMap KeyNamedTexts()
           "EmailEdit", "EmailSave", "EmailRemoveALL", "EmailDelete", "EmailOutBoxNullTip", "EmailErrorFormatTip",
           "EmailPassWordNullTip", "EmailSeverErrorTip", "EmailPortNullTip", "EmailInboxNullTip", "EmailPortTip",
           "EmailSendSuccess", "EmailSendFailureTip", "EmailLoadFailTip", "EmailAttachmentBigTip",
-          "EmailNullAttachmentTip", "EmailDeleteFailureTip"})
+          "EmailNullAttachmentTip", "EmailDeleteFailureTip", "EmailReasonAddress", "EmailReasonAttachment",
+          "EmailReasonCertificate", "EmailReasonConnect", "EmailReasonControlText", "EmailReasonNoEncryption",
+          "EmailReasonPasswordUnreadable", "EmailReasonStoreDamaged", "EmailReasonTimeout"})
         table[key] = QStringLiteral("T:") + QString::fromLatin1(key);
     return table;
 }

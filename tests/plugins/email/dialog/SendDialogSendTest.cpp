@@ -1,5 +1,6 @@
 // Sending from the dialog through a real SMTP server, with the lists' bookkeeping afterwards.
 #include "SendDialogFixture.h"
+#include "plugins/email/dialog/MessageComposer.h"
 #include "platform/profile/ProfileFile.h"
 #include "tests/support/SmtpTestServer.h"
 
@@ -29,13 +30,13 @@ protected:
         platform::WriteProfileString(profile, QStringLiteral("Email"), QStringLiteral("ExtraCaFile"), server.caFile());
     }
 
-    void StoreSender(const QString& password, QStringList recents)
+    void StoreSender(const QString& password, QStringList recents, int port = 0)
     {
         emailstore::MailSettings settings;
         settings.account = kAccount;
         settings.password = password;
         settings.serverText = QStringLiteral("127.0.0.1");
-        settings.port = server.port();
+        settings.port = port ? port : server.port();
         settings.servers = {{QStringLiteral("smtp.example.org"), 587}, {QStringLiteral("127.0.0.1"), 1}};
         settings.recents = std::move(recents);
         ASSERT_TRUE(Store().save(settings));
@@ -136,6 +137,84 @@ TEST_F(SendDialogSendTest, AnEmptyAttachmentIsRefusedWithItsOwnText)
     Control<QPushButton>(*dialog, "23038")->click();
     EXPECT_EQ(shownMessages, QStringList{QStringLiteral("T:EmailNullAttachmentTip")});
     EXPECT_TRUE(server.events(QStringLiteral("DATA")).empty());
+}
+
+// Every failure keeps the general text and says why on a line of its own; each attempt's number is logged.
+TEST_F(SendDialogSendTest, AFailedSendSaysWhyAndLogsTheNumber)
+{
+    QTemporaryDir plainFolder;
+    SmtpTestServer plainServer(QStringLiteral(QUILLON_SMTP_SERVER_SCRIPT), plainFolder.path(),
+                               SmtpTestServer::Mode::Plain, kAccount, kPassword);
+    ASSERT_GT(plainServer.port(), 0);
+    const QString profile = QDir(system->GetUserDataFolder()).filePath(QStringLiteral("Config/Email.INI"));
+    struct Case
+    {
+        const char* what;
+        int port;              // 0: the STARTTLS server
+        QString caFile;        // trusted in addition to the system's
+        QString attachment;    // empty: none
+        bool removeAttachment;
+        const char* reason;
+        const char* loggedNumber;
+    };
+    const QString goodFile = WriteFile(QStringLiteral("report.bin"), "data");
+    const QString tabFile = WriteFile(QStringLiteral("night\tone.bin"), "data");
+    const Case cases[] = {
+        {"certificate of another CA", 0, server.otherCaFile(), {}, false, "T:EmailReasonCertificate", "1060"},
+        {"server without STARTTLS", plainServer.port(), server.caFile(), {}, false, "T:EmailReasonNoEncryption",
+         "1064"},
+        {"nothing listens", 1, server.caFile(), {}, false, "T:EmailReasonConnect", "1007"},
+        {"attachment removed before sending", 0, server.caFile(), goodFile, true, "T:EmailReasonAttachment", "605"},
+        {"tab in a file name", 0, server.caFile(), tabFile, false, "T:EmailReasonControlText", "604"},
+    };
+    static QStringList logged;
+    for (const Case& c : cases) {
+        platform::WriteProfileString(profile, QStringLiteral("Email"), QStringLiteral("ExtraCaFile"), c.caFile);
+        StoreSender(kPassword, {}, c.port);
+        auto dialog = OpenDialog();
+        Control<QComboBox>(*dialog, "23029")->setEditText(QStringLiteral("someone@example.org"));
+        if (!c.attachment.isEmpty()) {
+            pickedFiles = {c.attachment};
+            Control<QPushButton>(*dialog, "23028")->click();
+        }
+        if (c.removeAttachment)
+            ASSERT_TRUE(QFile::remove(c.attachment));
+        shownMessages.clear();
+        logged.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+        Control<QPushButton>(*dialog, "23038")->click();
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(shownMessages, QStringList{QStringLiteral("T:EmailSendFailureTip\n") + QString::fromLatin1(c.reason)})
+            << c.what;
+        EXPECT_EQ(logged.size(), 3) << c.what;
+        for (const QString& line : logged)
+            EXPECT_TRUE(line.endsWith(QLatin1Char(' ') + QString::fromLatin1(c.loggedNumber))) << c.what << ": "
+                                                                                             << line.toStdString();
+    }
+    EXPECT_TRUE(server.events(QStringLiteral("DATA")).empty());
+    EXPECT_TRUE(plainServer.events(QStringLiteral("AUTH")).empty());
+}
+
+TEST(SendFailureReasons, EveryKitNumberWithAMeaningHasItsReason)
+{
+    const std::pair<int, const char*> rows[] = {
+        {mailkit::kTransportBase + 60, "EmailReasonCertificate"},
+        {mailkit::kTransportBase + 64, "EmailReasonNoEncryption"},
+        {mailkit::kTransportBase + 6, "EmailReasonConnect"},
+        {mailkit::kTransportBase + 7, "EmailReasonConnect"},
+        {mailkit::kInvalidHost, "EmailReasonConnect"},
+        {mailkit::kTransportBase + 28, "EmailReasonTimeout"},
+        {mailkit::kAttachmentUnreadable, "EmailReasonAttachment"},
+        {mailkit::kTransportBase + 42, "EmailReasonAttachment"},
+        {mailkit::kInvalidAddress, "EmailReasonAddress"},
+        {mailkit::kInvalidHeader, "EmailReasonControlText"},
+        {mailkit::kLoginRefused, nullptr},
+        {mailkit::kAttachmentEmpty, nullptr},
+        {mailkit::kTransportBase + 56, nullptr},
+    };
+    for (const auto& [number, key] : rows)
+        EXPECT_STREQ(email::SendFailureReasonKey(number), key) << number;
 }
 
 }  // namespace
