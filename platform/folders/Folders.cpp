@@ -62,6 +62,18 @@ QString applicationDataFolder()
     return data.isEmpty() ? home + QLatin1String("/.local/share") : data;
 }
 
+QString privateStateFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const QString configured = state ? absoluteOrEmpty(QString::fromLocal8Bit(state)) : QString();
+    if (!configured.isEmpty())
+        return configured;
+    const QString home = homeFolder();
+    if (home.isEmpty() || home == QLatin1String("/"))
+        return {};
+    return home + QLatin1String("/.local/state");
+}
+
 QString programFolder()
 {
     {

@@ -17,6 +17,9 @@ struct FolderRoots
 QString documentsFolder();
 // Where applications keep per-user data ($XDG_DATA_HOME, else ~/.local/share), else empty.
 QString applicationDataFolder();
+// Where applications keep per-user state that belongs to this machine and does not travel with the user's data
+// ($XDG_STATE_HOME, else ~/.local/state), else empty.
+QString privateStateFolder();
 // The folder of the running executable (not of a library). Works before any Qt application object exists.
 QString programFolder();
 

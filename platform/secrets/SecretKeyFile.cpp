@@ -6,6 +6,7 @@
 #include <openssl/rand.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -61,6 +62,45 @@ bool WriteExactly(int fd, const uint8_t* bytes, size_t count)
     return true;
 }
 
+// Creates the key's folder when it is missing, private to the user.
+bool MakeKeyFolder(const std::string& name)
+{
+    const std::string::size_type slash = name.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return true;
+    const std::string folder = name.substr(0, slash);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    if (!MakeKeyFolder(folder))
+        return false;
+    return ::mkdir(folder.c_str(), S_IRWXU) == 0 || errno == EEXIST;
+}
+
+// Writes `key` to a private temporary file beside `path` and links it to the final name; the key that then
+// carries the final name is returned (another process may have won the race).
+std::optional<SecretKey> InstallSecretKey(const QString& path, SecretKey key)
+{
+    const std::string name = QFile::encodeName(path).toStdString();
+    std::string temporary = name + ".XXXXXX";
+    bool linked = false;
+    int linkError = 0;
+    if (MakeKeyFolder(name)) {
+        KeyFd fd(::mkstemp(temporary.data()));  // mkstemp creates the file 0600
+        if (fd.get() >= 0) {
+            if (WriteExactly(fd.get(), key.data(), key.size()) && ::fsync(fd.get()) == 0) {
+                linked = ::link(temporary.c_str(), name.c_str()) == 0;
+                linkError = linked ? 0 : errno;
+            }
+            ::unlink(temporary.c_str());
+        }
+    }
+    OPENSSL_cleanse(key.data(), key.size());
+    if (!linked && linkError != EEXIST)
+        return std::nullopt;
+    return ReadSecretKey(path);
+}
+
 }  // namespace
 
 std::optional<SecretKey> ReadSecretKey(const QString& path)
@@ -89,26 +129,41 @@ std::optional<SecretKey> ReadOrCreateSecretKey(const QString& path)
     SecretKey key{};
     if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
         return std::nullopt;
+    return InstallSecretKey(path, key);
+}
 
-    const std::string name = QFile::encodeName(path).toStdString();
-    std::string temporary = name + ".XXXXXX";
-    bool linked = false;
-    int linkError = 0;
-    {
-        KeyFd fd(::mkstemp(temporary.data()));  // mkstemp creates the file 0600
-        if (fd.get() >= 0) {
-            if (WriteExactly(fd.get(), key.data(), key.size()) && ::fsync(fd.get()) == 0) {
-                linked = ::link(temporary.c_str(), name.c_str()) == 0;
-                linkError = linked ? 0 : errno;
-            }
-            ::unlink(temporary.c_str());
-        }
+SecretKeyFileState StateOfSecretKeyFile(const QString& path)
+{
+    if (auto key = ReadSecretKey(path)) {
+        OPENSSL_cleanse(key->data(), key->size());
+        return SecretKeyFileState::Usable;
     }
-    OPENSSL_cleanse(key.data(), key.size());
-    if (!linked && linkError != EEXIST)
-        return std::nullopt;
-    // Also when another process won the race: everybody uses the key that carries the final name.
-    return ReadSecretKey(path);
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 && errno == ENOENT)
+        return SecretKeyFileState::Missing;
+    return SecretKeyFileState::Damaged;
+}
+
+bool MoveSecretKeyFile(const QString& from, const QString& to)
+{
+    auto key = ReadSecretKey(from);
+    if (!key)
+        return false;
+    bool moved = false;
+    if (StateOfSecretKeyFile(to) == SecretKeyFileState::Missing) {
+        auto installed = InstallSecretKey(to, *key);
+        moved = installed && *installed == *key && ::unlink(QFile::encodeName(from).constData()) == 0;
+        if (installed)
+            OPENSSL_cleanse(installed->data(), installed->size());
+    }
+    OPENSSL_cleanse(key->data(), key->size());
+    return moved;
+}
+
+bool SetAsideSecretKeyFile(const QString& path)
+{
+    const QByteArray aside = QFile::encodeName(path + QStringLiteral(".damaged"));
+    return ::rename(QFile::encodeName(path).constData(), aside.constData()) == 0;
 }
 
 }  // namespace platform

@@ -14,7 +14,20 @@ using SecretKey = std::array<uint8_t, 32>;
 std::optional<SecretKey> ReadSecretKey(const QString& path);
 
 // Reads the key, or creates it: the random key is written to a private temporary file that is then linked to
-// the final name, so two processes racing to create it end up sharing the winner's key.
+// the final name, so two processes racing to create it end up sharing the winner's key. A missing folder is
+// made, private to the user (0700).
 std::optional<SecretKey> ReadOrCreateSecretKey(const QString& path);
+
+enum class SecretKeyFileState { Missing, Usable, Damaged };
+// Damaged: something is at the path but it is not a key this user can use (wrong size, not a regular file,
+// another owner, unreadable).
+SecretKeyFileState StateOfSecretKeyFile(const QString& path);
+
+// Moves a usable key file to `to` (made as ReadOrCreateSecretKey makes it) when nothing is there yet, then
+// removes `from`. False, leaving `from` as it is, when it is not usable or cannot be moved.
+bool MoveSecretKeyFile(const QString& from, const QString& to);
+
+// Renames a damaged key file aside (to `path` + ".damaged"), so that a new key can take its place.
+bool SetAsideSecretKeyFile(const QString& path);
 
 }  // namespace platform

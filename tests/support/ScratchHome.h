@@ -21,6 +21,7 @@ public:
         set("HOME", root);
         set("XDG_CONFIG_HOME", root + "/.config");
         set("XDG_DATA_HOME", root + "/.local/share");
+        set("XDG_STATE_HOME", root + "/.local/state");
     }
     ~ScratchHome()
     {

@@ -57,6 +57,8 @@ public:
 protected:
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Tells the user once, when the dialog first shows, that the stored settings or password could not be read.
+    void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:
@@ -88,6 +90,7 @@ private:
     QStringList m_recents;
     emailstore::MailStore m_store;
     bool m_savedMode = false;
+    const char* m_storeNotice = nullptr;  // language key of what the load could not read, until shown
     QMetaObject::Connection m_focusWatch;
 
     // Controls.

@@ -6,6 +6,9 @@
 
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QTimer>
+
+#include <utility>
 
 namespace email {
 
@@ -17,7 +20,17 @@ int CEmail2Dlg::EnsureMailStore()
 void CEmail2Dlg::LoadMailSettings()
 {
     emailstore::MailSettings stored;
-    m_store.load(&stored);  // after an error, what was read stays
+    switch (m_store.load(&stored)) {  // after an error, what was read stays
+    case emailstore::MailLoad::Loaded:
+        m_storeNotice = nullptr;
+        break;
+    case emailstore::MailLoad::StoreUnreadable:
+        m_storeNotice = "EmailReasonStoreDamaged";
+        break;
+    case emailstore::MailLoad::PasswordUnreadable:
+        m_storeNotice = "EmailReasonPasswordUnreadable";
+        break;
+    }
     m_servers = stored.servers;
     FillServerBox(*m_serverBox, m_servers);
     m_recents = stored.recents;
@@ -44,6 +57,20 @@ void CEmail2Dlg::SaveMailSettings()
     settings.servers = m_servers;
     settings.recents = m_recents;
     m_store.save(settings);
+}
+
+void CEmail2Dlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Once, after the dialog has appeared: the user then finds the fields that could not be filled.
+    if (const char* notice = std::exchange(m_storeNotice, nullptr))
+        QTimer::singleShot(0, this, [this, notice] {
+            platform::MessageBoxRequest request;
+            request.owner = this;
+            request.text = Text(notice);
+            request.icon = platform::MessageIcon::Warning;
+            platform::ShowMessageBox(request);
+        });
 }
 
 void CEmail2Dlg::OnRecipientSelChange(int index)

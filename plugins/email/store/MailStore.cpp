@@ -1,5 +1,6 @@
 #include "plugins/email/store/MailStore.h"
 
+#include "platform/folders/Folders.h"
 #include "plugins/email/store/SqliteFile.h"
 
 #include <QDir>
@@ -42,13 +43,15 @@ std::optional<int> ParseWholeNumber(const QString& text)
 MailStorePaths MailStorePathsFor(const QString& userDataFolder, const QString& programFolder)
 {
     const QString folder = QDir(userDataFolder).filePath(QStringLiteral("Config"));
+    const QString state = platform::privateStateFolder();
     return {folder, QDir(folder).filePath(QStringLiteral("Mail.info")),
             QDir(programFolder).filePath(QStringLiteral("Config/Mail.info")),
+            state.isEmpty() ? QString() : QDir(state).filePath(QStringLiteral("Quillon/Secret.key")),
             QDir(folder).filePath(QStringLiteral("Secret.key"))};
 }
 
 MailStore::MailStore(MailStorePaths paths, int busyTimeoutMs)
-    : m_paths(std::move(paths)), m_busyTimeoutMs(busyTimeoutMs), m_protection(m_paths.keyFile)
+    : m_paths(std::move(paths)), m_busyTimeoutMs(busyTimeoutMs), m_protection(m_paths.keyFile, m_paths.legacyKeyFile)
 {
 }
 
@@ -75,10 +78,11 @@ bool MailStore::ensure()
     return true;
 }
 
-bool MailStore::load(MailSettings* settings)
+MailLoad MailStore::load(MailSettings* settings)
 {
     if (!ensure())
-        return false;
+        return MailLoad::StoreUnreadable;
+    MailLoad outcome = MailLoad::Loaded;
     try {
         SqliteFile db(m_paths.file, m_busyTimeoutMs);
         {
@@ -96,14 +100,17 @@ bool MailStore::load(MailSettings* settings)
         if (sender.step() && sender.columnCount() >= 5) {
             settings->senderName = sender.text(0);
             settings->account = sender.text(1);
-            settings->password = m_protection.unprotect(sender.text(2));
+            const std::optional<QString> password = m_protection.unprotect(sender.text(2));
+            settings->password = password.value_or(QString());
+            if (!password)
+                outcome = MailLoad::PasswordUnreadable;
             settings->serverText = sender.text(3);
             settings->port = ParseWholeNumber(sender.text(4));
         }
     } catch (const SqliteError&) {
-        return false;
+        return MailLoad::StoreUnreadable;
     }
-    return true;
+    return outcome;
 }
 
 bool MailStore::save(const MailSettings& settings)

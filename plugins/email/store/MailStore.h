@@ -2,7 +2,8 @@
 // The mail settings file Mail.info (SQLite) in the user's Config folder: tables tb_mail_sender,
 // tb_mail_recent and tb_mail_server. Every operation opens the file, works and closes it; every value is
 // bound; a save replaces all three tables in one transaction, so the file holds the whole old or the whole
-// new state. The folder is private to the user (0700) and so is the file (0600).
+// new state. The folder is private to the user (0700) and so is the file (0600). The key that seals the
+// password lives in the user's private state folder, not beside the file.
 #include "plugins/email/store/MailSettings.h"
 #include "plugins/email/store/PasswordProtection.h"
 
@@ -17,7 +18,15 @@ struct MailStorePaths
     QString folder;   // <user data>/Config
     QString file;     // <user data>/Config/Mail.info
     QString seed;     // <program>/Config/Mail.info, copied once when the file is missing
-    QString keyFile;  // <user data>/Config/Secret.key
+    QString keyFile;  // <private state>/Quillon/Secret.key: apart from the settings, so a copy of them cannot unseal
+    QString legacyKeyFile;  // <user data>/Config/Secret.key, where earlier versions kept it; moved on first use
+};
+
+// What a load found.
+enum class MailLoad {
+    Loaded,
+    StoreUnreadable,     // the file or its folder cannot be opened or read as the mail settings
+    PasswordUnreadable,  // a stored password does not unseal (its key is missing, another one, or damaged)
 };
 
 MailStorePaths MailStorePathsFor(const QString& userDataFolder, const QString& programFolder);
@@ -29,8 +38,9 @@ public:
 
     // Makes sure the folder, the file and its three tables exist; false after an error.
     bool ensure();
-    // Fills `settings` from the file; after an error what was read so far stays and the result is false.
-    bool load(MailSettings* settings);
+    // Fills `settings` from the file; after an error what was read so far stays. A password that does not
+    // unseal is left empty.
+    MailLoad load(MailSettings* settings);
     // Replaces the stored state by `settings` (servers and recipients keep their first occurrence only).
     bool save(const MailSettings& settings);
     // Deletes every recent recipient.

@@ -1,29 +1,44 @@
 #include "plugins/email/store/PasswordProtection.h"
 
+#include "platform/secrets/SecretKeyFile.h"
+
 namespace emailstore {
 
-PasswordProtection::PasswordProtection(const QString& keyFile)
-    : m_box(keyFile, QByteArrayLiteral("Quillon mail password v1"))
+PasswordProtection::PasswordProtection(const QString& keyFile, const QString& legacyKeyFile)
+    : m_keyFile(keyFile), m_legacyKeyFile(legacyKeyFile), m_box(keyFile, QByteArrayLiteral("Quillon mail password v1"))
 {
+}
+
+void PasswordProtection::AdoptLegacyKey() const
+{
+    if (!m_legacyKeyFile.isEmpty() && !m_keyFile.isEmpty()
+        && platform::StateOfSecretKeyFile(m_legacyKeyFile) == platform::SecretKeyFileState::Usable)
+        platform::MoveSecretKeyFile(m_legacyKeyFile, m_keyFile);
 }
 
 QString PasswordProtection::protect(const QString& password) const
 {
-    if (password.isEmpty())
+    if (password.isEmpty() || m_keyFile.isEmpty())
         return {};
+    AdoptLegacyKey();
+    if (platform::StateOfSecretKeyFile(m_keyFile) == platform::SecretKeyFileState::Damaged)
+        platform::SetAsideSecretKeyFile(m_keyFile);
     const auto sealed = m_box.seal(password.toUtf8());
     return sealed ? QString::fromLatin1(sealed->toBase64()) : QString();
 }
 
-QString PasswordProtection::unprotect(const QString& stored) const
+std::optional<QString> PasswordProtection::unprotect(const QString& stored) const
 {
     if (stored.isEmpty())
-        return {};
+        return QString();
+    AdoptLegacyKey();
     const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        return {};
+        return std::nullopt;
     const auto plain = m_box.open(*decoded);
-    return plain ? QString::fromUtf8(*plain) : QString();
+    if (!plain)
+        return std::nullopt;
+    return QString::fromUtf8(*plain);
 }
 
 }  // namespace emailstore

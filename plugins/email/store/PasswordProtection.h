@@ -1,23 +1,33 @@
 #pragma once
 // The stored form of the sender's password: sealed with the user's secret key (see platform::SecretBox) for
-// the mail-password purpose only, as Base64 text. An empty password is stored as an empty text.
+// the mail-password purpose only, as Base64 text. An empty password is stored as an empty text. The key lives
+// apart from the mail settings (a copy of them does not take it); a key left beside them by an earlier
+// version is moved there on first use.
 #include "platform/secrets/SecretBox.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace emailstore {
 
 class PasswordProtection
 {
 public:
-    explicit PasswordProtection(const QString& keyFile);
+    PasswordProtection(const QString& keyFile, const QString& legacyKeyFile);
 
-    // Empty when the password is empty or no key can be made (a password is never stored in clear).
+    // Empty when the password is empty or no key can be made (a password is never stored in clear). A damaged
+    // key file is set aside first, so that a new key takes its place: what it sealed was lost with it.
     QString protect(const QString& password) const;
-    // Empty for a value that does not unseal (another key, another form, damaged): the user types it again.
-    QString unprotect(const QString& stored) const;
+    // Nullopt for a value that does not unseal (no key, another key, a damaged key or value): the user types
+    // the password again.
+    std::optional<QString> unprotect(const QString& stored) const;
 
 private:
+    void AdoptLegacyKey() const;
+
+    QString m_keyFile;
+    QString m_legacyKeyFile;
     platform::SecretBox m_box;
 };
 

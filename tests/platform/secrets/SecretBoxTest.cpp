@@ -1,12 +1,16 @@
 // Sealing secrets with the user's key file.
 #include "platform/secrets/SecretBox.h"
+#include "platform/secrets/SecretKeyFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +56,39 @@ TEST(SecretBox, AKeyFileOthersCouldReadIsMadePrivate)
     damaged.close();
     EXPECT_FALSE(SecretBox(key, "mail").open(*sealed));
     EXPECT_FALSE(SecretBox(key, "mail").seal("y"));  // a malformed key is never replaced silently
+}
+
+TEST(SecretKeyFile, IsMadeInAPrivateFolderAndToldApartFromWhatIsNoKey)
+{
+    using platform::SecretKeyFileState;
+    QTemporaryDir folder;
+    const QString key = folder.filePath(QStringLiteral("state/Quillon/Secret.key"));
+    EXPECT_EQ(platform::StateOfSecretKeyFile(key), SecretKeyFileState::Missing);
+    ASSERT_TRUE(platform::ReadOrCreateSecretKey(key));
+    EXPECT_EQ(Mode(folder.filePath(QStringLiteral("state/Quillon"))), 0700);
+    EXPECT_EQ(platform::StateOfSecretKeyFile(key), SecretKeyFileState::Usable);
+
+    const QString shortKey = folder.filePath(QStringLiteral("short.key"));
+    QFile file(shortKey);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("12345");
+    file.close();
+    const QString link = folder.filePath(QStringLiteral("link.key"));
+    ASSERT_EQ(::symlink(QFile::encodeName(key).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_TRUE(QDir().mkdir(folder.filePath(QStringLiteral("folder.key"))));
+    for (const QString& damaged : {shortKey, link, folder.filePath(QStringLiteral("folder.key"))})
+        EXPECT_EQ(platform::StateOfSecretKeyFile(damaged), SecretKeyFileState::Damaged) << damaged.toStdString();
+
+    ASSERT_TRUE(platform::SetAsideSecretKeyFile(shortKey));
+    EXPECT_EQ(platform::StateOfSecretKeyFile(shortKey), SecretKeyFileState::Missing);
+    EXPECT_TRUE(QFile::exists(shortKey + QStringLiteral(".damaged")));
+
+    const QString moved = folder.filePath(QStringLiteral("elsewhere/Secret.key"));
+    EXPECT_FALSE(platform::MoveSecretKeyFile(shortKey + QStringLiteral(".damaged"), moved));  // not a key
+    const auto original = platform::ReadSecretKey(key);
+    ASSERT_TRUE(platform::MoveSecretKeyFile(key, moved));
+    EXPECT_EQ(platform::ReadSecretKey(moved), original);
+    EXPECT_EQ(platform::StateOfSecretKeyFile(key), SecretKeyFileState::Missing);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(SendDialogSendTest, ASendDeliversAndMovesServerAndRecipientToTheTop)
     EXPECT_EQ(BoxEntries(recipients), moved + QStringList{QStringLiteral("T:EmailRemoveALL")});
     EXPECT_EQ(BoxEntries(Control<QComboBox>(*dialog, "23023")), QStringList({"127.0.0.1", "smtp.example.org"}));
     emailstore::MailSettings stored;
-    ASSERT_TRUE(Store().load(&stored));
+    ASSERT_EQ(Store().load(&stored), emailstore::MailLoad::Loaded);
     EXPECT_EQ(stored.recents, moved);
     ASSERT_EQ(stored.servers.size(), 2u);
     EXPECT_EQ(stored.servers[0].host, QStringLiteral("127.0.0.1"));

@@ -61,7 +61,7 @@ TEST_F(SendDialogTest, AStoredSenderOpensInSavedModeAndLoadingKeepsTheRecipients
     EXPECT_EQ(dialog->focusWidget(), Control<QWidget>(*dialog, "23025"));
 
     emailstore::MailSettings after;
-    ASSERT_TRUE(Store().load(&after));
+    ASSERT_EQ(Store().load(&after), emailstore::MailLoad::Loaded);
     EXPECT_EQ(after.recents.size(), 2);  // filling the box is no user choice: nothing was cleared
 }
 
@@ -197,7 +197,7 @@ TEST_F(SendDialogTest, EditAndSaveTogglesAndStoresEvenWithoutLanguageTexts)
     EXPECT_TRUE(dialog->isSavedMode());
     EXPECT_FALSE(Control<QWidget>(*dialog, "23018")->isEnabled());
     emailstore::MailSettings stored;
-    ASSERT_TRUE(Store().load(&stored));
+    ASSERT_EQ(Store().load(&stored), emailstore::MailLoad::Loaded);
     EXPECT_EQ(stored.account, QStringLiteral("me@example.org"));
     EXPECT_EQ(stored.port, 2525);
     button->click();
@@ -227,7 +227,7 @@ TEST_F(SendDialogTest, ServerChoiceShowsItsPortAndClearAllRunsOnlyOnAUserChoice)
     EXPECT_EQ(recipients->count(), 0);
     EXPECT_TRUE(recipients->currentText().isEmpty());
     emailstore::MailSettings stored;
-    ASSERT_TRUE(Store().load(&stored));
+    ASSERT_EQ(Store().load(&stored), emailstore::MailLoad::Loaded);
     EXPECT_TRUE(stored.recents.isEmpty());
     EXPECT_TRUE(shownMessages.isEmpty());
 }
@@ -243,6 +243,48 @@ TEST_F(SendDialogTest, AFailedClearAllSaysSoAndKeepsTheEntries)
     emit recipients->activated(1);
     EXPECT_EQ(shownMessages, QStringList{QStringLiteral("T:EmailDeleteFailureTip")});
     EXPECT_EQ(recipients->count(), 2);
+}
+
+// What the load could not read is told once, when the dialog first shows: a password whose key is gone
+// (the dialog then asks for it in edit mode), or a settings file that is damaged (left as it is).
+TEST_F(SendDialogTest, AnUnreadablePasswordOrStoreIsToldOnceWhenTheDialogShows)
+{
+    ASSERT_TRUE(Store().save(StoredSender()));
+    ASSERT_TRUE(QFile::remove(Store().paths().keyFile));
+    {
+        auto dialog = OpenDialog();
+        EXPECT_TRUE(shownMessages.isEmpty());
+        dialog->show();
+        QApplication::processEvents();
+        EXPECT_EQ(shownMessages, QStringList{QStringLiteral("T:EmailReasonPasswordUnreadable")});
+        EXPECT_FALSE(dialog->isSavedMode());
+        EXPECT_TRUE(Control<QLineEdit>(*dialog, "23019")->text().isEmpty());
+        dialog->hide();
+        dialog->show();
+        QApplication::processEvents();
+        EXPECT_EQ(shownMessages.size(), 1);
+        dialog->hide();
+    }
+
+    shownMessages.clear();
+    {
+        QFile store(Store().paths().file);
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        store.write(QByteArray(4096, 'x'));
+    }
+    auto dialog = OpenDialog();
+    dialog->show();
+    QApplication::processEvents();
+    EXPECT_EQ(shownMessages, QStringList{QStringLiteral("T:EmailReasonStoreDamaged")});
+    dialog->hide();
+
+    shownMessages.clear();
+    ASSERT_TRUE(QFile::remove(Store().paths().file));
+    auto healthy = OpenDialog();
+    healthy->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(shownMessages.isEmpty());
+    healthy->hide();
 }
 
 TEST_F(SendDialogTest, AttachmentsAreSortedAndDeletedFromTheContextMenu)

@@ -1,5 +1,6 @@
 // The mail settings file on real SQLite files in a temporary folder.
 #include "plugins/email/store/MailStore.h"
+#include "tests/support/ScratchHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,7 @@ protected:
         return settings;
     }
 
+    testsupport::ScratchHome scratch;  // the key's private folder lies in this home
     QTemporaryDir home;
 };
 
@@ -89,7 +91,7 @@ TEST_F(MailStoreTest, EnsureMakesAPrivateFolderAndFileWithTheThreeTables)
     EXPECT_EQ(db.column("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;"),
               QStringList({"tb_mail_recent", "tb_mail_sender", "tb_mail_server"}));
     MailSettings empty;
-    EXPECT_TRUE(Store().load(&empty));
+    EXPECT_EQ(Store().load(&empty), MailLoad::Loaded);
     EXPECT_TRUE(empty.servers.empty() && empty.recents.isEmpty() && empty.account.isEmpty() && !empty.port);
 }
 
@@ -102,7 +104,7 @@ TEST_F(MailStoreTest, SeedIsCopiedOnceAndNeverOverAnExistingFile)
         seed.exec("INSERT INTO tb_mail_recent VALUES ('seeded@example.org');");
     }
     MailSettings loaded;
-    ASSERT_TRUE(Store().load(&loaded));
+    ASSERT_EQ(Store().load(&loaded), MailLoad::Loaded);
     EXPECT_EQ(loaded.recents, QStringList{QStringLiteral("seeded@example.org")});
 
     ASSERT_TRUE(Store().save(Sample()));
@@ -119,7 +121,7 @@ TEST_F(MailStoreTest, AFolderThatCannotBeMadeGivesFalseAndAnEmptyLoad)
     blocker.close();
     MailSettings loaded;
     EXPECT_FALSE(Store().ensure());
-    EXPECT_FALSE(Store().load(&loaded));
+    EXPECT_EQ(Store().load(&loaded), MailLoad::StoreUnreadable);
     EXPECT_TRUE(loaded.account.isEmpty());
 }
 
@@ -128,7 +130,7 @@ TEST_F(MailStoreTest, HostileTextsAndListOrderSurviveARoundTrip)
     const MailSettings sample = Sample();
     ASSERT_TRUE(Store().save(sample));
     MailSettings loaded;
-    ASSERT_TRUE(Store().load(&loaded));
+    ASSERT_EQ(Store().load(&loaded), MailLoad::Loaded);
     EXPECT_EQ(loaded.senderName, sample.senderName);
     EXPECT_EQ(loaded.account, sample.account);
     EXPECT_EQ(loaded.password, sample.password);
@@ -145,7 +147,7 @@ TEST_F(MailStoreTest, HostileTextsAndListOrderSurviveARoundTrip)
     duplicates.servers.push_back({QStringLiteral("smtp.example.org"), 2525});
     ASSERT_TRUE(Store().save(duplicates));
     MailSettings again;
-    ASSERT_TRUE(Store().load(&again));
+    ASSERT_EQ(Store().load(&again), MailLoad::Loaded);
     EXPECT_EQ(again.recents, sample.recents);
     EXPECT_EQ(again.servers.size(), 2u);
 }
@@ -162,7 +164,7 @@ TEST_F(MailStoreTest, HandWrittenRowsAreReadByTheRules)
         db.exec("INSERT INTO tb_mail_sender VALUES ('Three', 'three@example.org', 'bm90IHNlYWxlZA==', 'x.y', 1);");
     }
     MailSettings loaded;
-    ASSERT_TRUE(Store().load(&loaded));
+    ASSERT_EQ(Store().load(&loaded), MailLoad::Loaded);
     EXPECT_EQ(loaded.senderName, QStringLiteral("One"));
     EXPECT_FALSE(loaded.port);  // "x" is no number: the dialog keeps its own
     ASSERT_EQ(loaded.servers.size(), 1u);
@@ -187,14 +189,15 @@ TEST_F(MailStoreTest, PasswordIsSealedAndAnythingElseReadsAsEmpty)
     EXPECT_EQ(sealed.size(), 1 + 12 + sample.password.toUtf8().size() + 16);
     EXPECT_EQ(sealed[0], 1);
 
-    const PasswordProtection protection(Paths().keyFile);
-    EXPECT_EQ(protection.unprotect(stored), sample.password);
+    const PasswordProtection protection(Paths().keyFile, Paths().legacyKeyFile);
+    EXPECT_EQ(protection.unprotect(stored).value_or(QString()), sample.password);
     QByteArray flipped = sealed;
     flipped[20] = static_cast<char>(flipped[20] ^ 0x01);
-    EXPECT_EQ(protection.unprotect(QString::fromLatin1(flipped.toBase64())), QString());
-    EXPECT_EQ(protection.unprotect(QStringLiteral("not base64 at all!")), QString());
-    EXPECT_EQ(protection.unprotect(QStringLiteral("AAAA")), QString());
-    EXPECT_EQ(PasswordProtection(home.filePath(QStringLiteral("other.key"))).unprotect(stored), QString());
+    EXPECT_FALSE(protection.unprotect(QString::fromLatin1(flipped.toBase64())));
+    EXPECT_FALSE(protection.unprotect(QStringLiteral("not base64 at all!")));
+    EXPECT_FALSE(protection.unprotect(QStringLiteral("AAAA")));
+    EXPECT_FALSE(PasswordProtection(home.filePath(QStringLiteral("other.key")), {}).unprotect(stored));
+    EXPECT_EQ(protection.unprotect(QString()), QString());
     EXPECT_EQ(protection.protect(QString()), QString());
 
     sample.password.clear();
@@ -204,16 +207,89 @@ TEST_F(MailStoreTest, PasswordIsSealedAndAnythingElseReadsAsEmpty)
 
 TEST_F(MailStoreTest, StoresMadeAtOnceShareOneKey)
 {
-    QDir().mkpath(Paths().folder);
     QString sealed[2];
-    std::thread first([&] { sealed[0] = PasswordProtection(Paths().keyFile).protect(QStringLiteral("one")); });
-    std::thread second([&] { sealed[1] = PasswordProtection(Paths().keyFile).protect(QStringLiteral("two")); });
+    std::thread first([&] { sealed[0] = PasswordProtection(Paths().keyFile, {}).protect(QStringLiteral("one")); });
+    std::thread second([&] { sealed[1] = PasswordProtection(Paths().keyFile, {}).protect(QStringLiteral("two")); });
     first.join();
     second.join();
-    const PasswordProtection reader(Paths().keyFile);
-    EXPECT_EQ(reader.unprotect(sealed[0]), QStringLiteral("one"));
-    EXPECT_EQ(reader.unprotect(sealed[1]), QStringLiteral("two"));
-    EXPECT_EQ(QDir(Paths().folder).entryList(QDir::Files), QStringList{QStringLiteral("Secret.key")});
+    const PasswordProtection reader(Paths().keyFile, {});
+    EXPECT_EQ(reader.unprotect(sealed[0]).value_or(QString()), QStringLiteral("one"));
+    EXPECT_EQ(reader.unprotect(sealed[1]).value_or(QString()), QStringLiteral("two"));
+    EXPECT_EQ(QDir(QFileInfo(Paths().keyFile).path()).entryList(QDir::Files), QStringList{QStringLiteral("Secret.key")});
+}
+
+// The key lives in the user's private state folder, never beside Mail.info: a copy of the settings folder
+// (a backup, a synced folder, another machine) holds the sealed password but cannot unseal it.
+TEST_F(MailStoreTest, TheKeyLivesApartFromTheSettingsSoACopyCannotUnseal)
+{
+    ASSERT_TRUE(Store().save(Sample()));
+    EXPECT_EQ(Paths().keyFile, scratch.path() + QStringLiteral("/.local/state/Quillon/Secret.key"));
+    EXPECT_EQ(Mode(Paths().keyFile), 0600);
+    EXPECT_EQ(Mode(QFileInfo(Paths().keyFile).path()), 0700);
+    EXPECT_EQ(QDir(Paths().folder).entryList(QDir::Files), QStringList{QStringLiteral("Mail.info")});
+
+    QTemporaryDir elsewhere;
+    MailStorePaths copied = Paths();
+    copied.folder = elsewhere.filePath(QStringLiteral("Config"));
+    copied.file = copied.folder + QStringLiteral("/Mail.info");
+    copied.keyFile = elsewhere.filePath(QStringLiteral("state/Quillon/Secret.key"));
+    copied.legacyKeyFile = copied.folder + QStringLiteral("/Secret.key");
+    ASSERT_TRUE(QDir().mkpath(copied.folder));
+    ASSERT_TRUE(QFile::copy(Paths().file, copied.file));
+    MailSettings loaded;
+    EXPECT_EQ(MailStore(copied).load(&loaded), MailLoad::PasswordUnreadable);
+    EXPECT_TRUE(loaded.password.isEmpty());
+    EXPECT_EQ(loaded.account, Sample().account);  // everything else is read
+    EXPECT_EQ(loaded.recents, Sample().recents);
+}
+
+// A key that an earlier version kept beside Mail.info is moved to the private folder on first use.
+TEST_F(MailStoreTest, AKeyBesideTheSettingsIsMovedAwayAndKeepsThePassword)
+{
+    MailStorePaths earlier = Paths();
+    earlier.keyFile = earlier.legacyKeyFile;
+    earlier.legacyKeyFile.clear();
+    ASSERT_TRUE(MailStore(earlier).save(Sample()));
+    ASSERT_TRUE(QFile::exists(Paths().legacyKeyFile));
+
+    MailSettings loaded;
+    EXPECT_EQ(Store().load(&loaded), MailLoad::Loaded);
+    EXPECT_EQ(loaded.password, Sample().password);
+    EXPECT_FALSE(QFile::exists(Paths().legacyKeyFile));
+    EXPECT_EQ(Mode(Paths().keyFile), 0600);
+}
+
+// A damaged key or store is told (the load says so); the next save with a password replaces a damaged key,
+// which is kept aside, so the password is remembered again. A damaged store file is left as it is.
+TEST_F(MailStoreTest, DamagedKeyOrStoreIsToldAndADamagedKeyIsReplacedOnSave)
+{
+    ASSERT_TRUE(Store().save(Sample()));
+    {
+        QFile key(Paths().keyFile);
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Append));
+        key.write("!");
+    }
+    MailSettings loaded;
+    EXPECT_EQ(Store().load(&loaded), MailLoad::PasswordUnreadable);
+    EXPECT_TRUE(loaded.password.isEmpty());
+
+    loaded.password = QStringLiteral("typed again");
+    ASSERT_TRUE(Store().save(loaded));
+    EXPECT_TRUE(QFile::exists(Paths().keyFile + QStringLiteral(".damaged")));
+    MailSettings again;
+    EXPECT_EQ(Store().load(&again), MailLoad::Loaded);
+    EXPECT_EQ(again.password, QStringLiteral("typed again"));
+
+    {
+        QFile store(Paths().file);
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        store.write(QByteArray(4096, 'x'));
+    }
+    const QByteArray damaged = FileBytes(Paths().file);
+    MailSettings none;
+    EXPECT_EQ(Store().load(&none), MailLoad::StoreUnreadable);
+    EXPECT_FALSE(Store().save(Sample()));
+    EXPECT_EQ(FileBytes(Paths().file), damaged);
 }
 
 TEST_F(MailStoreTest, ALockedFileLeavesTheOldStateAndReturns)
@@ -235,7 +311,7 @@ TEST_F(MailStoreTest, ClearRecentEmptiesTheRecipientsOnly)
     ASSERT_TRUE(Store().save(Sample()));
     ASSERT_TRUE(Store().clearRecent());
     MailSettings loaded;
-    ASSERT_TRUE(Store().load(&loaded));
+    ASSERT_EQ(Store().load(&loaded), MailLoad::Loaded);
     EXPECT_TRUE(loaded.recents.isEmpty());
     EXPECT_EQ(loaded.servers.size(), 2u);
 }
