@@ -5,12 +5,28 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace email {
+namespace {
+
+// Room for a window manager's caption buttons (close, and on some desktops minimise and maximise).
+constexpr int kCaptionButtonsWidth = 120;
+
+// The width at which a caption is not cut: window managers draw it in a bold and often larger font.
+int CaptionWidth(const QString& caption, QFont font)
+{
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(caption) * 5 / 4 + kCaptionButtonsWidth;
+}
+
+}  // namespace
 
 CEmailSelectDlg::CEmailSelectDlg(LanguageMap language, EmailProfile profile, QWidget* parent)
     : QDialog(parent), m_language(std::move(language)), m_profile(std::move(profile))
@@ -45,7 +61,7 @@ CEmailSelectDlg::CEmailSelectDlg(LanguageMap language, EmailProfile profile, QWi
     layout->addWidget(buttons);
 
     OnInitDialog();
-    setFixedSize(sizeHint());
+    setFixedSize(std::max(sizeHint().width(), CaptionWidth(windowTitle(), font())), sizeHint().height());
 }
 
 void CEmailSelectDlg::OnInitDialog()

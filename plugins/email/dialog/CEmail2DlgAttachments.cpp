@@ -2,7 +2,9 @@
 // list's context menu.
 #include "plugins/email/dialog/CEmail2Dlg.h"
 
+#include "platform/dialogs/BalloonTip.h"
 #include "platform/dialogs/FilePicker.h"
+#include "platform/folders/Folders.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -12,9 +14,11 @@ namespace email {
 
 void CEmail2Dlg::OnAddAttachment()
 {
+    platform::HideBalloonTip();
     platform::FilePickRequest request;
     request.owner = this;
     request.kind = platform::PickKind::OpenFile;
+    request.folder = platform::documentsFolder();
     request.filter = QStringLiteral("All Files (*)");
     const QString path = platform::PickFile(request);
     if (!path.isEmpty())

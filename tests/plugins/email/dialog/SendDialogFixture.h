@@ -46,7 +46,10 @@ protected:
               return platform::IDOK;
           }),
           balloons([this](const platform::BalloonTipRequest& request) { tips.push_back(request); }),
-          picker([this](const platform::FilePickRequest&) { return pickedFiles.isEmpty() ? QString() : pickedFiles.takeFirst(); })
+          picker([this](const platform::FilePickRequest& request) {
+              pickFolders << request.folder;
+              return pickedFiles.isEmpty() ? QString() : pickedFiles.takeFirst();
+          })
     {
         CreateSystemObject(&system);
     }
@@ -83,6 +86,7 @@ protected:
     QStringList shownMessages;
     std::vector<platform::BalloonTipRequest> tips;
     QStringList pickedFiles;
+    QStringList pickFolders;  // where each picker started
     platform::ScopedMessageBoxAnswerer messages;
     platform::ScopedBalloonTipRecorder balloons;
     platform::ScopedFilePickAnswerer picker;

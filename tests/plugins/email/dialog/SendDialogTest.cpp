@@ -1,5 +1,6 @@
 // The send dialog's modes, field checks, lists and attachments.
 #include "SendDialogFixture.h"
+#include "platform/folders/Folders.h"
 
 #include <QAction>
 #include <QApplication>
@@ -295,6 +296,9 @@ TEST_F(SendDialogTest, AttachmentsAreSortedAndDeletedFromTheContextMenu)
     for (int i = 0; i < 4; ++i)
         add->click();  // the fourth pick is cancelled
     EXPECT_EQ(dialog->attachmentPaths(), QStringList({"/data/a.bin", "/data/b.bin", "/data/C.bin"}));
+    ASSERT_EQ(pickFolders.size(), 4);
+    EXPECT_EQ(pickFolders[0], platform::documentsFolder());  // the user's documents, not the program's folder
+    EXPECT_TRUE(pickFolders[0].startsWith(home.path()));
 
     dialog->show();
     auto* list = Control<QListWidget>(*dialog, "23027");

@@ -4,12 +4,14 @@
 #include "platform/dialogs/UrlOpener.h"
 #include "platform/profile/ProfileFile.h"
 #include "plugins/email/core/CEmailCore.h"
+#include "plugins/email/core/CEmailSelectDlg.h"
 #include "tests/support/ScratchHome.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,22 @@ const ExecuteCase kExecuteCases[] = {
      Profile{1, 0}},
     {"other_name", std::nullopt, "Other", true, kCancel, {}, {}, {}, std::nullopt},
 };
+
+// The choice dialog is wide enough for its caption in every shipped language (and a long one), so the window
+// manager's bold caption beside its buttons is not cut.
+TEST(EmailChoiceDialog, CaptionFitsTheDialogWidth)
+{
+    testsupport::ScratchHome home;
+    for (const char* caption : {"Choose the e-mail program", "Choisir le programme de messagerie",
+                                "Escolher o programa de correio", "A much longer caption than any language uses today"}) {
+        LanguageMap table{{"EmailSetDefault", QString::fromUtf8(caption)}};
+        email::CEmailSelectDlg dialog(table, email::EmailProfile(home.path()), nullptr);
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 96) << caption;
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(caption));
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, EmailCommands, testing::ValuesIn(kExecuteCases),
                          [](const testing::TestParamInfo<ExecuteCase>& info) { return std::string(info.param.what); });
