@@ -177,8 +177,9 @@ TEST_F(SendDialogSendTest, AFailedSendSaysWhyAndLogsTheNumber)
             pickedFiles = {c.attachment};
             Control<QPushButton>(*dialog, "23028")->click();
         }
-        if (c.removeAttachment)
+        if (c.removeAttachment) {
             ASSERT_TRUE(QFile::remove(c.attachment));
+        }
         shownMessages.clear();
         logged.clear();
         const QtMessageHandler previous =
