@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -303,6 +304,41 @@ TEST_F(MenuPrintTest, PrintFromTheMenuPrintsTheDetailReportOfTheDoubleClickedNig
     ASSERT_GE(pages, 1);
     EXPECT_TRUE(text.contains(QStringLiteral("Page: 1 / %1").arg(pages))) << text.left(2000).toStdString();
     EXPECT_TRUE(text.contains(header)) << header.toStdString();
+}
+
+// The wave settings chosen from the menu while a night's detail view is shown: the view draws the saved change
+// at once (it reads the configuration at every paint), without leaving and entering it again.
+TEST_F(MenuPrintTest, ASavedWaveSettingShowsAtOnceInTheOpenDetailView)
+{
+    StartWithDailyView();
+    ASSERT_FALSE(HasFatalFailure());
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    platform::SendMessage(m_frame, WM_SWITCH_VIEW, VIEW_DETAIL, 0);
+    m_frame->ActiveView()->installEventFilter(&counter);
+    m_frame->show();
+    // The view's first paint asks for a second one; after both nothing is pending.
+    ASSERT_TRUE(WaitUntil([&counter] { return counter.paints >= 2; }));
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents();
+    counter.paints = 0;
+    platform::ScopedModalDialogAnswerer waveSettings([](QDialog& dialog) {
+        if (auto* visible = dialog.findChild<QCheckBox*>(QStringLiteral("wave_visible_0")))
+            visible->click();
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("wave_buttons")))
+            buttons->button(QDialogButtonBox::Ok)->click();
+        return dialog.result();
+    });
+    ASSERT_TRUE(ChooseEntry("SettingWaveView"));
+    EXPECT_TRUE(WaitUntil([&counter] { return counter.paints > 0; })) << "the view is drawn again after the dialog";
+    m_frame->ActiveView()->removeEventFilter(&counter);
 }
 
 }  // namespace
