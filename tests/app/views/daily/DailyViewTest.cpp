@@ -246,6 +246,27 @@ TEST_F(DailyView, SelectionKeysActFromEveryControl)
     EXPECT_TRUE(Selected().empty()) << "not with Alt held";
 }
 
+// The statistics page names the pickers' range while Ctrl+A's selection stands; a Shift-click ends it, and the
+// page names the selected days' range again.
+TEST_F(DailyView, AShiftClickEndsTheSelectAllState)
+{
+    m_source.selectedRange = QStringLiteral("the selected days");
+    gDailyPage = 11;
+    gDailyPageGroup = 3;
+    const auto statisticsTexts = [this] {
+        platform::RecordingContext dc(1024, 768);
+        m_view->Paint(dc);
+        return dc.calls(QStringLiteral("TextOut")).join(u'|');
+    };
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(m_view.get(), &selectAll);
+    EXPECT_FALSE(statisticsTexts().contains(QStringLiteral("the selected days"))) << "the pickers' range";
+    Click({kListX, RowY(2)}, Qt::ShiftModifier);
+    EXPECT_TRUE(statisticsTexts().contains(QStringLiteral("the selected days"))) << "the source's range of the selected days";
+    gDailyPage = 0;
+    gDailyPageGroup = 0;
+}
+
 TEST_F(DailyView, PagesByEntriesCommandsAndWheel)
 {
     struct Case
