@@ -19,6 +19,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -200,6 +203,32 @@ TEST_F(MenuPrintTest, CtrlPInTheDailyViewAsksForTheSections)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier, QStringLiteral("\x10"));
     QApplication::sendEvent(m_frame->ActiveView(), &press);
     EXPECT_EQ(asked, 1);
+}
+
+// In the daily view the frame has just opened, Ctrl+A and Ctrl+Z select and clear every day from whichever control
+// has the focus; a date picker's text stays as it was.
+TEST_F(MenuPrintTest, CtrlAAndCtrlZActInAFreshlyOpenedDailyView)
+{
+    StartWithDailyView();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto press = [](QWidget* target, Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    auto* picker = m_frame->ActiveView()->findChild<QDateEdit*>(QStringLiteral("startPicker"));
+    auto* period = m_frame->ActiveView()->findChild<QComboBox*>(QStringLiteral("periodCombo"));
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NE(period, nullptr);
+    QLineEdit* pickerText = picker->findChild<QLineEdit*>();
+    ASSERT_NE(pickerText, nullptr);
+    pickerText->setFocus();
+    press(pickerText, Qt::Key_A);
+    EXPECT_EQ(gpData->GetSelectedDayCount(), 20);
+    EXPECT_TRUE(pickerText->selectedText().isEmpty());
+    press(period, Qt::Key_Z);
+    EXPECT_EQ(gpData->GetSelectedDayCount(), 0);
+    press(m_frame, Qt::Key_A);
+    EXPECT_EQ(gpData->GetSelectedDayCount(), 20) << "from the frame itself";
 }
 
 TEST_F(MenuPrintTest, PrintFromTheMenuPrintsTheChosenSectionsOfTheDailyReportToThePdfQueue)
