@@ -26,6 +26,7 @@ public:
 
     void OnInitialUpdate() override;
     bool OnCommand(unsigned commandId) override;
+    bool PrintsReport() const override { return true; }
 
     const DetailScreenState& State() const { return m_state; }
     ScrollBar* TimeBar() const { return m_timeBar; }

@@ -40,9 +40,12 @@ DataFileCheck KindOfHeader(std::span<const uint8_t> header)
 DataFileCheck CheckDataFile(const QString& path)
 {
     const QFileInfo status(path);
+    QFile file(path);
+    // A file that is not there (its drive or folder gone, too): the system's text says it cannot be found.
+    if (!status.exists() && !file.open(QIODevice::ReadOnly))
+        return {DataFileStatus::NotReadable, DataFileKind::Card, file.errorString().left(kMaxSystemErrorText)};
     if (!status.isFile() || status.size() < kMinDataFileSize)
         return {};
-    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {DataFileStatus::NotReadable, DataFileKind::Card, file.errorString().left(kMaxSystemErrorText)};
     std::array<uint8_t, kDataFileHeaderSize> header{};

@@ -17,8 +17,8 @@ enum class DataFileKind
 enum class DataFileStatus
 {
     Ready,         // `kind` says which source opens it
-    Refused,       // too short, its status unreadable, or a header that names no layout ("FileError")
-    NotReadable,   // it cannot be opened for reading; `systemError` says why
+    Refused,       // a folder, too short, or a header that names no layout ("FileError")
+    NotReadable,   // it is not there or cannot be opened for reading; `systemError` says why
 };
 
 struct DataFileCheck

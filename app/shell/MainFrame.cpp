@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -36,6 +37,8 @@ quillon::DateTime Now()
 
 bool IsPluginCommand(unsigned id) { return id >= ID_PLUGIN_FIRST && id <= ID_PLUGIN_LAST; }
 bool IsLanguageCommand(unsigned id) { return id >= ID_LANGUAGE_FIRST && id <= ID_LANGUAGE_LAST; }
+// The report views' print commands: print, print direct, print preview.
+bool IsViewPrintCommand(unsigned id) { return id >= ID_FILE_PRINT && id <= ID_FILE_PRINT_PREVIEW; }
 
 unsigned CommandIdOf(const QAction* action) { return action->data().toUInt(); }
 
@@ -122,6 +125,7 @@ void CMainFrame::BindHost()
     DockPluginToolBars();
     CopyLanguageTable();
     ConnectCommandSources();
+    AssignCommandKeys();
     UpdatePluginCommands();
     RefreshToolTips();
 }
@@ -219,15 +223,24 @@ void CMainFrame::ConnectCommandSources()
     }
 }
 
+// Ctrl+P prints: the key belongs to the print entry the host made from the system menus.
+void CMainFrame::AssignCommandKeys()
+{
+    for (QAction* action : CommandActions())
+        if (CommandIdOf(action) == ID_FILE_PRINT)
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
 // What the command update does for the host's commands: every command with an id in the range is
-// enabled (an entry the host took the id from stays grey), and the current language is checked.
+// enabled (an entry the host took the id from stays grey), the print commands only while the active view
+// has a report to print, and the current language is checked.
 void CMainFrame::UpdatePluginCommands()
 {
     for (QAction* action : CommandActions()) {
         const unsigned id = CommandIdOf(action);
         if (!IsPluginCommand(id))
             continue;
-        action->setEnabled(true);
+        action->setEnabled(!IsViewPrintCommand(id) || (m_activeView && m_activeView->PrintsReport()));
         if (IsLanguageCommand(id)) {
             action->setCheckable(true);
             action->setChecked(static_cast<int>(id) == m_uiContext.languageCommand);
@@ -263,6 +276,11 @@ void CMainFrame::OnPluginCommand(unsigned commandId)
     m_uiContext.languageChanged = 0;
     m_uiContext.app = QCoreApplication::instance();
     m_uiContext.savedMode = m_savedMode;
+    // The host keeps the command id of an entry it re-captions only while the entry is enabled: the
+    // frame's own greying of the print commands is lifted for the call and put back by the update.
+    for (QAction* action : CommandActions())
+        if (IsViewPrintCommand(CommandIdOf(action)))
+            action->setEnabled(true);
     m_host.CallTransmitMsg(commandId, &m_uiContext);
     CopyLanguageTable();
     RefreshAfterCommand();
@@ -271,13 +289,14 @@ void CMainFrame::OnPluginCommand(unsigned commandId)
 void CMainFrame::RefreshAfterCommand()
 {
     UpdatePluginCommands();
+    // What a host command changed (the wave settings the detail view reads at every paint, for one) shows at once.
+    if (m_activeView)
+        m_activeView->update();
     if (!m_uiContext.languageChanged)
         return;
     RefreshToolTips();
-    if (m_activeView) {
-        m_activeView->update();
+    if (m_activeView)
         m_activeView->OnLanguageChanged();
-    }
 }
 
 void CMainFrame::CallTransmitMsgString(std::string itemName)

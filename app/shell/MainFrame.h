@@ -87,6 +87,7 @@ private:
     QList<QToolBar*> PluginToolBars() const;
     QList<QAction*> CommandActions() const;
     void ConnectCommandSources();
+    void AssignCommandKeys();
     void UpdatePluginCommands();
     void RefreshToolTips();
     void RefreshAfterCommand();

@@ -57,6 +57,7 @@ int CMainFrame::OnSwitchView(int viewId)
     newView->show();
 
     m_currentViewId = viewId;
+    UpdatePluginCommands();
     newView->update();
     return 0;
 }

@@ -16,6 +16,8 @@ public:
     virtual void OnLanguageChanged() {}
     // A menu or toolbar command reaches the active view first (printing, for one); true when handled.
     virtual bool OnCommand(unsigned /*commandId*/) { return false; }
+    // True when the view has a report for the print commands; the frame greys them elsewhere.
+    virtual bool PrintsReport() const { return false; }
 };
 
 // Makes the view of one view id as a child of the frame.

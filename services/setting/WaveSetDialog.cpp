@@ -1,6 +1,7 @@
 #include "WaveSetDialog.h"
 
 #include "OperateXML.h"
+#include "platform/dialogs/MessageBox.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -27,7 +28,7 @@ QString ChannelObjectName(const char* prefix, int index)
 }  // namespace
 
 WaveSetDialog::WaveSetDialog(const WaveConfig& config, const WaveSetTexts& texts, QWidget* parent)
-    : QDialog(parent), m_config(config)
+    : QDialog(parent), m_config(config), m_orderTwice(texts.orderTwice), m_caption(texts.caption)
 {
     setWindowTitle(texts.caption);
 
@@ -46,7 +47,7 @@ WaveSetDialog::WaveSetDialog(const WaveConfig& config, const WaveSetTexts& texts
     buttons->setObjectName(QStringLiteral("wave_buttons"));
     buttons->button(QDialogButtonBox::Ok)->setText(texts.ok);
     buttons->button(QDialogButtonBox::Cancel)->setText(texts.cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -82,6 +83,32 @@ void WaveSetDialog::addChannelRow(QGridLayout& grid, int index)
     grid.addWidget(m_enabled[index], row, kEnabledColumn, Qt::AlignCenter);
     grid.addWidget(m_visible[index], row, kVisibleColumn, Qt::AlignCenter);
     grid.addWidget(m_order[index], row, kOrderColumn);
+}
+
+bool WaveSetDialog::OrderNumbersDiffer() const
+{
+    std::array<bool, kWaveChannelCount + 1> taken{};
+    for (const QSpinBox* order : m_order) {
+        bool& seen = taken[static_cast<size_t>(order->value())];
+        if (seen)
+            return false;
+        seen = true;
+    }
+    return true;
+}
+
+void WaveSetDialog::OnOK()
+{
+    if (OrderNumbersDiffer()) {
+        accept();
+        return;
+    }
+    platform::MessageBoxRequest request;
+    request.owner = this;
+    request.text = m_orderTwice;
+    request.caption = m_caption;
+    request.icon = platform::MessageIcon::Warning;
+    platform::ShowMessageBox(request);
 }
 
 WaveConfig WaveSetDialog::config() const

@@ -1,6 +1,7 @@
 #pragma once
 // The wave-settings dialog: the eight channels of one device class with their enabled and visible marks and
-// their order. It edits a copy of the configuration; the caller stores `config()` after OK.
+// their order. It edits a copy of the configuration; the caller stores `config()` after OK. OK is refused with a
+// message while two channels share an order number.
 // Controls carry object names: "wave_device", and per channel i "wave_name_i", "wave_enabled_i",
 // "wave_visible_i", "wave_order_i"; the buttons sit in "wave_buttons".
 #include "WaveConfig.h"
@@ -26,8 +27,12 @@ public:
 
 private:
     void addChannelRow(QGridLayout& grid, int index);
+    bool OrderNumbersDiffer() const;
+    void OnOK();
 
     WaveConfig m_config;
+    QString m_orderTwice;
+    QString m_caption;
     std::array<QCheckBox*, kWaveChannelCount> m_enabled{};
     std::array<QCheckBox*, kWaveChannelCount> m_visible{};
     std::array<QSpinBox*, kWaveChannelCount> m_order{};

@@ -27,6 +27,7 @@ WaveSetTexts LoadWaveSetTexts(const LanguageMap* languageMap)
     texts.ok = TextOf(languageMap, "SettingButtonOK", "OK");
     texts.cancel = TextOf(languageMap, "SettingButtonCancel", "Cancel");
     texts.saveFailed = TextOf(languageMap, "WaveSaveFailed", "The wave settings could not be saved.");
+    texts.orderTwice = TextOf(languageMap, "WaveOrderTwice", "Two channels have the same order number. Give each channel a number of its own.");
     return texts;
 }
 

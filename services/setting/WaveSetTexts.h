@@ -18,6 +18,7 @@ struct WaveSetTexts
     QString ok;
     QString cancel;
     QString saveFailed;
+    QString orderTwice;
 };
 
 // `languageMap` may be null: every text is then the English one.

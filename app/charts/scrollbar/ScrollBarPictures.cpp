@@ -44,8 +44,9 @@ QImage Thumb(bool horizontal)
 {
     const int width = horizontal ? alongSize : acrossSize;
     const int height = horizontal ? acrossSize : alongSize;
-    QImage image = Filled(width, height, ScrollBarPictures::bodyMarker);
-    const QRgb outline = toQColor(ScrollBarPictures::outlineMarker).rgb();
+    // Plain colours, no marker pixels: the thumb looks the same under the pointer, where only the cursor changes.
+    QImage image = Filled(width, height, ScrollBarPictures::background);
+    const QRgb outline = toQColor(ScrollBarPictures::outlineGrey).rgb();
     for (int x = 0; x < width; ++x) {
         image.setPixel(x, 0, outline);
         image.setPixel(x, height - 1, outline);

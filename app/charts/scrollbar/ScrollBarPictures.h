@@ -1,7 +1,7 @@
 // The scroll bar's pictures, drawn once in code: arrow buttons (a grey triangle pointing along the bar on
-// the light background), the thumb and a one-pixel slice of the track, for each orientation. The thumb's
-// outline and body are marker pixels that the painter replaces: 0x020000 by the outline grey, 0x010000 by
-// the bar's own colour (or the hover colour).
+// the light background), the thumb (the light background in a grey outline) and a one-pixel slice of the track,
+// for each orientation. The pictures hold no marker pixels; the painter replaces them in artwork that does:
+// 0x020000 by the outline grey, 0x010000 by the bar's own colour (or the hover colour).
 #pragma once
 
 #include "platform/draw/GdiTypes.h"

@@ -11,7 +11,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QShortcut>
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -64,6 +65,29 @@ CCDiaily::CCDiaily(QWidget* frame, DailyFrameLink link) : CView(frame), m_link(s
 
 CCDiaily::~CCDiaily() = default;
 
+// The selection keys of the whole main window while the view is shown, with Alt not held: Ctrl+A selects every
+// day, Ctrl+Z clears the selection. The key press is taken before the control with the focus sees it (a date
+// picker would select its text), and its shortcut override is accepted so that no shortcut takes the key.
+bool CCDiaily::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return CView::eventFilter(watched, event);
+    const auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || target->window() != window())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    if (!modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::AltModifier) ||
+        (key->key() != Qt::Key_A && key->key() != Qt::Key_Z))
+        return false;
+    event->accept();
+    if (event->type() == QEvent::KeyPress) {
+        m_selectAllState = key->key() == Qt::Key_A;
+        SelectAll(m_selectAllState);
+    }
+    return true;
+}
+
 void CCDiaily::CreateControls()
 {
     m_startPicker = NewPicker(this, kStartPickerPlace, "startPicker");
@@ -81,18 +105,8 @@ void CCDiaily::CreateControls()
     connect(m_endPicker, &QDateEdit::dateChanged, this, [this] { OnDateChange(); });
     connect(m_periodCombo, &QComboBox::activated, this, [this](int entry) { OnPeriodChange(entry); });
 
-    auto* selectAll = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), this);
-    selectAll->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(selectAll, &QShortcut::activated, this, [this] {
-        m_selectAllState = true;
-        SelectAll(true);
-    });
-    auto* clearAll = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
-    clearAll->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(clearAll, &QShortcut::activated, this, [this] {
-        m_selectAllState = false;
-        SelectAll(false);
-    });
+    // Ctrl+A and Ctrl+Z reach the view before whichever control of the window has the focus.
+    QCoreApplication::instance()->installEventFilter(this);
 
     const auto handler = [this](uint32_t message, int code, int position, ScrollBar* bar) {
         OnScroll(message, code, position, bar);

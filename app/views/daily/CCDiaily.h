@@ -57,6 +57,7 @@ public:
     void OnInitialUpdate() override;
     void OnLanguageChanged() override { FillPeriodCombo(); }
     bool OnCommand(unsigned commandId) override;
+    bool PrintsReport() const override { return true; }
 
     // Fills the period list in the current language and keeps its selection.
     void FillPeriodCombo();
@@ -86,6 +87,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Controls and date window.
@@ -103,6 +105,8 @@ private:
     };
     WindowState CurrentWindow() const;
     bool ReopenWindow(const WindowState& previous);
+    // Puts the window, the pickers, the period entry and the compliant flag back and opens that window again.
+    void PutBackWindow(const WindowState& previous);
     void SetPickers(const QDate& from, const QDate& to);
     void ReadPickers();
     void LimitPickers();

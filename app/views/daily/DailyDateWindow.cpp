@@ -46,18 +46,23 @@ void CCDiaily::LimitPickers()
 
 bool CCDiaily::ReopenWindow(const WindowState& previous)
 {
-    const QString path = FilePath();
-    if (gpData->Open(path)) {
-        gShowFrom = gSelectFrom;
-        gShowTo = gSelectTo;
-        m_maxFirstVisible = gpData->GetDayCount() - 2;
-        update();
-        return true;
+    if (!gpData->Open(FilePath())) {
+        PutBackWindow(previous);
+        return false;
     }
+    gShowFrom = gSelectFrom;
+    gShowTo = gSelectTo;
+    m_maxFirstVisible = gpData->GetDayCount() - 2;
+    update();
+    return true;
+}
+
+void CCDiaily::PutBackWindow(const WindowState& previous)
+{
     gpData->SetCompliantDaysOnly(previous.compliantOnly);
     gSelectFrom = previous.selectFrom;
     gSelectTo = previous.selectTo;
-    gpData->Open(path);
+    gpData->Open(FilePath());
     gShowFrom = previous.showFrom;
     gShowTo = previous.showTo;
     gPeriodIndex = previous.periodIndex;
@@ -68,7 +73,6 @@ bool CCDiaily::ReopenWindow(const WindowState& previous)
     }
     m_maxFirstVisible = gpData->GetDayCount() - 2;
     update();
-    return false;
 }
 
 void CCDiaily::OnPeriodChange(int entry)
@@ -114,10 +118,12 @@ void CCDiaily::ToggleCompliantDays()
     m_selectAllState = false;
     const WindowState previous = CurrentWindow();
     gpData->SetCompliantDaysOnly(!previous.compliantOnly);
-    if (ReopenWindow(previous)) {
-        // The same window without or with the short days: the period entry stays.
-        gShowFrom = previous.showFrom;
-        gShowTo = previous.showTo;
-        gPeriodIndex = previous.periodIndex;
+    // The open takes the shown window and the period entry over from the file, as every open does; the
+    // pickers keep their dates.
+    if (!gpData->Open(FilePath())) {
+        PutBackWindow(previous);
+        return;
     }
+    m_maxFirstVisible = gpData->GetDayCount() - 2;
+    update();
 }

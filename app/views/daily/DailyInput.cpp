@@ -79,6 +79,7 @@ void CCDiaily::OnListPress(QPoint point, Qt::KeyboardModifiers modifiers)
         for (int d = low; d <= high; ++d)
             if (!gpData->IsDayDeleted(d))
                 gpData->SetDaySelected(d, true);
+        m_selectAllState = false;
         m_shiftAnchor = day;
         update();
         return;
@@ -221,11 +222,14 @@ void CCDiaily::mouseMoveEvent(QMouseEvent* event)
                       std::any_of(std::begin(entries), std::end(entries), [&](const QRect& r) { return r.contains(point); });
     setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 
-    // The compliant-days switch explains itself after the pointer rests on it.
+    // The compliant-days switch explains itself after the pointer rests on it; the tip is shown again at every
+    // run of the timer until the pointer moves.
     if (!entries[0].contains(point)) {
         m_tipTimer.stop();
         QToolTip::hideText();
-    } else if (!QToolTip::isVisible() && !m_tipTimer.isActive()) {
+    } else if (QToolTip::isVisible()) {
+        m_tipTimer.stop();
+    } else {
         m_tipTimer.start(500, this);
     }
     if (hover != m_hoverEntry) {
@@ -238,7 +242,6 @@ void CCDiaily::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != m_tipTimer.timerId())
         return CView::timerEvent(event);
-    m_tipTimer.stop();
     QToolTip::showText(mapToGlobal(QPoint(110, 140)), DailyText("ValidDataTip"), this);
 }
 

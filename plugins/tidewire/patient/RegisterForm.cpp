@@ -100,6 +100,10 @@ CRegisterUserInfo::CRegisterUserInfo(LanguageSnapshot language, QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
                            [this](QWidget* old, QWidget* now) { OnFocusChanged(old, now); });
+    // The form opens with no control focused: the form itself holds the focus, so that the first check runs only
+    // after the user has entered a field and left it.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus(Qt::OtherFocusReason);
     OnInitDialog();
 }
 

@@ -1,5 +1,5 @@
-// The scroll bar's picture: shaded track before the thumb's centre, the thumb in the bar's own colour (the
-// hover colour under the pointer), the frame; and the widget taking a placeholder's place.
+// The scroll bar's picture: shaded track before the thumb's centre, the thumb as its picture is (the same under
+// the pointer), the frame; and the widget taking a placeholder's place.
 #include "app/charts/scrollbar/ScrollBar.h"
 #include "app/charts/scrollbar/ScrollBarPainter.h"
 #include "app/charts/scrollbar/ScrollBarPictures.h"
@@ -64,7 +64,8 @@ TEST(ScrollBarPicture, ShadesTheTrackUpToTheThumbAndFramesTheBar)
 
     painted.bar.OnMouseMove({85, 6});
     painted.Paint();
-    EXPECT_EQ(image.GetPixel(85, 6), COLORREF(0x00CCFF)) << "hover colour";
+    EXPECT_TRUE(painted.bar.Hover());
+    EXPECT_EQ(image.GetPixel(85, 6), barColor) << "the thumb's picture has no body marker: only the cursor changes";
 }
 
 TEST(ScrollBarPicture, NoThumbWithoutRange)

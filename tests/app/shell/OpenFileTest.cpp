@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -115,7 +117,7 @@ TEST_F(OpenFileTest, ARefusedFileLeavesTheOpenDataAndTheViewAsTheyWere)
     oneShort.user.truncate(8191);
     for (const QString& refused : {Write(oneShort, "short"),
                                    WriteBytes("magic.usr", HeaderFile(0x83470154, 0x10000003, 44, 20000)),
-                                   m_files.filePath(QStringLiteral("missing.usr"))}) {
+                                   m_files.path()}) {
         m_boxes.clear();
         Open(refused, 1);
         EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Not a data file")}) << refused.toStdString();
@@ -125,6 +127,15 @@ TEST_F(OpenFileTest, ARefusedFileLeavesTheOpenDataAndTheViewAsTheyWere)
         EXPECT_EQ(gSelectFrom, quillon::DateTime(2012, 3, 4));
         EXPECT_EQ(gSelectTo, quillon::DateTime(2012, 3, 5));
     }
+    // A file whose folder has gone is not called damaged: the system's text says it cannot be found.
+    m_boxes.clear();
+    Open(m_files.filePath(QStringLiteral("gone/missing.usr")), 1);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].caption, gLanguageMap["NotOpenFileTip"]);
+    EXPECT_EQ(m_boxes[0].text, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(gpData, opened);
+    EXPECT_EQ(m_frame->ActiveView(), view);
+
     EXPECT_EQ(gpData->GetDayCount(), 3);
     platform::RecordingContext dc;
     EXPECT_TRUE(gpData->DrawDayList(&dc, 10, 10, 600, 16, 24, 0, 3, false, 400, false));

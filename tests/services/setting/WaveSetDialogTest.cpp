@@ -60,6 +60,7 @@ TEST(WaveSetDialog, SavesTheEditedClassSoThatANewReadSeesIt)
 
         Find<QCheckBox>(dialog, QStringLiteral("wave_visible_3"))->click();
         Find<QSpinBox>(dialog, QStringLiteral("wave_order_3"))->setValue(6);
+        Find<QSpinBox>(dialog, QStringLiteral("wave_order_5"))->setValue(4);
         // Clearing the enabled mark greys the visible mark out, which keeps its value.
         auto* pulseEnabled = Find<QCheckBox>(dialog, QStringLiteral("wave_enabled_7"));
         pulseEnabled->click();
@@ -73,9 +74,38 @@ TEST(WaveSetDialog, SavesTheEditedClassSoThatANewReadSeesIt)
     WaveConfig expected = DefaultWaveConfig(2);
     expected.channels[3].visible = false;
     expected.channels[3].order = 6;
+    expected.channels[5].order = 4;
     expected.channels[7].enabled = false;
     EXPECT_EQ(COperateXML().ReadWaveConfig(2), expected);
     EXPECT_EQ(COperateXML().ReadWaveConfig(0), DefaultWaveConfig(0));
+}
+
+TEST(WaveSetDialog, TwoChannelsWithOneOrderNumberAreRefusedWithAMessage)
+{
+    testsupport::ScratchHome home;
+    ASSERT_EQ(COperateXML().ReadWaveConfig(2), DefaultWaveConfig(2));
+    std::vector<QString> boxes;
+    platform::ScopedMessageBoxAnswerer boxAnswer([&](const platform::MessageBoxRequest& request) {
+        boxes.push_back(request.text);
+        return platform::IDOK;
+    });
+    int refusedResult = -1;
+    bool stillOpen = false;
+    platform::ScopedModalDialogAnswerer answer([&](QDialog& dialog) {
+        auto* pressure = Find<QSpinBox>(dialog, QStringLiteral("wave_order_0"));
+        Find<QSpinBox>(dialog, QStringLiteral("wave_order_2"))->setValue(pressure->value());
+        refusedResult = Press(dialog, QDialogButtonBox::Ok);
+        stillOpen = dialog.isVisible() || refusedResult != QDialog::Accepted;
+        // The user gives the channel its own number again and confirms.
+        Find<QSpinBox>(dialog, QStringLiteral("wave_order_2"))->setValue(3);
+        return Press(dialog, QDialogButtonBox::Ok);
+    });
+    LanguageMap texts{{"WaveOrderTwice", QStringLiteral("Same number twice")}};
+    RunWaveSettings(&texts);
+    EXPECT_NE(refusedResult, QDialog::Accepted);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("Same number twice")});
+    EXPECT_EQ(COperateXML().ReadWaveConfig(2), DefaultWaveConfig(2));
 }
 
 TEST(WaveSetDialog, CancelLeavesTheFileAsItWas)

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -179,7 +180,9 @@ TEST_F(DailyView, FailedOpenPutsEverythingBack)
     EXPECT_EQ(std::make_tuple(gSelectFrom, gSelectTo, gShowFrom, gShowTo, gPeriodIndex), before);
     Click({100, 147});
     EXPECT_TRUE(m_source.compliantOnly);
-    EXPECT_EQ(gPeriodIndex, 3) << "the switch keeps the period";
+    EXPECT_EQ(gPeriodIndex, 0) << "the open sets the period entry from the file";
+    EXPECT_EQ(gShowFrom.toQDate(), QDate(2023, 1, 1)) << "and the shown window";
+    EXPECT_EQ(m_view->StartPicker()->date(), startShown) << "the pickers keep their dates";
 }
 
 TEST_F(DailyView, SelectionByMouse)
@@ -210,6 +213,58 @@ TEST_F(DailyView, SelectionByMouse)
         step.act();
         EXPECT_EQ(Selected(), step.selected) << step.name;
     }
+}
+
+// Ctrl+A and Ctrl+Z act from every control of the view, before the control itself: a date picker keeps its
+// text unselected and its date.
+TEST_F(DailyView, SelectionKeysActFromEveryControl)
+{
+    const auto key = [](QWidget* target, Qt::Key code) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::ControlModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::ControlModifier);
+        QApplication::sendEvent(target, &release);
+    };
+    std::set<int> all;
+    for (int d = 0; d < m_source.GetDayCount(); ++d)
+        all.insert(d);
+    QLineEdit* pickerText = m_view->StartPicker()->findChild<QLineEdit*>();
+    ASSERT_NE(pickerText, nullptr);
+    const QDate shown = m_view->StartPicker()->date();
+    QWidget* const controls[] = {pickerText, m_view->StartPicker(), m_view->EndPicker(), m_view->PeriodCombo(),
+                                 m_view.get()};
+    for (QWidget* control : controls) {
+        key(control, Qt::Key_A);
+        EXPECT_EQ(Selected(), all) << control->metaObject()->className();
+        EXPECT_TRUE(pickerText->selectedText().isEmpty());
+        key(control, Qt::Key_Z);
+        EXPECT_TRUE(Selected().empty()) << control->metaObject()->className();
+    }
+    EXPECT_EQ(m_view->StartPicker()->date(), shown);
+    QKeyEvent altA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(m_view.get(), &altA);
+    EXPECT_TRUE(Selected().empty()) << "not with Alt held";
+}
+
+// The statistics page names the pickers' range while Ctrl+A's selection stands; a Shift-click ends it, and the
+// page names the selected days' range again.
+TEST_F(DailyView, AShiftClickEndsTheSelectAllState)
+{
+    m_source.selectedRange = QStringLiteral("the selected days");
+    gDailyPage = 11;
+    gDailyPageGroup = 3;
+    const auto statisticsTexts = [this] {
+        platform::RecordingContext dc(1024, 768);
+        m_view->Paint(dc);
+        return dc.calls(QStringLiteral("TextOut")).join(u'|');
+    };
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(m_view.get(), &selectAll);
+    EXPECT_FALSE(statisticsTexts().contains(QStringLiteral("the selected days"))) << "the pickers' range";
+    Click({kListX, RowY(2)}, Qt::ShiftModifier);
+    EXPECT_TRUE(statisticsTexts().contains(QStringLiteral("the selected days"))) << "the source's range of the selected days";
+    gDailyPage = 0;
+    gDailyPageGroup = 0;
 }
 
 TEST_F(DailyView, PagesByEntriesCommandsAndWheel)

@@ -198,6 +198,8 @@ TEST_F(RegisterFormTest, LeavingAFieldChecksItUnlessForCancel)
 {
     form.show();
     QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), &form) << "the form opens with no control focused";
     auto* name = control<QLineEdit>(IDC_REG_NAME);
     name->setFocus();
     QApplication::processEvents();

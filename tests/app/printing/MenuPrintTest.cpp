@@ -1,0 +1,373 @@
+// Printing as a user does it: the real frame with the real plug-in host and the shipped system menus, a demo
+// card set opened into the daily view, and the menu bar's entries printing the daily report and a night's detail
+// report through the cups-pdf queue of a private CUPS scheduler, read back with pdftotext; the preview opened
+// for real and closed.
+#include "tests/host/HostFixture.h"
+#include "tests/support/CupsScheduler.h"
+
+#include "CIDataIO.h"
+#include "FrameRequest.h"
+#include "app/globals/Globals.h"
+#include "app/reports/ReportTexts.h"
+#include "app/reports/dialogs/CDetailPrintSelectDlg.h"
+#include "app/reports/printing/PageFrame.h"
+#include "platform/dialogs/ModalDialog.h"
+#include "platform/dialogs/PrintDialog.h"
+#include "platform/messaging/MessageTarget.h"
+#include "tools/demo-card/DemoCardSet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using testsupport::CupsScheduler;
+
+[[maybe_unused]] testing::Environment* const gCupsScheduler = testing::AddGlobalTestEnvironment(new CupsScheduler);
+
+QByteArray ShippedFile(const QString& relativePath)
+{
+    QFile file(QDir(QCoreApplication::applicationDirPath()).filePath(relativePath));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class MenuPrintTest : public HostFixture
+{
+protected:
+    MenuPrintTest()
+    {
+        WriteProgramFile(QStringLiteral("Config/SystemMenu.xml"), ShippedFile(QStringLiteral("Config/SystemMenu.xml")));
+        WriteProgramFile(QStringLiteral("Language/english.la"), ShippedFile(QStringLiteral("Language/english.la")));
+        // The host builds its menu bar only when it has a plug-in to load.
+        WriteProgramFile(QStringLiteral("Config/Plugin.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Plugins>\n"
+                                                              "  <Plugin><Library>" + ProbeLibrary("libProbeA.so") +
+                                                                  "</Library><Note>a</Note></Plugin>\n</Plugins>\n");
+        SeedLanguageSetting(QStringLiteral("english.la"));
+    }
+
+    // Starts the program and opens twenty nights of a demo card set, which the frame shows in the daily view.
+    void StartWithDailyView()
+    {
+        Start();
+        ASSERT_FALSE(HasFatalFailure());
+        m_frame->SetRemovableDrives(platform::RemovableDrives({m_files.filePath(QStringLiteral("no-sys")),
+                                                               m_files.filePath(QStringLiteral("no-mounts")), {}}));
+        demo::DemoOptions options;
+        options.nights = 20;
+        const QString path = QString::fromStdString(
+            demo::DemoCardSet(options).write(m_files.path().toStdString(), "DEMO").string());
+        _FrameRequest request;
+        request.code = FRAME_REQ_OPEN_FILE;
+        request.param1 = request.param2 = 1;
+        request.path = path;
+        request.followUp = 1;
+        m_frame->GetInstanceObject(&request.broker);
+        platform::SendMessage(m_frame, WM_FRAME_REQUEST, 0, reinterpret_cast<intptr_t>(&request));
+        ASSERT_TRUE(WaitUntil([this] { return gpData && m_frame->CurrentViewId() == VIEW_DAILY; }))
+            << path.toStdString() << " " << BoxTexts().join(u'|').toStdString();
+        ASSERT_EQ(gpData->GetDayCount(), 20);
+    }
+
+    // A printing test starts with the scheduler's default printer and no PDF of an earlier test.
+    void RequirePrinters()
+    {
+        CupsScheduler::RequireRunning();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QFile::remove(CupsScheduler::UserOptionsFile());
+        QDir pdfs(CupsScheduler::PdfFolder());
+        for (const QString& name : pdfs.entryList({QStringLiteral("*.pdf")}, QDir::Files))
+            pdfs.remove(name);
+    }
+
+    template <typename Condition>
+    static bool WaitUntil(Condition condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    // The entry of the menu bar as the user finds it: its popup is opened (which updates the entries) and
+    // the entry is chosen when it is enabled. False when the entry is grey.
+    bool ChooseEntry(const char* name)
+    {
+        QAction* entry = ActionNamed(QString::fromLatin1(name));
+        if (!entry)
+            return false;
+        OpenPopupOf(entry);
+        if (!entry->isEnabled())
+            return false;
+        entry->trigger();
+        return true;
+    }
+    void OpenPopupOf(QAction* entry)
+    {
+        if (auto* popup = qobject_cast<QMenu*>(entry->parent()))
+            Q_EMIT popup->aboutToShow();
+    }
+    bool EntryEnabled(const char* name)
+    {
+        QAction* entry = ActionNamed(QString::fromLatin1(name));
+        if (!entry)
+            return false;
+        OpenPopupOf(entry);
+        return entry->isEnabled();
+    }
+
+    static QString PrintedText(int* pages)
+    {
+        const QString pdf = testsupport::WaitForPdf(CupsScheduler::PdfFolder());
+        EXPECT_FALSE(pdf.isEmpty()) << "no PDF arrived in " << CupsScheduler::PdfFolder().toStdString() << "\n"
+                                    << testsupport::SchedulerReport();
+        if (pdf.isEmpty())
+            return {};
+        const QRegularExpressionMatch count = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)\\n"))
+                                                  .match(testsupport::RunTool(QStringLiteral("pdfinfo"), {pdf}));
+        *pages = count.hasMatch() ? count.captured(1).toInt() : -1;
+        return testsupport::PdfText(pdf);
+    }
+
+    QStringList BoxTexts() const
+    {
+        QStringList texts;
+        for (const platform::MessageBoxRequest& box : m_boxes)
+            texts << box.caption + u':' + box.text;
+        return texts;
+    }
+
+    QTemporaryDir m_files;
+};
+
+TEST_F(MenuPrintTest, ThePrintPopupComesFirstAndItsEntriesFollowTheActiveView)
+{
+    StartWithDailyView();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(TopMenu(0), nullptr);
+    EXPECT_EQ(TopMenu(0)->title(), QStringLiteral("Print"));
+    EXPECT_EQ(Captions(TopMenu(0)), (QStringList{"Print...", "Print preview", "-", "Page setup..."}));
+    EXPECT_EQ(TopMenu(1)->title(), QStringLiteral("Options")) << "the plug-ins' menus join the second popup";
+    EXPECT_EQ(ActionNamed(QStringLiteral("PrintCommand"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    EXPECT_TRUE(EntryEnabled("PrintCommand"));
+    EXPECT_TRUE(EntryEnabled("PrintPreviewCommand"));
+    platform::SendMessage(m_frame, WM_SWITCH_VIEW, VIEW_DETAIL, 0);
+    EXPECT_TRUE(EntryEnabled("PrintCommand"));
+    EXPECT_TRUE(EntryEnabled("PrintPreviewCommand"));
+    platform::SendMessage(m_frame, WM_SWITCH_VIEW, VIEW_HOME, 0);
+    EXPECT_FALSE(EntryEnabled("PrintCommand")) << "the home view has no report";
+    EXPECT_FALSE(EntryEnabled("PrintPreviewCommand"));
+
+    // A language switch re-captions the entries while they are grey; they still come back with the daily view.
+    ASSERT_TRUE(ChooseEntry("LangGerman"));
+    platform::SendMessage(m_frame, WM_SWITCH_VIEW, VIEW_DAILY, 0);
+    EXPECT_TRUE(EntryEnabled("PrintCommand"));
+}
+
+TEST_F(MenuPrintTest, CtrlPInTheDailyViewAsksForTheSections)
+{
+    StartWithDailyView();
+    ASSERT_FALSE(HasFatalFailure());
+    int asked = 0;
+    platform::ScopedModalDialogAnswerer sections([&asked](QDialog& dialog) {
+        asked += dynamic_cast<CDetailPrintSelectDlg*>(&dialog) != nullptr;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    m_frame->show();
+    m_frame->activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == m_frame; }));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier, QStringLiteral("\x10"));
+    QApplication::sendEvent(m_frame->ActiveView(), &press);
+    EXPECT_EQ(asked, 1);
+}
+
+// In the daily view the frame has just opened, Ctrl+A and Ctrl+Z select and clear every day from whichever control
+// has the focus; a date picker's text stays as it was.
+TEST_F(MenuPrintTest, CtrlAAndCtrlZActInAFreshlyOpenedDailyView)
+{
+    StartWithDailyView();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto press = [](QWidget* target, Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    auto* picker = m_frame->ActiveView()->findChild<QDateEdit*>(QStringLiteral("startPicker"));
+    auto* period = m_frame->ActiveView()->findChild<QComboBox*>(QStringLiteral("periodCombo"));
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NE(period, nullptr);
+    QLineEdit* pickerText = picker->findChild<QLineEdit*>();
+    ASSERT_NE(pickerText, nullptr);
+    pickerText->setFocus();
+    press(pickerText, Qt::Key_A);
+    EXPECT_EQ(gpData->GetSelectedDayCount(), 20);
+    EXPECT_TRUE(pickerText->selectedText().isEmpty());
+    press(period, Qt::Key_Z);
+    EXPECT_EQ(gpData->GetSelectedDayCount(), 0);
+    press(m_frame, Qt::Key_A);
+    EXPECT_EQ(gpData->GetSelectedDayCount(), 20) << "from the frame itself";
+}
+
+TEST_F(MenuPrintTest, PrintFromTheMenuPrintsTheChosenSectionsOfTheDailyReportToThePdfQueue)
+{
+    RequirePrinters();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    StartWithDailyView();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString header = ReportText(PrintHeaderKey(*gpData));
+
+    // The user leaves out the day list and the bar charts and prints on the printer the dialog offers.
+    int asked = 0;
+    platform::ScopedModalDialogAnswerer sections([&asked](QDialog& dialog) {
+        ++asked;
+        for (const char* box : {"1050", "1051"})
+            if (auto* check = dialog.findChild<QCheckBox*>(QString::fromLatin1(box)))
+                check->setChecked(false);
+        if (auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("1")))
+            ok->click();
+        return dialog.result();
+    });
+    QString offeredPrinter;
+    platform::ScopedPrintAnswerer printDialog([&offeredPrinter](QPrinter& printer) {
+        offeredPrinter = printer.printerName();
+        return true;
+    });
+    ASSERT_TRUE(ChooseEntry("PrintCommand"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(offeredPrinter, QStringLiteral("Alpha-PDF")) << "the first PDF queue became the default";
+
+    int pages = 0;
+    const QString text = PrintedText(&pages);
+    EXPECT_EQ(pages, 2) << "statistics charts and statistics page";
+    EXPECT_TRUE(text.contains(QStringLiteral("Page: 1 / 2"))) << text.left(2000).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Page: 2 / 2")));
+    EXPECT_TRUE(text.contains(header)) << header.toStdString();
+    EXPECT_TRUE(text.contains(ReportText("CompanyName")));
+}
+
+TEST_F(MenuPrintTest, PrintPreviewFromTheMenuShowsTheFourSectionsWithoutAsking)
+{
+    RequirePrinters();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    StartWithDailyView();
+    ASSERT_FALSE(HasFatalFailure());
+    int asked = 0;
+    platform::ScopedModalDialogAnswerer sections([&asked](QDialog&) {
+        ++asked;
+        return static_cast<int>(QDialog::Rejected);
+    });
+
+    // The preview opens for real; once it shows, its pages are counted and it is closed.
+    int previewPages = -1;
+    bool closed = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview || closed)
+            return;
+        if (auto* pages = preview->findChild<QPrintPreviewWidget*>())
+            previewPages = pages->pageCount();
+        closed = true;
+        preview->reject();
+    });
+    watcher.start(20);
+    ASSERT_TRUE(ChooseEntry("PrintPreviewCommand"));
+    watcher.stop();
+    EXPECT_TRUE(closed) << "the preview was shown and closed";
+    EXPECT_EQ(previewPages, 4) << "one day-list page, the bar charts, the statistics charts, the statistics page";
+    EXPECT_EQ(asked, 0) << "the preview shows every section without the section dialog";
+}
+
+TEST_F(MenuPrintTest, PrintFromTheMenuPrintsTheDetailReportOfTheDoubleClickedNight)
+{
+    RequirePrinters();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    StartWithDailyView();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString header = ReportText(PrintHeaderKey(*gpData));
+
+    // A double click on the first row of the day list, as the view is drawn, opens the night's detail view.
+    m_frame->ActiveView()->grab();
+    const QPointF row(300, 136);
+    QMouseEvent click(QEvent::MouseButtonDblClick, row, m_frame->ActiveView()->mapToGlobal(row), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_frame->ActiveView(), &click);
+    ASSERT_TRUE(WaitUntil([this] { return m_frame->CurrentViewId() == VIEW_DETAIL; }));
+
+    QString offeredPrinter;
+    platform::ScopedPrintAnswerer printDialog([&offeredPrinter](QPrinter& printer) {
+        offeredPrinter = printer.printerName();
+        return true;
+    });
+    ASSERT_TRUE(ChooseEntry("PrintCommand"));
+    EXPECT_EQ(offeredPrinter, QStringLiteral("Alpha-PDF"));
+
+    int pages = 0;
+    const QString text = PrintedText(&pages);
+    ASSERT_GE(pages, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Page: 1 / %1").arg(pages))) << text.left(2000).toStdString();
+    EXPECT_TRUE(text.contains(header)) << header.toStdString();
+}
+
+// The wave settings chosen from the menu while a night's detail view is shown: the view draws the saved change
+// at once (it reads the configuration at every paint), without leaving and entering it again.
+TEST_F(MenuPrintTest, ASavedWaveSettingShowsAtOnceInTheOpenDetailView)
+{
+    StartWithDailyView();
+    ASSERT_FALSE(HasFatalFailure());
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    platform::SendMessage(m_frame, WM_SWITCH_VIEW, VIEW_DETAIL, 0);
+    m_frame->ActiveView()->installEventFilter(&counter);
+    m_frame->show();
+    // The view's first paint asks for a second one; after both nothing is pending.
+    ASSERT_TRUE(WaitUntil([&counter] { return counter.paints >= 2; }));
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents();
+    counter.paints = 0;
+    platform::ScopedModalDialogAnswerer waveSettings([](QDialog& dialog) {
+        if (auto* visible = dialog.findChild<QCheckBox*>(QStringLiteral("wave_visible_0")))
+            visible->click();
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("wave_buttons")))
+            buttons->button(QDialogButtonBox::Ok)->click();
+        return dialog.result();
+    });
+    ASSERT_TRUE(ChooseEntry("SettingWaveView"));
+    EXPECT_TRUE(WaitUntil([&counter] { return counter.paints > 0; })) << "the view is drawn again after the dialog";
+    m_frame->ActiveView()->removeEventFilter(&counter);
+}
+
+}  // namespace
