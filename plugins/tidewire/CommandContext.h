@@ -5,6 +5,7 @@
 #include "LanguageCopy.h"
 #include "PluginUi.h"
 
+#include "app/data/deviceframes/FrameLink.h"
 #include "app/data/deviceframes/LinkClock.h"
 
 #include "PortSettings.h"
@@ -28,10 +29,12 @@ struct DeviceServices
     Serial* serial = nullptr;
 };
 
-// The port settings last taken from the broker; none before the first connection.
+// The port settings last taken from the broker (none before the first connection), and whether answers to
+// earlier requests on the open port may still come.
 struct PortState
 {
     std::optional<PortSettings> settings;
+    DeviceFrames::LinkStep step;
 };
 
 struct CommandContext

@@ -70,7 +70,7 @@ DeviceFrames::Reply DeviceCommands::Exchange(uint8_t command, uint8_t sub, std::
     DeviceServices& services = m_context.services;
     if (!services.serial)
         return {DeviceFrames::ReplyStatus::SendFailed, {}};
-    DeviceFrames::FrameLink link(*services.serial, m_context.clock, m_context.stop);
+    DeviceFrames::FrameLink link(*services.serial, m_context.clock, m_context.stop, &m_context.port.step);
     StepProgress progress(m_context.ui);
     DeviceFrames::Reply reply =
         link.exchange(command, sub, payload, ReplyTimeout(), showProgress ? &progress : nullptr);
@@ -103,6 +103,7 @@ bool DeviceCommands::OpenPort()
     if (!serial || !m_context.port.settings)
         return false;
     serial->SetPortSettings(*m_context.port.settings);
+    m_context.port.step = {};
     return serial->Open();
 }
 
@@ -130,6 +131,7 @@ bool DeviceCommands::ProbePorts()
             trial.comIndex = *port;
             trial.baud = rate;
             services.serial->SetPortSettings(trial);
+            m_context.port.step = {};
             if (!services.serial->Open())
                 continue;
             const bool answered = Exchange(1, 5, {}, 6).ok();
@@ -211,11 +213,14 @@ std::optional<Sector> DeviceCommands::ReadSector(uint32_t address)
 {
     const uint16_t number = static_cast<uint16_t>(address >> 9);
     const uint8_t request[2] = {static_cast<uint8_t>(number & 0xFF), static_cast<uint8_t>(number >> 8)};
-    // Every sector the plug-in asks for lies inside the device's memory: fewer bytes than a sector are a
-    // damaged answer, never erased memory, and padding them would put made-up bytes into the user's file.
+    // Every sector the plug-in asks for lies inside the device's memory: an answer of any other length than a
+    // sector is damaged or answers another request, never erased memory, and padding it would put made-up
+    // bytes into the user's file.
     const DeviceFrames::Reply reply = Exchange(4, 2, request, kSectorBytes);
-    if (!reply.ok())
+    if (!reply.ok() || reply.payload.size() != kSectorBytes) {
+        m_context.port.step.inStep = false;
         return std::nullopt;
+    }
     Sector sector;
     std::copy_n(reply.payload.begin(), kSectorBytes, sector.begin());
     return sector;

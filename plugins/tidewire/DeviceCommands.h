@@ -50,8 +50,7 @@ public:
     void EndSession();
     // False only when the device says its clock is unset (date 0-0-0).
     bool CheckDeviceClock();
-    // The 512-byte sector of a byte address; nothing when the reply holds fewer than 512 bytes (a longer
-    // one is cut to the sector).
+    // The 512-byte sector of a byte address; nothing when the reply holds another number of bytes.
     std::optional<Sector> ReadSector(uint32_t address);
     // The patient record's sector ("CanNotReadRegister" when it cannot be read); its content is not judged.
     std::optional<Sector> ReadPatientRecord();
