@@ -70,10 +70,16 @@ DeviceFrames::Reply DeviceCommands::Exchange(uint8_t command, uint8_t sub, std::
     DeviceServices& services = m_context.services;
     if (!services.serial)
         return {DeviceFrames::ReplyStatus::SendFailed, {}};
-    DeviceFrames::FrameLink link(*services.serial, m_context.clock, m_context.stop, &m_context.port.step);
+    // The session's end is not stopped with the command: when the command is being stopped (the program
+    // closing), its requests still go out, each with a short bound of its own.
+    const bool endingStopped = m_ending && m_context.stop.stop_requested();
+    DeviceFrames::FrameLink link(*services.serial, m_context.clock, m_ending ? std::stop_token{} : m_context.stop,
+                                 &m_context.port.step);
     StepProgress progress(m_context.ui);
-    DeviceFrames::Reply reply =
-        link.exchange(command, sub, payload, ReplyTimeout(), showProgress ? &progress : nullptr);
+    DeviceFrames::Reply reply = link.exchange(command, sub, payload,
+                                              endingStopped ? std::min(ReplyTimeout(), kStoppedSessionEndTimeout)
+                                                            : ReplyTimeout(),
+                                              showProgress ? &progress : nullptr);
     if (reply.ok() && reply.payload.size() < minimumLength)
         reply = {DeviceFrames::ReplyStatus::Truncated, {}};
     if (!reply.ok() && reply.status != DeviceFrames::ReplyStatus::Cancelled && services.db)
@@ -188,7 +194,9 @@ void DeviceCommands::EndSession()
     DeviceServices& services = m_context.services;
     if (!services.serial)
         return;
+    m_ending = true;
     SetDeviceBaud(9600);
+    m_ending = false;
     if (services.db) {
         services.db->SetBaud(9600);
         services.db->AddBaud(9600);

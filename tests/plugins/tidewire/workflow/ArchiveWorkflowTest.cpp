@@ -10,7 +10,14 @@
 #include "tests/support/archivegen.h"
 #include "tests/support/devicesim/FamilyAImage.h"
 
+#include "DBClass.h"
+
 #include <QDir>
+
+#include <chrono>
+#include <cstdlib>
+#include <stop_token>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +235,38 @@ TEST_F(ArchiveWorkflowTest, ADeviceThatStopsAnsweringDuringAnUpdateLeavesTheArch
     EXPECT_EQ(Bytes("SIM0001Ana Lee.USR"), archive);
     EXPECT_EQ(Bytes("SIM0001Ana Lee.USR.bak"), (std::vector<uint8_t>{7, 7}));
     EXPECT_EQ(Files(), (Keys{"SIM0001Ana Lee.USR", "SIM0001Ana Lee.USR.bak"}));
+}
+
+// The program closes while the nights are read: the command is stopped, the session still ends, so the device
+// is back at its slow rate and the next search finds it there at once.
+TEST_F(ArchiveWorkflowTest, StoppedMidDownloadTheDeviceIsBackAtItsSlowRate)
+{
+    Start(FamilyADevice(30));
+    std::stop_source closing;
+    context.stop = closing.get_token();
+    std::jthread closer([&] {
+        for (int wait = 0; wait < 2000 && sim->countRequests(4, 2) < 20; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        closing.request_stop();
+    });
+    Download();
+    closer.join();
+    ASSERT_GE(sim->countRequests(4, 2), 20);
+    EXPECT_TRUE(OpenRequests().empty());
+    EXPECT_EQ(sim->state().baud, 9600);
+
+    context.stop = {};
+    const size_t before = sim->requests().size();
+    setenv("QUILLON_EXTRA_PORTS", sim->path().c_str(), 1);
+    const bool found = commands.ProbePorts();
+    unsetenv("QUILLON_EXTRA_PORTS");
+    ASSERT_TRUE(found);
+    const std::vector<devicesim::RequestRecord> search = sim->requests();
+    ASSERT_EQ(search.size(), before + 1);  // found by the first request, at the slow rate
+    EXPECT_EQ(search.back().portBaud, 9600);
+    PortSettings stored;
+    ASSERT_TRUE(services.db->ReadConfig(&stored));
+    EXPECT_EQ(stored.baud, 9600);
 }
 
 }  // namespace
