@@ -44,6 +44,7 @@ inline LanguageMap WorkflowLanguage()
     table["DeviceIdDiffrent"] = QStringLiteral("DeviceIdDiffrent %s %s");
     table["TotalRecord"] = QStringLiteral("TotalRecord %d");
     table["UpdateRecord"] = QStringLiteral("UpdateRecord %d");
+    table["ReplaceArchive"] = QStringLiteral("ReplaceArchive %s %s");
     return table;
 }
 
