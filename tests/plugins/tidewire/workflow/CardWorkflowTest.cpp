@@ -3,12 +3,19 @@
 // device of that name is replaced only after asking, kept as ".bak".
 #include "WorkflowFixture.h"
 
+#include "ArchiveDocument.h"
 #include "CardWorkflow.h"
+#include "SearchDialog.h"
+#include "Workers.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/archivegen.h"
 #include "tests/support/devicesim/FamilyBImage.h"
 
+#include "DBClass.h"
+
 #include <QDir>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +116,36 @@ TEST_F(CardWorkflowTest, AFileOfAnotherDeviceUnderTheSameNameIsReplacedOnlyWhenT
     ASSERT_EQ(frame.calls.size(), 1u);
     EXPECT_EQ(frame.calls[0].daysAtRequest, 3);
     EXPECT_EQ(Bytes(CardFile() + QStringLiteral(".bak")), before);
+}
+
+// "Download" when nothing answers at the stored port: the ports are searched at once with the search dialog,
+// which says when no device is found; a device found elsewhere is downloaded.
+TEST_F(CardWorkflowTest, WithoutAnAnswerAtTheStoredPortThePortsAreSearchedWithTheSearchDialog)
+{
+    Start(FamilyBDevice(2));
+    devicesim::DeviceSim silent;
+    silent.addFault({devicesim::Fault::StopAnswering, -1, -1, 1});
+    ASSERT_TRUE(services.db->SetComIndex(QString::fromStdString(silent.path())));
+    ASSERT_TRUE(services.db->SetAutoDetect(0));
+    tidewire::ArchiveDocument archive;
+
+    setenv("QUILLON_EXTRA_PORTS", silent.path().c_str(), 1);
+    tidewire::DownloadWorker(context, archive);
+    EXPECT_EQ(ui.SearchDialog().StatusText(), QStringLiteral("AutoCheckConnect"));
+    EXPECT_FALSE(ui.SearchDialog().StatusOk());
+    EXPECT_FALSE(ui.SearchDialog().isVisible());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(frame.calls.empty());
+    EXPECT_EQ(silent.countRequests(1, 5), 2);  // the search asked at both rates
+
+    const std::string ports = sim->path() + ":" + silent.path();
+    setenv("QUILLON_EXTRA_PORTS", ports.c_str(), 1);
+    tidewire::DownloadWorker(context, archive);
+    unsetenv("QUILLON_EXTRA_PORTS");
+    EXPECT_TRUE(ui.SearchDialog().StatusOk());
+    EXPECT_EQ(Boxes(), (CardKeys{"CreateUserFile", "TotalRecord", "DownloadRaw"}));
+    ASSERT_EQ(frame.calls.size(), 1u);
+    EXPECT_EQ(frame.calls[0].daysAtRequest, 3);
 }
 
 }  // namespace
