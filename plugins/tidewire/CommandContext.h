@@ -10,6 +10,7 @@
 
 #include "PortSettings.h"
 
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -45,6 +46,9 @@ struct CommandContext
     std::stop_token stop;
     const DeviceFrames::LinkClock& clock;
     PortState& port;
+    // Called once the command's device work is done, before the program is asked to open its file, so that
+    // what the program does then (the register prompt) is not refused as a second device command.
+    std::function<void()> releaseDevice = {};
 
     QString Text(const std::string& key) const { return languageText(*language, key); }
     // A box with the texts of both keys.

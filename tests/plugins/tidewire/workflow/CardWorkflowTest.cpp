@@ -5,6 +5,7 @@
 
 #include "ArchiveDocument.h"
 #include "CardWorkflow.h"
+#include "CommandRunner.h"
 #include "SearchDialog.h"
 #include "Workers.h"
 #include "tests/support/FileBytes.h"
@@ -13,9 +14,13 @@
 
 #include "DBClass.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
+#include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <stop_token>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +151,29 @@ TEST_F(CardWorkflowTest, WithoutAnAnswerAtTheStoredPortThePortsAreSearchedWithTh
     EXPECT_EQ(Boxes(), (CardKeys{"CreateUserFile", "TotalRecord", "DownloadRaw"}));
     ASSERT_EQ(frame.calls.size(), 1u);
     EXPECT_EQ(frame.calls[0].daysAtRequest, 3);
+}
+
+// "Download" as the plug-in runs it, on a command thread: the program opens the finished file and, as the
+// file names no patient, prompts to register one; that prompt's command is not refused as a second device
+// command, while another device command still is until the download's thread has ended.
+TEST_F(CardWorkflowTest, TheProgramsPromptAfterTheOpenRequestIsNotRefusedAsABusyDevice)
+{
+    Start(FamilyBDevice(2));
+    tidewire::CommandRunner runner;
+    std::optional<bool> promptRan;
+    std::optional<bool> deviceCommandRan;
+    frame.onOpenRequest = [&] {
+        promptRan = runner.RunHere([] {});
+        deviceCommandRan = runner.Start([](std::stop_token) {});
+    };
+    context.releaseDevice = [&] { runner.ReleaseDevice(); };
+    ASSERT_TRUE(runner.Start([&](std::stop_token) { Download(); }));
+    ASSERT_TRUE(runner.WaitIdle(std::chrono::seconds(60), [] { QCoreApplication::processEvents(); }));
+    ASSERT_EQ(frame.calls.size(), 1u);
+    EXPECT_EQ(promptRan, true);
+    EXPECT_EQ(deviceCommandRan, false);
+    EXPECT_FALSE(runner.IsBusy());
+    EXPECT_TRUE(runner.Start([](std::stop_token) {}));  // once the download's thread has ended
 }
 
 }  // namespace
