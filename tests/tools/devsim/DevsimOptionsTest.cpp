@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,32 @@ TEST(DevsimOptions, RefuseWhatTheyDoNotKnow)
     missingImage.imageFile = "/nonexistent/image.bin";
     EXPECT_FALSE(devsim::MakeDevsimDevice(missingImage, error));
     EXPECT_FALSE(error.empty());
+}
+
+// Each night of the second family's demo device states the minutes of use its pressure runs give (a night's
+// index entry: used mark at byte 4, minutes at bytes 10-11; its day block: five counts, then the runs).
+TEST(DevsimDemoDevice, SecondFamilyNightsStateTheirOwnMinutesOfUse)
+{
+    const devicesim::DeviceState device = devsim::DemoDevice('B', 30);
+    const auto le16 = [&](uint32_t at) { return device.image[at] | device.image[at + 1] << 8; };
+    std::set<int> usages;
+    int nights = 0;
+    for (uint32_t entry = 0; entry < 512; ++entry) {
+        const uint32_t index = 0x12000 + entry * 32;
+        if (device.image[index + 4] != 0x3D)
+            continue;
+        ++nights;
+        const uint32_t block = 0x110000 + entry * 2048;
+        const int runs = le16(block);
+        int used = 0;
+        for (int run = 0; run < runs; ++run)
+            if (device.image[block + 20 + run * 2] != 0)
+                used += device.image[block + 20 + run * 2 + 1];
+        EXPECT_EQ(le16(index + 10), used) << "entry " << entry;
+        usages.insert(used);
+    }
+    EXPECT_EQ(nights, 30);
+    EXPECT_GT(usages.size(), 1u);  // the nights differ
 }
 
 }  // namespace
