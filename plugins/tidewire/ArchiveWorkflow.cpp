@@ -17,6 +17,8 @@
 #include "platform/text/TypedFormat.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -263,13 +265,30 @@ void ArchiveRun::NewArchive(NewEntry entry)
         m_context.Message("DownloadErr", "pTip");
         return;
     }
+    // An archive of that name is the user's: replaced only when the user agrees, and kept under a name of its
+    // own that no later download writes to.
+    std::optional<QString> kept;
+    if (QFileInfo::exists(*path)) {
+        kept = KeptCopyPath(*path, QDateTime::currentDateTime());
+        const QString question = platform::FormatText(m_context.Text("ReplaceArchive"), {*path, *kept});
+        if (m_context.ui.Ask(question, m_context.Text("pTip"), platform::MessageButtons::YesNo,
+                             platform::MessageIcon::Warning) != platform::IDYES)
+            return;
+        if (!QFile::copy(*path, *kept)) {
+            m_context.Message("DownloadErr", "pTip");
+            return;
+        }
+    }
     DownloadPromptBoxes prompts(m_context);
     const DownloadResult result = DownloadToArchive(*m_image, patientSector, device, *path, ArchiveTarget::NewFile,
                                                     QDateTime::currentDateTime(), prompts);
     // A failure, or saved days whose detail could not be read.
     ShowDownloadFailure(m_context, result);
-    if (!result.ok())
+    if (!result.ok()) {
+        if (kept)
+            QFile::remove(*kept);  // the archive is as it was
         return;
+    }
     m_document.Written(*path, patientSector, device);
     Finish(*path);
 }

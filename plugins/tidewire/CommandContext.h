@@ -5,10 +5,12 @@
 #include "LanguageCopy.h"
 #include "PluginUi.h"
 
+#include "app/data/deviceframes/FrameLink.h"
 #include "app/data/deviceframes/LinkClock.h"
 
 #include "PortSettings.h"
 
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -28,10 +30,12 @@ struct DeviceServices
     Serial* serial = nullptr;
 };
 
-// The port settings last taken from the broker; none before the first connection.
+// The port settings last taken from the broker (none before the first connection), and whether answers to
+// earlier requests on the open port may still come.
 struct PortState
 {
     std::optional<PortSettings> settings;
+    DeviceFrames::LinkStep step;
 };
 
 struct CommandContext
@@ -42,6 +46,9 @@ struct CommandContext
     std::stop_token stop;
     const DeviceFrames::LinkClock& clock;
     PortState& port;
+    // Called once the command's device work is done, before the program is asked to open its file, so that
+    // what the program does then (the register prompt) is not refused as a second device command.
+    std::function<void()> releaseDevice = {};
 
     QString Text(const std::string& key) const { return languageText(*language, key); }
     // A box with the texts of both keys.

@@ -30,17 +30,32 @@ bool CommandRunner::Start(std::function<void(std::stop_token)> body)
 {
     if (m_busy.exchange(true))
         return false;
+    if (m_threadRunning) {  // a released command's thread has not ended yet
+        m_busy = false;
+        return false;
+    }
     if (m_thread.joinable())
         m_thread.join();  // the previous command has finished its body
+    m_released = false;
+    m_threadRunning = true;
     m_thread = std::jthread([this, body = std::move(body)](std::stop_token stop) {
-        BusyMark mark(m_busy);
         try {
             body(stop);
         } catch (...) {
             // The bodies report their own failures; nothing may leave the thread.
         }
+        // A released device may be in use by a command run here since.
+        if (!m_released.exchange(false))
+            m_busy = false;
+        m_threadRunning = false;
     });
     return true;
+}
+
+void CommandRunner::ReleaseDevice()
+{
+    if (!m_released.exchange(true))
+        m_busy = false;
 }
 
 bool CommandRunner::RunHere(const std::function<void()>& body)
@@ -57,7 +72,7 @@ void CommandRunner::StopAndJoin(const std::function<void()>& pump)
     if (!m_thread.joinable())
         return;
     m_thread.request_stop();
-    while (m_busy) {
+    while (m_threadRunning) {
         pump();
         std::this_thread::sleep_for(kPumpInterval);
     }
@@ -67,7 +82,7 @@ void CommandRunner::StopAndJoin(const std::function<void()>& pump)
 bool CommandRunner::WaitIdle(std::chrono::milliseconds limit, const std::function<void()>& pump)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (m_busy) {
+    while (m_busy || m_threadRunning) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         pump();

@@ -70,10 +70,16 @@ DeviceFrames::Reply DeviceCommands::Exchange(uint8_t command, uint8_t sub, std::
     DeviceServices& services = m_context.services;
     if (!services.serial)
         return {DeviceFrames::ReplyStatus::SendFailed, {}};
-    DeviceFrames::FrameLink link(*services.serial, m_context.clock, m_context.stop);
+    // The session's end is not stopped with the command: when the command is being stopped (the program
+    // closing), its requests still go out, each with a short bound of its own.
+    const bool endingStopped = m_ending && m_context.stop.stop_requested();
+    DeviceFrames::FrameLink link(*services.serial, m_context.clock, m_ending ? std::stop_token{} : m_context.stop,
+                                 &m_context.port.step);
     StepProgress progress(m_context.ui);
-    DeviceFrames::Reply reply =
-        link.exchange(command, sub, payload, ReplyTimeout(), showProgress ? &progress : nullptr);
+    DeviceFrames::Reply reply = link.exchange(command, sub, payload,
+                                              endingStopped ? std::min(ReplyTimeout(), kStoppedSessionEndTimeout)
+                                                            : ReplyTimeout(),
+                                              showProgress ? &progress : nullptr);
     if (reply.ok() && reply.payload.size() < minimumLength)
         reply = {DeviceFrames::ReplyStatus::Truncated, {}};
     if (!reply.ok() && reply.status != DeviceFrames::ReplyStatus::Cancelled && services.db)
@@ -103,6 +109,7 @@ bool DeviceCommands::OpenPort()
     if (!serial || !m_context.port.settings)
         return false;
     serial->SetPortSettings(*m_context.port.settings);
+    m_context.port.step = {};
     return serial->Open();
 }
 
@@ -130,6 +137,7 @@ bool DeviceCommands::ProbePorts()
             trial.comIndex = *port;
             trial.baud = rate;
             services.serial->SetPortSettings(trial);
+            m_context.port.step = {};
             if (!services.serial->Open())
                 continue;
             const bool answered = Exchange(1, 5, {}, 6).ok();
@@ -186,7 +194,9 @@ void DeviceCommands::EndSession()
     DeviceServices& services = m_context.services;
     if (!services.serial)
         return;
+    m_ending = true;
     SetDeviceBaud(9600);
+    m_ending = false;
     if (services.db) {
         services.db->SetBaud(9600);
         services.db->AddBaud(9600);
@@ -211,11 +221,14 @@ std::optional<Sector> DeviceCommands::ReadSector(uint32_t address)
 {
     const uint16_t number = static_cast<uint16_t>(address >> 9);
     const uint8_t request[2] = {static_cast<uint8_t>(number & 0xFF), static_cast<uint8_t>(number >> 8)};
-    // Every sector the plug-in asks for lies inside the device's memory: fewer bytes than a sector are a
-    // damaged answer, never erased memory, and padding them would put made-up bytes into the user's file.
+    // Every sector the plug-in asks for lies inside the device's memory: an answer of any other length than a
+    // sector is damaged or answers another request, never erased memory, and padding it would put made-up
+    // bytes into the user's file.
     const DeviceFrames::Reply reply = Exchange(4, 2, request, kSectorBytes);
-    if (!reply.ok())
+    if (!reply.ok() || reply.payload.size() != kSectorBytes) {
+        m_context.port.step.inStep = false;
         return std::nullopt;
+    }
     Sector sector;
     std::copy_n(reply.payload.begin(), kSectorBytes, sector.begin());
     return sector;

@@ -25,6 +25,8 @@ inline constexpr uint32_t kCardDeviceRecordAddress = 0xFC00;  // second family
 inline constexpr std::size_t kDeviceRecordSize = 108;
 inline constexpr std::chrono::seconds kSearchTimeout{3};  // before any port settings are known
 inline constexpr int kStoredTimeoutAfterSearch = 3;
+// The bound of each request that ends a session while its command is being stopped.
+inline constexpr std::chrono::milliseconds kStoppedSessionEndTimeout{1000};
 
 using Sector = std::array<uint8_t, kSectorBytes>;
 using DeviceRecord = std::array<uint8_t, kDeviceRecordSize>;
@@ -46,12 +48,11 @@ public:
     uint32_t ReadDeviceId();
     // Switches the device and then the port to 9600 or 115200.
     bool SetDeviceBaud(int baud);
-    // Back to 9600 for the next session; purges and closes the port.
+    // Back to 9600 for the next session, also when the command is being stopped; purges and closes the port.
     void EndSession();
     // False only when the device says its clock is unset (date 0-0-0).
     bool CheckDeviceClock();
-    // The 512-byte sector of a byte address; nothing when the reply holds fewer than 512 bytes (a longer
-    // one is cut to the sector).
+    // The 512-byte sector of a byte address; nothing when the reply holds another number of bytes.
     std::optional<Sector> ReadSector(uint32_t address);
     // The patient record's sector ("CanNotReadRegister" when it cannot be read); its content is not judged.
     std::optional<Sector> ReadPatientRecord();
@@ -74,6 +75,7 @@ private:
     bool ReadRecordAt(uint32_t address, DeviceRecord& record, Sector& sector);
 
     CommandContext& m_context;
+    bool m_ending = false;  // the session's end is being sent
 };
 
 // Turns the device record's numeric fields (16 bits at 46, 32 bits at 48, thirteen of 16 bits from 52 to 76)

@@ -83,6 +83,8 @@ void SendOpenRequest(const CommandContext& context, const QString& path)
     request.broker = context.services.broker;
     request.runNamed = 0;
     request.followUp = 1;
+    if (context.releaseDevice)
+        context.releaseDevice();
     platform::SendMessage(static_cast<QObject*>(context.ui.MainFrame()), WM_FRAME_REQUEST, 0,
                           reinterpret_cast<intptr_t>(&request));
 }

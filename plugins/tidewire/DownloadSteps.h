@@ -55,7 +55,8 @@ SystemSettings ReadSystemSettings(const CommandContext& context);
 // The folder user files go into: the one in the settings, else the user's data folder.
 QString UserFileFolder(const CommandContext& context, const SystemSettings& settings);
 
-// Asks the main frame, and waits until it has done so, to open the file (code 2, with its follow-ups).
+// Asks the main frame, and waits until it has done so, to open the file (code 2, with its follow-ups); the
+// command's device work must be done, as the device is released first.
 void SendOpenRequest(const CommandContext& context, const QString& path);
 
 // Asks the main frame, and waits until it has done so, to show its home page.

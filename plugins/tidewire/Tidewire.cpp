@@ -218,10 +218,13 @@ void Tidewire::StartWorker(std::function<void(CommandContext&)> body)
 {
     PluginUi& ui = Ui();
     LanguageSnapshot language = m_language.snapshot();
-    m_runner.Start([this, body = std::move(body), &ui, language](std::stop_token stop) {
-        CommandContext context{m_services, language, ui, stop, DeviceFrames::systemLinkClock(), m_port};
+    const bool started = m_runner.Start([this, body = std::move(body), &ui, language](std::stop_token stop) {
+        CommandContext context{m_services, language, ui, stop, DeviceFrames::systemLinkClock(), m_port,
+                               [this] { m_runner.ReleaseDevice(); }};
         body(context);
     });
+    if (!started)  // the thread of a command that released the device has not ended yet
+        ui.MessageBox(m_language.text("DeviceBusy"), m_language.text("pTip"));
 }
 
 void Tidewire::RunOnThisThread(const char* missingKey)

@@ -10,6 +10,7 @@
 #include "patient/PatientDialogs.h"
 
 #include "DBClass.h"
+#include "Serial.h"
 
 #include <functional>
 
@@ -32,6 +33,24 @@ bool AutoDetectStep(CommandContext& context, DeviceCommands& commands)
     return true;
 }
 
+// The device's identity. When nothing answers at the stored port, the ports are searched at once, with the
+// search dialog (which ends with "AutoCheckConnect" when no device answers anywhere), and the identity is asked
+// again where the device was found; 0 when no device answers.
+uint32_t IdentityOrSearch(CommandContext& context, DeviceCommands& commands)
+{
+    const uint32_t identity = commands.ReadDeviceId();
+    if (identity != 0 || context.stop.stop_requested() || !context.services.db)
+        return identity;
+    if (Serial* serial = context.services.serial) {
+        serial->Purge();
+        serial->Close();
+    }
+    if (!commands.ProbePorts())
+        return 0;
+    context.services.db->SetAutoDetect(0);
+    return commands.ReadDeviceId();
+}
+
 // Runs the body with the port closed behind it and any exception reported under errorKey.
 void Guarded(CommandContext& context, const char* errorKey, const std::function<void(DeviceCommands&)>& body)
 {
@@ -49,23 +68,30 @@ void Guarded(CommandContext& context, const char* errorKey, const std::function<
 
 void DeviceTimeWorker(CommandContext& context)
 {
-    Guarded(context, "GetDeivceTimeErr", [&](DeviceCommands& commands) { ShowDeviceTime(context, commands); });
+    Guarded(context, "GetDeivceTimeErr", [&](DeviceCommands& commands) {
+        if (IdentityOrSearch(context, commands) != 0)
+            ShowDeviceTime(context, commands);
+    });
 }
 
 void TimeWorker(CommandContext& context)
 {
-    Guarded(context, "SynchronizationTimeErr",
-            [&](DeviceCommands& commands) { SyncDeviceTime(context, commands); });
+    Guarded(context, "SynchronizationTimeErr", [&](DeviceCommands& commands) {
+        if (IdentityOrSearch(context, commands) != 0)
+            SyncDeviceTime(context, commands);
+    });
 }
 
 void DownloadWorker(CommandContext& context, ArchiveDocument& archive)
 {
     Guarded(context, "DownloadErr", [&](DeviceCommands& commands) {
-        uint32_t identity = commands.ReadDeviceId();
+        uint32_t identity = IdentityOrSearch(context, commands);
         if (identity == FAMILY_B_ID) {
             DownloadCard(context, commands);
             return;
         }
+        if (identity == 0)
+            return;  // the search dialog has said so
         identity = commands.ReadDeviceId();
         if (identity == FAMILY_A_ID) {
             patient::PatientDialogs dialogs(context.ui, context.language);
@@ -77,7 +103,10 @@ void DownloadWorker(CommandContext& context, ArchiveDocument& archive)
 void CreateArchiveWorker(CommandContext& context, ArchiveDocument& archive)
 {
     Guarded(context, "DownloadErr", [&](DeviceCommands& commands) {
-        if (commands.ReadDeviceId() != FAMILY_A_ID) {
+        const uint32_t identity = IdentityOrSearch(context, commands);
+        if (identity == 0)
+            return;  // the search dialog has said so
+        if (identity != FAMILY_A_ID) {
             context.Message("NoFunction", "");
             return;
         }

@@ -68,6 +68,7 @@ devicesim::DeviceState FamilyB(int nights)
         day.month = date.month();
         day.day = date.day();
         day.runs = Runs(night);
+        day.minutes = static_cast<uint16_t>(day.runs[0].second + day.runs[2].second);
         day.apneas = {{1, 20, 12}};
         day.hypopneas = {{2, 40, 11}};
         image.addDay(day);

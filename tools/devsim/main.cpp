@@ -1,15 +1,15 @@
 // quillon-devsim: a simulated therapy device on a pseudo-terminal for trying the device plug-in by hand.
 // Prints the terminal's path; run the program with QUILLON_EXTRA_PORTS=<path>. Ends on end of input
 // (Ctrl-D) and prints the requests it answered.
-#include "DemoDevice.h"
+#include "DevsimOptions.h"
 
 #include "tests/support/devicesim/DeviceSim.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,43 +31,19 @@ int usageError(const char* message)
 
 int main(int argc, char** argv)
 {
-    devicesim::DeviceState state = devicesim::familyA();
-    char family = 'A';
-    int baud = 9600;
-    int silentFrom = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (i + 1 >= argc)
-            return usageError("missing value");
-        const std::string value = argv[++i];
-        if (option == "--family" && (value == "A" || value == "B")) {
-            family = value[0];
-            state = family == 'A' ? devicesim::familyA() : devicesim::familyB();
-        } else if (option == "--nights" && !value.empty() && value.size() < 4 &&
-                   value.find_first_not_of("0123456789") == std::string::npos) {
-            state = devsim::DemoDevice(family, std::stoi(value));
-        } else if (option == "--baud" && (value == "9600" || value == "115200")) {
-            baud = std::stoi(value);
-        } else if (option == "--silent-from" && !value.empty() && value.find_first_not_of("0123456789") == std::string::npos &&
-                   value.size() < 9) {
-            silentFrom = std::stoi(value);
-        } else if (option == "--image") {
-            std::ifstream file(value, std::ios::binary);
-            if (!file)
-                return usageError("cannot read the image file");
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-            bytes.resize(state.image.size(), 0xFF);
-            state.image = std::move(bytes);
-        } else {
-            return usageError("unknown option or value");
-        }
+    const devsim::ParsedOptions parsed = devsim::ParseDevsimOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options)
+        return usageError(parsed.error.c_str());
+    if (parsed.options->help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
-    state.baud = baud;
-    devicesim::DeviceSim sim(state);
+    std::string error;
+    const std::optional<devicesim::DeviceState> state = devsim::MakeDevsimDevice(*parsed.options, error);
+    if (!state)
+        return usageError(error.c_str());
+    const int silentFrom = parsed.options->silentFrom;
+    devicesim::DeviceSim sim(*state);
     if (!sim.isRunning()) {
         std::fprintf(stderr, "quillon-devsim: cannot open a pseudo-terminal\n");
         return 1;

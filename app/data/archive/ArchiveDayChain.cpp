@@ -1,5 +1,6 @@
 // The day list of the archive file: reading its chain of day entries into the model, writing the model as a new
 // day list, appending the model's days to an existing chain, and the last day the device has summarised.
+#include <algorithm>
 #include <unordered_set>
 
 #include "app/data/archive/ArchiveDayModel.h"
@@ -136,7 +137,8 @@ DayListLoad ArchiveDayModel::LoadDayList(const FileImage& image, uint32_t dayLis
 
 std::optional<uint32_t> ArchiveDayModel::WriteDayList(ArchiveStore& store) const
 {
-    if (m_days.empty())
+    // The running day lives in its own block: without a stored day there is no day list.
+    if (std::all_of(m_days.begin(), m_days.end(), [](const ArchiveDay& day) { return day.runningDay; }))
         return 0u;
     const auto listOffset = store.Append(std::array<uint8_t, kDayListSize>{kDayListTag});
     if (!listOffset)

@@ -98,7 +98,7 @@ public:
 
     // The date of the last day that the device has summarised, asked with the running-day date; 0 when none.
     PackedDate LastSummarisedDay(PackedDate runningDayDate) const;
-    // Appends a day list of every day but the running day; its offset, 0 when the model holds no day, or
+    // Appends a day list of every day but the running day; its offset, 0 when the model holds no such day, or
     // nothing when the store failed.
     std::optional<uint32_t> WriteDayList(ArchiveStore& store) const;
     // Chains every day but the running day after the last entry of the existing day list and raises its count

@@ -135,7 +135,8 @@ uint32_t WriteDetailBlock(ArchiveStore& store, uint32_t oldOffset, const Archive
 {
     const ArchiveDay* runningDay = RunningDayOf(days);
     const bool oldThere = TagAt(store, oldOffset, kDetailBlockTag);
-    if (!runningDay && oldThere)
+    // Records come only with a detail download; a write without them keeps the night stored there.
+    if (oldThere && (!runningDay || runningDay->Detail().Count() == 0))
         return oldOffset;
     const uint32_t size = runningDay ? static_cast<uint32_t>(runningDay->Detail().Records().size()) : 0;
     const std::optional<uint32_t> oldCapacity = oldThere ? store.Le32At(uint64_t{oldOffset} + 3) : std::nullopt;

@@ -47,8 +47,8 @@ uint32_t WriteRunningDay(ArchiveStore& store, uint32_t oldOffset, DeviceMemory::
 // not be read.
 uint32_t WriteMemoryCopy(ArchiveStore& store, uint32_t oldOffset, DeviceMemory::IDeviceMemory* device);
 // Places the detail block of the model's running day, dated `runningDayDate`; in place only when the stored
-// capacity holds the new data (the larger capacity is kept). Without a running day an existing block is left
-// as it is. Its offset.
+// capacity holds the new data (the larger capacity is kept). Without a running day, or when it has no detail
+// records, an existing block is left as it is. Its offset.
 uint32_t WriteDetailBlock(ArchiveStore& store, uint32_t oldOffset, const ArchiveDayModel& days,
                           PackedDate runningDayDate);
 // Places the memory copy, the detail block and the directory naming both; the directory is rewritten in place

@@ -11,6 +11,9 @@ namespace DeviceFrames {
 
 namespace {
 
+// Bytes that a resynchronisation drops at most before it gives up.
+constexpr std::size_t kMostBytesDropped = 8 * (kMaxPayload + kFrameOverhead);
+
 class SystemLinkClock final : public LinkClock
 {
 public:
@@ -61,6 +64,13 @@ bool FrameLink::send(uint8_t command, uint8_t sub, std::span<const uint8_t> payl
     return true;
 }
 
+bool FrameLink::read(uint8_t* chunk, std::size_t wanted, uint32_t& got)
+{
+    got = 0;
+    IoRequest request{chunk, static_cast<uint32_t>(wanted), &got};
+    return m_serial.Read(&request);
+}
+
 Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds timeout)
 {
     const auto deadline = m_clock.now() + timeout;
@@ -71,8 +81,7 @@ Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds
             return fail(ReplyStatus::Cancelled);
         const std::size_t wanted = std::min(parser.bytesWanted(), sizeof chunk);
         uint32_t got = 0;
-        IoRequest request{chunk, static_cast<uint32_t>(wanted), &got};
-        if (!m_serial.Read(&request))
+        if (!read(chunk, wanted, got))
             return fail(ReplyStatus::ReadFailed);
         for (uint32_t i = 0; i < got; ++i) {
             ParseEvent event = parser.push(chunk[i]);
@@ -104,9 +113,61 @@ Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds
 Reply FrameLink::exchange(uint8_t command, uint8_t sub, std::span<const uint8_t> payload,
                           std::chrono::milliseconds timeout, SendProgress* progress)
 {
-    if (!send(command, sub, payload, progress))
-        return fail(m_stop.stop_requested() ? ReplyStatus::Cancelled : ReplyStatus::SendFailed);
-    return receive(command, sub, timeout);
+    if (m_stop.stop_requested())
+        return fail(ReplyStatus::Cancelled);
+    if (m_step && !m_step->inStep && !resynchronise(timeout))
+        return fail(m_stop.stop_requested() ? ReplyStatus::Cancelled : ReplyStatus::NoReply);
+    m_serial.Purge();
+    Reply reply = send(command, sub, payload, progress)
+                      ? receive(command, sub, timeout)
+                      : fail(m_stop.stop_requested() ? ReplyStatus::Cancelled : ReplyStatus::SendFailed);
+    if (!reply.ok() && m_step)
+        m_step->inStep = false;
+    return reply;
+}
+
+bool FrameLink::resynchronise(std::chrono::milliseconds timeout)
+{
+    if (!m_step)
+        return true;
+    m_serial.Purge();
+    if (!send(kMarkerCommand, kMarkerSub, {}))
+        return false;
+    ++m_step->markersUnanswered;
+    // Every frame that comes shows the device working through its backlog, and gives it the time-out again;
+    // the wait ends when the line has been quiet past the time-out, or after more dropped bytes than a backlog
+    // of a few long answers (a device that only talks noise).
+    auto deadline = m_clock.now() + timeout;
+    std::size_t dropped = 0;
+    const uint8_t markerAnswer = kMarkerCommand + kReplyFlag;
+    FrameParser parser;
+    uint8_t chunk[kMaxPayload + kFrameOverhead];
+    while (!m_stop.stop_requested() && dropped <= kMostBytesDropped) {
+        const std::size_t wanted = std::min(parser.bytesWanted(), sizeof chunk);
+        uint32_t got = 0;
+        if (!read(chunk, wanted, got))
+            break;
+        dropped += got;
+        for (uint32_t i = 0; i < got; ++i) {
+            const ParseEvent event = parser.push(chunk[i]);
+            if (!event.frame)
+                continue;
+            if (event.frame->command == markerAnswer && event.frame->sub == kMarkerSub &&
+                --m_step->markersUnanswered == 0) {
+                m_step->inStep = true;
+                return true;
+            }
+            deadline = m_clock.now() + timeout;
+        }
+        if (got < wanted) {  // the line went quiet for the port's own read time-out
+            // A frame cut short is dropped whole, so that its claimed length swallows none of the frames after it.
+            parser.reset();
+            if (m_clock.now() >= deadline)
+                break;
+        }
+    }
+    m_serial.Purge();
+    return false;
 }
 
 Reply FrameLink::fail(ReplyStatus status)

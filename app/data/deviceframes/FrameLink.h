@@ -2,6 +2,12 @@
 // Request and reply frames over the serial object: a request goes out with the pacing the device needs, a
 // reply is read until it is complete and checked (start byte within the time-out, then one byte after the
 // other without a gap longer than the port's own read time-out).
+//
+// The device answers its requests one after the other, in order, but may answer one after the link has given
+// up waiting for it. Such a late answer must never be taken for the answer to a later request: after a failed
+// exchange the link counts as out of step, and before it sends another request it sends a marker request (the
+// identity query) and drops everything until the marker's answer has come; as the device answers in order,
+// every earlier answer has then arrived and been dropped. Every request goes out on an emptied input.
 #include "app/data/deviceframes/DeviceFrame.h"
 #include "app/data/deviceframes/LinkClock.h"
 
@@ -38,6 +44,18 @@ enum class ReplyStatus {
 // A reply that arrived whole but damaged: worth asking again.
 bool isCorruptReply(ReplyStatus status);
 
+// The marker request: the identity query, harmless and answered by every device of both families.
+inline constexpr uint8_t kMarkerCommand = 1;
+inline constexpr uint8_t kMarkerSub = 10;
+
+// Whether answers to earlier requests may still be on their way. Kept by the owner of the open port across
+// the links it makes, and made anew (in step) when the port is opened.
+struct LinkStep
+{
+    bool inStep = true;
+    int markersUnanswered = 0;  // marker requests sent whose answers have not come yet
+};
+
 struct Reply
 {
     ReplyStatus status = ReplyStatus::NoReply;
@@ -58,9 +76,11 @@ public:
 class FrameLink
 {
 public:
-    // A stop request ends a long send and a wait for a reply between two reads.
-    FrameLink(IPortwickunicateLayer& serial, const LinkClock& clock, std::stop_token stop = {})
-        : m_serial(serial), m_clock(clock), m_stop(std::move(stop))
+    // A stop request ends a long send and a wait for a reply between two reads. Without a step record, no
+    // marker is sent: each request still goes out on an emptied input.
+    FrameLink(IPortwickunicateLayer& serial, const LinkClock& clock, std::stop_token stop = {},
+              LinkStep* step = nullptr)
+        : m_serial(serial), m_clock(clock), m_stop(std::move(stop)), m_step(step)
     {
     }
 
@@ -69,17 +89,25 @@ public:
     // Waits up to `timeout` for the start of the reply to (command, sub) and reads it whole. Anything but
     // a good reply leaves the port purged.
     Reply receive(uint8_t command, uint8_t sub, std::chrono::milliseconds timeout);
-    // send, then receive when the send went out.
+    // Brings the link back in step when it is out of step (see above), then empties the input, sends, and
+    // receives when the send went out. A failed reply puts the link out of step. When the marker's answer
+    // does not come within the time-out the request is not sent (NoReply).
     Reply exchange(uint8_t command, uint8_t sub, std::span<const uint8_t> payload,
                    std::chrono::milliseconds timeout, SendProgress* progress = nullptr);
+    // Sends a marker and drops every frame until the answers to all markers sent have come: true then (the
+    // link is in step), false when the time-out passed first.
+    bool resynchronise(std::chrono::milliseconds timeout);
 
 private:
     bool write(const uint8_t* bytes, std::size_t count);
     Reply fail(ReplyStatus status);
+    // One read of up to `wanted` bytes into `chunk`; false when the port reported an error.
+    bool read(uint8_t* chunk, std::size_t wanted, uint32_t& got);
 
     IPortwickunicateLayer& m_serial;
     const LinkClock& m_clock;
     std::stop_token m_stop;
+    LinkStep* m_step;
 };
 
 }  // namespace DeviceFrames

@@ -56,6 +56,7 @@ bool SerialDeviceMemory::ReadDeviceMemory(uint32_t address, uint32_t length, std
         PortSettings settings;
         m_broker->GetPortSettings(&settings);
         serial->SetPortSettings(settings);
+        m_step = {};
         if (!serial->Open())
             return ReadOutcome::PortNotOpened;
         OpenPort open(*serial);
@@ -81,7 +82,7 @@ ReadOutcome SerialDeviceMemory::loadSectors(Serial& serial, uint32_t firstSector
 
 ReadOutcome SerialDeviceMemory::readSector(Serial& serial, uint32_t sector)
 {
-    DeviceFrames::FrameLink link(serial, m_clock);
+    DeviceFrames::FrameLink link(serial, m_clock, {}, &m_step);
     const uint8_t request[2] = {static_cast<uint8_t>(sector & 0xFF), static_cast<uint8_t>(sector >> 8)};
     for (int attempt = 1;; ++attempt) {
         const DeviceFrames::Reply reply = link.exchange(kReadCommand, kReadSub, request, kReplyTimeout);

@@ -3,6 +3,7 @@
 // sector that is not cached yet. A reply with a wrong checksum, end byte or an oversized length is refused
 // and the sector asked again, at most three times in all; the port is opened for the reads a call needs
 // and closed when they end. Reads only: it sends no other command.
+#include "app/data/deviceframes/FrameLink.h"
 #include "app/data/deviceframes/LinkClock.h"
 #include "app/data/devicememory/IDeviceMemory.h"
 #include "app/data/devicememory/SectorCache.h"
@@ -38,6 +39,7 @@ private:
     IRelaymint* m_broker;
     const DeviceFrames::LinkClock& m_clock;
     SectorCache m_cache;
+    DeviceFrames::LinkStep m_step;
     ReadOutcome m_lastOutcome = ReadOutcome::Read;
 };
 

@@ -35,6 +35,7 @@ struct ExistingArchive
     std::vector<uint8_t> bytes;
     PackedDate lastDate = 0;
     PackedDate runningDayDate = 0;
+    std::vector<uint8_t> runningDayDetail;  // the detail records stored for the running day
 };
 
 // The archive to update, checked before anything is read from the device.
@@ -55,7 +56,26 @@ std::optional<ExistingArchive> ReadExisting(const QString& path)
         return std::nullopt;
     existing.lastDate = *lastDate;
     existing.runningDayDate = opened.contents.runningDayDate;
+    if (days.HasRunningDay()) {
+        const std::span<const uint8_t> records = days.Days().back().Detail().Records();
+        existing.runningDayDetail.assign(records.begin(), records.end());
+    }
     return existing;
+}
+
+// The file's running day has become a stored day on the device: its detail goes with it into its day entry,
+// so that the detail block is free for the next running day's.
+void KeepStoredDetail(const ExistingArchive& existing, Archive::ArchiveDayModel& days)
+{
+    if (existing.runningDayDetail.empty())
+        return;
+    for (size_t index = 0; index < days.Days().size(); ++index) {
+        Archive::ArchiveDay& day = days.Day(index);
+        if (!day.runningDay && day.GetDate() == existing.runningDayDate && day.Detail().Count() == 0) {
+            day.SetDetail(existing.runningDayDetail);
+            return;
+        }
+    }
 }
 
 bool ReadsBack(const std::vector<uint8_t>& bytes)
@@ -118,6 +138,8 @@ DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 5
     if (newDays < 0)
         return ReadFailure(image);
 
+    if (existing)
+        KeepStoredDetail(*existing, image.Days());
     Archive::NewArchive archive;
     archive.days = &image.Days();
     std::copy(patientSector.begin(), patientSector.end(), archive.patientBlock.begin());

@@ -77,10 +77,9 @@ void WalkDayEntries(const platform::ByteReader& file, uint32_t count, uint32_t f
             break;
         facts.lastDayEntry = at;
         ++facts.daysFound;
+        facts.lastSequence = std::max(facts.lastSequence, *file.le32(at + kDayEntryIndexAt + kIndexSequenceAt));
         at = *file.le32(at + 1);
     }
-    if (facts.lastDayEntry)
-        facts.lastSequence = *file.le32(*facts.lastDayEntry + kDayEntryIndexAt + kIndexSequenceAt);
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ struct CardFileFacts
 {
     PackedDate lastDate = 0;     // the header's last day
     uint32_t dayListAt = 0;      // the day list block
-    uint32_t lastSequence = 0;   // of the last day entry reached through the chain; 0 without days
+    // The highest sequence value of the day entries reached through the chain (after the device's index wraps
+    // the last entry of the chain need not hold it); 0 without days.
+    uint32_t lastSequence = 0;
     uint32_t daysFound = 0;      // day entries reached through the chain
     std::optional<uint32_t> lastDayEntry;  // the offset of the last of them
     // The blocks the directory lists, each checked to carry its tag wholly inside the file.

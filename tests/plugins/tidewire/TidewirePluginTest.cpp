@@ -135,11 +135,12 @@ TEST_F(TidewirePluginTest, DeviceTimeFindsTheDeviceAndShowsItsClock)
     EXPECT_EQ(recorder.messages()[0].second, QStringLiteral("pTip"));
 
     const std::vector<devicesim::RequestRecord> log = sim->requests();
-    ASSERT_EQ(log.size(), 2u);  // the search's clock query, then the item's
-    for (const devicesim::RequestRecord& request : log) {
-        EXPECT_EQ(request.bytes, (std::vector<uint8_t>{0xA8, 0x01, 0x00, 0x00, 0x05, 0xAE, 0x16}));
+    ASSERT_EQ(log.size(), 3u);  // the search's clock query, the identity query (is a device there?), the item's
+    for (const size_t clockQuery : {0u, 2u})
+        EXPECT_EQ(log[clockQuery].bytes, (std::vector<uint8_t>{0xA8, 0x01, 0x00, 0x00, 0x05, 0xAE, 0x16}));
+    EXPECT_EQ(log[1].bytes, (std::vector<uint8_t>{0xA8, 0x01, 0x00, 0x00, 0x0A, 0xB3, 0x16}));
+    for (const devicesim::RequestRecord& request : log)
         EXPECT_EQ(request.portBaud, 9600);
-    }
     EXPECT_EQ(db->GetAutoDetect(), 0);
     PortSettings stored;
     ASSERT_TRUE(db->ReadConfig(&stored));
@@ -152,7 +153,7 @@ TEST_F(TidewirePluginTest, DeviceTimeFindsTheDeviceAndShowsItsClock)
     RunToEnd("DeviceTime");
     ASSERT_EQ(recorder.messages().size(), 2u);
     EXPECT_EQ(recorder.messages()[1].first, QStringLiteral("Device clock 2026-12-14 23:59:59"));
-    EXPECT_EQ(sim->requests().size(), 3u);
+    EXPECT_EQ(sim->requests().size(), 5u);
 }
 
 TEST_F(TidewirePluginTest, TimeSetsTheDeviceClockFromTheComputersClock)
@@ -174,11 +175,11 @@ TEST_F(TidewirePluginTest, ADeviceAnsweringAt115200OnlyIsFoundInTheSecondPass)
     RunToEnd("DeviceTime");
     ASSERT_EQ(recorder.texts(), std::vector<QString>{QStringLiteral("Device clock 2024-05-31 09:07:05")});
     const std::vector<devicesim::RequestRecord> log = sim->requests();
-    ASSERT_EQ(log.size(), 3u);
+    ASSERT_EQ(log.size(), 4u);  // the search at both rates, the identity and the clock
     EXPECT_EQ(log[0].portBaud, 9600);
     EXPECT_FALSE(log[0].answered);
-    EXPECT_EQ(log[1].portBaud, 115200);
-    EXPECT_EQ(log[2].portBaud, 115200);
+    for (size_t request = 1; request < log.size(); ++request)
+        EXPECT_EQ(log[request].portBaud, 115200);
     PortSettings stored;
     ASSERT_TRUE(db->ReadConfig(&stored));
     EXPECT_EQ(stored.baud, 115200);
@@ -199,7 +200,7 @@ TEST_F(TidewirePluginTest, AnAbsentDeviceFailsTheSearchAndTheNextCommandSearches
     sim->clearFaults();
     RunToEnd("DeviceTime");
     EXPECT_EQ(recorder.texts(), std::vector<QString>{QStringLiteral("Device clock 2024-05-31 09:07:05")});
-    EXPECT_EQ(sim->requests().size(), 4u);
+    EXPECT_EQ(sim->requests().size(), 5u);  // the search's clock query, the identity and the clock
     EXPECT_EQ(db->GetAutoDetect(), 0);
 }
 

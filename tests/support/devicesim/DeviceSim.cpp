@@ -185,6 +185,7 @@ void DeviceSim::answer(RequestRecord& record)
 {
     std::vector<uint8_t> reply;
     int gapMs = 0;
+    int lateMs = 0;
     std::optional<int> newBaud;
     {
         std::lock_guard lock(m_mutex);
@@ -216,11 +217,15 @@ void DeviceSim::answer(RequestRecord& record)
                 reply.insert(reply.begin(), amount, uint8_t{0x55});
             if (has(Fault::Drip))
                 gapMs = amount;
+            if (has(Fault::Late))
+                lateMs = amount;
             newBaud = result->switchToBaud;
             record.answered = true;
         }
         m_log.push_back(record);
     }
+    if (lateMs > 0)
+        pauseUnlessStopped(std::chrono::milliseconds(lateMs));
     if (!reply.empty())
         writeBytes(reply, gapMs);
     if (newBaud) {
@@ -228,6 +233,12 @@ void DeviceSim::answer(RequestRecord& record)
         m_state.baud = *newBaud;
     }
     m_changed.notify_all();
+}
+
+void DeviceSim::pauseUnlessStopped(std::chrono::milliseconds duration)
+{
+    pollfd entry{m_stopPipe[0], POLLIN, 0};
+    poll(&entry, 1, static_cast<int>(duration.count()));
 }
 
 void DeviceSim::writeBytes(const std::vector<uint8_t>& bytes, int gapMs)

@@ -29,6 +29,7 @@ enum class Fault {
     ShortPayload,   // only the first `amount` payload bytes
     RefuseBaud,     // the baud switch answered with 1 and not made
     StopAnswering,  // silent from the `nth` matching request on
+    Late,           // the answer `amount` ms late (later than the time-out); the requests after it wait their turn
 };
 
 struct FaultRule
@@ -86,6 +87,8 @@ private:
     void answer(RequestRecord& record);
     std::vector<Fault> faultsFor(uint8_t command, uint8_t sub, int& amount);
     void writeBytes(const std::vector<uint8_t>& bytes, int gapMs);
+    // Waits, unless the simulator is being stopped.
+    void pauseUnlessStopped(std::chrono::milliseconds duration);
     int portBaud() const;
 
     int m_controller = -1;

@@ -214,7 +214,8 @@ TEST_F(ArchiveWriterTest, AppendingToAnEmptyDayListFillsItsBlock)
     EXPECT_EQ(m_days.DayCount(), 2);
 }
 
-TEST_F(ArchiveWriterTest, DayListOfOnlyTheRunningDayCountsNoEntry)
+// The running day has a block of its own: with no stored day there is no day list (its offset is 0).
+TEST_F(ArchiveWriterTest, NoDayListIsWrittenForOnlyTheRunningDay)
 {
     ArchiveFile file;
     auto running = archivegen::RunningDay::unsummarised(2012, 3, 2);
@@ -225,7 +226,8 @@ TEST_F(ArchiveWriterTest, DayListOfOnlyTheRunningDayCountsNoEntry)
     Archive::MemoryArchiveStore store;
     const auto offset = m_days.WriteDayList(store);
     ASSERT_TRUE(offset);
-    EXPECT_EQ(store.Bytes(), (std::vector<uint8_t>{0xF1, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(*offset, 0u);
+    EXPECT_TRUE(store.Bytes().empty());
 }
 
 }  // namespace

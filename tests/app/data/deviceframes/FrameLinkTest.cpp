@@ -87,6 +87,45 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplyCase{"LengthFFFF", {Fault::LengthHuge, 1, 10}, ReplyStatus::TooLong}),
     [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
+// A sector answer later than the time-out, by less than one and by more than two time-outs: the sector is
+// asked again, as the download does (three tries), and no answer ever lands on a later request.
+struct LateCase
+{
+    const char* name;
+    int lateMs;
+};
+
+class LateAnswers : public FrameLinkTest, public testing::WithParamInterface<LateCase>
+{
+protected:
+    std::vector<uint8_t> SectorOfTheImage(uint16_t sector) const
+    {
+        const std::vector<uint8_t> image = sim.state().image;
+        return {image.begin() + sector * 512, image.begin() + (sector + 1) * 512};
+    }
+};
+
+TEST_P(LateAnswers, AreNeverTakenForTheAnswerToALaterRequest)
+{
+    sim.addFault({Fault::Late, 4, 2, 1, false, GetParam().lateMs});
+    DeviceFrames::LinkStep step;
+    DeviceFrames::FrameLink link(*serial, DeviceFrames::systemLinkClock(), {}, &step);
+    for (const uint16_t sector : {0x10, 0x11, 0x12}) {
+        const uint8_t request[2] = {static_cast<uint8_t>(sector), static_cast<uint8_t>(sector >> 8)};
+        DeviceFrames::Reply reply;
+        for (int attempt = 0; attempt < 3 && !reply.ok(); ++attempt)
+            reply = link.exchange(4, 2, request, 1000ms);
+        ASSERT_TRUE(reply.ok()) << "sector " << sector;
+        EXPECT_EQ(reply.payload, SectorOfTheImage(sector)) << "sector " << sector;
+    }
+    EXPECT_TRUE(step.inStep);
+    EXPECT_EQ(step.markersUnanswered, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLink, LateAnswers,
+                         testing::Values(LateCase{"WithinTwoTimeOuts", 1500}, LateCase{"AfterTwoTimeOuts", 2500}),
+                         [](const testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
+
 TEST_F(FrameLinkTest, SilenceEndsWhenTheInjectedClockPassesTheTimeOut)
 {
     sim.addFault({Fault::Silence, 1, 5});

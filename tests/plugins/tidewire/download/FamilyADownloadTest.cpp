@@ -235,4 +235,107 @@ TEST_F(FamilyADownloadTest, AFileThatIsNotAnArchiveIsNeverUpdated)
     }
 }
 
+// A device of nights 2 to 5 whose running day has `minutes` of use and as many minutes of detail records;
+// the day after, the device has stored the night of the 20th and runs the 21st.
+FamilyAImage DeviceOnTheDay(int runningDay, uint8_t minutes)
+{
+    FamilyAImage image = Device(5);
+    if (runningDay > 20)
+        image.addDay(Night(20, {{10, 5}}));
+    devicesim::FamilyARunningDay running;
+    running.day = runningDay;
+    running.slotTail[4] = 0xFF;
+    running.stream = {1, 10, minutes, 0xFF};
+    image.runningDay(running).detail(60u * minutes);
+    return image;
+}
+
+struct LaterDownload
+{
+    const char* name;
+    int runningDay;
+    uint8_t minutes;
+    bool detail;
+};
+
+class StoredDetail : public FamilyADownloadTest, public testing::WithParamInterface<LaterDownload>
+{
+};
+
+// The night of the 20th got its detail (300 records) while it was the running day; a later download, on the same
+// day or the next, with or without the detail question answered Yes, keeps them.
+TEST_P(StoredDetail, OutlivesEveryLaterDownload)
+{
+    const auto first = DeviceOnTheDay(20, 5).build();
+    ImageSectorSource firstSource(first);
+    m_prompts.detailAnswer = true;
+    ASSERT_TRUE(Download(firstSource, first, tidewire::ArchiveTarget::NewFile).detailWritten);
+    Archive::ArchiveDayModel before;
+    ASSERT_TRUE(Open(m_path, before).ok());
+    ASSERT_TRUE(before.HasRunningDay());
+    const std::span<const uint8_t> stored = before.Days().back().Detail().Records();
+    const std::vector<uint8_t> night(stored.begin(), stored.end());
+    ASSERT_EQ(night.size(), 300u * 30u);
+
+    const LaterDownload& later = GetParam();
+    const auto bytes = DeviceOnTheDay(later.runningDay, later.minutes).build();
+    ImageSectorSource source(bytes);
+    m_prompts.detailAnswer = later.detail;
+    const auto result = Download(source, bytes, tidewire::ArchiveTarget::UpdateFile);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.detailWritten, later.detail);
+
+    Archive::ArchiveDayModel days;
+    ASSERT_TRUE(Open(m_path, days).ok());
+    const auto twentieth = std::find_if(days.Days().begin(), days.Days().end(), [](const Archive::ArchiveDay& day) {
+        return day.GetDate() == FamilyAImage::packedDate(2024, 5, 20);
+    });
+    ASSERT_NE(twentieth, days.Days().end());
+    EXPECT_EQ(twentieth->runningDay, later.runningDay == 20);
+    const std::span<const uint8_t> kept = twentieth->Detail().Records();
+    // The same night's detail downloaded again holds the earlier records and the ones since.
+    const size_t expected = later.runningDay == 20 && later.detail ? 60u * later.minutes * 30u : night.size();
+    ASSERT_EQ(kept.size(), expected);
+    EXPECT_TRUE(std::equal(night.begin(), night.end(), kept.begin()));
+    ASSERT_TRUE(days.HasRunningDay());
+    if (later.runningDay == 21) {
+        EXPECT_EQ(days.Days().back().Detail().Count(), later.detail ? 60u * later.minutes : 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FamilyA, StoredDetail,
+                         testing::Values(LaterDownload{"SameDayNo", 20, 6, false}, LaterDownload{"SameDayYes", 20, 6, true},
+                                         LaterDownload{"NextDayNo", 21, 4, false},
+                                         LaterDownload{"NextDayYes", 21, 4, true}),
+                         [](const testing::TestParamInfo<LaterDownload>& info) { return std::string(info.param.name); });
+
+// A new archive of a device that has stored no night yet: no day list (its offset 0), the patient block first.
+TEST_F(FamilyADownloadTest, ANewArchiveWithoutNightsHasNoDayList)
+{
+    FamilyAImage image;
+    image.patient("Jane Roe", 80, 2, 29).device("SIM0001", 0x8A);
+    devicesim::FamilyARunningDay running;
+    running.slotTail[4] = 0xFF;
+    running.stream = {1, 10, 3, 0xFF};
+    const auto bytes = image.runningDay(running).build();
+    ImageSectorSource source(bytes);
+    ASSERT_TRUE(Download(source, bytes, tidewire::ArchiveTarget::NewFile).ok());
+    Archive::ArchiveDayModel days;
+    const auto opened = Open(m_path, days);
+    ASSERT_TRUE(opened.ok());
+    EXPECT_EQ(opened.contents.header.dayList, 0u);
+    EXPECT_EQ(opened.contents.header.patientBlock, 44u);
+    EXPECT_EQ(opened.contents.header.deviceBlock, 557u);
+    EXPECT_EQ(opened.contents.header.runningDayBlock, 1070u);
+    ASSERT_EQ(days.DayCount(), 1);
+    EXPECT_TRUE(days.Days().back().runningDay);
+
+    // The first stored night later gets a day list of its own.
+    const auto later = Device(3).build();
+    ImageSectorSource laterSource(later);
+    ASSERT_TRUE(Download(laterSource, later, tidewire::ArchiveTarget::UpdateFile).ok());
+    ASSERT_TRUE(Open(m_path, days).ok());
+    EXPECT_EQ(days.DayCount(), 3);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The first family's archive download over the device link, from the simulated device on a pseudo-terminal,
 // when the device fails part-way: silent at the first, a middle or the last sector, answers cut short,
-// sectors shorter than a sector, bad checksums, no answers at all from some request on. A fault the sector
+// sectors shorter than a sector, bad checksums, no answers at all from some request on, answers later than
+// the time-out (never taken for the answer to a later request). A fault the sector
 // retries get past gives the same file as a download from the image in memory; any other fault leaves the
 // user's file and its older ".bak" exactly as they were, no temporary file, and the port closed.
 #include <chrono>
@@ -105,6 +106,9 @@ const FaultRow kRows[] = {
     {"BadChecksums", Fault::BadChecksum, At::Last, true, 0, true},
     {"OneBadChecksum", Fault::BadChecksum, At::Last, false, 0, false},
     {"StopsAnswering", Fault::StopAnswering, At::Middle, true, 0, true},
+    {"OneLateAnswer", Fault::Late, At::Middle, false, 1500, false},
+    {"OneVeryLateAnswer", Fault::Late, At::First, false, 2500, false},
+    {"LateAnswers", Fault::Late, At::Last, true, 1500, true},
 };
 
 class FamilyAFaultTest : public testing::TestWithParam<std::tuple<FaultRow, ArchiveTarget>>
@@ -221,6 +225,11 @@ TEST_P(FamilyAFaultTest, LeavesTheUsersFilesAsTheyWereOrGivesTheRightFile)
     sim.addFault({row.fault, command, sub, nth, row.persistent, row.amount});
     const size_t before = sim.requests().size();
     const tidewire::DownloadResult result = DownloadOverTheLink(kind);
+    std::vector<std::vector<uint8_t>> sectorsAsked;  // the sector reads' payloads, in order
+    const std::vector<devicesim::RequestRecord> log = sim.requests();
+    for (size_t i = before; i < log.size(); ++i)
+        if (log[i].command == 4 && log[i].sub == 2)
+            sectorsAsked.push_back(log[i].payload);
 
     const std::string file = folder.filePath("SIM0001Jane Roe.USR").toStdString();
     EXPECT_EQ(FolderListing(), (std::set<std::string>{"SIM0001Jane Roe.USR", "SIM0001Jane Roe.USR.bak"}));
@@ -230,13 +239,17 @@ TEST_P(FamilyAFaultTest, LeavesTheUsersFilesAsTheyWereOrGivesTheRightFile)
         EXPECT_EQ(ReadFileBytes(file), usersFile);
         EXPECT_EQ(ReadFileBytes(file + ".bak"), kOlderBackup);
         EXPECT_EQ(services.db->GetAutoDetect(), 1);  // the next command searches the ports first
-        // The failing sector was asked three times, and nothing after it.
-        EXPECT_EQ(sim.requests().size() - before, static_cast<size_t>(nth) + 2);
+        // The failing sector was asked at most three times (not while the device was still out of step), and
+        // no sector after it.
+        ASSERT_GE(sectorsAsked.size(), static_cast<size_t>(nth));
+        EXPECT_LE(sectorsAsked.size(), static_cast<size_t>(nth) + 2);
+        for (size_t i = static_cast<size_t>(nth); i < sectorsAsked.size(); ++i)
+            EXPECT_EQ(sectorsAsked[i], sectorsAsked[static_cast<size_t>(nth) - 1]);
     } else {
         ASSERT_TRUE(result.ok());
         EXPECT_EQ(ReadFileBytes(file), expected);
         EXPECT_EQ(ReadFileBytes(file + ".bak"), usersFile);
-        EXPECT_EQ(sim.requests().size() - before, static_cast<size_t>(sectors) + 1);  // one sector asked twice
+        EXPECT_EQ(sectorsAsked.size(), static_cast<size_t>(sectors) + 1);  // one sector asked twice
     }
 }
 

@@ -255,6 +255,49 @@ TEST_F(FamilyBDownloadTest, TheNewDaysAreLinkedAfterTheLastDayTheChainReaches)
                   FamilyBImage::packedDate(2024, 5, night + 1));
 }
 
+TEST_F(FamilyBDownloadTest, AfterTheIndexWrapsOnlyNewDaysAreAdded)
+{
+    // The device's index has wrapped: the entries at its end hold the older nights, those at its start the newer.
+    const auto wrapped = [](std::initializer_list<std::pair<uint32_t, uint32_t>> entries) {
+        FamilyBImage image = Device(0);
+        for (const auto& [entry, sequence] : entries) {
+            FamilyBDay night = Night(entry);
+            night.sequence = sequence;
+            night.day = static_cast<int>(sequence);
+            image.addDay(night);
+        }
+        return image.build();
+    };
+    // The days of the file as the program's card reader finds them: each night is dated on its sequence value.
+    const auto sequencesInTheFile = [this] {
+        std::vector<int> days;
+        VelkFile::CVelkUsrFile reader;
+        EXPECT_TRUE(reader.Open(m_path));
+        for (const auto& day : reader.Days())
+            days.push_back((day[2] | day[3] << 8) & 0x1F);
+        std::sort(days.begin(), days.end());
+        return days;
+    };
+    const auto device = wrapped({{510, 10}, {511, 11}, {0, 12}, {1, 13}});
+    ImageSectorSource first(device);
+    ASSERT_TRUE(Download(first, device, tidewire::CardTarget::NewFile).ok());
+    const std::vector<int> stored = sequencesInTheFile();
+    ASSERT_EQ(stored, (std::vector<int>{10, 11, 12, 13, 20}));  // the four nights and the running day
+
+    ImageSectorSource again(device);
+    const auto second = Download(again, device, tidewire::CardTarget::UpdateFile);
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(second.newDays, 0);
+    EXPECT_EQ(sequencesInTheFile(), stored);
+
+    const auto later = wrapped({{510, 10}, {511, 11}, {0, 12}, {1, 13}, {2, 14}});
+    ImageSectorSource third(later);
+    const auto update = Download(third, later, tidewire::CardTarget::UpdateFile);
+    ASSERT_TRUE(update.ok());
+    EXPECT_EQ(update.newDays, 1);
+    EXPECT_EQ(sequencesInTheFile(), (std::vector<int>{10, 11, 12, 13, 14, 20}));
+}
+
 TEST_F(FamilyBDownloadTest, AllDetailRecordsAreWrittenWhenNoneIsErased)
 {
     FamilyBImage fixture = Device(1);

@@ -107,6 +107,19 @@ public:
     {
         return [this](uint32_t address) { return commands.ReadSector(address); };
     }
+    // The card file of the device's image as the layout gives it.
+    static std::vector<uint8_t> ExpectedFile()
+    {
+        const std::vector<uint8_t> image = CardDeviceImage();
+        ExpectedCardFile expected;
+        std::copy_n(image.begin() + 0xFC00, 512, expected.deviceSector.begin());
+        expected.runningDayArea = std::vector<uint8_t>(image.begin() + 0x10000, image.begin() + 0x10000 + 32 + 7680);
+        expected.settings.emplace().fill(7);
+        for (uint32_t entry = 0; entry < 4; ++entry)
+            expected.days.push_back(CardNight(entry));
+        expected.detailRecords = std::vector<uint8_t>(image.begin() + 0x210000, image.begin() + 0x210000 + 180 * 24);
+        return expected.bytes();
+    }
     size_t SectorRequests() const
     {
         size_t count = 0;
@@ -147,15 +160,34 @@ TEST_F(FamilyBLinkTest, TheNightsAndTheDetailComeOverTheLinkEachSectorOnce)
         }
     }
 
-    const std::vector<uint8_t> image = CardDeviceImage();
-    ExpectedCardFile expected;
-    std::copy_n(image.begin() + 0xFC00, 512, expected.deviceSector.begin());
-    expected.runningDayArea = std::vector<uint8_t>(image.begin() + 0x10000, image.begin() + 0x10000 + 32 + 7680);
-    expected.settings.emplace().fill(7);
-    for (uint32_t entry = 0; entry < 4; ++entry)
-        expected.days.push_back(CardNight(entry));
-    expected.detailRecords = std::vector<uint8_t>(image.begin() + 0x210000, image.begin() + 0x210000 + 180 * 24);
-    EXPECT_TRUE(FileContent(path.toStdString()) == expected.bytes());
+    EXPECT_TRUE(FileContent(path.toStdString()) == ExpectedFile());
+}
+
+// One answer later than the time-out, in the index, a night's block or the settings ring: the sector is asked
+// again and every later answer still goes to its own request, for a new file and for an update.
+TEST_F(FamilyBLinkTest, ALateAnswerNeverShiftsTheFile)
+{
+    fakeClock.setStep(1s);  // a silent wait ends after one read of the port
+    tidewire::LinkSectorSource clean(Reader());
+    ASSERT_TRUE(Download(tidewire::CardTarget::NewFile, clean).ok());
+    const auto newFile = FileContent(path.toStdString());
+    ASSERT_TRUE(newFile == ExpectedFile());
+    tidewire::LinkSectorSource cleanUpdate(Reader());
+    ASSERT_TRUE(Download(tidewire::CardTarget::UpdateFile, cleanUpdate).ok());
+    const auto updated = FileContent(path.toStdString());
+    for (const int nth : {3, 70, 100}) {
+        for (const auto target : {tidewire::CardTarget::NewFile, tidewire::CardTarget::UpdateFile}) {
+            SCOPED_TRACE(testing::Message() << nth << (target == tidewire::CardTarget::NewFile ? " new" : " update"));
+            ASSERT_TRUE(archivegen::writeFile(path.toStdString(), newFile));
+            sim.clearFaults();
+            sim.addFault({Fault::Late, 4, 2, nth, false, 1500});
+            tidewire::LinkSectorSource source(Reader());
+            ASSERT_TRUE(Download(target, source).ok());
+            EXPECT_TRUE(FileContent(path.toStdString()) ==
+                        (target == tidewire::CardTarget::NewFile ? newFile : updated));
+            EXPECT_TRUE(FileContent(path.toStdString() + ".bak") == newFile);
+        }
+    }
 }
 
 TEST_F(FamilyBLinkTest, CorruptAnswersBeyondTheRetriesLeaveTheUsersFilesAsTheyWere)

@@ -10,7 +10,15 @@
 #include "tests/support/archivegen.h"
 #include "tests/support/devicesim/FamilyAImage.h"
 
+#include "DBClass.h"
+
 #include <QDir>
+#include <QRegularExpression>
+
+#include <chrono>
+#include <cstdlib>
+#include <stop_token>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -89,9 +97,16 @@ TEST_F(ArchiveWorkflowTest, WithoutAMatchingArchiveANewOneIsMadeAndTheOlderFileK
     ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR.bak").toStdString(), {9}));
     Download();
 
-    EXPECT_EQ(Boxes(), (Keys{"CreateUserFile", "linkDeviceCreate", "WriteToDeiceSucc", "TotalRecord", "DownloadRaw"}));
+    EXPECT_EQ(Boxes(), (Keys{"CreateUserFile", "linkDeviceCreate", "WriteToDeiceSucc", "ReplaceArchive", "TotalRecord",
+                             "DownloadRaw"}));
     EXPECT_EQ(dialogsShown, Keys{"Register"});
-    EXPECT_EQ(Files(), (Keys{"SIM0001Ana Lee.USR", "SIM0001Ana Lee.USR.bak"}));
+    const Keys files = Files();
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0], "SIM0001Ana Lee.USR");
+    EXPECT_TRUE(QString::fromStdString(files[1]).contains(QRegularExpression("^SIM0001Ana Lee\\.USR\\.\\d{8}-\\d{6}\\.old$")))
+        << files[1];
+    EXPECT_EQ(files[2], "SIM0001Ana Lee.USR.bak");
+    EXPECT_EQ(Bytes(files[1].c_str()), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(Bytes("SIM0001Ana Lee.USR.bak"), (std::vector<uint8_t>{1, 2, 3}));
     ASSERT_EQ(frame.calls.size(), 1u);
     EXPECT_EQ(frame.calls[0].request.code, FRAME_REQ_OPEN_FILE);
@@ -228,6 +243,65 @@ TEST_F(ArchiveWorkflowTest, ADeviceThatStopsAnsweringDuringAnUpdateLeavesTheArch
     EXPECT_EQ(Bytes("SIM0001Ana Lee.USR"), archive);
     EXPECT_EQ(Bytes("SIM0001Ana Lee.USR.bak"), (std::vector<uint8_t>{7, 7}));
     EXPECT_EQ(Files(), (Keys{"SIM0001Ana Lee.USR", "SIM0001Ana Lee.USR.bak"}));
+}
+
+// "New archive" where the user has an archive of the same patient and device: nothing is replaced without
+// asking, and a replaced archive stays beside the new one under a name that no later download writes to.
+TEST_F(ArchiveWorkflowTest, NewArchiveAsksBeforeReplacingTheUsersArchiveAndKeepsIt)
+{
+    FirstArchive();
+    const auto archive = Bytes("SIM0001Ana Lee.USR");
+    Start(FamilyADevice(10));
+    answers["ReplaceArchive"] = platform::IDNO;
+    Create();
+    EXPECT_EQ(Boxes().back(), "ReplaceArchive");
+    EXPECT_TRUE(OpenRequests().empty());
+    EXPECT_EQ(Files(), (Keys{"SIM0001Ana Lee.USR"}));
+    EXPECT_EQ(Bytes("SIM0001Ana Lee.USR"), archive);
+
+    answers["ReplaceArchive"] = platform::IDYES;
+    Create();
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    EXPECT_EQ(DaysInFile(FileOf("SIM0001Ana Lee.USR")), 11);  // ten nights and the running day
+    const Keys files = Files();
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(Bytes(files[1].c_str()), archive);
+    // The next download's backup does not touch the kept archive.
+    Download();
+    EXPECT_EQ(Bytes(files[1].c_str()), archive);
+    EXPECT_NE(Bytes("SIM0001Ana Lee.USR.bak"), archive);
+}
+
+// The program closes while the nights are read: the command is stopped, the session still ends, so the device
+// is back at its slow rate and the next search finds it there at once.
+TEST_F(ArchiveWorkflowTest, StoppedMidDownloadTheDeviceIsBackAtItsSlowRate)
+{
+    Start(FamilyADevice(30));
+    std::stop_source closing;
+    context.stop = closing.get_token();
+    std::jthread closer([&] {
+        for (int wait = 0; wait < 2000 && sim->countRequests(4, 2) < 20; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        closing.request_stop();
+    });
+    Download();
+    closer.join();
+    ASSERT_GE(sim->countRequests(4, 2), 20);
+    EXPECT_TRUE(OpenRequests().empty());
+    EXPECT_EQ(sim->state().baud, 9600);
+
+    context.stop = {};
+    const size_t before = sim->requests().size();
+    setenv("QUILLON_EXTRA_PORTS", sim->path().c_str(), 1);
+    const bool found = commands.ProbePorts();
+    unsetenv("QUILLON_EXTRA_PORTS");
+    ASSERT_TRUE(found);
+    const std::vector<devicesim::RequestRecord> search = sim->requests();
+    ASSERT_EQ(search.size(), before + 1);  // found by the first request, at the slow rate
+    EXPECT_EQ(search.back().portBaud, 9600);
+    PortSettings stored;
+    ASSERT_TRUE(services.db->ReadConfig(&stored));
+    EXPECT_EQ(stored.baud, 9600);
 }
 
 }  // namespace

@@ -3,12 +3,24 @@
 // device of that name is replaced only after asking, kept as ".bak".
 #include "WorkflowFixture.h"
 
+#include "ArchiveDocument.h"
 #include "CardWorkflow.h"
+#include "CommandRunner.h"
+#include "SearchDialog.h"
+#include "Workers.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/archivegen.h"
 #include "tests/support/devicesim/FamilyBImage.h"
 
+#include "DBClass.h"
+
+#include <QCoreApplication>
 #include <QDir>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <stop_token>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +121,59 @@ TEST_F(CardWorkflowTest, AFileOfAnotherDeviceUnderTheSameNameIsReplacedOnlyWhenT
     ASSERT_EQ(frame.calls.size(), 1u);
     EXPECT_EQ(frame.calls[0].daysAtRequest, 3);
     EXPECT_EQ(Bytes(CardFile() + QStringLiteral(".bak")), before);
+}
+
+// "Download" when nothing answers at the stored port: the ports are searched at once with the search dialog,
+// which says when no device is found; a device found elsewhere is downloaded.
+TEST_F(CardWorkflowTest, WithoutAnAnswerAtTheStoredPortThePortsAreSearchedWithTheSearchDialog)
+{
+    Start(FamilyBDevice(2));
+    devicesim::DeviceSim silent;
+    silent.addFault({devicesim::Fault::StopAnswering, -1, -1, 1});
+    ASSERT_TRUE(services.db->SetComIndex(QString::fromStdString(silent.path())));
+    ASSERT_TRUE(services.db->SetAutoDetect(0));
+    tidewire::ArchiveDocument archive;
+
+    setenv("QUILLON_EXTRA_PORTS", silent.path().c_str(), 1);
+    tidewire::DownloadWorker(context, archive);
+    EXPECT_EQ(ui.SearchDialog().StatusText(), QStringLiteral("AutoCheckConnect"));
+    EXPECT_FALSE(ui.SearchDialog().StatusOk());
+    EXPECT_FALSE(ui.SearchDialog().isVisible());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(frame.calls.empty());
+    EXPECT_EQ(silent.countRequests(1, 5), 2);  // the search asked at both rates
+
+    const std::string ports = sim->path() + ":" + silent.path();
+    setenv("QUILLON_EXTRA_PORTS", ports.c_str(), 1);
+    tidewire::DownloadWorker(context, archive);
+    unsetenv("QUILLON_EXTRA_PORTS");
+    EXPECT_TRUE(ui.SearchDialog().StatusOk());
+    EXPECT_EQ(Boxes(), (CardKeys{"CreateUserFile", "TotalRecord", "DownloadRaw"}));
+    ASSERT_EQ(frame.calls.size(), 1u);
+    EXPECT_EQ(frame.calls[0].daysAtRequest, 3);
+}
+
+// "Download" as the plug-in runs it, on a command thread: the program opens the finished file and, as the
+// file names no patient, prompts to register one; that prompt's command is not refused as a second device
+// command, while another device command still is until the download's thread has ended.
+TEST_F(CardWorkflowTest, TheProgramsPromptAfterTheOpenRequestIsNotRefusedAsABusyDevice)
+{
+    Start(FamilyBDevice(2));
+    tidewire::CommandRunner runner;
+    std::optional<bool> promptRan;
+    std::optional<bool> deviceCommandRan;
+    frame.onOpenRequest = [&] {
+        promptRan = runner.RunHere([] {});
+        deviceCommandRan = runner.Start([](std::stop_token) {});
+    };
+    context.releaseDevice = [&] { runner.ReleaseDevice(); };
+    ASSERT_TRUE(runner.Start([&](std::stop_token) { Download(); }));
+    ASSERT_TRUE(runner.WaitIdle(std::chrono::seconds(60), [] { QCoreApplication::processEvents(); }));
+    ASSERT_EQ(frame.calls.size(), 1u);
+    EXPECT_EQ(promptRan, true);
+    EXPECT_EQ(deviceCommandRan, false);
+    EXPECT_FALSE(runner.IsBusy());
+    EXPECT_TRUE(runner.Start([](std::stop_token) {}));  // once the download's thread has ended
 }
 
 }  // namespace

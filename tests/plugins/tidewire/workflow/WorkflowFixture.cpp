@@ -37,6 +37,8 @@ intptr_t MainFrameSpy::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lP
         call.daysAtRequest = DaysInFile(call.request.path);
     }
     calls.push_back(call);
+    if (message == WM_FRAME_REQUEST && onOpenRequest)
+        onOpenRequest();
     return 0;
 }
 

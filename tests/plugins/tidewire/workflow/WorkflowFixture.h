@@ -44,6 +44,7 @@ inline LanguageMap WorkflowLanguage()
     table["DeviceIdDiffrent"] = QStringLiteral("DeviceIdDiffrent %s %s");
     table["TotalRecord"] = QStringLiteral("TotalRecord %d");
     table["UpdateRecord"] = QStringLiteral("UpdateRecord %d");
+    table["ReplaceArchive"] = QStringLiteral("ReplaceArchive %s %s");
     return table;
 }
 
@@ -63,6 +64,7 @@ public:
     intptr_t OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
     std::vector<FrameCall> calls;
+    std::function<void()> onOpenRequest;  // what the program does after opening the file (its follow-ups)
 };
 
 // Days of the user file at `path` as the program's own readers see them; -1 when it does not open.
