@@ -277,6 +277,8 @@ TEST_F(ArchiveWorkflowTest, NewArchiveAsksBeforeReplacingTheUsersArchiveAndKeeps
 TEST_F(ArchiveWorkflowTest, StoppedMidDownloadTheDeviceIsBackAtItsSlowRate)
 {
     Start(FamilyADevice(30));
+    // From the 20th sector on the device answers slowly, so the close always comes before the last sector.
+    sim->addFault({devicesim::Fault::Drip, 4, 2, 20, true, 1});
     std::stop_source closing;
     context.stop = closing.get_token();
     std::jthread closer([&] {
