@@ -103,13 +103,13 @@ void Tidewire::Execute(std::string itemName)
     }
     switch (*item) {
     case Item::UserInfo:
-        if (CIDataIO* source = OpenSource())
+        if (CIDataIO* source = OpenCardSource())
             RunOnOpenData(*source, &patient::ShowOpenUserInfo);
         else
             StartWorker(&UserInfoWorker);
         break;
     case Item::Register:
-        if (CIDataIO* source = OpenSource())
+        if (CIDataIO* source = OpenCardSource())
             RunOnOpenData(*source, &patient::RegisterInOpenData);
         else
             StartWorker(&RegisterWorker);
@@ -195,10 +195,12 @@ PluginUi& Tidewire::Ui()
     return *m_ui;
 }
 
-CIDataIO* Tidewire::OpenSource() const
+CIDataIO* Tidewire::OpenCardSource() const
 {
     auto* const* source = static_cast<CIDataIO* const*>(platform::SharedLibrary::programSymbol("gpData"));
-    return source ? *source : nullptr;
+    if (!source || !*source || (*source)->IsSDCard() == 0)
+        return nullptr;
+    return *source;
 }
 
 void Tidewire::RunOnOpenData(CIDataIO& source, void (*body)(patient::OpenDataContext&))
