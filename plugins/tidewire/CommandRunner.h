@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <stop_token>
+#include <string>
 #include <thread>
 
 namespace tidewire {
@@ -19,8 +20,9 @@ public:
     CommandRunner& operator=(const CommandRunner&) = delete;
 
     bool IsBusy() const { return m_busy; }
-    // Starts the body on a new thread; false (and nothing started) while a command runs.
-    bool Start(std::function<void(std::stop_token)> body);
+    // Starts the body of `command` on a new thread; false (and nothing started) while a command runs. An
+    // exception that leaves the body is logged with the command's name, then `tellUser` is called on that thread.
+    bool Start(std::string command, std::function<void(std::stop_token)> body, std::function<void()> tellUser = {});
     // Runs the body on the calling thread; false while a command runs.
     bool RunHere(const std::function<void()>& body);
     // Asks the running command to stop and joins its thread, calling `pump` while it waits.
