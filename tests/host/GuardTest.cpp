@@ -10,7 +10,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
-#include <QMouseEvent>
+#include <QEvent>
 #include <QWidget>
 
 #include <memory>
@@ -25,18 +25,19 @@ namespace {
 
 const QString kFailureText = QStringLiteral("The command could not be carried out because of an internal error.");
 
-// A handler with a fault, placed in the frame's window.
+// A handler with a fault, placed in the frame's window. (A request event: unwinding through Qt's own delivery
+// of input events leaves some of Qt's bookkeeping behind, which the leak checker would report.)
 class FaultyWidget final : public QWidget
 {
 public:
     using QWidget::QWidget;
-    int presses = 0;
+    int requests = 0;
 
 protected:
-    void mousePressEvent(QMouseEvent*) override
+    void customEvent(QEvent*) override
     {
-        ++presses;
-        throw std::logic_error("fault in a press handler");
+        ++requests;
+        throw std::logic_error("fault in a request handler");
     }
 };
 
@@ -72,16 +73,15 @@ TEST_F(GuardTest, AThrowingViewHandlerIsReportedOnceAndTheProgramGoesOn)
     faulty->setGeometry(0, 0, 50, 50);
     CView* view = m_frame->ActiveView();
 
-    for (int press = 0; press < 2; ++press) {
-        QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+    for (int request = 0; request < 2; ++request) {
+        QEvent event(QEvent::User);
         QCoreApplication::sendEvent(faulty, &event);
     }
-    EXPECT_EQ(faulty->presses, 2);
+    EXPECT_EQ(faulty->requests, 2);
     ASSERT_EQ(m_faults.faults().size(), 2);
-    EXPECT_TRUE(m_faults.faults()[0].contains(QStringLiteral("MouseButtonPress to ")));
-    EXPECT_TRUE(m_faults.faults()[0].contains(QStringLiteral("'faulty'")));
-    EXPECT_TRUE(m_faults.faults()[0].contains(QStringLiteral("fault in a press handler")));
+    EXPECT_TRUE(m_faults.faults()[0].contains(QStringLiteral("User to ")));
+    EXPECT_TRUE(m_faults.faults()[0].contains(QStringLiteral("FaultyWidget 'faulty'")));
+    EXPECT_TRUE(m_faults.faults()[0].contains(QStringLiteral("fault in a request handler")));
 
     // The text is shown once the event is over, once for faults that come together.
     EXPECT_TRUE(m_boxes.empty());
