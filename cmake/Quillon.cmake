@@ -17,17 +17,18 @@ function(quillon_add_shared_library name)
   target_link_libraries(${name} PRIVATE quillon_include)
 endfunction()
 
-# One GoogleTest program: quillon_add_test(NAME SOURCES a.cpp b.cpp LIBS x y)
+# One GoogleTest program: quillon_add_test(NAME [CASES_APART] SOURCES a.cpp b.cpp LIBS x y)
 # In the normal build every test case is a ctest test of its own. Parameterised suites name their cases with a
 # name generator; the test names are those names alone, without the printed parameter appended. In the sanitizer
 # build, where starting an instrumented process costs three times as much, each program runs whole as one ctest
-# test; its output names the case that failed.
+# test; its output names the case that failed. A program with CASES_APART (cases of many seconds each) keeps its
+# cases apart in the sanitizer build too, so that they run in parallel there as well.
 function(quillon_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "CASES_APART" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE quillon_test_support ${T_LIBS})
   set(environment "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
-  if(QUILLON_SANITIZE)
+  if(QUILLON_SANITIZE AND NOT T_CASES_APART)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
   else()

@@ -14,7 +14,9 @@
 #include "host/StartUp.h"
 #include "host/WaveSettings.h"
 #include "platform/clock/Clock.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/display/Display.h"
+#include "platform/guard/CommandGuard.h"
 #include "platform/process/ProcessExit.h"
 
 #include <cstdio>
@@ -44,14 +46,28 @@ void WriteCommandLog(const PluginItem& item)
     gHostDB->AddLog(&record);  // a command runs also when its row cannot be written
 }
 
+void TellUserCommandFailed()
+{
+    platform::MessageBoxRequest request;
+    request.owner = gHostFrame;
+    request.text = gHostLanguageMap["CommandFailed"];
+    request.icon = platform::MessageIcon::Warning;
+    platform::ShowMessageBox(request);
+}
+
+// A plug-in whose command throws is reported here; the program goes on.
 void RunItem(const PluginItem& item, bool logged)
 {
     IKernelPluginLayer* plugin = item.plugin;
     const std::string name = item.itemName;
-    plugin->SetLanguage(&gHostLanguageMap);
-    if (logged)
-        WriteCommandLog(item);
-    plugin->Execute(name);
+    platform::RunGuarded(name,
+                         [&] {
+                             plugin->SetLanguage(&gHostLanguageMap);
+                             if (logged)
+                                 WriteCommandLog(item);
+                             plugin->Execute(name);
+                         },
+                         &TellUserCommandFailed);
 }
 
 }  // namespace

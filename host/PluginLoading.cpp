@@ -6,6 +6,7 @@
 #include "host/HostState.h"
 #include "host/MenuActions.h"
 #include "host/PluginSplash.h"
+#include "platform/guard/CommandGuard.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -74,6 +75,7 @@ public:
     void Load(PluginSlot& slot, const std::string& library);
 
 private:
+    void Register(PluginSlot& slot);
     QString Text(const std::string& key) { return gHostLanguageMap[key]; }
     QToolBar* ToolBarFor(IKernelPluginLayer* plugin, const _PluginMenuInfo& info, QImage& strip);
     void Place(PopupPlace place, _MenuItem tree, QMenu* popup, const _ItemName& info);
@@ -92,6 +94,12 @@ void PluginLoader::Load(PluginSlot& slot, const std::string& library)
     if (!slot.module)
         return;
     m_splash.ShowText(Text("LoadingFileString") + QString::fromStdString(library));
+    // A plug-in that throws while it starts keeps what it registered before; the program starts without the rest.
+    platform::RunGuarded("start-up of " + library, [&] { Register(slot); });
+}
+
+void PluginLoader::Register(PluginSlot& slot)
+{
     IKernelPluginLayer* plugin = CreatePluginObject(slot);
     if (!plugin)
         return;

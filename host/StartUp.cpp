@@ -13,6 +13,7 @@
 #include "host/config/LanguageChoice.h"
 #include "host/config/LanguageLoader.h"
 #include "platform/locale/SystemLanguage.h"
+#include "platform/guard/CommandGuard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -102,9 +103,11 @@ void ReleasePlugins()
         PluginSlot& slot = gPlugins[p];
         if (!slot.object)
             continue;
-        slot.object->Uninitialize();
-        if (slot.free)
-            slot.free(&slot.object);
+        platform::RunGuarded("shut-down of a plug-in", [&slot] {
+            slot.object->Uninitialize();
+            if (slot.free)
+                slot.free(&slot.object);
+        });
     }
     gPluginCommands.RemoveAllPluginItems();
     for (PluginSlot& slot : gPlugins) {

@@ -8,6 +8,7 @@ DeviceCapabilities ReadDeviceCapabilities(CIDataIO* source)
     DeviceCapabilities device;
     if (!source || !source->IsSDCard())
         return device;
+    device.cardSource = true;
     const QString family = source->GetModelFamilyText();
     if (family == QLatin1String("Kv1CPAP") || family == QLatin1String("Kv1Auto")) {
         device.deviceClass = 1;
@@ -24,7 +25,8 @@ DeviceCapabilities ReadDeviceCapabilities(CIDataIO* source)
 
 namespace {
 
-// The channels a device cannot give are switched off for this view only; the stored choice stays.
+// The channels a device or the open source cannot give are switched off for this view only; the stored
+// choice stays.
 void ApplyCapabilities(WaveConfig& config, const DeviceCapabilities& device)
 {
     auto& items = config.channels;
@@ -40,6 +42,10 @@ void ApplyCapabilities(WaveConfig& config, const DeviceCapabilities& device)
         items[kChannelTidalVolume].enabled = items[kChannelRespRate].enabled = false;
         break;
     }
+    // Any other source (an archive) has no oximetry or ventilation curves to draw, whatever the class's
+    // stored choice says.
+    if (!device.cardSource)
+        items[kChannelSpO2].enabled = items[kChannelPulse].enabled = false;
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ struct DeviceCapabilities
     int deviceClass = 0;  // 0 archive and other models, 1 first-generation card models, 2 second generation
     int hasOximetry = 0;
     int hasVentilation = 0;
+    bool cardSource = false;  // only the card source draws the SpO2, pulse, tidal-volume and rate strips
 };
 
 struct ChannelSet
@@ -56,7 +57,7 @@ struct PrintPagePlan
 DeviceCapabilities ReadDeviceCapabilities(CIDataIO* source);
 
 // The class's stored configuration (defaults stored for a class never seen), the capability overrides kept
-// in memory, and the numbering by position.
+// in memory (with the strips the open source cannot draw), and the numbering by position.
 ChannelSet LoadChannels(CIDataIO* source, const COperateXML& store);
 
 PrintPagePlan PlanPrintPages(const ChannelSet& set);

@@ -7,11 +7,13 @@
 #include "app/globals/Globals.h"
 #include "app/globals/LoadingData.h"
 #include "app/shell/DisplayOffer.h"
+#include "app/shell/QuillonApplication.h"
 #include "app/shell/QuillonPlatformView.h"
 #include "app/shell/RecentFiles.h"
 #include "app/shell/SourceFactory.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/guard/CommandGuard.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -205,12 +207,17 @@ QList<QAction*> CMainFrame::CommandActions() const
 }
 
 // A command goes to the active view first; those in the host's range that it leaves go to the host.
+// A command that fails is reported by the guard and changes nothing further.
 void CMainFrame::OnCommand(unsigned commandId)
 {
-    if (m_activeView && m_activeView->OnCommand(commandId))
-        return;
-    if (IsPluginCommand(commandId))
-        OnPluginCommand(commandId);
+    platform::RunGuarded([commandId] { return "command " + std::to_string(commandId); },
+                         [&] {
+                             if (m_activeView && m_activeView->OnCommand(commandId))
+                                 return;
+                             if (IsPluginCommand(commandId))
+                                 OnPluginCommand(commandId);
+                         },
+                         &TellUserCommandFailed);
 }
 
 // Menu and toolbar actions carry their command id.

@@ -1,11 +1,10 @@
 // The Quillon program.
+#include "app/shell/QuillonApplication.h"
 #include "app/shell/QuillonPlatformApp.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    QuillonApplication application(argc, argv);
     CQuillonPlatformApp theApp;
     if (!theApp.InitInstance(application.arguments().mid(1)))
         return 1;

@@ -1,5 +1,7 @@
 #include "CommandRunner.h"
 
+#include "platform/guard/CommandGuard.h"
+
 namespace tidewire {
 
 namespace {
@@ -26,7 +28,8 @@ CommandRunner::~CommandRunner()
     StopAndJoin([] {});
 }
 
-bool CommandRunner::Start(std::function<void(std::stop_token)> body)
+bool CommandRunner::Start(std::string command, std::function<void(std::stop_token)> body,
+                          std::function<void()> tellUser)
 {
     if (m_busy.exchange(true))
         return false;
@@ -38,12 +41,10 @@ bool CommandRunner::Start(std::function<void(std::stop_token)> body)
         m_thread.join();  // the previous command has finished its body
     m_released = false;
     m_threadRunning = true;
-    m_thread = std::jthread([this, body = std::move(body)](std::stop_token stop) {
-        try {
-            body(stop);
-        } catch (...) {
-            // The bodies report their own failures; nothing may leave the thread.
-        }
+    m_thread = std::jthread([this, command = std::move(command), body = std::move(body),
+                             tellUser = std::move(tellUser)](std::stop_token stop) {
+        // Nothing may leave the thread: a failure is logged and told, and the runner is free again.
+        platform::RunGuarded(command, [&] { body(stop); }, tellUser);
         // A released device may be in use by a command run here since.
         if (!m_released.exchange(false))
             m_busy = false;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <stop_token>
+#include <string>
 #include <thread>
 
 namespace tidewire {
@@ -19,9 +20,10 @@ public:
     CommandRunner& operator=(const CommandRunner&) = delete;
 
     bool IsBusy() const { return m_busy; }
-    // Starts the body on a new thread; false (and nothing started) while a command runs or the thread of the
-    // last one has not ended.
-    bool Start(std::function<void(std::stop_token)> body);
+    // Starts the body of `command` on a new thread; false (and nothing started) while a command runs or the
+    // thread of the last one has not ended. An exception that leaves the body is logged with the command's
+    // name, then `tellUser` is called on that thread.
+    bool Start(std::string command, std::function<void(std::stop_token)> body, std::function<void()> tellUser = {});
     // Called by the running body once its device work is done and only the program's answer to it is left
     // (the open request): commands run here may run from then on, while its thread goes on to its end.
     void ReleaseDevice();

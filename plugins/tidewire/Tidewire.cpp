@@ -11,6 +11,7 @@
 
 #include "platform/drives/RemovableDrives.h"
 
+#include "platform/guard/CommandGuard.h"
 #include "platform/library/SharedLibrary.h"
 
 #include "CIDataIO.h"
@@ -94,6 +95,11 @@ _ItemName Tidewire::GetItem(int index)
 
 void Tidewire::Execute(std::string itemName)
 {
+    platform::RunGuarded(itemName, [&] { Dispatch(itemName); }, [this] { TellUserCommandFailed(); });
+}
+
+void Tidewire::Dispatch(const std::string& itemName)
+{
     const std::optional<Item> item = itemNamed(itemName);
     if (!item)
         return;
@@ -103,29 +109,35 @@ void Tidewire::Execute(std::string itemName)
     }
     switch (*item) {
     case Item::UserInfo:
-        if (CIDataIO* source = OpenSource())
+        if (CIDataIO* source = OpenCardSource())
             RunOnOpenData(*source, &patient::ShowOpenUserInfo);
         else
-            StartWorker(&UserInfoWorker);
+            StartWorker(itemName, &UserInfoWorker);
         break;
     case Item::Register:
-        if (CIDataIO* source = OpenSource())
+        if (CIDataIO* source = OpenCardSource())
             RunOnOpenData(*source, &patient::RegisterInOpenData);
         else
-            StartWorker(&RegisterWorker);
+            StartWorker(itemName, &RegisterWorker);
         break;
     case Item::Download:
         if (m_services.db)
             m_services.db->GetSystemSettings(&m_settings);
-        StartWorker([this](CommandContext& context) { DownloadWorker(context, m_archive); });
+        StartWorker(itemName, [this](CommandContext& context) { DownloadWorker(context, m_archive); });
         break;
-    case Item::DeviceTime: StartWorker(&DeviceTimeWorker); break;
-    case Item::Time: StartWorker(&TimeWorker); break;
+    case Item::DeviceTime: StartWorker(itemName, &DeviceTimeWorker); break;
+    case Item::Time: StartWorker(itemName, &TimeWorker); break;
     case Item::CreateArchive:
-        StartWorker([this](CommandContext& context) { CreateArchiveWorker(context, m_archive); });
+        StartWorker(itemName, [this](CommandContext& context) { CreateArchiveWorker(context, m_archive); });
         break;
     case Item::OpenArchive: OpenArchive(); break;
     }
+}
+
+// Shows the error text from whichever thread the command failed on.
+void Tidewire::TellUserCommandFailed()
+{
+    Ui().MessageBox(m_language.text("CommandFailed"), m_language.text("pTip"));
 }
 
 void Tidewire::GetBitmap(QImage* strip)
@@ -140,16 +152,18 @@ void Tidewire::Reserved(void*)
 
 void Tidewire::Uninitialize()
 {
-    Shutdown();
+    platform::RunGuarded("Uninitialize", [this] { Shutdown(); });
 }
 
 void Tidewire::SetLanguage(LanguageMap* table)
 {
     if (!table)
         return;
-    m_language.replace(*table);
-    if (m_services.broker)
-        m_services.broker->SetLanguage(table);
+    platform::RunGuarded("SetLanguage", [&] {
+        m_language.replace(*table);
+        if (m_services.broker)
+            m_services.broker->SetLanguage(table);
+    });
 }
 
 void Tidewire::SetParent(QWidget* mainFrame, QPaintDevice* dc)
@@ -161,24 +175,26 @@ void Tidewire::SetParent(QWidget* mainFrame, QPaintDevice* dc)
 
 void Tidewire::Initialize(QString* splashLine)
 {
-    m_ports.clear();
-    if (m_services.system)
-        m_services.system->GetComPorts(&m_ports);
-    if (splashLine) {
-        QString ports;
-        for (const QString& port : m_ports)
-            ports += QLatin1Char(':') + port;
-        *splashLine = QStringLiteral("Initialize ") + ports;
-    }
-    if (!m_services.broker)
-        return;
-    m_services.broker->SetMode(1);
-    m_services.broker->SetOwnerWnd(m_mainFrame);
-    m_services.broker->GetSystemObject(&m_services.system);
-    m_services.broker->GetCoreObject(&m_services.serial);
-    m_services.broker->GetDBObject(&m_services.db);
-    if (m_services.db)
-        m_services.db->SetAutoDetect(1);
+    platform::RunGuarded("Initialize", [&] {
+        m_ports.clear();
+        if (m_services.system)
+            m_services.system->GetComPorts(&m_ports);
+        if (splashLine) {
+            QString ports;
+            for (const QString& port : m_ports)
+                ports += QLatin1Char(':') + port;
+            *splashLine = QStringLiteral("Initialize ") + ports;
+        }
+        if (!m_services.broker)
+            return;
+        m_services.broker->SetMode(1);
+        m_services.broker->SetOwnerWnd(m_mainFrame);
+        m_services.broker->GetSystemObject(&m_services.system);
+        m_services.broker->GetCoreObject(&m_services.serial);
+        m_services.broker->GetDBObject(&m_services.db);
+        if (m_services.db)
+            m_services.db->SetAutoDetect(1);
+    });
 }
 
 bool Tidewire::WaitIdle(std::chrono::milliseconds limit)
@@ -195,10 +211,12 @@ PluginUi& Tidewire::Ui()
     return *m_ui;
 }
 
-CIDataIO* Tidewire::OpenSource() const
+CIDataIO* Tidewire::OpenCardSource() const
 {
     auto* const* source = static_cast<CIDataIO* const*>(platform::SharedLibrary::programSymbol("gpData"));
-    return source ? *source : nullptr;
+    if (!source || !*source || (*source)->IsSDCard() == 0)
+        return nullptr;
+    return *source;
 }
 
 void Tidewire::RunOnOpenData(CIDataIO& source, void (*body)(patient::OpenDataContext&))
@@ -214,15 +232,18 @@ void Tidewire::RunOnOpenData(CIDataIO& source, void (*body)(patient::OpenDataCon
     m_runner.RunHere([&] { body(context); });
 }
 
-void Tidewire::StartWorker(std::function<void(CommandContext&)> body)
+void Tidewire::StartWorker(const std::string& command, std::function<void(CommandContext&)> body)
 {
     PluginUi& ui = Ui();
     LanguageSnapshot language = m_language.snapshot();
-    const bool started = m_runner.Start([this, body = std::move(body), &ui, language](std::stop_token stop) {
-        CommandContext context{m_services, language, ui, stop, DeviceFrames::systemLinkClock(), m_port,
-                               [this] { m_runner.ReleaseDevice(); }};
-        body(context);
-    });
+    const bool started = m_runner.Start(
+        command,
+        [this, body = std::move(body), &ui, language](std::stop_token stop) {
+            CommandContext context{m_services, language, ui, stop, DeviceFrames::systemLinkClock(), m_port,
+                                   [this] { m_runner.ReleaseDevice(); }};
+            body(context);
+        },
+        [this] { TellUserCommandFailed(); });
     if (!started)  // the thread of a command that released the device has not ended yet
         ui.MessageBox(m_language.text("DeviceBusy"), m_language.text("pTip"));
 }

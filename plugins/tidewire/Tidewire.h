@@ -51,10 +51,13 @@ public:
 
 private:
     PluginUi& Ui();
-    // The data the main program has open (a card set or an archive), if any.
-    CIDataIO* OpenSource() const;
+    void Dispatch(const std::string& itemName);
+    void TellUserCommandFailed();
+    // The card source the main program has open, if any. Any other open data (an archive) has no patient
+    // or device record of its own: "UserInfo" and "Register" then work on the device.
+    CIDataIO* OpenCardSource() const;
     void RunOnOpenData(CIDataIO& source, void (*body)(patient::OpenDataContext&));
-    void StartWorker(std::function<void(CommandContext&)> body);
+    void StartWorker(const std::string& command, std::function<void(CommandContext&)> body);
     void RunOnThisThread(const char* missingKey);
     void OpenArchive();
     void Shutdown();

@@ -1,6 +1,7 @@
 // The readers of the Config files: Plugin.xml, SystemMenu.xml, HideMenu.xml, over small files in a
 // temporary folder, malformed ones included.
 #include "host/config/ConfigFiles.h"
+#include "host/config/LanguageFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,6 +103,24 @@ TEST_F(ConfigFileTest, MissingAndMalformedFilesGiveEmptyResults)
     EXPECT_TRUE(tree.empty());
     EXPECT_TRUE(plugins.empty());
     EXPECT_TRUE(hidden.empty());
+}
+
+// A file that ends in the lead byte of a UTF-8 sequence (two, three and four bytes long), inside an unfinished
+// text or behind the whole document: the reader never steps past the file's bytes (the sanitizer build checks).
+TEST_F(ConfigFileTest, AFileEndingInAUtf8LeadByteIsReadWithinItsBytes)
+{
+    for (const char lead : {'\xC3', '\xE2', '\xF0'}) {
+        LanguageMap table;
+        EXPECT_EQ(ReadLanguageFile(Write(QByteArray("<Language><Text key=\"a\">b") + lead), &table),
+                  XmlReadOutcome::Malformed);
+        EXPECT_TRUE(table.empty());
+        const XmlReadOutcome behind =
+            ReadLanguageFile(Write(QByteArray("<Language><Text key=\"a\">b</Text></Language>") + lead), &table);
+        EXPECT_NE(behind, XmlReadOutcome::Missing);
+        std::vector<_MenuItem> tree;
+        EXPECT_EQ(ReadSystemMenu(Write(QByteArray("<Root><Menu><Popup name=\"") + lead), &tree),
+                  XmlReadOutcome::Malformed);
+    }
 }
 
 TEST_F(ConfigFileTest, PluginListKeepsDocumentOrderAndTextsAsWritten)

@@ -5,6 +5,7 @@
 //   PROBE_POPUP    its popup name
 //   PROBE_STRIP    with it: a toolbar strip of 35 x 35 tiles, tile i of colour (40 * i, 200, 100)
 //   PROBE_BROKEN   with it: the library needs a symbol nobody defines, so it never loads
+//   PROBE_THROW    with it: every command throws after its log line (a plug-in with a fault)
 // Every call is appended as "<tag>:<operation>" to the file named by QUILLON_PROBE_LOG, written at once
 // (the shut-down test's process ends without flushing anything); unloading the library is logged too.
 #include "IKernelPluginLayer.h"
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #ifdef PROBE_BROKEN
@@ -78,7 +80,13 @@ public:
         const std::string name = names[index].toStdString();
         return {name, m_language[name]};
     }
-    void Execute(std::string itemName) override { Log("Execute:" + itemName); }
+    void Execute(std::string itemName) override
+    {
+        Log("Execute:" + itemName);
+#ifdef PROBE_THROW
+        throw std::runtime_error("probe fault in " + itemName);
+#endif
+    }
     void GetBitmap(QImage* strip) override
     {
         Log("GetBitmap");

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <memory>
 
+// A test program that runs the program's own application object (with its event guard) defines this; the
+// others get a plain one.
+std::unique_ptr<QApplication> MakeTestApplication(int& argc, char** argv) __attribute__((weak));
+
 int main(int argc, char** argv)
 {
     bool listingOnly = false;
@@ -22,6 +26,6 @@ int main(int argc, char** argv)
     testing::InitGoogleMock(&argc, argv);
     std::unique_ptr<QApplication> app;
     if (!listingOnly)
-        app = std::make_unique<QApplication>(argc, argv);
+        app = MakeTestApplication ? MakeTestApplication(argc, argv) : std::make_unique<QApplication>(argc, argv);
     return RUN_ALL_TESTS();
 }

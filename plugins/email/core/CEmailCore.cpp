@@ -4,6 +4,7 @@
 #include "IRelaymint.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/dialogs/UrlOpener.h"
+#include "platform/guard/CommandGuard.h"
 #include "plugins/email/core/CEmailSelectDlg.h"
 #include "plugins/email/core/EmailProfile.h"
 #include "plugins/email/core/EmailToolbarImage.h"
@@ -79,12 +80,21 @@ _ItemName CEmailCore::GetItem(int index)
 
 void CEmailCore::Execute(std::string itemName)
 {
-    if (itemName == kSendItem) {
-        SendEmail();
-    } else if (itemName == kSettingItem) {
-        CEmailSelectDlg choice(m_language, EmailProfile(m_system ? m_system->GetUserDataFolder() : QString()), m_parent);
-        choice.exec();
-    }
+    const auto tellUser = [this] {
+        platform::MessageBoxRequest failure;
+        failure.owner = m_parent;
+        failure.text = LanguageText(m_language, "CommandFailed");
+        failure.icon = platform::MessageIcon::Warning;
+        platform::ShowMessageBox(failure);
+    };
+    platform::RunGuarded(itemName, [&] {
+        if (itemName == kSendItem) {
+            SendEmail();
+        } else if (itemName == kSettingItem) {
+            CEmailSelectDlg choice(m_language, EmailProfile(m_system ? m_system->GetUserDataFolder() : QString()), m_parent);
+            choice.exec();
+        }
+    }, tellUser);
 }
 
 void CEmailCore::SendEmail()

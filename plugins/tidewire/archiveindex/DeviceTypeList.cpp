@@ -35,8 +35,11 @@ bool CDeviceTypeList::Load(const QString& path)
 
 bool CDeviceTypeList::LoadText(const std::string& xmlText)
 {
+    // Zeros behind the text, as long as the longest UTF-8 sequence, so that no step of the reader over a
+    // sequence at the end goes past the buffer.
+    const std::string padded = xmlText + std::string(4, '\0');
     TiXmlDocument document;
-    document.Parse(xmlText.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (document.Error())
         return false;
 

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/FilePicker.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/guard/CommandGuard.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -173,14 +174,16 @@ void COpenNewFileDlg::LoadFolder(const QString& folderText)
     const unsigned generation = ++m_generation;
     setProperty(kLoadingProperty, true);
     m_worker = std::jthread([this, folder, generation](std::stop_token stop) {
-        const EntrySink sink = [this, generation](std::vector<_ArchiveInfo> batch) {
+        platform::RunGuarded("OpenArchive folder load", [&] {
+            const EntrySink sink = [this, generation](std::vector<_ArchiveInfo> batch) {
+                QMetaObject::invokeMethod(
+                    this, [this, generation, batch = std::move(batch)] { OnBatch(generation, batch); },
+                    Qt::QueuedConnection);
+            };
+            auto load = std::make_shared<const FolderLoad>(m_loader.Load(folder, sink, stop));
             QMetaObject::invokeMethod(
-                this, [this, generation, batch = std::move(batch)] { OnBatch(generation, batch); },
-                Qt::QueuedConnection);
-        };
-        auto load = std::make_shared<const FolderLoad>(m_loader.Load(folder, sink, stop));
-        QMetaObject::invokeMethod(
-            this, [this, generation, load] { OnLoaded(generation, *load); }, Qt::QueuedConnection);
+                this, [this, generation, load] { OnLoaded(generation, *load); }, Qt::QueuedConnection);
+        });
     });
 }
 

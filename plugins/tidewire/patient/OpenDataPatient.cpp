@@ -1,6 +1,5 @@
 #include "OpenDataPatient.h"
 
-#include "ArchivePatientFile.h"
 #include "IndexedPatient.h"
 #include "PatientDialogs.h"
 #include "PatientFields.h"
@@ -53,18 +52,11 @@ QString sourceSerialText(const OpenDataContext& context, const uint8_t* deviceRe
     return context.system ? context.system->AnsiToString(serial.c_str()) : platform::fromLegacy(serial);
 }
 
-// Saves the record into the open data: a card's user file through the source, an archive by rewriting it.
+// Saves the record into the card's user file through the source.
 bool saveRecord(OpenDataContext& context, const PatientBytes& record, uint8_t* sourceRecord)
 {
-    if (context.source.IsSDCard()) {
-        std::memcpy(sourceRecord, record.data(), record.size());
-        return context.source.SaveUserInfo() != 0;
-    }
-    QString reason;
-    if (!WriteArchivePatient(context.openFile, record, reason))
-        return false;
     std::memcpy(sourceRecord, record.data(), record.size());
-    return true;
+    return context.source.SaveUserInfo() != 0;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #pragma once
-// "UserInfo" and "Register" on the data the main program has open (a card's user file or an archive), run
-// on the user-interface thread.
+// "UserInfo" and "Register" on the card set the main program has open, run on the user-interface thread.
 #include "LanguageCopy.h"
 
 #include <QString>
@@ -23,7 +22,7 @@ struct OpenDataContext
     IPatientDialogs& dialogs;
     LanguageSnapshot language;
     Hearthkit* system = nullptr;
-    QString openFile;       // the path of the open file
+    QString openFile;       // the path of the open card's user file
     QString indexDatabase;  // the archive index's database file
 };
 

@@ -4,7 +4,14 @@
 #include "TidewireTestLanguage.h"
 #include "tests/support/PluginTestHost.h"
 #include "tests/support/ScratchHome.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RecordingSourceHost.h"
 #include "tests/support/devicesim/DeviceSim.h"
+#include "tests/support/devicesim/FamilyAImage.h"
+#include "tools/demo-card/DemoArchive.h"
+
+#include "app/data/archivesource/CDataIO.h"
+#include "app/globals/Globals.h"
 
 #include "DBClass.h"
 #include "IRelaymint.h"
@@ -13,6 +20,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -259,6 +267,51 @@ TEST_F(TidewirePluginTest, PatientItemsOnASecondFamilyDeviceAreNoFunction)
     RunToEnd("Register");
     EXPECT_EQ(recorder.texts(), (std::vector<QString>{QStringLiteral("NoFunction"), QStringLiteral("NoFunction")}));
     EXPECT_EQ(sim->countRequests(5, 1), 0);
+}
+
+// With an archive open (the demo archive, opened by the archive source as the program does), "UserInfo" and
+// "Register" work on the device: an archive holds no device or usage record to show or save a patient in.
+TEST_F(TidewirePluginTest, WithAnArchiveOpenThePatientItemsWorkOnTheDevice)
+{
+    devicesim::FamilyAImage image;
+    image.device("SIM0001", 0x8A).patient("Ana Lee", 80, 2, 29);
+    devicesim::DeviceState state = devicesim::familyA();
+    state.image = image.build();
+    state.deviceRecord = image.deviceRecord();
+    Start(state);
+
+    QTemporaryDir folder;
+    const std::filesystem::path path = std::filesystem::path(folder.path().toStdString()) / "demo.USR";
+    demo::DemoArchiveOptions options;
+    options.days = 7;
+    const archivegen::Written written = demo::DemoArchive(options).write(path);
+    RecordingSourceHost sourceHost;
+    CDataIO archive(sourceHost);
+    ASSERT_TRUE(archive.Open(QString::fromStdString(path.string())));
+    gpData = &archive;
+
+    std::vector<QString> dialogs;
+    platform::ScopedModalDialogAnswerer answerer([&](QDialog& dialog) {
+        dialogs.push_back(dialog.objectName());
+        dialog.reject();
+        return dialog.result();
+    });
+    RunToEnd("UserInfo");
+    EXPECT_EQ(dialogs, std::vector<QString>{QStringLiteral("4013")});  // the device's patient information
+    EXPECT_GE(sim->countRequests(4, 2), 1);  // the patient sector was read from the device
+    const int readsBefore = sim->countRequests(4, 2);
+
+    RunToEnd("Register");
+    EXPECT_EQ(dialogs.back(), QStringLiteral("4003"));  // the registration form, cancelled
+    EXPECT_GT(sim->countRequests(4, 2), readsBefore);
+    EXPECT_TRUE(recorder.texts().empty());
+    gpData = nullptr;
+
+    EXPECT_EQ(ReadFileBytes(path), written.bytes);
+    const std::vector<uint8_t> device = sim->state().image;
+    EXPECT_EQ(std::vector<uint8_t>(device.begin() + devicesim::kPatientAddress, device.begin() + devicesim::kPatientAddress + 8),
+              std::vector<uint8_t>(state.image.begin() + devicesim::kPatientAddress,
+                                   state.image.begin() + devicesim::kPatientAddress + 8));
 }
 
 }  // namespace

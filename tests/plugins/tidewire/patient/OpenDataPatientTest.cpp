@@ -1,6 +1,5 @@
-// "Register" and "UserInfo" on the open data: a card set opened by the card source, and an archive file (behind
-// a small stand-in source), with the archive index of both the file's folder and the folder above it.
-#include "ArchivePatientFile.h"
+// "Register" and "UserInfo" on the open data: a card set opened by the card source, with the archive index of
+// both the file's folder and the folder above it.
 #include "IndexedPatient.h"
 #include "OpenDataPatient.h"
 #include "PatientDialogs.h"
@@ -12,9 +11,7 @@
 #include "app/data/cardsource/CDataIOShell.h"
 #include "platform/messaging/MessageTarget.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/MinimalSource.h"
 #include "tests/support/RecordingSourceHost.h"
-#include "tests/support/archivegen.h"
 #include "tests/support/cardgen_cardset.h"
 
 #include "FrameRequest.h"
@@ -42,18 +39,6 @@ public:
         return 0;
     }
     int redraws = 0;
-};
-
-// An open archive: its records in memory, as an archive source keeps them.
-class OpenArchiveStandIn final : public MinimalSource
-{
-public:
-    uint8_t* GetDeviceRecord() override { return device.data(); }
-    uint8_t* GetDeviceUsage() override { return usage.data(); }
-    uint8_t* GetUserInfo() override { return patient.data(); }
-    std::array<uint8_t, 108> device{};
-    std::array<uint8_t, 16> usage{};
-    PatientBytes patient{};
 };
 
 std::vector<uint8_t> fileBytes(const fs::path& path)
@@ -176,60 +161,28 @@ TEST_F(OpenDataPatientTest, UserInfoOnACardShowsItsUsageAndOffersToRegisterAnEmp
     EXPECT_EQ(shown[IDC_INFO_TREATMENTS], QStringLiteral("7"));
     EXPECT_EQ(shown[IDC_INFO_DATE], QStringLiteral("2024-06-15"));
 
-    OpenArchiveStandIn empty;
+    // A card without a registered patient, then one whose usage has no date.
+    cardgen::CardSet empty;
+    empty.user.patient(cardgen::PatientFields{})
+        .device(device)
+        .usage({0, 0x24, 0x06, 0x15, 0, 0, 0, 0, 125, 0, 0, 0, 0, 0, 7, 0});
+    const fs::path emptyUser = empty.write(Root(), "empty");
+    CDataIOShell emptySource(host);
+    ASSERT_TRUE(emptySource.Open(QString::fromStdString(emptyUser.string())));
     windows.answers[QStringLiteral("CallNoRegisterInfo")] = platform::IDCANCEL;
-    OpenDataContext emptyContext = Context(empty, Root() / "none.USR");
+    OpenDataContext emptyContext = Context(emptySource, emptyUser);
     ShowOpenUserInfo(emptyContext);
     EXPECT_EQ(windows.boxes(), std::vector<QString>{QStringLiteral("CallNoRegisterInfo")});
     EXPECT_EQ(windows.formsShown, 0);
-    empty.usage[2] = 0xFF;
-    ShowOpenUserInfo(emptyContext);
+
+    cardgen::CardSet undated;
+    undated.user.patient(cleo).device(device).usage({0, 0x24, 0xFF, 0x15, 0, 0, 0, 0, 125, 0, 0, 0, 0, 0, 7, 0});
+    const fs::path undatedUser = undated.write(Root(), "undated");
+    CDataIOShell undatedSource(host);
+    ASSERT_TRUE(undatedSource.Open(QString::fromStdString(undatedUser.string())));
+    OpenDataContext undatedContext = Context(undatedSource, undatedUser);
+    ShowOpenUserInfo(undatedContext);
     EXPECT_EQ(windows.boxes().back(), QStringLiteral("GetUsrErr"));
-}
-
-TEST_F(OpenDataPatientTest, RegisterOnAnArchiveRewritesItKeepingTheOldAsBak)
-{
-    archivegen::ArchiveFile file;
-    const fs::path path = Root() / "Jane.USR";
-    const archivegen::Written written = file.write(path);
-    const QString table = Index(Root(), path);
-    OpenArchiveStandIn source;
-    std::copy_n(written.bytes.begin() + written.patient + 1, kPatientRecordSize, source.patient.begin());
-    OpenDataContext context = Context(source, path);
-
-    RegisterInOpenData(context);
-    EXPECT_EQ(windows.boxes(), (std::vector<QString>{QStringLiteral("ReplaceUser"), QStringLiteral("WriteToDeiceSucc")}));
-    EXPECT_EQ(fileBytes(path.string() + ".bak"), written.bytes);
-    const std::vector<uint8_t> after = fileBytes(path);
-    ASSERT_EQ(after.size(), written.bytes.size());
-    PatientBytes stored;
-    std::copy_n(after.begin() + written.patient + 1, stored.size(), stored.begin());
-    EXPECT_EQ(readPatient(stored).name, QStringLiteral("Ana Lee"));
-    EXPECT_EQ(stored, source.patient);
-    EXPECT_TRUE(std::equal(after.begin() + written.patient + 1 + kPatientRecordSize, after.end(),
-                           written.bytes.begin() + written.patient + 1 + kPatientRecordSize));
-    EXPECT_EQ(IndexRow(table).patientName, "Ana Lee");
-    EXPECT_EQ(fs::directory_iterator(Root()) == fs::directory_iterator(), false);
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Root()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Jane.USR", "Jane.USR.bak", "QuillonDB.dll"}));
-}
-
-TEST_F(OpenDataPatientTest, AFileThatIsNoArchiveIsLeftAsItWas)
-{
-    const fs::path path = Root() / "broken.USR";
-    const std::vector<uint8_t> garbage(100, 0x5A);
-    ASSERT_TRUE(archivegen::writeFile(path, garbage));
-    OpenArchiveStandIn source;
-    source.patient.fill(0);
-    OpenDataContext context = Context(source, path);
-    RegisterInOpenData(context);
-    EXPECT_EQ(windows.boxes(), std::vector<QString>{QStringLiteral("ERROR")});
-    EXPECT_EQ(fileBytes(path), garbage);
-    EXPECT_FALSE(fs::exists(path.string() + ".bak"));
-    EXPECT_EQ(source.patient[0], 0);
 }
 
 TEST(IndexedPatientTexts, FoldersAndEntryTexts)

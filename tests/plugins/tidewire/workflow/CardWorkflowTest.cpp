@@ -164,16 +164,16 @@ TEST_F(CardWorkflowTest, TheProgramsPromptAfterTheOpenRequestIsNotRefusedAsABusy
     std::optional<bool> deviceCommandRan;
     frame.onOpenRequest = [&] {
         promptRan = runner.RunHere([] {});
-        deviceCommandRan = runner.Start([](std::stop_token) {});
+        deviceCommandRan = runner.Start("Download", [](std::stop_token) {});
     };
     context.releaseDevice = [&] { runner.ReleaseDevice(); };
-    ASSERT_TRUE(runner.Start([&](std::stop_token) { Download(); }));
+    ASSERT_TRUE(runner.Start("Download", [&](std::stop_token) { Download(); }));
     ASSERT_TRUE(runner.WaitIdle(std::chrono::seconds(60), [] { QCoreApplication::processEvents(); }));
     ASSERT_EQ(frame.calls.size(), 1u);
     EXPECT_EQ(promptRan, true);
     EXPECT_EQ(deviceCommandRan, false);
     EXPECT_FALSE(runner.IsBusy());
-    EXPECT_TRUE(runner.Start([](std::stop_token) {}));  // once the download's thread has ended
+    EXPECT_TRUE(runner.Start("Download", [](std::stop_token) {}));  // once the download's thread has ended
 }
 
 }  // namespace
