@@ -1,8 +1,11 @@
 # `make test` builds and runs every test, then again under AddressSanitizer and UndefinedBehaviorSanitizer.
 JOBS ?= $(shell nproc)
+# Many tests wait on a simulated device, a mail or print server or a child process rather than compute: twice as
+# many tests as processors keep the processors busy.
+TEST_JOBS ?= $(shell echo $$(( 2 * $(JOBS) )))
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
-CTEST_FLAGS ?= --output-on-failure -j $(JOBS) --timeout 300
+CTEST_FLAGS ?= --output-on-failure -j $(TEST_JOBS) --timeout 300
 
 .PHONY: deps program build benchmarks run test test-plain test-sanitize clean
 
