@@ -113,6 +113,37 @@ void BM_FirstPaintOfNewView(benchmark::State& state)
 }
 BENCHMARK(BM_FirstPaintOfNewView)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The floor of a paint in a fresh process: the benchmark's own night, painted before the fork, painted again
+// there by a new view into a back buffer of the child's own (the child's first writes to what it shares with
+// its parent cost it too).
+void BM_RepaintInFreshProcess(benchmark::State& state)
+{
+    OpenNight& night = Night();
+    if (!night.source) {
+        state.SkipWithError("the night did not open");
+        return;
+    }
+    {
+        platform::ImageContext dc(kWidth, kHeight);
+        DetailScreenState view;
+        PaintDetailScreen(dc, view, kWidth, kHeight, night.source.get(), night.store, true);
+    }
+    std::unique_ptr<platform::ImageContext> dc;
+    fresh::RunFirstUses(
+        state,
+        [&] {
+            dc = std::make_unique<platform::ImageContext>(kWidth, kHeight);
+            dc->FillSolidRect({0, 0, kWidth, kHeight}, platform::RGB(255, 255, 255));
+            return true;
+        },
+        [&] {
+            DetailScreenState view;
+            PaintDetailScreen(*dc, view, kWidth, kHeight, night.source.get(), night.store, true);
+            benchmark::DoNotOptimize(dc->image().constBits());
+        });
+}
+BENCHMARK(BM_RepaintInFreshProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_FillTheImage(benchmark::State& state)
 {
     platform::ImageContext dc(kWidth, kHeight);
