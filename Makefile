@@ -1,10 +1,13 @@
 # `make test` builds and runs every test, then again under AddressSanitizer and UndefinedBehaviorSanitizer.
 JOBS ?= $(shell nproc)
+# Many tests wait on a simulated device, a mail or print server or a child process rather than compute: twice as
+# many tests as processors keep the processors busy.
+TEST_JOBS ?= $(shell echo $$(( 2 * $(JOBS) )))
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
-CTEST_FLAGS ?= --output-on-failure -j $(JOBS) --timeout 300
+CTEST_FLAGS ?= --output-on-failure -j $(TEST_JOBS) --timeout 300
 
-.PHONY: deps build run test test-plain test-sanitize clean
+.PHONY: deps program build benchmarks run test test-plain test-sanitize clean
 
 deps:
 	./scripts/install-deps
@@ -14,21 +17,30 @@ deps:
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 
-build: deps $(BUILD)/build.ninja
+# The default target: the program, its libraries, plug-ins, run-time files and tools; no test or benchmark.
+program: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Everything: the program, the test programs and the benchmarks.
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target all quillon_tests quillon_benchmarks
+
+benchmarks: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target quillon_benchmarks
+
 # Starts the program; it needs a desktop session (or: xvfb-run make run).
-run: build
+run: program
 	./$(BUILD)/bin/Quillon
 
-test-plain: build
+test-plain: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target all quillon_tests
 	cd $(BUILD) && ctest $(CTEST_FLAGS)
 
 $(SAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DQUILLON_SANITIZE=ON
 
 test-sanitize: deps $(SAN_BUILD)/build.ninja
-	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target all quillon_tests
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest $(CTEST_FLAGS)
 
 test: test-plain test-sanitize

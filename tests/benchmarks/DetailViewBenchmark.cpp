@@ -1,6 +1,8 @@
-// What moving the mouse over the detail view costs: one cursor readout (pressure, leak and snore) and a full
-// repaint of the view at 1024 by 768 into an image, over one eight-hour card night with a detail record a
-// second; beside one fill of the image.
+// What the detail view costs over one eight-hour card night of the demo writer with a detail record a second, at
+// 1024 by 768 into an image: the first paint after the double-click on the day (a new view over a source that
+// has only the day selected, in a fresh process whose text drawing is warm, as the daily view has drawn before),
+// and, warm, moving the mouse: one cursor readout (pressure, leak and snore) and a full repaint; beside one fill
+// of the image.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "app/detailview/DetailScreen.h"
 #include "app/globals/Globals.h"
 #include "platform/draw/ImageContext.h"
+#include "tests/benchmarks/FreshProcess.h"
 #include "tests/benchmarks/QuietSourceHost.h"
 #include "tools/demo-card/DemoCardSet.h"
 
@@ -26,16 +29,25 @@ struct OpenNight
 {
     QTemporaryDir folder;
     QuietSourceHost host;
+    QString userFile;
     std::unique_ptr<CDataIOShell> source;
     COperateXML store{folder.filePath(QStringLiteral("WaveConfig.xml"))};
 
     OpenNight()
     {
         const std::filesystem::path user = demo::DemoSingleNight(8).write(folder.path().toStdString());
-        source = std::make_unique<CDataIOShell>(host);
-        if (!source->Open(QString::fromStdString(user.string())) || !source->SelectDayAtRow(0))
-            source.reset();
+        userFile = QString::fromStdString(user.string());
+        source = OpenDay();
         gDayHasDetail = 1;
+    }
+
+    // A new source over the night with its day selected, as the daily view leaves it.
+    std::unique_ptr<CDataIOShell> OpenDay()
+    {
+        auto opened = std::make_unique<CDataIOShell>(host);
+        if (!opened->Open(userFile) || !opened->SelectDayAtRow(0))
+            opened.reset();
+        return opened;
     }
 };
 
@@ -68,6 +80,69 @@ void BM_ReadoutAndRepaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadoutAndRepaint)->Unit(benchmark::kMillisecond);
+
+// First use: the double-click on the day, up to the painted detail view.
+void BM_FirstPaintOfNewView(benchmark::State& state)
+{
+    OpenNight& night = Night();
+    if (!night.source) {
+        state.SkipWithError("the night did not open");
+        return;
+    }
+    {
+        platform::ImageContext dc(kWidth, kHeight);
+        DetailScreenState view;
+        PaintDetailScreen(dc, view, kWidth, kHeight, night.source.get(), night.store, true);
+    }
+    std::unique_ptr<CDataIOShell> source;
+    // The window's back buffer exists before the view does.
+    std::unique_ptr<platform::ImageContext> dc;
+    fresh::RunFirstUses(
+        state,
+        [&] {
+            source = night.OpenDay();
+            dc = std::make_unique<platform::ImageContext>(kWidth, kHeight);
+            dc->FillSolidRect({0, 0, kWidth, kHeight}, platform::RGB(255, 255, 255));
+            return source != nullptr;
+        },
+        [&] {
+            DetailScreenState view;
+            PaintDetailScreen(*dc, view, kWidth, kHeight, source.get(), night.store, true);
+            benchmark::DoNotOptimize(dc->image().constBits());
+        });
+}
+BENCHMARK(BM_FirstPaintOfNewView)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The floor of a paint in a fresh process: the benchmark's own night, painted before the fork, painted again
+// there by a new view into a back buffer of the child's own (the child's first writes to what it shares with
+// its parent cost it too).
+void BM_RepaintInFreshProcess(benchmark::State& state)
+{
+    OpenNight& night = Night();
+    if (!night.source) {
+        state.SkipWithError("the night did not open");
+        return;
+    }
+    {
+        platform::ImageContext dc(kWidth, kHeight);
+        DetailScreenState view;
+        PaintDetailScreen(dc, view, kWidth, kHeight, night.source.get(), night.store, true);
+    }
+    std::unique_ptr<platform::ImageContext> dc;
+    fresh::RunFirstUses(
+        state,
+        [&] {
+            dc = std::make_unique<platform::ImageContext>(kWidth, kHeight);
+            dc->FillSolidRect({0, 0, kWidth, kHeight}, platform::RGB(255, 255, 255));
+            return true;
+        },
+        [&] {
+            DetailScreenState view;
+            PaintDetailScreen(*dc, view, kWidth, kHeight, night.source.get(), night.store, true);
+            benchmark::DoNotOptimize(dc->image().constBits());
+        });
+}
+BENCHMARK(BM_RepaintInFreshProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FillTheImage(benchmark::State& state)
 {

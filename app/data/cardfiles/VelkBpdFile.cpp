@@ -17,6 +17,7 @@ using namespace VelkData;
 namespace {
 
 constexpr uint64_t kMaxRangeBytes = kMaxSessionRecords * kDetailRecordSize;
+constexpr uint64_t kPieceBytes = 256 * kDetailRecordSize;
 
 QString singleFilePath(const QString& basePath)
 {
@@ -169,19 +170,29 @@ bool CVelkBpdFile::GrowBuffer(uint64_t bytes)
     return true;
 }
 
-bool CVelkBpdFile::MapRange(int64_t first, int64_t end)
+uint64_t CVelkBpdFile::CheckedRangeBytes(int64_t first, int64_t end) const
 {
     const uint64_t size = GetSize();
     if (!ValidMode() || first < 0 || end < 0 || first == end)
-        return false;
+        return 0;
     const auto from = static_cast<uint64_t>(first);
     const auto to = static_cast<uint64_t>(end);
     const bool wraps = to < from;
     if (wraps ? from >= size : to > size)
-        return false;
+        return 0;
     const uint64_t needed = wraps ? size - from + to : to - from;
-    if (needed > kMaxRangeBytes || !GrowBuffer(needed))
+    return needed > kMaxRangeBytes ? 0 : needed;
+}
+
+bool CVelkBpdFile::MapRange(int64_t first, int64_t end)
+{
+    const uint64_t needed = CheckedRangeBytes(first, end);
+    if (needed == 0 || !GrowBuffer(needed))
         return false;
+    const uint64_t size = GetSize();
+    const auto from = static_cast<uint64_t>(first);
+    const auto to = static_cast<uint64_t>(end);
+    const bool wraps = to < from;
     const bool heldWraps = m_heldEnd < m_heldFirst;
     const bool holdsSomething = m_heldEnd != m_heldFirst;
     if (holdsSomething && !wraps && !heldWraps && m_heldFirst <= from && to <= m_heldEnd)
@@ -203,6 +214,40 @@ bool CVelkBpdFile::MapRange(int64_t first, int64_t end)
     m_heldFirst = from;
     m_heldEnd = to;
     return true;
+}
+
+bool CVelkBpdFile::ReadRecords(int64_t first, int64_t end,
+                               const std::function<void(std::span<const uint8_t>)>& take)
+{
+    if (CheckedRangeBytes(first, end) == 0)
+        return false;
+    if (!m_piece)
+        m_piece.reset(new (std::nothrow) uint8_t[kPieceBytes]);
+    if (!m_piece)
+        return false;
+    const auto from = static_cast<uint64_t>(first);
+    const auto to = static_cast<uint64_t>(end);
+    quillon::DateTime lastTime(2000, 1, 1);
+    // The bytes run on across the wrap as in MapRange's buffer; a record cut by a piece's end waits for the next.
+    uint64_t filled = 0;
+    const auto readSpan = [&](uint64_t spanFirst, uint64_t spanEnd) {
+        for (uint64_t at = spanFirst; at < spanEnd;) {
+            const uint64_t length = std::min(spanEnd - at, kPieceBytes - filled);
+            if (!ReadRange(at, at + length, m_piece.get() + filled, lastTime))
+                return false;
+            at += length;
+            filled += length;
+            const uint64_t whole = filled - filled % kDetailRecordSize;
+            if (whole > 0)
+                take(std::span<const uint8_t>(m_piece.get(), whole));
+            std::memmove(m_piece.get(), m_piece.get() + whole, filled - whole);
+            filled -= whole;
+        }
+        return true;
+    };
+    if (to < from)
+        return readSpan(from, GetSize()) && readSpan(0, to);
+    return readSpan(from, to);
 }
 
 bool CVelkBpdFile::ReadRange(uint64_t first, uint64_t end, uint8_t* out, quillon::DateTime& lastTime)

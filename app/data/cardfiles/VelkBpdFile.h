@@ -3,7 +3,9 @@
 // of thirty 16 MiB parts (base path + ".000" to ".029", mode 2). A range of records is copied into one buffer
 // that only grows and is then reached through PointerAt; a range that wraps ([first, size) then [0, end)) lies
 // in the buffer in that order, so its records follow each other. Parts that are missing read as filler records.
+#include <functional>
 #include <memory>
+#include <span>
 
 #include "app/data/model/DateTime.h"
 #include "app/data/cardfiles/MemFileMapping.h"
@@ -32,6 +34,11 @@ public:
     // Copies [first, end) (wrapping when end < first) into the buffer. A range longer than one night of
     // records fails.
     bool MapRange(int64_t first, int64_t end) override;
+    // Reads [first, end) (wrapping when end < first) a piece at a time through one small buffer and hands each
+    // piece, whole records in file order with the same bytes MapRange would hold, to `take`; the held range
+    // stays as it is. False, after the pieces read so far, when a piece cannot be read; the same ranges fail
+    // as for MapRange.
+    bool ReadRecords(int64_t first, int64_t end, const std::function<void(std::span<const uint8_t>)>& take);
     bool IsOpen() const override;
     uint64_t GetSize() const override;
 
@@ -47,6 +54,8 @@ public:
 private:
     bool ValidMode() const { return m_mode == kSingleFile || m_mode == kSplitParts; }
     bool GrowBuffer(uint64_t bytes);
+    // The range's bytes after the checks that MapRange and ReadRecords share; 0 when it cannot be read.
+    uint64_t CheckedRangeBytes(int64_t first, int64_t end) const;
     bool ReadRange(uint64_t first, uint64_t end, uint8_t* out, quillon::DateTime& lastTime);
     bool ReadSingle(uint64_t first, uint64_t end, uint8_t* out);
     void ReadParts(uint64_t first, uint64_t end, uint8_t* out, quillon::DateTime& lastTime);
@@ -58,6 +67,7 @@ private:
     int m_mode = 0;
     std::unique_ptr<uint8_t[]> m_buffer;
     uint64_t m_capacity = 0;
+    std::unique_ptr<uint8_t[]> m_piece;  // ReadRecords' buffer
     uint64_t m_heldFirst = 0;
     uint64_t m_heldEnd = 0;
     int m_openPart = -1;

@@ -8,6 +8,9 @@
 #include "app/data/model/CardValueText.h"
 #include "app/data/model/TherapyDays.h"
 #include "app/data/cardfiles/UsrFileLayout.h"
+#include "app/data/model/CardRecords.h"
+
+#include <algorithm>
 
 using namespace VelkData;
 using DayRecord = OpenCardSet::DayRecord;
@@ -56,14 +59,50 @@ std::optional<CardDetailCharts::SessionDetail> CardDetailCharts::CurrentSessionD
     if (!session || !detail.IsOpen() || detail.GetSize() < session->EndOffset())
         return std::nullopt;
     const int64_t count = detail.CountRecords(session->FirstOffset(), session->EndOffset());
-    if (count <= 0 || !detail.MapRange(session->FirstOffset(), session->EndOffset()))
-        return std::nullopt;
-    const uint8_t* first = detail.PointerAt(session->FirstOffset(), uint64_t(count) * kDetailRecordSize);
     const quillon::DateTime therapyDay = SessionTherapyDay(*session);
-    if (!first || !therapyDay.isValid())
+    if (count <= 0 || !therapyDay.isValid())
         return std::nullopt;
-    return SessionDetail{*session, DetailRecords(first, static_cast<size_t>(count)),
+    const SessionKey key{session->SessionId(), session->FirstOffset(), session->EndOffset()};
+    if (!m_digest || m_digest->key != key) {
+        // One pass through the session's records: their digests and the flow strip's scale, never the whole
+        // night in memory.
+        m_digest.reset();
+        SessionDigest digest{key, {}, {}};
+        digest.digests.reserve(static_cast<size_t>(count) * DetailRecords::kDigestSize);
+        size_t taken = 0;
+        const uint16_t id = session->SessionId();
+        const bool read = detail.ReadRecords(
+            session->FirstOffset(), session->EndOffset(), [&](std::span<const uint8_t> piece) {
+                const size_t records = std::min(piece.size() / kDetailRecordSize, static_cast<size_t>(count) - taken);
+                DetailRecords::AppendDigests(piece.first(records * kDetailRecordSize), digest.digests);
+                digest.flowScale.merge(DetailFlowScale(DetailRecords(piece.data(), records), id));
+                taken += records;
+            });
+        if (!read || taken != static_cast<size_t>(count))
+            return std::nullopt;
+        m_digest = std::move(digest);
+    }
+    return SessionDetail{*session, DetailRecords::OfDigests(m_digest->digests),
                          quillon::DateTime(therapyDay.year(), therapyDay.month(), therapyDay.day(), 12)};
+}
+
+DetailRecords CardDetailCharts::WholeRecords(const _IndexItem& session, size_t first, size_t end)
+{
+    VelkFile::CVelkBpdFile& detail = m_set.Files().DetailFile();
+    const uint64_t size = detail.GetSize();
+    if (first >= end || size == 0)
+        return {};
+    // The session's bytes run on across the end of a ring buffer to its start.
+    const auto offsetOf = [&](size_t record) {
+        return (uint64_t{session.FirstOffset()} + uint64_t{record} * kDetailRecordSize) % size;
+    };
+    const uint64_t from = offsetOf(first);
+    const uint64_t to = offsetOf(end);
+    const uint64_t length = uint64_t{end - first} * kDetailRecordSize;
+    if (!detail.MapRange(static_cast<int64_t>(from), static_cast<int64_t>(to)))
+        return {};
+    const uint8_t* records = detail.PointerAt(static_cast<int64_t>(from), length);
+    return records ? DetailRecords(records, end - first) : DetailRecords();
 }
 
 bool CardDetailCharts::FindDetailRecordAt(const quillon::DateTime& moment, DetailValues& values)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "app/data/cardsource/OpenCardSet.h"
 #include "app/data/drawing/CardFlowStrip.h"
@@ -25,11 +26,11 @@ class CardDetailCharts
 public:
     CardDetailCharts(const OpenCardSet& set, ISourceHost& host, CardIdentity& identity, CardDayList& dayList);
 
-    // A newly opened file: the readout is emptied and no flow scale is kept.
+    // A newly opened file: the readout is emptied and no session's records are kept.
     void Reset()
     {
         ClearCursorReadout();
-        m_flowScale.reset();
+        m_digest.reset();
     }
 
     bool UpdateCursorReadout(int x, int y, int channel);
@@ -66,12 +67,21 @@ public:
     int WindowHours() const { return m_windowHours; }
 
 private:
-    // The session of the current day with its detail records loaded from the detail file.
+    // The session of the current day with the digests of its detail records (DetailRecords::OfDigests).
     struct SessionDetail
     {
         VelkData::_IndexItem item;
         VelkData::DetailRecords records;
         quillon::DateTime origin;  // 12:00 of the session's therapy day
+    };
+    // The session the digests were read for (id, first and end offset), the digests of its detail records and
+    // the flow strip's scale over all of them, taken in the same pass through the detail file.
+    using SessionKey = std::tuple<uint16_t, uint32_t, uint32_t>;
+    struct SessionDigest
+    {
+        SessionKey key;
+        std::vector<uint8_t> digests;
+        VelkData::FlowScale flowScale;
     };
     // The values of one detail record that the cursor readout shows.
     struct DetailValues
@@ -89,13 +99,14 @@ private:
     int BilevelFullScale();
     int GetDaySnoreAtMinute(OpenCardSet::DayRecord day, int minute);
     int GetDayLeakAtMinute(OpenCardSet::DayRecord day, int minute);
-    // The current day's session with its detail records loaded; nothing when they cannot be read.
+    // The current day's session with its detail records' digests, read once a session; nothing when they
+    // cannot be read.
     std::optional<SessionDetail> CurrentSessionDetail();
+    // The whole records [first, end) of the session (fewer when they cannot be read), valid until the next call.
+    VelkData::DetailRecords WholeRecords(const VelkData::_IndexItem& session, size_t first, size_t end);
     bool FindDetailRecordAt(const quillon::DateTime& moment, DetailValues& values);
     void DrawDetailBand(platform::DrawContext* dc, int x, int cx, int bandTop, int bandHeight, bool forPrint,
                         int channel);
-    // The flow strip's scale over all of the session's records.
-    const VelkData::FlowScale& FlowScaleOf(const SessionDetail& session);
     void ClearCursorReadout();
     // Empties the cursor readout when another day has become the current one since it was written.
     void ForgetReadoutOfOtherDay();
@@ -111,7 +122,6 @@ private:
     int m_windowHours = 0;
     int m_readoutDay = -1;  // the current day when the cursor readout was last written or emptied
     CursorReadout m_readout;
-    // The session a flow scale was worked out for (id, first and end offset) and the scale.
-    using FlowScaleKey = std::tuple<uint16_t, uint32_t, uint32_t>;
-    std::optional<std::pair<FlowScaleKey, VelkData::FlowScale>> m_flowScale;
+    // The detail file does not change while it is open: a session's records are read once.
+    std::optional<SessionDigest> m_digest;
 };

@@ -88,8 +88,9 @@ bool CardDetailCharts::DrawWaveform(int startMinute, platform::DrawContext* dc, 
     const auto session = CurrentSessionDetail();
     if (!session || !m_dayList.HasDetailData())
         return true;
-    DrawFlowFromDetailRecords(session->records, session->item.SessionId(), session->origin,
-                              FlowScaleOf(*session), dc, kFlowWindowMinutes, start, dayMinutes, box);
+    const auto whole = [&](size_t first, size_t end) { return WholeRecords(session->item, first, end); };
+    DrawFlowFromDetailRecords(session->records, whole, session->item.SessionId(), session->origin,
+                              m_digest->flowScale, dc, kFlowWindowMinutes, start, dayMinutes, box);
     return true;
 }
 
@@ -102,13 +103,4 @@ int CardDetailCharts::CalcDayMinutes()
             minutes += runs.item(i)[1];
     }
     return minutes;
-}
-
-const FlowScale& CardDetailCharts::FlowScaleOf(const SessionDetail& session)
-{
-    // The detail file does not change while it is open: a session's scale is worked out once.
-    const FlowScaleKey key{session.item.SessionId(), session.item.FirstOffset(), session.item.EndOffset()};
-    if (!m_flowScale || m_flowScale->first != key)
-        m_flowScale.emplace(key, DetailFlowScale(session.records, session.item.SessionId()));
-    return m_flowScale->second;
 }

@@ -63,6 +63,7 @@ struct TimedSamples
         return platform::ByteReader(records).le32(i * kTimedRecordSize + kTimedSecondOffset).value_or(0);
     }
     bool takesPart(size_t) const { return true; }
+    bool fetchSamples(size_t, size_t) { return true; }
     static constexpr int samples() { return kRecordSamples; }
     int64_t sample(size_t i, int k) const { return Le16(records.data() + i * kTimedRecordSize + 2 * k); }
     FlowScale scale() const
@@ -87,20 +88,33 @@ struct TimedSamples
     }
 };
 
+// Times and searches over the records as given (digests will do); the samples from the whole records of the
+// drawn range, fetched once it is known.
 struct DetailSamples
 {
     const DetailRecords& records;
     uint16_t sessionId;
     quillon::DateTime origin;
+    const WholeDetailRecords& fetch;
     int64_t originSeconds = MomentSeconds(origin);
+    DetailRecords whole{};
+    size_t wholeFirst = 0;
 
     size_t count() const { return records.count(); }
     int64_t seconds(size_t i) const { return records.seconds(i) - originSeconds; }
     bool takesPart(size_t i) const { return records.belongsTo(i, sessionId); }
+    bool fetchSamples(size_t first, size_t end)
+    {
+        if (first >= end)
+            return true;
+        whole = fetch(first, end);
+        wholeFirst = first;
+        return whole.count() == end - first;
+    }
     static constexpr int samples() { return kDetailSamples; }
     int64_t sample(size_t i, int k) const
     {
-        return static_cast<int16_t>(records.field(i, kDetailFlowOffset + 2 * static_cast<size_t>(k)));
+        return static_cast<int16_t>(whole.field(i - wholeFirst, kDetailFlowOffset + 2 * static_cast<size_t>(k)));
     }
     size_t firstAtOrAfter(int64_t second, size_t from) const
     {
@@ -112,7 +126,7 @@ struct DetailSamples
 // baseline as far as it lies inside the window, the window's rest drawn along the baseline up to the day's
 // therapy end.
 template <typename Samples>
-void DrawTimedFlow(const Samples& source, const FlowScale& scale, platform::DrawContext* dc, int windowMinutes,
+void DrawTimedFlow(Samples& source, const FlowScale& scale, platform::DrawContext* dc, int windowMinutes,
                    int start, int dayMinutes, const Band& box)
 {
     const size_t count = source.count();
@@ -131,6 +145,8 @@ void DrawTimedFlow(const Samples& source, const FlowScale& scale, platform::Draw
     size_t end = source.firstAtOrAfter(base + windowSeconds, first);
     if (end == count)
         end = count - 1;  // the last record closes the range and is not drawn
+    if (!source.fetchSamples(first, end))
+        return;
     int64_t previous = std::numeric_limits<int64_t>::min();
     bool drawn = false;
     for (size_t i = first; i < end; ++i) {
@@ -248,15 +264,15 @@ void DrawFlowFromMinuteRecords(std::span<const uint8_t> records, platform::DrawC
 void DrawFlowFromTimedRecords(std::span<const uint8_t> records, platform::DrawContext* dc, int windowMinutes,
                               int start, int dayMinutes, const Band& box)
 {
-    const TimedSamples samples{records};
+    TimedSamples samples{records};
     DrawTimedFlow(samples, samples.scale(), dc, windowMinutes, start, dayMinutes, box);
 }
 
-void DrawFlowFromDetailRecords(const DetailRecords& records, uint16_t sessionId, const quillon::DateTime& origin,
-                               const FlowScale& scale, platform::DrawContext* dc, int windowMinutes, int start,
-                               int dayMinutes, const Band& box)
+void DrawFlowFromDetailRecords(const DetailRecords& records, const WholeDetailRecords& fetch, uint16_t sessionId,
+                               const quillon::DateTime& origin, const FlowScale& scale, platform::DrawContext* dc,
+                               int windowMinutes, int start, int dayMinutes, const Band& box)
 {
-    const DetailSamples samples{records, sessionId, origin};
+    DetailSamples samples{records, sessionId, origin, fetch};
     DrawTimedFlow(samples, scale, dc, windowMinutes, start, dayMinutes, box);
 }
 

@@ -6,6 +6,7 @@
 // that day and `windowMinutes` its length; `dayMinutes` is the day's therapy minute count.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <span>
 #include <vector>
@@ -56,15 +57,25 @@ struct FlowScale
         take(smallest);
         take(largest);
     }
+    // Takes another scale's samples.
+    void merge(const FlowScale& other)
+    {
+        low = std::min(low, other.low);
+        high = std::max(high, other.high);
+    }
     int64_t range() const { return high > low ? high - low + 1 : 1; }
 };
 
 // The detail records of one session (25 signed samples each at byte 108); only the records with the data
-// marker and the session's id take part. The scale is that of all of them (DetailFlowScale), which a caller
-// that redraws the same session keeps. `origin` is 12:00 of the session's therapy day.
-FlowScale DetailFlowScale(const DetailRecords& records, uint16_t sessionId);
-void DrawFlowFromDetailRecords(const DetailRecords& records, uint16_t sessionId, const quillon::DateTime& origin,
-                               const FlowScale& scale, platform::DrawContext* dc, int windowMinutes, int start,
-                               int dayMinutes, const Band& box);
+// marker and the session's id take part. The scale is that of all of them (DetailFlowScale over whole records,
+// merged piece by piece), which a caller that redraws the same session keeps. `origin` is 12:00 of the
+// session's therapy day. The records may be digests: the samples of the few records the window shows come
+// whole from `fetch` (the session's records [first, end); fewer records when they cannot be read, and nothing
+// is drawn).
+FlowScale DetailFlowScale(const DetailRecords& wholeRecords, uint16_t sessionId);
+using WholeDetailRecords = std::function<DetailRecords(size_t first, size_t end)>;
+void DrawFlowFromDetailRecords(const DetailRecords& records, const WholeDetailRecords& fetch, uint16_t sessionId,
+                               const quillon::DateTime& origin, const FlowScale& scale, platform::DrawContext* dc,
+                               int windowMinutes, int start, int dayMinutes, const Band& box);
 
 }  // namespace VelkData

@@ -28,20 +28,37 @@ int64_t MomentSeconds(const quillon::DateTime& moment)
                         moment.second());
 }
 
+static_assert(kDetailTimeOffset + kDetailTimeSize <= DetailRecords::kRecordSize && kDetailSessionIdOffset + 2 <= 4);
+static_assert(kDetailTidalVolumeOffset == 198 && kDetailRespRateOffset + 2 == 210 && kDetailTimeOffset == 248);
+
+void DetailRecords::AppendDigests(std::span<const uint8_t> wholeRecords, std::vector<uint8_t>& digests)
+{
+    const size_t count = wholeRecords.size() / kRecordSize;
+    const size_t at = digests.size();
+    digests.resize(at + count * kDigestSize);
+    uint8_t* out = digests.data() + at;
+    for (size_t i = 0; i < count; ++i, out += kDigestSize) {
+        const uint8_t* record = wholeRecords.data() + i * kRecordSize;
+        std::copy_n(record, 4, out);
+        std::copy_n(record + 198, 12, out + 4);
+        std::copy_n(record + 248, 8, out + 16);
+    }
+}
+
 std::span<const uint8_t> DetailRecords::record(size_t index) const
 {
-    return std::span<const uint8_t>(m_first + index * kDetailRecordSize, kDetailRecordSize);
+    return std::span<const uint8_t>(m_first + index * m_stride, m_stride);
 }
 
 int64_t DetailRecords::seconds(size_t index) const
 {
-    const uint8_t* time = m_first + index * kDetailRecordSize + kDetailTimeOffset;
+    const uint8_t* time = at(index, kDetailTimeOffset, kDetailTimeSize);
     return CivilSeconds(time[0] | time[1] << 8, time[2], time[3], time[4], time[5], time[6]);
 }
 
 bool DetailRecords::belongsTo(size_t index, uint16_t sessionId) const
 {
-    const uint8_t* bytes = m_first + index * kDetailRecordSize;
+    const uint8_t* bytes = m_first + index * m_stride;
     return bytes[0] == kDetailDataMarker && bytes[1] == kDetailDataMarker &&
            field(index, kDetailSessionIdOffset) == sessionId;
 }
@@ -56,7 +73,8 @@ size_t DetailRecords::lowerBound(const quillon::DateTime& moment, size_t from) c
     size_t high = m_count;
     while (low < high) {
         const size_t middle = low + (high - low) / 2;
-        if (LessRecordTime(record(middle).subspan(kDetailTimeOffset, kDetailTimeSize), keyTime))
+        if (LessRecordTime(std::span<const uint8_t>(at(middle, kDetailTimeOffset, kDetailTimeSize), kDetailTimeSize),
+                           keyTime))
             low = middle + 1;
         else
             high = middle;

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -209,6 +211,53 @@ TEST_F(BpdFileTest, RangesBeyondTheFileOrLongerThanANightGiveNothing)
     CVelkBpdFile missing;
     EXPECT_FALSE(missing.Open(base(), CVelkBpdFile::kSingleFile));
     EXPECT_FALSE(missing.IsOpen());
+}
+
+
+// ReadRecords goes through a range a piece at a time, yet hands on the very bytes MapRange holds: across a part
+// boundary into a missing part (fillers counting on across pieces), and across the ring buffer's end.
+TEST_F(BpdFileTest, ReadRecordsHandsOnTheBytesMapRangeHolds)
+{
+    const cardgen::Moment start{2012, 12, 31, 23, 50, 0};
+    cardgen::SplitDetailWriter writer;
+    writer.put(kPart - 300 * 256, cardgen::sessionRecords(4, start, 900))
+        .put(kSplitSize - 100 * 256, cardgen::sessionRecords(5, start, 400))
+        .omitPart(1);
+    writer.write(base().toStdString());
+
+    struct Range
+    {
+        const char* what;
+        int64_t first;
+        int64_t end;
+        uint64_t records;
+    };
+    const Range ranges[] = {
+        {"into a missing part", static_cast<int64_t>(kPart - 300 * 256), static_cast<int64_t>(kPart + 600 * 256), 900},
+        {"across the end", static_cast<int64_t>(kSplitSize - 100 * 256), 300 * 256, 400},
+    };
+    for (const Range& range : ranges) {
+        CVelkBpdFile streamed;
+        ASSERT_TRUE(streamed.Open(base(), CVelkBpdFile::kSplitParts));
+        std::vector<uint8_t> pieces;
+        bool wholeRecords = true;
+        ASSERT_TRUE(streamed.ReadRecords(range.first, range.end, [&](std::span<const uint8_t> piece) {
+            wholeRecords = wholeRecords && piece.size() % 256 == 0;
+            pieces.insert(pieces.end(), piece.begin(), piece.end());
+        })) << range.what;
+        EXPECT_TRUE(wholeRecords) << range.what;
+
+        CVelkBpdFile mapped;
+        ASSERT_TRUE(mapped.Open(base(), CVelkBpdFile::kSplitParts));
+        ASSERT_TRUE(mapped.MapRange(range.first, range.end)) << range.what;
+        const uint8_t* held = mapped.PointerAt(range.first, range.records * 256);
+        ASSERT_NE(held, nullptr) << range.what;
+        ASSERT_EQ(pieces.size(), range.records * 256) << range.what;
+        EXPECT_TRUE(std::equal(pieces.begin(), pieces.end(), held)) << range.what;
+    }
+    CVelkBpdFile detail;
+    ASSERT_TRUE(detail.Open(base(), CVelkBpdFile::kSplitParts));
+    EXPECT_FALSE(detail.ReadRecords(0, (24 * 3600 + 1) * 256, [](std::span<const uint8_t>) {}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The flow strip from the three places a day's flow samples can be: timed and per-minute records of the
 // user file and the session's detail records.
 #include "app/data/drawing/CardFlowStrip.h"
+#include "app/data/drawing/CardDayCurves.h"
+#include "app/data/model/CardRecords.h"
 #include "tests/app/data/charts/ChartFixture.h"
 
 using namespace charttest;
@@ -125,9 +127,16 @@ void DrawDetailWithADamagedTime(RecordingContext& dc)
         const auto recordBytes = cardgen::detailRecordBytes(record);
         bytes.insert(bytes.end(), recordBytes.begin(), recordBytes.end());
     }
-    const VelkData::DetailRecords records(bytes.data(), kSecondsAroundDamage.size());
-    VelkData::DrawFlowFromDetailRecords(records, 7, quillon::DateTime(2012, 3, 1, 12, 0, 0),
-                                        VelkData::DetailFlowScale(records, 7), &dc, 4, 1, 10, kTenPixelsASecond);
+    // Searched over the records' digests, with the samples of the drawn range from the whole records.
+    const VelkData::DetailRecords whole(bytes.data(), kSecondsAroundDamage.size());
+    std::vector<uint8_t> digests;
+    VelkData::DetailRecords::AppendDigests(bytes, digests);
+    const auto fetch = [&](size_t first, size_t end) {
+        return VelkData::DetailRecords(bytes.data() + first * VelkData::DetailRecords::kRecordSize, end - first);
+    };
+    VelkData::DrawFlowFromDetailRecords(VelkData::DetailRecords::OfDigests(digests), fetch, 7,
+                                        quillon::DateTime(2012, 3, 1, 12, 0, 0), VelkData::DetailFlowScale(whole, 7),
+                                        &dc, 4, 1, 10, kTenPixelsASecond);
 }
 
 struct DamagedTimeCase
@@ -225,6 +234,57 @@ TEST_F(FlowSourceTest, WaveformFromDetailRecordsLeavesOutOtherSessions)
     // last on the top; the other session's 30000 plays no part.
     EXPECT_EQ(calls.first(), QStringLiteral("MoveTo(0,230)"));
     EXPECT_EQ(calls.at(24), QStringLiteral("LineTo(24,0)"));
+}
+
+}  // namespace
+
+namespace {
+
+// The digests of a session's records draw the detail curves and the flow strip call for call as the whole
+// records do: two hours of records with changing values, one of another session and a gap among them.
+TEST(DetailDigests, DrawTheCurvesAndTheFlowStripAsTheWholeRecords)
+{
+    const cardgen::Moment onePm{2012, 3, 1, 13, 0, 0};
+    std::vector<cardgen::DetailRecord> records = cardgen::sessionRecords(7, onePm, 7200);
+    for (size_t k = 0; k < records.size(); ++k) {
+        records[k].sessionId = k == 500 ? 9 : 7;
+        if (k >= 3000 && k < 3100)
+            records[k].time = onePm.plusSeconds(static_cast<int64_t>(k) + 40);
+        for (const size_t field : {VelkData::kDetailSpO2Offset, VelkData::kDetailPulseOffset,
+                                   VelkData::kDetailTidalVolumeOffset, VelkData::kDetailRespRateOffset})
+            records[k].channel16(field, static_cast<uint16_t>(40 + (k * 7 + field) % 90));
+        for (size_t s = 0; s < 25; ++s)
+            records[k].channel16(108 + 2 * s, static_cast<uint16_t>(static_cast<int>((k * 13 + s * 5) % 700) - 350));
+    }
+    std::vector<uint8_t> bytes;
+    for (const cardgen::DetailRecord& record : records) {
+        const auto recordBytes = cardgen::detailRecordBytes(record);
+        bytes.insert(bytes.end(), recordBytes.begin(), recordBytes.end());
+    }
+    const VelkData::DetailRecords whole(bytes.data(), records.size());
+    std::vector<uint8_t> digestBytes;
+    VelkData::DetailRecords::AppendDigests(bytes, digestBytes);
+    const VelkData::DetailRecords digests = VelkData::DetailRecords::OfDigests(digestBytes);
+    const auto fetch = [&](size_t first, size_t end) {
+        return VelkData::DetailRecords(bytes.data() + first * VelkData::DetailRecords::kRecordSize, end - first);
+    };
+    const quillon::DateTime noon(2012, 3, 1, 12, 0, 0);
+    const VelkData::Band band{200, 100, 780, 50};
+
+    const auto draw = [&](const VelkData::DetailRecords& given, RecordingContext& dc) {
+        for (const size_t field : {VelkData::kDetailSpO2Offset, VelkData::kDetailPulseOffset,
+                                   VelkData::kDetailTidalVolumeOffset, VelkData::kDetailRespRateOffset})
+            VelkData::DrawDetailCurve(&dc, given, 7, noon, {field, 150, 150}, band, {60, 180});
+        for (const int start : {60, 110, 170})
+            VelkData::DrawFlowFromDetailRecords(given, fetch, 7, noon, VelkData::DetailFlowScale(whole, 7), &dc, 4,
+                                                start, 200, band);
+    };
+    RecordingContext fromWhole;
+    RecordingContext fromDigests;
+    draw(whole, fromWhole);
+    draw(digests, fromDigests);
+    EXPECT_GT(fromWhole.calls().size(), 1000);
+    EXPECT_EQ(fromDigests.calls(), fromWhole.calls());
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// First use as a user meets it: the work runs in a child process forked for the purpose, so that nothing the
+// benchmark process did before (memory it has touched and given back, caches of earlier iterations) helps it.
+// `prepare` runs untimed in the child, `work` is timed there; the child reports the processor time it took
+// (user and system, page faults included) through a pipe and the iteration's time is set to it (use
+// UseManualTime()); on a machine others share, that time is steadier than the elapsed one, which the counter
+// "wall_ms" gives beside it (mean of the iterations).
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+namespace fresh {
+
+struct ChildTimes
+{
+    double processor = -1;  // seconds
+    double wall = -1;
+};
+
+inline double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The times `work` took in a fresh child; negative when the child failed.
+inline ChildTimes TimeInChild(const std::function<bool()>& prepare, const std::function<void()>& work)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child < 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return {};
+    }
+    if (child == 0) {
+        close(channel[0]);
+        ChildTimes times;
+        if (prepare()) {
+            const double processorStart = ProcessSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            work();
+            times.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            times.processor = ProcessSeconds() - processorStart;
+        }
+        const ssize_t written = write(channel[1], &times, sizeof times);
+        _exit(written == sizeof times ? 0 : 1);
+    }
+    close(channel[1]);
+    ChildTimes times;
+    if (read(channel[0], &times, sizeof times) != sizeof times)
+        times = {};
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? times : ChildTimes{};
+}
+
+// One benchmark loop of first uses, each in a fresh child.
+inline void RunFirstUses(benchmark::State& state, const std::function<bool()>& prepare,
+                         const std::function<void()>& work)
+{
+    double wall = 0;
+    for (auto _ : state) {
+        const ChildTimes times = TimeInChild(prepare, work);
+        if (times.processor < 0) {
+            state.SkipWithError("the first use failed in the child process");
+            return;
+        }
+        state.SetIterationTime(times.processor);
+        wall += times.wall;
+    }
+    state.counters["wall_ms"] = benchmark::Counter(wall * 1e3, benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace fresh
