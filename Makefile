@@ -32,8 +32,8 @@ benchmarks: deps $(BUILD)/build.ninja
 run: program
 	./$(BUILD)/bin/Quillon
 
-test-plain: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target all quillon_tests
+# The benchmarks are built (so that they keep compiling) but not run.
+test-plain: build
 	cd $(BUILD) && ctest $(CTEST_FLAGS)
 
 $(SAN_BUILD)/build.ninja: | deps
