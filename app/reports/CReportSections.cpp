@@ -114,12 +114,17 @@ void CReportSections::DrawSeparator(platform::DrawContext* dc, int y, int lineHe
 void CReportSections::DrawHead(const Pass& pass, int y, const QString& rangeText, int dayCount)
 {
     platform::DrawContext* dc = pass.dc;
+    const QString period = ReportText("startend") + QStringLiteral(":  ") + rangeText;
+    const QString daysLabel = ReportLabel("StatisTotalDays");
+    // The days' label moves right rather than run into a long period on its left.
+    const int daysEdge = std::max(labelRight2, titleLeft + dc->GetTextExtent(period).cx + kColumnGap +
+                                                   dc->GetTextExtent(daysLabel).cx);
     dc->SetTextAlign(platform::TA_LEFT);
-    dc->TextOut(titleLeft, y, ReportText("startend") + QStringLiteral(":  ") + rangeText);
+    dc->TextOut(titleLeft, y, period);
     dc->SetTextAlign(platform::TA_RIGHT);
-    dc->TextOut(labelRight2, y, ReportLabel("StatisTotalDays"));
+    dc->TextOut(daysEdge, y, daysLabel);
     dc->SetTextAlign(platform::TA_LEFT);
-    dc->TextOut(valueLeft2, y, QString::number(dayCount));
+    dc->TextOut(daysEdge + kValueGap, y, QString::number(dayCount));
     dc->SelectObject(platform::Pen::Create(platform::PS_SOLID, 1, RGB(150, 150, 150)));
     DrawSeparator(dc, y, pass.lineHeight);
 }

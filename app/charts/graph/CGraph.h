@@ -119,6 +119,9 @@ private:
     bool FractionalStep() const { return GetSeriesCount() > 0 && SeriesSpacing() < 1 && m_plotWidth > 0; }
     int SeriesCentre(int i) const;     // i counted from 1
     int SeriesRightEdge(int i) const;  // the separator after category i
+    // The height of the bars' value font: the tick font's, made smaller where the widest value in it would be
+    // wider than `room`, so that neighbouring values do not run into each other.
+    int ValueFontHeight(platform::DrawContext* dc, int room) const;
     // A bar or box width worked out from the step: at least one pixel where the step is fractional.
     int FigureWidth(int width) const { return FractionalStep() ? std::max(1, width) : width; }
     // Whether a category label drawn at x in the selected font keeps its distance from the last one written

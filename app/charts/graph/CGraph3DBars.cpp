@@ -22,6 +22,30 @@ QString DecimalLabel(int raw, int divisor, int decimals)
 
 } // namespace
 
+int CGraph::ValueFontHeight(DrawContext* dc, int room) const
+{
+    const int height = Scaled(m_xTickFontSize);
+    if (!m_showValues || room <= 0)
+        return height;
+    int widest = 0;
+    const Font entry = dc->SelectObject(chartstyle::LabelFont(height, m_xTickEscapement));
+    for (const auto& series : m_series)
+        for (int k = 0; k < m_maxDataSets; ++k) {
+            const int raw = series->GetValue(k);
+            if (raw < 0)
+                continue;
+            int divisor = 1;
+            for (int n = 0; n < m_valueDecimals; ++n)
+                divisor *= 10;
+            const QString text = m_valueDecimals == 0 ? QString::number(raw / divisor) : DecimalLabel(raw, divisor, m_valueDecimals);
+            widest = std::max(widest, dc->GetTextExtent(text).cx);
+        }
+    dc->SelectObject(entry);
+    if (widest <= room)
+        return height;
+    return std::max(6, height * room / widest);
+}
+
 void CGraph::Draw3DBox(DrawContext* dc, int left, int top, int right, int bottom, COLORREF color)
 {
     const int d = m_depth;
@@ -48,7 +72,7 @@ void CGraph::Draw3DBarGraph(DrawContext* dc)
     const int barWidth = FigureWidth(int(s * 0.8 / m_maxDataSets));
     const int groupWidth = m_maxDataSets * barWidth;
     const double scale = ValueScale(m_plotHeight);
-    const int fontHeight = Scaled(m_xTickFontSize);
+    const int fontHeight = FractionalStep() ? Scaled(m_xTickFontSize) : ValueFontHeight(dc, (m_maxDataSets == 1 ? s : barWidth) - 2);
     int lastValueX = INT_MIN;  // on a fractional step a value is written only clear of the last one
     for (int i = 1; i <= GetSeriesCount(); ++i) {
         const CGraphSeries& series = *m_series[size_t(i - 1)];
@@ -92,7 +116,7 @@ void CGraph::Draw3DStackedBarGraph(DrawContext* dc)
 {
     const int barWidth = FigureWidth(int(SeriesSpacing() * 0.8));
     const double scale = ValueScale(m_plotHeight);
-    const int fontHeight = Scaled(m_xTickFontSize);
+    const int fontHeight = FractionalStep() ? Scaled(m_xTickFontSize) : ValueFontHeight(dc, SeriesSpacing() - 2);
     Font entry;
     if (m_showValues) {
         entry = dc->SelectObject(chartstyle::LabelFont(fontHeight, m_xTickEscapement));
