@@ -69,7 +69,8 @@ std::vector<ElidedValue> DrawUserBlock(platform::DrawContext& dc, CIDataIO& sour
         dc.TextOut(kIndexValueX, y, gDayIndexTexts[3]);
     }
     CReportSections sections;
-    sections.DrawDeviceSetup(&dc, 10, 450, 20);
+    for (const auto& [box, text] : sections.DrawDeviceSetup(&dc, 10, 450, 20, kValueRight))
+        elided.push_back({box, text});
     dc.RestoreDC(saved);
     return elided;
 }

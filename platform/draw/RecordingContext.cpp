@@ -102,7 +102,8 @@ void RecordingContext::keepText(const QString& text, RECT logical, const RECT* c
 
 void RecordingContext::DrawTextLine(int x, int top, const QString& text, const RECT* clip)
 {
-    keepText(text, {x, top, x + GetTextExtent(text).cx, top + GetTextMetrics().tmHeight}, clip);
+    const TEXTMETRIC metrics = GetTextMetrics();
+    keepText(text, {x, top + metrics.tmInternalLeading, x + GetTextExtent(text).cx, top + metrics.tmHeight}, clip);
 }
 
 QString RecordingContext::describe(COLORREF color)
@@ -376,7 +377,7 @@ bool RecordingContext::TextOut(int x, int y, const QString& text)
     const int top = (align & TA_VERTICAL_MASK) == TA_BASELINE ? y - metrics.tmAscent
                     : (align & TA_VERTICAL_MASK) == TA_BOTTOM ? y - metrics.tmHeight
                                                               : y;
-    keepText(text, {left, top, left + extent.cx, top + metrics.tmHeight}, nullptr);
+    keepText(text, {left, top + metrics.tmInternalLeading, left + extent.cx, top + metrics.tmHeight}, nullptr);
     return true;
 }
 

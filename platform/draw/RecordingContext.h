@@ -21,7 +21,8 @@ public:
 
     enum class Metrics { ByHand, Faces };
 
-    // A text written, in device units: the cell it covers (a slanted text: the cell before the slant), the
+    // A text written, in device units: the cell it covers below its internal leading, the em box (a slanted
+    // text: before the slant), the
     // rectangle it was clipped to (null when none) and its slant in tenths of a degree.
     struct TextBox {
         QString text;

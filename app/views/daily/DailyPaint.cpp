@@ -124,10 +124,12 @@ void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
     PanelBox(dc, 2, 2, 200, H, kPanelYellow);
     DottedLine(dc, 2, 32, 200, 32);
     dc.TextOut(5, 15, DailyText("ViewFunction"));
-    dc.TextOut(5, 45, DailyLabel("StartTime"));
-    dc.TextOut(5, 80, DailyLabel("EndTime"));
-    dc.TextOut(5, 110, DailyLabel("LastDate"));
-    dc.TextOut(5, 140, DailyLabel("ShowVaildDataTitle"));
+    // The labels of the pickers, the period list and the switch end before those controls.
+    constexpr int kControlsLeft = 90;
+    CutText(dc, 5, 45, kControlsLeft, DailyLabel("StartTime"));
+    CutText(dc, 5, 80, kControlsLeft, DailyLabel("EndTime"));
+    CutText(dc, 5, 110, kControlsLeft, DailyLabel("LastDate"));
+    CutText(dc, 5, 140, kControlsLeft, DailyLabel("ShowVaildDataTitle"));
     PanelText(dc, 115, 142, DailyText("ShowVaildData"));
     dc.TextOut(5, 170, DailyLabel("ShowImgType"));
 
