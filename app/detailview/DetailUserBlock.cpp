@@ -7,6 +7,7 @@
 #include "platform/draw/DrawContext.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 using platform::RGB;
 
@@ -40,9 +41,23 @@ std::vector<ElidedValue> DrawUserBlock(platform::DrawContext& dc, CIDataIO& sour
                                                     {"Birthday", source.GetPatientBirthday()},
                                                     {"Height", source.GetPatientHeight()},
                                                     {"Weight", source.GetPatientWeight()}};
+    // The patient's rows draw in a smaller face, down to four fifths, where label and value do not fit the
+    // frame side by side; what still does not fit is cut short with a tip.
+    const platform::Font entryFont = dc.GetCurrentFont();
+    platform::Font rowFont = entryFont;
     int valueX = kValueX;
-    for (const auto& row : rows)
-        valueX = std::max(valueX, kLabelX + dc.GetTextExtent(LangLabel(row.first)).cx + kLabelGap);
+    for (int tries = 0; tries < 4; ++tries) {
+        valueX = kValueX;
+        int widestValue = 0;
+        for (const auto& row : rows) {
+            valueX = std::max(valueX, kLabelX + dc.GetTextExtent(LangLabel(row.first)).cx + kLabelGap);
+            widestValue = std::max(widestValue, dc.GetTextExtent(row.second).cx);
+        }
+        if (valueX + widestValue <= kValueRight || std::abs(rowFont.height) * 5 <= std::abs(entryFont.height) * 4)
+            break;
+        rowFont.height = rowFont.height * 14 / 15;
+        dc.SelectObject(rowFont);
+    }
     std::vector<ElidedValue> elided;
     int y = 210 - kLine;
     for (const auto& [key, value] : rows) {
@@ -54,6 +69,7 @@ std::vector<ElidedValue> DrawUserBlock(platform::DrawContext& dc, CIDataIO& sour
             elided.push_back({QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), value});
         dc.DrawText(value, box, platform::DT_LEFT | platform::DT_TOP | platform::DT_SINGLELINE | platform::DT_END_ELLIPSIS);
     }
+    dc.SelectObject(entryFont);
 
     y += 60;
     dc.TextOut(kLabelX, y, LangText("ShowValue"));
