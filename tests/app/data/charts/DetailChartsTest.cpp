@@ -240,10 +240,12 @@ TEST_F(DetailChartsTest, ReadoutsOfACaptionRowKeepClearOfEachOther)
             if (!readout.text.startsWith(QStringLiteral("text of PressurehpaV")) && readout.text != QStringLiteral("93"))
                 continue;
             ++readouts;
-            for (const auto& other : dc->texts())
-                if (&other != &readout && other.box.top() == readout.box.top())
+            for (const auto& other : dc->texts()) {
+                if (&other != &readout && other.box.top() == readout.box.top()) {
                     EXPECT_FALSE(other.box.intersects(readout.box))
                         << readout.text.toStdString() << " and " << other.text.toStdString();
+                }
+            }
         }
     EXPECT_EQ(readouts, 2);
 }
