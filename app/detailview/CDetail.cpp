@@ -10,7 +10,9 @@
 #include "platform/draw/QPainterContext.h"
 #include "platform/messaging/MessageTarget.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace {
@@ -184,15 +186,35 @@ void CDetail::UpdateHandCursor(const QPoint& point)
     setCursor(overButton ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void CDetail::mouseMoveEvent(QMouseEvent* event)
+void CDetail::ReadCursor(const QPoint& point)
 {
-    const QPoint point = event->position().toPoint();
     if (point.x() > 100 && gpData) {
         gpData->UpdateCursorReadout(point.x(), point.y(), 1);
         gpData->UpdateCursorReadout(point.x(), point.y(), 3);
         gpData->UpdateCursorReadout(point.x(), point.y(), 2);
         InvalidateReadouts();
     }
+}
+
+bool CDetail::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return CView::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    for (const ElidedValue& value : m_state.elidedValues)
+        if (value.box.contains(help->pos())) {
+            QToolTip::showText(help->globalPos(), value.text, this, value.box);
+            return true;
+        }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+}
+
+void CDetail::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    ReadCursor(point);
     UpdateHandCursor(point);
     m_state.crossX = point.x();
     m_state.crossY = point.y();
@@ -217,6 +239,7 @@ void CDetail::mousePressEvent(QMouseEvent* event)
         }
         if (moved) {
             ApplyTimeWindow();
+            ReadCursor(QPoint(m_state.crossX, m_state.crossY));
             update();
         }
     }
@@ -258,6 +281,7 @@ void CDetail::wheelEvent(QWheelEvent* event)
         else
             m_state.window.ZoomOut();
         ApplyTimeWindow();
+        ReadCursor(point);
         update(100, 20, 51, 51);
         InvalidateReadouts();
     } else if (point.x() > w - 15 && point.x() < w && point.y() > 0 && point.y() < h - 15) {

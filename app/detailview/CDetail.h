@@ -33,6 +33,7 @@ public:
     ScrollBar* ChannelBar() const { return m_channelBar; }
 
 protected:
+    bool event(QEvent* event) override;  // the tip of a value cut short
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -44,6 +45,8 @@ private:
     QRect EarlierButton() const;
     QRect BackIcon() const;
     void InvalidateReadouts();
+    // The readout of the values under the mouse at `point`; read again after the window moves under a still mouse.
+    void ReadCursor(const QPoint& point);
     void UpdateHandCursor(const QPoint& point);
     void ApplyTimeWindow();
     void PlaceTimeBar();

@@ -125,7 +125,7 @@ void PaintDetailScreen(platform::DrawContext& dc, DetailScreenState& state, int 
     dc.SelectObject(platform::Pen::Create(platform::PS_SOLID, 1, RGB(0, 0, 0)));
     EnsureTimeWindow(state, *source, hasDetail);
 
-    DrawUserBlock(dc, *source, height);
+    state.elidedValues = DrawUserBlock(dc, *source, height);
     source->DrawDateHeader(&dc);
     DrawStrips(dc, state, *source, store, hasDetail);
     dc.SetBkMode(platform::TRANSPARENT);

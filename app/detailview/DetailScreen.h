@@ -3,6 +3,7 @@
 // with the flow strip, the zoom texts, the cross-hair and the icons, drawn onto any drawing context.
 #include "app/detailview/DetailChannels.h"
 #include "app/detailview/DetailTimeWindow.h"
+#include "app/detailview/DetailUserBlock.h"
 
 #include <array>
 
@@ -48,6 +49,7 @@ struct DetailScreenState
     int stripPitch = 0;
     int flowStripTop = 0;
     ChannelSet channels;
+    std::vector<ElidedValue> elidedValues;  // of the user block, shown whole in a tip
 };
 
 // The screen geometry of a client area.

@@ -6,19 +6,24 @@
 #include "CIDataIO.h"
 #include "platform/draw/DrawContext.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 using platform::RGB;
 
 namespace {
 
 constexpr int kLabelX = 10;
 constexpr int kValueX = 85;
+constexpr int kValueRight = 152;
 constexpr int kIndexValueX = 100;
 constexpr int kLine = 20;
 constexpr int kFeatureOwnIndices = 0x08;
+constexpr int kLabelGap = 4;
 
 }  // namespace
 
-void DrawUserBlock(platform::DrawContext& dc, CIDataIO& source, int clientHeight)
+std::vector<ElidedValue> DrawUserBlock(platform::DrawContext& dc, CIDataIO& source, int clientHeight)
 {
     const int saved = dc.SaveDC();
     dc.SelectObject(platform::Pen::Create(platform::PS_SOLID, 1, RGB(0, 0, 0)));
@@ -31,19 +36,40 @@ void DrawUserBlock(platform::DrawContext& dc, CIDataIO& source, int clientHeight
     dc.SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
 
     dc.TextOut(kLabelX, 190, LangText("ViewUserInfo"));
-    int y = 210;
-    dc.TextOut(kLabelX, y, LangLabel("Name"));
-    platform::RECT nameBox{kValueX, y, 152, y + 15};
-    dc.DrawText(source.GetPatientName(), nameBox, platform::DT_LEFT | platform::DT_TOP | platform::DT_SINGLELINE);
-    const std::pair<const char*, QString> rows[] = {{"Sex", source.GetPatientSex()},
+    const std::pair<const char*, QString> rows[] = {{"Name", source.GetPatientName()},
+                                                    {"Sex", source.GetPatientSex()},
                                                     {"Birthday", source.GetPatientBirthday()},
                                                     {"Height", source.GetPatientHeight()},
                                                     {"Weight", source.GetPatientWeight()}};
+    // The patient's rows draw in a smaller face, down to four fifths, where label and value do not fit the
+    // frame side by side; what still does not fit is cut short with a tip.
+    const platform::Font entryFont = dc.GetCurrentFont();
+    platform::Font rowFont = entryFont;
+    int valueX = kValueX;
+    for (int tries = 0; tries < 4; ++tries) {
+        valueX = kValueX;
+        int widestValue = 0;
+        for (const auto& row : rows) {
+            valueX = std::max(valueX, kLabelX + dc.GetTextExtent(LangLabel(row.first)).cx + kLabelGap);
+            widestValue = std::max(widestValue, dc.GetTextExtent(row.second).cx);
+        }
+        if (valueX + widestValue <= kValueRight || std::abs(rowFont.height) * 5 <= std::abs(entryFont.height) * 4)
+            break;
+        rowFont.height = rowFont.height * 14 / 15;
+        dc.SelectObject(rowFont);
+    }
+    std::vector<ElidedValue> elided;
+    int y = 210 - kLine;
     for (const auto& [key, value] : rows) {
         y += kLine;
         dc.TextOut(kLabelX, y, LangLabel(key));
-        dc.TextOut(kValueX, y, value);
+        const int height = dc.GetTextMetrics().tmHeight;
+        platform::RECT box{valueX, y, kValueRight, y + height};
+        if (dc.GetTextExtent(value).cx > box.right - box.left)
+            elided.push_back({QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), value});
+        dc.DrawText(value, box, platform::DT_LEFT | platform::DT_TOP | platform::DT_SINGLELINE | platform::DT_END_ELLIPSIS);
     }
+    dc.SelectObject(entryFont);
 
     y += 60;
     dc.TextOut(kLabelX, y, LangText("ShowValue"));
@@ -59,6 +85,8 @@ void DrawUserBlock(platform::DrawContext& dc, CIDataIO& source, int clientHeight
         dc.TextOut(kIndexValueX, y, gDayIndexTexts[3]);
     }
     CReportSections sections;
-    sections.DrawDeviceSetup(&dc, 10, 450, 20);
+    for (const auto& [box, text] : sections.DrawDeviceSetup(&dc, 10, 450, 20, kValueRight))
+        elided.push_back({box, text});
     dc.RestoreDC(saved);
+    return elided;
 }

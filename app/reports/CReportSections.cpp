@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdlib>
 
 using platform::RGB;
 
@@ -114,12 +115,28 @@ void CReportSections::DrawSeparator(platform::DrawContext* dc, int y, int lineHe
 void CReportSections::DrawHead(const Pass& pass, int y, const QString& rangeText, int dayCount)
 {
     platform::DrawContext* dc = pass.dc;
+    const QString period = ReportText("startend") + QStringLiteral(":  ") + rangeText;
+    const QString daysLabel = ReportLabel("StatisTotalDays");
+    const QString days = QString::number(dayCount);
+    // The days' label moves right rather than run into a long period on its left, and the line draws
+    // smaller rather than past the page's edge.
+    platform::Font font = pass.titleFont;
+    const auto daysEdge = [&] {
+        return std::max(labelRight2, titleLeft + dc->GetTextExtent(period).cx + kColumnGap + dc->GetTextExtent(daysLabel).cx);
+    };
+    for (int tries = 0; tries < 8 && std::abs(font.height) > 6 &&
+                        daysEdge() + kValueGap + dc->GetTextExtent(days).cx > titleLeft + lineWidth;
+         ++tries) {
+        font.height = font.height * 9 / 10;
+        dc->SelectObject(font);
+    }
+    const int edge = daysEdge();
     dc->SetTextAlign(platform::TA_LEFT);
-    dc->TextOut(titleLeft, y, ReportText("startend") + QStringLiteral(":  ") + rangeText);
+    dc->TextOut(titleLeft, y, period);
     dc->SetTextAlign(platform::TA_RIGHT);
-    dc->TextOut(labelRight2, y, ReportLabel("StatisTotalDays"));
+    dc->TextOut(edge, y, daysLabel);
     dc->SetTextAlign(platform::TA_LEFT);
-    dc->TextOut(valueLeft2, y, QString::number(dayCount));
+    dc->TextOut(edge + kValueGap, y, days);
     dc->SelectObject(platform::Pen::Create(platform::PS_SOLID, 1, RGB(150, 150, 150)));
     DrawSeparator(dc, y, pass.lineHeight);
 }
@@ -135,7 +152,13 @@ void CReportSections::DrawSection(const Pass& pass, int& y, int advance, const s
     dc->SelectObject(pass.titleFont);
     dc->TextOut(titleLeft, y, ReportText(titleKey));
     dc->SetTextColor(kTextColour);
-    dc->SelectObject(pass.textFont);
+    // A page too narrow for the section's texts draws them smaller rather than past its edges.
+    platform::Font textFont = pass.textFont;
+    dc->SelectObject(textFont);
+    for (int tries = 0; tries < 8 && std::abs(textFont.height) > 6 && !RowsFit(dc, rows); ++tries) {
+        textFont.height = textFont.height * 9 / 10;
+        dc->SelectObject(textFont);
+    }
     const int rightLabelEdge = RightLabelEdge(dc, rows);
     dc->SetTextAlign(platform::TA_RIGHT);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -163,6 +186,19 @@ int CReportSections::RightLabelEdge(platform::DrawContext* dc, std::span<const R
             edge = std::max(edge, valueLeft1 + dc->GetTextExtent(row.leftValue).cx + kColumnGap +
                                       dc->GetTextExtent(row.rightLabel).cx);
     return edge;
+}
+
+bool CReportSections::RowsFit(platform::DrawContext* dc, std::span<const Row> rows) const
+{
+    const int rightLabelEdge = RightLabelEdge(dc, rows);
+    for (const Row& row : rows) {
+        if (labelRight1 - dc->GetTextExtent(row.leftLabel).cx < titleLeft - 20)
+            return false;
+        if (!row.rightLabel.isEmpty() &&
+            rightLabelEdge + kValueGap + dc->GetTextExtent(row.rightValue).cx > titleLeft + lineWidth)
+            return false;
+    }
+    return true;
 }
 
 void CReportSections::DrawUsage(const Pass& pass, int& y, int advance, int dayCount)

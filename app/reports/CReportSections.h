@@ -6,10 +6,12 @@
 #include "app/reports/ReportDateRange.h"
 #include "platform/draw/GdiObjects.h"
 
+#include <QRect>
 #include <QString>
 
 #include <span>
 #include <string>
+#include <vector>
 
 class CIDataIO;
 class Hearthkit;
@@ -28,8 +30,14 @@ public:
     int DrawStatistics(platform::DrawContext* dc, int x, int y, int width, int lineHeight,
                        const platform::Font& titleFont, const platform::Font& textFont, bool printLayout,
                        const ReportDateRange& range);
-    // Draws the device set-up table with its top line at y.
-    void DrawDeviceSetup(platform::DrawContext* dc, int x, int y, int lineHeight);
+    // A text cut short with an ellipsis to stay inside its frame, and its whole text for a tip.
+    struct CutText {
+        QRect box;
+        QString text;
+    };
+    // Draws the device set-up table with its top line at y. With a right edge above 0 every text is kept to
+    // it, cut short with an ellipsis where it is wider; those are returned.
+    std::vector<CutText> DrawDeviceSetup(platform::DrawContext* dc, int x, int y, int lineHeight, int right = 0);
 
     // The leak percentile of the full page: the "LeakPercentNow" value of section "LEAK" in
     // Config/SystemCof.ini under `userDataFolder` when it is 1 to 99, else 95.
@@ -65,6 +73,8 @@ private:
     // Where the section's right-hand labels end: the usual column, moved right as far as a label needs so that
     // it never runs into the value on its left (narrow windows, long translations).
     int RightLabelEdge(platform::DrawContext* dc, std::span<const Row> rows) const;
+    // Whether the section's rows, in the selected font, stay between the page's left and right edges.
+    bool RowsFit(platform::DrawContext* dc, std::span<const Row> rows) const;
     Row UsageRow(CIDataIO& source, int line, int dayCount) const;
     void DrawUsage(const Pass& pass, int& y, int advance, int dayCount);
     void DrawPressureAndAHI(const Pass& pass, int& y, int advance, bool withIndices);

@@ -15,26 +15,32 @@ constexpr int kSetupValueIndent = 76;
 
 }  // namespace
 
-void CReportSections::DrawDeviceSetup(platform::DrawContext* dc, int x, int y, int lineHeight)
+std::vector<CReportSections::CutText> CReportSections::DrawDeviceSetup(platform::DrawContext* dc, int x, int y,
+                                                                     int lineHeight, int right)
 {
+    std::vector<CutText> cut;
     if (!dc || !gpData)
-        return;
+        return cut;
     CIDataIO& source = *gpData;
     dc->SetTextAlign(platform::TA_LEFT);
     int line = y;
-    auto caption = [&](const QString& text) {
-        dc->TextOut(x, line, text);
+    const auto write = [&](int left, const QString& text) {
+        if (right <= 0 || left + dc->GetTextExtent(text).cx <= right) {
+            dc->TextOut(left, line, text);
+        } else {
+            platform::RECT box{left, line, right, line + dc->GetTextMetrics().tmHeight};
+            dc->DrawText(text, box, platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_END_ELLIPSIS);
+            cut.push_back({QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), text});
+        }
         line += lineHeight;
     };
-    auto value = [&](const QString& text) {
-        dc->TextOut(x + kSetupValueIndent, line, text);
-        line += lineHeight;
-    };
+    auto caption = [&](const QString& text) { write(x, text); };
+    auto value = [&](const QString& text) { write(x + kSetupValueIndent, text); };
     caption(ReportText("DeviceSetupInformation"));
     caption(ReportLabel("SerialNo"));
     value(source.GetSerialNo());
     if (!source.IsSDCard())
-        return;
+        return cut;
 
     const bool kv2 = source.GetModelFamilyText() == u"Kv2";
     const QString mode = source.GetDayModeText();
@@ -67,4 +73,5 @@ void CReportSections::DrawDeviceSetup(platform::DrawContext* dc, int x, int y, i
         caption(label);
         value(text);
     }
+    return cut;
 }

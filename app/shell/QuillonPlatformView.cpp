@@ -170,18 +170,23 @@ void CQuillonPlatformView::DrawPage(QPainter& painter)
     QImage page = m_pictures.page.convertToFormat(QImage::Format_RGB32);
     {
         platform::QPainterContext dc(page, false);
-        platform::Font font;
-        font.height = kPageFontHeight;
-        font.weight = platform::FW_NORMAL;  // the page asks for weight 12, which selects the regular face
-        font.faceName = gLanguageMap["SystemFont"];
-        dc.SelectObject(font);
-        dc.SetBkMode(platform::TRANSPARENT);
-        dc.SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
-        for (const PageLabel& label : kPageLabels)
-            dc.TextOut(label.x, label.y, gLanguageMap[label.key]);
-        dc.FillRect(platform::RECT{50, 430, 130, 510}, platform::Brush::Solid(platform::RGB(0, 0, 0)));
+        DrawHomePageLabels(dc);
     }
     painter.drawImage(QPoint(0, kPageTop), page);
+}
+
+void DrawHomePageLabels(platform::DrawContext& dc)
+{
+    platform::Font font;
+    font.height = kPageFontHeight;
+    font.weight = platform::FW_NORMAL;  // the page asks for weight 12, which selects the regular face
+    font.faceName = gLanguageMap["SystemFont"];
+    dc.SelectObject(font);
+    dc.SetBkMode(platform::TRANSPARENT);
+    dc.SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
+    for (const PageLabel& label : kPageLabels)
+        dc.TextOut(label.x, label.y, gLanguageMap[label.key]);
+    dc.FillRect(platform::RECT{50, 430, 130, 510}, platform::Brush::Solid(platform::RGB(0, 0, 0)));
 }
 
 bool CQuillonPlatformView::OnCommand(unsigned commandId)

@@ -16,6 +16,10 @@
 class QPrinter;
 class QTableWidget;
 
+namespace platform {
+class DrawContext;
+}
+
 inline constexpr unsigned ID_FILE_PRINT = 57607;
 inline constexpr unsigned ID_FILE_PRINT_DIRECT = 57608;
 inline constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
@@ -31,6 +35,9 @@ struct HomeArea
 
 // The areas in the order the hover test uses them: A, B, D, C.
 const std::array<HomeArea, 4>& HomeAreas();
+
+// The labels of the home page picture, in the language's face, onto the picture's own context.
+void DrawHomePageLabels(platform::DrawContext& dc);
 
 class CQuillonPlatformView : public CView
 {

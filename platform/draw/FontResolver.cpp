@@ -1,11 +1,11 @@
 #include "platform/draw/FontResolver.h"
 
-#include <QFontDatabase>
+#include "platform/draw/FaceSubstitutes.h"
+
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace platform {
 
@@ -16,25 +16,10 @@ constexpr qsizetype advanceLimit = 4096;
 constexpr int defaultCellHeight = 16;
 constexpr int measuringPixelSize = 100;
 
-// Whether the machine has a face; asked of the font database once per face and process, as the question
-// goes through the font configuration's substitution rules each time.
-bool faceInstalled(const QString& face)
-{
-    static std::mutex lock;
-    static QHash<QString, bool> known;
-    const std::lock_guard guard(lock);
-    const auto found = known.constFind(face);
-    if (found != known.constEnd())
-        return *found;
-    const bool installed = QFontDatabase::hasFamily(face);
-    known.insert(face, installed);
-    return installed;
-}
-
 QFont baseFont(const Font& font)
 {
-    const QString face = font.faceName.left(31);
-    QFont result(!face.isEmpty() && faceInstalled(face) ? face : QString::fromLatin1(FontResolver::fallbackFace));
+    const QString face = InstalledFaceFor(font.faceName.left(31));
+    QFont result(!face.isEmpty() ? face : QString::fromLatin1(FontResolver::fallbackFace));
     // Weights below the thinnest named weight are what callers write for "normal".
     const int weight = font.weight < 100 ? FW_NORMAL : std::min(font.weight, 1000);
     result.setWeight(QFont::Weight(weight));

@@ -1,5 +1,5 @@
-// Turns logical fonts into Qt fonts and their metrics, in logical units. A face the machine lacks falls back
-// to DejaVu Sans; a positive height is the cell height, so the Qt pixel size is scaled down to the em.
+// Turns logical fonts into Qt fonts and their metrics, in logical units. A face the machine lacks is drawn
+// with its installed stand-in of the same metrics (FaceSubstitutes), else with DejaVu Sans; a positive height is the cell height, so the Qt pixel size is scaled down to the em.
 #pragma once
 
 #include "platform/draw/GdiObjects.h"

@@ -1,7 +1,11 @@
 #include "platform/draw/RecordingContext.h"
 
+#include "platform/draw/ThreadTextCaches.h"
+
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace platform {
@@ -81,9 +85,25 @@ int cellHeight(const Font& font)
 
 } // namespace
 
-RecordingContext::RecordingContext(int width, int height, bool printing)
-    : m_width(width), m_height(height), m_printing(printing)
+RecordingContext::RecordingContext(int width, int height, bool printing, Metrics metrics)
+    : m_width(width), m_height(height), m_printing(printing), m_metrics(metrics)
 {
+}
+
+void RecordingContext::keepText(const QString& text, RECT logical, const RECT* clip)
+{
+    const auto device = [this](const RECT& r) {
+        const POINT a = LPtoDP({r.left, r.top});
+        const POINT b = LPtoDP({r.right, r.bottom});
+        return QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
+    };
+    m_texts.push_back({text, device(logical), clip ? device(*clip) : QRect(), GetCurrentFont().escapement});
+}
+
+void RecordingContext::DrawTextLine(int x, int top, const QString& text, const RECT* clip)
+{
+    const TEXTMETRIC metrics = GetTextMetrics();
+    keepText(text, {x, top + metrics.tmInternalLeading, x + GetTextExtent(text).cx, top + metrics.tmHeight}, clip);
 }
 
 QString RecordingContext::describe(COLORREF color)
@@ -348,6 +368,16 @@ COLORREF RecordingContext::GetPixel(int, int) const
 bool RecordingContext::TextOut(int x, int y, const QString& text)
 {
     record(QStringLiteral("TextOut(%1,%2)").arg(args({x, y}), quoted(text)), textState());
+    const SIZE extent = GetTextExtent(text);
+    const TEXTMETRIC metrics = GetTextMetrics();
+    const unsigned align = GetTextAlign();
+    const int left = (align & TA_HORIZONTAL_MASK) == TA_CENTER ? x - extent.cx / 2
+                     : (align & TA_HORIZONTAL_MASK) == TA_RIGHT ? x - extent.cx
+                                                                : x;
+    const int top = (align & TA_VERTICAL_MASK) == TA_BASELINE ? y - metrics.tmAscent
+                    : (align & TA_VERTICAL_MASK) == TA_BOTTOM ? y - metrics.tmHeight
+                                                              : y;
+    keepText(text, {left, top + metrics.tmInternalLeading, left + extent.cx, top + metrics.tmHeight}, nullptr);
     return true;
 }
 
@@ -363,12 +393,18 @@ int RecordingContext::DrawText(const QString& text, RECT& rect, unsigned format)
 
 SIZE RecordingContext::GetTextExtent(const QString& text) const
 {
+    if (m_metrics == Metrics::Faces) {
+        const auto font = ThreadTextCaches::forThisThread().fonts.resolve(GetCurrentFont());
+        return {int(std::lround(font->advance(text))), font->textMetric.tmHeight};
+    }
     const int cell = cellHeight(GetCurrentFont());
     return {int(text.size()) * std::max(1, cell / 2), cell};
 }
 
 TEXTMETRIC RecordingContext::GetTextMetrics() const
 {
+    if (m_metrics == Metrics::Faces)
+        return ThreadTextCaches::forThisThread().fonts.resolve(GetCurrentFont())->textMetric;
     const int cell = cellHeight(GetCurrentFont());
     TEXTMETRIC tm;
     tm.tmHeight = cell;

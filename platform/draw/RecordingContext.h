@@ -1,10 +1,13 @@
 // A drawing context that draws nothing and records every call, one line each, with text metrics that can be
 // worked out by hand: for a font whose cell is h units (|height|, 16 for height 0) a character is h / 2
 // wide, the ascent is h * 4 / 5 and the descent the rest; a text of n characters is n * (h / 2) by h.
+// Measuring with the faces instead gives the metrics the screen and paper contexts use, for tests of layout.
+// Every text written is also kept as the device rectangle it covers.
 #pragma once
 
 #include "platform/draw/DrawContext.h"
 
+#include <QRect>
 #include <QStringList>
 
 namespace platform {
@@ -16,13 +19,31 @@ public:
         QString state; // the state the call drew with, e.g. pen=Pen(PS_SOLID,0,RGB(0,0,0))
     };
 
-    explicit RecordingContext(int width = 1024, int height = 768, bool printing = false);
+    enum class Metrics { ByHand, Faces };
+
+    // A text written, in device units: the cell it covers below its internal leading, the em box (a slanted
+    // text: before the slant), the
+    // rectangle it was clipped to (null when none) and its slant in tenths of a degree.
+    struct TextBox {
+        QString text;
+        QRect box;
+        QRect clip;
+        int escapement = 0;
+    };
+
+    explicit RecordingContext(int width = 1024, int height = 768, bool printing = false,
+                              Metrics metrics = Metrics::ByHand);
 
     const std::vector<Entry>& entries() const { return m_entries; }
     // The calls alone, or those whose name is `name`, optionally with their state after a space.
     QStringList calls() const;
     QStringList calls(const QString& name, bool withState = false) const;
-    void clear() { m_entries.clear(); }
+    const std::vector<TextBox>& texts() const { return m_texts; }
+    void clear()
+    {
+        m_entries.clear();
+        m_texts.clear();
+    }
 
     static QString describe(COLORREF color);
     static QString describe(const Pen& pen);
@@ -75,18 +96,21 @@ public:
     bool DrawIconEx(int x, int y, const QImage& icon, int width, int height) override;
 
 protected:
-    void DrawTextLine(int, int, const QString&, const RECT*) override {}
+    void DrawTextLine(int x, int top, const QString& text, const RECT* clip) override;
 
 private:
     void record(QString call, QString state = {});
     QString lineState() const;
     QString shapeState() const;
     QString textState() const;
+    void keepText(const QString& text, RECT logical, const RECT* clip);
 
     int m_width;
     int m_height;
     bool m_printing;
+    Metrics m_metrics;
     std::vector<Entry> m_entries;
+    std::vector<TextBox> m_texts;
 };
 
 } // namespace platform

@@ -6,12 +6,14 @@ DrawContext* RecordingPageSink::BeginJob()
 {
     m_begun = true;
     m_pageStarts.assign(1, m_context.entries().size());
+    m_pageTextStarts.assign(1, m_context.texts().size());
     return &m_context;
 }
 
 bool RecordingPageSink::NewPage()
 {
     m_pageStarts.push_back(m_context.entries().size());
+    m_pageTextStarts.push_back(m_context.texts().size());
     return true;
 }
 
@@ -34,6 +36,17 @@ QStringList RecordingPageSink::pageCalls(int page, const QString& name) const
             calls << entries[i].call;
     }
     return calls;
+}
+
+std::vector<RecordingContext::TextBox> RecordingPageSink::pageTexts(int page) const
+{
+    if (page < 1 || page > pageCount())
+        return {};
+    const auto& texts = m_context.texts();
+    const size_t begin = m_pageTextStarts[static_cast<size_t>(page - 1)];
+    const size_t end = static_cast<size_t>(page) < m_pageTextStarts.size() ? m_pageTextStarts[static_cast<size_t>(page)]
+                                                                           : texts.size();
+    return {texts.begin() + static_cast<std::ptrdiff_t>(begin), texts.begin() + static_cast<std::ptrdiff_t>(end)};
 }
 
 }  // namespace platform

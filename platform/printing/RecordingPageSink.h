@@ -13,7 +13,10 @@ namespace platform {
 class RecordingPageSink : public PageSink
 {
 public:
-    RecordingPageSink(int width, int height) : m_context(width, height, true), m_width(width), m_height(height) {}
+    RecordingPageSink(int width, int height, RecordingContext::Metrics metrics = RecordingContext::Metrics::ByHand)
+        : m_context(width, height, true, metrics), m_width(width), m_height(height)
+    {
+    }
 
     RECT PrintableRect() const override { return RECT{0, 0, m_width, m_height}; }
     DrawContext* BeginJob() override;
@@ -25,6 +28,8 @@ public:
     int pageCount() const { return m_begun ? static_cast<int>(m_pageStarts.size()) : 0; }
     // The calls of page `page` (1-based), optionally only those named `name`.
     QStringList pageCalls(int page, const QString& name = {}) const;
+    // The texts written on page `page` (1-based).
+    std::vector<RecordingContext::TextBox> pageTexts(int page) const;
     RecordingContext& context() { return m_context; }
 
 private:
@@ -34,6 +39,7 @@ private:
     bool m_begun = false;
     bool m_ended = false;
     std::vector<size_t> m_pageStarts;
+    std::vector<size_t> m_pageTextStarts;
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include "app/charts/graph/ChartStyle.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 using namespace platform;
 
@@ -75,8 +77,36 @@ bool CGraph::HasData() const
 
 int CGraph::SeriesCentre(int i) const
 {
+    if (FractionalStep())
+        return m_plotLeft + int((i - 0.5) * m_plotWidth / GetSeriesCount());
     const int s = SeriesSpacing();
     return m_plotLeft + i * s - s / 2;
+}
+
+int CGraph::SeriesRightEdge(int i) const
+{
+    if (FractionalStep())
+        return m_plotLeft + int(double(i) * m_plotWidth / GetSeriesCount());
+    return m_plotLeft + i * SeriesSpacing();
+}
+
+bool CGraph::CategoryLabelFits(DrawContext* dc, int x, int lastX, const QString& text) const
+{
+    if (!FractionalStep())
+        return true;
+    if (text.isEmpty())
+        return false;
+    const SIZE extent = dc->GetTextExtent(text);
+    // Slanted labels stand side by side as parallel lines: they need their height over the sine of the slant.
+    const double slant = (m_xTickAngle != 0 ? m_xTickAngle * 10 : m_xTickEscapement) * 3.14159265358979 / 1800.0;
+    const double sine = std::abs(std::sin(slant));
+    // A label slanted up to its right end at x reaches left under the value axis: not into the caption there.
+    if (m_xTickAngle == 0 && sine > 0.2 && x - extent.cx * std::cos(slant) < m_plotLeft - Scaled(20))
+        return false;
+    if (lastX == INT_MIN)
+        return true;
+    const double needed = sine > 0.2 ? extent.cy / sine : extent.cx + extent.cy / 2.0;
+    return x - lastX >= needed;
 }
 
 void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)

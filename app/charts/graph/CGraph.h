@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -112,8 +113,20 @@ private:
     // Shared values of the renderers.
     bool HasScale() const { return m_yStep > 0 && m_yMax > m_yMin; }
     bool HasData() const;
+    // Categories step by the whole pixels of the plot width over their count while that is at least one
+    // pixel; with more categories than pixels each stands at its fractional place across the plot.
     int SeriesSpacing() const { return m_plotWidth / GetSeriesCount(); }
-    int SeriesCentre(int i) const;  // i counted from 1
+    bool FractionalStep() const { return GetSeriesCount() > 0 && SeriesSpacing() < 1 && m_plotWidth > 0; }
+    int SeriesCentre(int i) const;     // i counted from 1
+    int SeriesRightEdge(int i) const;  // the separator after category i
+    // The height of the bars' value font: the tick font's, made smaller where the widest value in it would be
+    // wider than `room`, so that neighbouring values do not run into each other.
+    int ValueFontHeight(platform::DrawContext* dc, int room) const;
+    // A bar or box width worked out from the step: at least one pixel where the step is fractional.
+    int FigureWidth(int width) const { return FractionalStep() ? std::max(1, width) : width; }
+    // Whether a category label drawn at x in the selected font keeps its distance from the last one written
+    // (at lastX, INT_MIN for none); on a whole-pixel step every label is written, as it always was.
+    bool CategoryLabelFits(platform::DrawContext* dc, int x, int lastX, const QString& text) const;
     double ValueScale(int height) const { return double(height) / (m_yMax - m_yMin); }
     double Factor(const platform::DrawContext* dc) const;
     int Scaled(double distance) const { return int(distance * m_factor); }

@@ -5,6 +5,8 @@
 
 #include "app/charts/graph/ChartStyle.h"
 
+#include <climits>
+
 using namespace platform;
 
 namespace {
@@ -77,22 +79,34 @@ void CGraph::Draw3DAxes(DrawContext* dc)
     const int count = GetSeriesCount();
     if (count == 0)
         return;
-    const int xs = W / count;
     const Font categoryFont = chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickEscapement);
     const int labelY = B + Scaled(8) + int(m_xTickEscapement / 25.0 * m_factor);
+    // On a fractional step only the categories whose labels keep clear of the last one written get a
+    // separator and a label.
+    int lastLabelX = INT_MIN;
     for (int z = 1; z <= count; ++z) {
-        const int separator = L + z * xs;
-        dc->MoveTo(separator, B + foot);
-        dc->LineTo(separator, B);
-        dc->LineTo(separator + D, B - D);
-        const int x = separator - xs / 2;
+        const int x = SeriesCentre(z);
         const QString text = m_series[size_t(z - 1)]->GetLabel();
-        if (m_xTickAngle != 0) {
-            DrawSlantedLabel(dc, x, B, text, entryFont);
-        } else {
-            dc->SelectObject(categoryFont);
-            dc->TextOut(x - int(text.size() * 8 * m_factor / 2), labelY, text);
+        bool fits = true;
+        if (FractionalStep()) {
+            dc->SelectObject(m_xTickAngle != 0 ? chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickAngle * 10)
+                                               : categoryFont);
+            fits = CategoryLabelFits(dc, x, lastLabelX, text);
             dc->SelectObject(entryFont);
+        }
+        if (fits) {
+            const int separator = SeriesRightEdge(z);
+            dc->MoveTo(separator, B + foot);
+            dc->LineTo(separator, B);
+            dc->LineTo(separator + D, B - D);
+            lastLabelX = x;
+            if (m_xTickAngle != 0) {
+                DrawSlantedLabel(dc, x, B, text, entryFont);
+            } else {
+                dc->SelectObject(categoryFont);
+                dc->TextOut(x - int(text.size() * 8 * m_factor / 2), labelY, text);
+                dc->SelectObject(entryFont);
+            }
         }
         m_lastTickX = x;
     }

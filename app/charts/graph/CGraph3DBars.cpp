@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 using namespace platform;
 
@@ -20,6 +21,30 @@ QString DecimalLabel(int raw, int divisor, int decimals)
 }
 
 } // namespace
+
+int CGraph::ValueFontHeight(DrawContext* dc, int room) const
+{
+    const int height = Scaled(m_xTickFontSize);
+    if (!m_showValues || room <= 0)
+        return height;
+    int widest = 0;
+    const Font entry = dc->SelectObject(chartstyle::LabelFont(height, m_xTickEscapement));
+    for (const auto& series : m_series)
+        for (int k = 0; k < m_maxDataSets; ++k) {
+            const int raw = series->GetValue(k);
+            if (raw < 0)
+                continue;
+            int divisor = 1;
+            for (int n = 0; n < m_valueDecimals; ++n)
+                divisor *= 10;
+            const QString text = m_valueDecimals == 0 ? QString::number(raw / divisor) : DecimalLabel(raw, divisor, m_valueDecimals);
+            widest = std::max(widest, dc->GetTextExtent(text).cx);
+        }
+    dc->SelectObject(entry);
+    if (widest <= room)
+        return height;
+    return std::max(6, height * room / widest);
+}
 
 void CGraph::Draw3DBox(DrawContext* dc, int left, int top, int right, int bottom, COLORREF color)
 {
@@ -44,10 +69,11 @@ void CGraph::Draw3DBox(DrawContext* dc, int left, int top, int right, int bottom
 void CGraph::Draw3DBarGraph(DrawContext* dc)
 {
     const int s = SeriesSpacing();
-    const int barWidth = int(s * 0.8 / m_maxDataSets);
+    const int barWidth = FigureWidth(int(s * 0.8 / m_maxDataSets));
     const int groupWidth = m_maxDataSets * barWidth;
     const double scale = ValueScale(m_plotHeight);
-    const int fontHeight = Scaled(m_xTickFontSize);
+    const int fontHeight = FractionalStep() ? Scaled(m_xTickFontSize) : ValueFontHeight(dc, (m_maxDataSets == 1 ? s : barWidth) - 2);
+    int lastValueX = INT_MIN;  // on a fractional step a value is written only clear of the last one
     for (int i = 1; i <= GetSeriesCount(); ++i) {
         const CGraphSeries& series = *m_series[size_t(i - 1)];
         for (int k = 0; k < m_maxDataSets; ++k) {
@@ -73,9 +99,13 @@ void CGraph::Draw3DBarGraph(DrawContext* dc)
             if (m_showValues) {
                 const QString text = m_valueDecimals == 0 ? QString::number(v) : DecimalLabel(raw, divisor, m_valueDecimals);
                 const Font entry = dc->SelectObject(chartstyle::LabelFont(fontHeight, m_xTickEscapement));
-                dc->SetTextColor(RGB(0, 0, 255));
-                dc->SetTextAlign(TA_CENTER);
-                dc->TextOut(left + barWidth / 2 + m_depth, top - m_depth - fontHeight, text);
+                const int x = left + barWidth / 2 + m_depth;
+                if (CategoryLabelFits(dc, x, lastValueX, text)) {
+                    lastValueX = x;
+                    dc->SetTextColor(RGB(0, 0, 255));
+                    dc->SetTextAlign(TA_CENTER);
+                    dc->TextOut(x, top - m_depth - fontHeight, text);
+                }
                 dc->SelectObject(entry);
             }
         }
@@ -84,9 +114,9 @@ void CGraph::Draw3DBarGraph(DrawContext* dc)
 
 void CGraph::Draw3DStackedBarGraph(DrawContext* dc)
 {
-    const int barWidth = int(SeriesSpacing() * 0.8);
+    const int barWidth = FigureWidth(int(SeriesSpacing() * 0.8));
     const double scale = ValueScale(m_plotHeight);
-    const int fontHeight = Scaled(m_xTickFontSize);
+    const int fontHeight = FractionalStep() ? Scaled(m_xTickFontSize) : ValueFontHeight(dc, SeriesSpacing() - 2);
     Font entry;
     if (m_showValues) {
         entry = dc->SelectObject(chartstyle::LabelFont(fontHeight, m_xTickEscapement));

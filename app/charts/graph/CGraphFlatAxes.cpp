@@ -4,6 +4,8 @@
 
 #include "app/charts/graph/ChartStyle.h"
 
+#include <climits>
+
 using namespace platform;
 
 namespace {
@@ -142,12 +144,26 @@ void CGraph::DrawFlatCategories(DrawContext* dc, const Font& entryFont)
     const int count = GetSeriesCount();
     if (count == 0)
         return;
-    const int xs = W / count;
+    // On a fractional step a category gets a tick only with a label that keeps clear of the last one.
+    int lastLabelX = INT_MIN;
+    const auto labelled = [&](int x, const QString& text) {
+        if (!FractionalStep())
+            return true;
+        dc->SelectObject(m_xTickAngle != 0 ? chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickAngle * 10)
+                                           : categoryFont);
+        const bool fits = CategoryLabelFits(dc, x, lastLabelX, text);
+        dc->SelectObject(entryFont);
+        if (fits)
+            lastLabelX = x;
+        return fits;
+    };
     if (m_quadrant == 1) {
         dc->SetTextAlign(m_xTickEscapement != 0 ? TA_RIGHT | TA_TOP : TA_CENTER | TA_TOP);
         for (int m = 1; m <= count; ++m) {
-            const int x = L + m * xs - xs / 2;
+            const int x = SeriesCentre(m);
             const QString text = m_series[size_t(m - 1)]->GetLabel();
+            if (!labelled(x, text))
+                continue;
             tick(x);
             if (m_xTickAngle != 0)
                 DrawSlantedLabel(dc, x, B, text, entryFont);
@@ -161,10 +177,12 @@ void CGraph::DrawFlatCategories(DrawContext* dc, const Font& entryFont)
     for (int z = 1; z <= count; ++z) {
         const QString text = m_series[size_t(z - 1)]->GetLabel();
         const int len = int(text.size());
-        int x = split ? L + z * xs - W / 2 - xs / 2 : L + z * xs - xs / 2;
+        int x = split ? SeriesCentre(z) - W / 2 : SeriesCentre(z);
         const bool firstHalf = !split || z <= count / 2 + count % 2;
         if (split && count % 2 == 1 && z == count / 2 + 1)
             x = L;
+        if (!labelled(x, text))
+            continue;
         tick(x);
         if (m_xTickAngle != 0)
             DrawSlantedLabel(dc, x, labelY, text, entryFont);

@@ -10,7 +10,7 @@ using namespace platform;
 void CGraph::DrawBarGraph(DrawContext* dc)
 {
     const int s = SeriesSpacing();
-    const int barWidth = int(s * 0.6 / m_maxDataSets);
+    const int barWidth = FigureWidth(int(s * 0.6 / m_maxDataSets));
     const int groupWidth = m_maxDataSets * barWidth;
     const double scale = ValueScale(m_plotHeight - 10);
     const int count = GetSeriesCount();
@@ -24,7 +24,7 @@ void CGraph::DrawBarGraph(DrawContext* dc)
                 if (m_quadrant == 2)
                     limit = m_plotHeight;
             } else {
-                centre = m_plotLeft + i * s - m_plotWidth / 2 - s / 2;
+                centre = SeriesCentre(i) - m_plotWidth / 2;
             }
         }
         for (int k = 0; k < m_maxDataSets; ++k) {
@@ -47,7 +47,7 @@ void CGraph::DrawBarGraph(DrawContext* dc)
 
 void CGraph::DrawStackedBarGraph(DrawContext* dc)
 {
-    const int barWidth = int(SeriesSpacing() * 0.6);
+    const int barWidth = FigureWidth(int(SeriesSpacing() * 0.6));
     const double scale = ValueScale(m_plotHeight - 10);
     for (int i = 1; i <= GetSeriesCount(); ++i) {
         const CGraphSeries& series = *m_series[size_t(i - 1)];

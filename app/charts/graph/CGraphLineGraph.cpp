@@ -1,5 +1,6 @@
 // Type 1: one line per group across the categories with a round marker at each value. A negative value is
-// a missing one: no marker, and the line runs on from the last marker. Lower groups are drawn first.
+// a missing one: no marker, and the line runs on from the last marker. Lower groups are drawn first. With more
+// categories than pixels the markers would merge into a bar: the line then runs through the values alone.
 #include "app/charts/graph/CGraph.h"
 
 using namespace platform;
@@ -8,6 +9,7 @@ void CGraph::DrawLineGraph(DrawContext* dc)
 {
     const int plot = m_plotHeight - 10;
     const double scale = ValueScale(plot);
+    const bool markers = !FractionalStep();
     for (int k = 0; k < m_maxDataSets; ++k) {
         const COLORREF color = GetColor(k);
         bool havePrevious = false;
@@ -25,11 +27,17 @@ void CGraph::DrawLineGraph(DrawContext* dc)
             const Brush previousBrush = dc->SelectObject(Brush::Solid(color));
             if (havePrevious) {
                 const Pen previousPen = dc->SelectObject(Pen::Create(PS_SOLID, 1, color));
-                dc->MoveTo(previous.x + 2, previous.y - 1);
-                dc->LineTo(x - 3, y - 1);
+                if (markers) {
+                    dc->MoveTo(previous.x + 2, previous.y - 1);
+                    dc->LineTo(x - 3, y - 1);
+                } else {
+                    dc->MoveTo(previous.x, previous.y);
+                    dc->LineTo(x, y);
+                }
                 dc->SelectObject(previousPen);
             }
-            dc->Ellipse(x - 3, y - 3, x + 3, y + 3);
+            if (markers)
+                dc->Ellipse(x - 3, y - 3, x + 3, y + 3);
             dc->SelectObject(previousBrush);
             previous = {x, y};
             havePrevious = true;

@@ -61,7 +61,8 @@ void CGraph::Draw3DLineGraph(DrawContext* dc)
                 continue;
             if (h > m_plotHeight)
                 h = int((m_yMax - m_yMin) * scale) + 5;
-            const POINT point{(m_plotWidth / count + 1) * j + m_plotLeft, m_plotBottom - h};
+            const int x = FractionalStep() ? SeriesRightEdge(j) : (m_plotWidth / count + 1) * j + m_plotLeft;
+            const POINT point{x, m_plotBottom - h};
 
             const Pen entryPen = dc->SelectObject(Pen::Create(PS_SOLID, 2, RGB(0, 0, 0)));
             const Brush entryBrush = dc->SelectObject(Brush::Solid(color));

@@ -23,7 +23,7 @@ void CGraph::DrawScatterGraph(DrawContext* dc)
 
 void CGraph::DrawBoxWhiskerGraph(DrawContext* dc)
 {
-    const int boxWidth = int(SeriesSpacing() * 0.8);
+    const int boxWidth = FigureWidth(int(SeriesSpacing() * 0.8));
     const double scale = ValueScale(m_plotHeight - 10);
     const auto row = [&](int value) { return m_plotBottom - int((value - m_yMin) * scale); };
     const Brush entryBrush = dc->SelectObject(Brush::Solid(RGB(0, 0, 0)));

@@ -67,17 +67,29 @@ QString ArchiveIdentity::GetPatientName() const
     return platform::fromUtf8(PatientBytes(kNameOffset, kNameLength));
 }
 
+// The one reading of the sex byte that every view and dialog shares: M or m a man, F or f a woman, anything
+// else not given.
 QString ArchiveIdentity::GetPatientSex() const
 {
-    return m_host.LanguageText(PatientByte(kSexOffset) == 'M' ? "Man" : "Women");
+    switch (PatientByte(kSexOffset)) {
+    case 'M': case 'm':
+        return m_host.LanguageText("Man");
+    case 'F': case 'f':
+        return m_host.LanguageText("Women");
+    default:
+        return {};
+    }
 }
 
+// A birth date that is not set (year byte 0xFF, or no month or day) shows nothing.
 QString ArchiveIdentity::GetPatientBirthday() const
 {
-    if (PatientByte(kBirthYearOffset) == 0xFF)
-        return ZeroFilledDate(1900, 0, 0);
-    return ZeroFilledDate(PatientByte(kBirthYearOffset) + 1900, PatientByte(kBirthYearOffset + 1),
-                          PatientByte(kBirthYearOffset + 2));
+    const uint8_t year = PatientByte(kBirthYearOffset);
+    const uint8_t month = PatientByte(kBirthYearOffset + 1);
+    const uint8_t day = PatientByte(kBirthYearOffset + 2);
+    if (year == 0xFF || month < 1 || month > 12 || day < 1 || day > 31)
+        return {};
+    return ZeroFilledDate(year + 1900, month, day);
 }
 
 QString ArchiveIdentity::GetPatientHeight() const

@@ -6,6 +6,7 @@
 #include "app/data/archivesource/ArchivePatientFields.h"
 #include "app/data/archivesource/ArchiveSourceData.h"
 #include "app/data/drawing/BandFrame.h"
+#include "app/data/drawing/ReadoutPlace.h"
 #include "app/data/drawing/SelectedPen.h"
 #include "app/data/model/WholeCharacters.h"
 #include "app/data/sourcehost/ISourceHost.h"
@@ -103,18 +104,9 @@ void ArchiveReportPages::DrawPatientInfo(DrawContext* dc, int x, int y)
     const auto shown = [&](size_t offset, const QString& text) {
         return m_identity.PatientByte(offset) == 0xFF ? QString() : text;
     };
-    QString sex;
-    if (m_identity.PatientByte(kSexOffset) == 'M')
-        sex = m_host.LanguageText("Man");
-    else if (m_identity.PatientByte(kSexOffset) == 'F')
-        sex = m_host.LanguageText("Women");
-    const QString birthday =
-        shown(kBirthYearOffset, ZeroFilledDate(m_identity.PatientByte(kBirthYearOffset) + 1900,
-                                               m_identity.PatientByte(kBirthYearOffset + 1),
-                                               m_identity.PatientByte(kBirthYearOffset + 2)));
     const QString values[] = {m_identity.GetPatientName(),
-                              sex,
-                              birthday,
+                              m_identity.GetPatientSex(),
+                              m_identity.GetPatientBirthday(),
                               shown(kHeightOffset, m_identity.GetPatientHeight()),
                               shown(kWeightOffset, m_identity.GetPatientWeight()),
                               shown(kPhoneOffset, m_identity.GetPatientPhone()),
@@ -249,14 +241,14 @@ void ArchiveReportPages::DrawPressureChart(DrawContext* dc, const Chart& chart)
         Caption(dc, 208, y - 40, m_host.LanguageText("EPIP") + unit, platform::TA_LEFT);
         Caption(dc, 450, y - 40, m_host.LanguageText("EP") + QLatin1Char(':'), platform::TA_RIGHT);
         Caption(dc, 610, y - 40, m_host.LanguageText("IP") + QLatin1Char(':'), platform::TA_RIGHT);
-        Caption(dc, cx + 82, y - 40, readout, platform::TA_LEFT);
+        Caption(dc, VelkData::ReadoutAfterTime(dc, cx, m_host.LanguageText("DetailTime")), y - 40, readout, platform::TA_LEFT);
         LegendStroke(dc, kEpapColour, 456, 486, y - 30);
         LegendStroke(dc, kIpapColour, 616, 646, y - 30);
     } else if (chart.forPrint) {
         Caption(dc, x, y - 55, m_host.LanguageText("Pressurehpa") + unit, platform::TA_LEFT);
     } else {
         Caption(dc, x + 8, y - 40, m_host.LanguageText("Pressurehpa") + unit, platform::TA_LEFT);
-        Caption(dc, cx + 82, y - 40, readout, platform::TA_LEFT);
+        Caption(dc, VelkData::ReadoutAfterTime(dc, cx, m_host.LanguageText("DetailTime")), y - 40, readout, platform::TA_LEFT);
     }
     VelkData::DrawHourLabels(dc, x, cx, y - 27, day->windowStartHour, day->windowHours);
     ArchiveDayDrawing::DrawPressureCurves(dc, *day, {x, y, cx, chart.cy},

@@ -35,9 +35,10 @@ int CountSelected(const std::vector<Archive::ArchiveDay>& days, Count counts)
 
 }  // namespace
 
+// A day with use is a selected day with at least one minute of use: a night of 00:00 is a day without use.
 QString ArchiveStatistics::GetUsedDaysText() const
 {
-    return QString::asprintf("%d", m_data.days.SelectedCount());
+    return QString::asprintf("%d", CountSelected(m_data.days.Days(), [](uint16_t use) { return use != kNoUse && use > 0; }));
 }
 
 QString ArchiveStatistics::GetDaysOver4hText() const

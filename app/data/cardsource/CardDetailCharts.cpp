@@ -6,6 +6,7 @@
 #include "app/data/sourcehost/ISourceHost.h"
 #include "app/data/drawing/BandFrame.h"
 #include "app/data/drawing/CardDayCurves.h"
+#include "app/data/drawing/ReadoutPlace.h"
 #include "app/data/model/CardDayRecord.h"
 #include "app/data/model/CardValueText.h"
 #include "app/data/drawing/SelectedPen.h"
@@ -145,7 +146,7 @@ bool CardDetailCharts::DrawPressureChart(DrawContext* dc, int x, int y, int cx, 
         } else {
             dc->TextOut(x + 8, y - 40, caption);
             dc->TextOut(cx, y - 40, m_host.LanguageText("DetailTime") + m_readout.time);
-            dc->TextOut(cx + 82, y - 40, pressureValue);
+            dc->TextOut(ReadoutAfterTime(dc, cx, m_host.LanguageText("DetailTime")), y - 40, pressureValue);
         }
     } else if (forPrint) {
         dc->TextOut(x, y - 55, m_host.LanguageText("EPIP") + unit);
@@ -157,7 +158,7 @@ bool CardDetailCharts::DrawPressureChart(DrawContext* dc, int x, int y, int cx, 
         dc->TextOut(208, y - 40, m_host.LanguageText("EPIP") + unit);
         RightAligned(dc, 450, y - 40, m_host.LanguageText("EP") + QLatin1Char(':'));
         RightAligned(dc, 610, y - 40, m_host.LanguageText("IP") + QLatin1Char(':'));
-        dc->TextOut(cx + 82, y - 40, pressureValue);
+        dc->TextOut(ReadoutAfterTime(dc, cx, m_host.LanguageText("DetailTime")), y - 40, pressureValue);
         Stroke(dc, 2, kEpapColour, 456, 486, y - 30);
         Stroke(dc, 2, kIpapColour, 616, 646, y - 30);
     }
@@ -300,7 +301,7 @@ void CardDetailCharts::DrawDetailBand(DrawContext* dc, int x, int cx, int bandTo
         dc->TextOut(208, top - 40, layout.screenCaption);
         if (channel == 172) {
             dc->TextOut(cx + 82, top - 40, layout.valueLabel);
-            dc->TextOut(cx + 112, top - 40, m_readout.spo2);
+            dc->TextOut(ValueAfterLabel(dc, cx + 82, layout.valueLabel, cx + 112), top - 40, m_readout.spo2);
         } else {
             dc->TextOut(cx + 82, top - 40, layout.valueLabel + *layout.value);
         }

@@ -230,9 +230,12 @@ CardStatisticsTexts::CardStatisticsTexts(const OpenCardSet& set, const CardDayLi
 {
 }
 
+// A day with use is a selected day with at least one minute of use: a night of 00:00 is a day without use.
 QString CardStatisticsTexts::GetUsedDaysText()
 {
-    return QString::number(m_dayList.GetSelectedDayCount());
+    int days = 0;
+    SelectionFigures(m_set, m_dayList).forEach(true, [&](size_t day) { days += DayUse(m_set.Days()[day]) > 0; });
+    return QString::number(days);
 }
 
 QString CardStatisticsTexts::GetDaysOver4hText()

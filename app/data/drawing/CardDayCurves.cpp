@@ -173,7 +173,8 @@ void DrawLevelCurve(platform::DrawContext* dc, std::span<const uint8_t> levelIte
         previousEnd = end;
         lastStart = start;
     }
-    if (!reachedRight && lastStart - e < w)
+    // A curve whose last level runs on past the window ends at the window's edge at its level, not at zero.
+    if (!reachedRight && lastStart - e < w && previousEnd - e < w)
         LineTo(dc, minuteX(previousEnd), bottom);
 }
 

@@ -5,6 +5,7 @@
 // date windows live in program globals and survive a switch of views.
 #include "app/charts/scrollbar/ScrollBar.h"
 #include "app/shell/View.h"
+#include "app/reports/daily/DailyReportPrint.h"
 #include "app/views/daily/CDailyChart.h"
 #include "app/views/daily/DailyFrameLink.h"
 #include "app/views/daily/DailyMenu.h"
@@ -13,9 +14,12 @@
 
 #include <QBasicTimer>
 #include <QDate>
+#include <QRect>
+#include <QString>
 
 #include <memory>
 #include <span>
+#include <vector>
 
 class CIDataIO;
 class Hearthkit;
@@ -76,10 +80,13 @@ public:
 
     // Paints the whole view into `dc` at the widget's size (the paint event draws through an image).
     void Paint(platform::DrawContext& dc);
+    // What the daily report's print job takes from the view: its paper day list, charts and range.
+    DailyPrintParts PrintParts();
 
     static int FontHeightForLanguage(int languageId) { return languageId == 50501 ? 12 : 15; }
 
 protected:
+    bool event(QEvent* event) override;  // the tip of a text cut short
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -135,6 +142,8 @@ private:
 
     // Painting.
     void DrawLeftPanel(platform::DrawContext& dc, int W, int H);
+    void PanelText(platform::DrawContext& dc, int x, int y, const QString& text);
+    void CutText(platform::DrawContext& dc, int x, int y, int right, const QString& text);
     void DrawPressureLegend(platform::DrawContext& dc, int x0, int y0);
     void DrawColumnHeader(platform::DrawContext& dc, int x0, int y1, int w);
     void DrawHourGrid(platform::DrawContext& dc, int x0, int top, int G, int n, int labelOrigin);
@@ -174,6 +183,11 @@ private:
     int m_menuDay = 0;
     int m_chartOffset = 0;
     int m_hoverEntry = 0;
+    struct CutTextTip {
+        QRect box;
+        QString text;
+    };
+    std::vector<CutTextTip> m_cutTexts;  // texts cut short in the last paint, shown whole in a tip
     const int m_listLeft = 220;
     const int m_listTop = 20;
     int m_panelX = 0;

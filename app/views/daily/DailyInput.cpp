@@ -8,6 +8,7 @@
 #include "app/reports/dialogs/CDialogShowInfo.h"
 #include "app/views/daily/DailyText.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -236,6 +237,20 @@ void CCDiaily::mouseMoveEvent(QMouseEvent* event)
         m_hoverEntry = hover;
         update(QRect(113, 150, 77, 370));
     }
+}
+
+bool CCDiaily::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return CView::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    for (const CutTextTip& tip : m_cutTexts)
+        if (tip.box.contains(help->pos())) {
+            QToolTip::showText(help->globalPos(), tip.text, this, tip.box);
+            return true;
+        }
+    event->ignore();
+    return true;
 }
 
 void CCDiaily::timerEvent(QTimerEvent* event)

@@ -98,16 +98,39 @@ void CCDiaily::Paint(DrawContext& dc)
     DrawPictures(dc, W);
 }
 
+// A text from x to `right`; one that does not fit is cut short with an ellipsis and shown whole in a tip.
+void CCDiaily::CutText(DrawContext& dc, int x, int y, int right, const QString& text)
+{
+    if (dc.GetTextExtent(text).cx <= right - x) {
+        dc.TextOut(x, y, text);
+        return;
+    }
+    RECT box{x, y, right, y + dc.GetTextMetrics().tmHeight};
+    dc.DrawText(text, box, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS);
+    if (!dc.IsPrinting())
+        m_cutTexts.push_back({QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), text});
+}
+
+// A text of the left panel, kept to the panel's inner edge.
+void CCDiaily::PanelText(DrawContext& dc, int x, int y, const QString& text)
+{
+    constexpr int kPanelInnerRight = 197;
+    CutText(dc, x, y, kPanelInnerRight, text);
+}
+
 void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
 {
+    m_cutTexts.clear();
     PanelBox(dc, 2, 2, 200, H, kPanelYellow);
     DottedLine(dc, 2, 32, 200, 32);
     dc.TextOut(5, 15, DailyText("ViewFunction"));
-    dc.TextOut(5, 45, DailyLabel("StartTime"));
-    dc.TextOut(5, 80, DailyLabel("EndTime"));
-    dc.TextOut(5, 110, DailyLabel("LastDate"));
-    dc.TextOut(5, 140, DailyLabel("ShowVaildDataTitle"));
-    dc.TextOut(115, 142, DailyText("ShowVaildData"));
+    // The labels of the pickers, the period list and the switch end before those controls.
+    constexpr int kControlsLeft = 90;
+    CutText(dc, 5, 45, kControlsLeft, DailyLabel("StartTime"));
+    CutText(dc, 5, 80, kControlsLeft, DailyLabel("EndTime"));
+    CutText(dc, 5, 110, kControlsLeft, DailyLabel("LastDate"));
+    CutText(dc, 5, 140, kControlsLeft, DailyLabel("ShowVaildDataTitle"));
+    PanelText(dc, 115, 142, DailyText("ShowVaildData"));
     dc.TextOut(5, 170, DailyLabel("ShowImgType"));
 
     m_fourEntryPanel = IsAutoOrBilevelSource();
@@ -116,13 +139,13 @@ void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
             const int top = 165 + 30 * (m_hoverEntry - 1);
             PanelBox(dc, 113, top, 185, top + 20, RGB(255, 255, 255));
         }
-        dc.TextOut(115, 170, DailyText("ShowImgList"));
-        dc.TextOut(115, 200, DailyText("ShowImgZhu"));
-        dc.TextOut(115, 230, DailyText("ShowImgLine"));
-        dc.TextOut(115, 260, DailyText("Statistics"));
+        PanelText(dc, 115, 170, DailyText("ShowImgList"));
+        PanelText(dc, 115, 200, DailyText("ShowImgZhu"));
+        PanelText(dc, 115, 230, DailyText("ShowImgLine"));
+        PanelText(dc, 115, 260, DailyText("Statistics"));
     } else {
-        dc.TextOut(115, 170, DailyText("ShowImgList"));
-        dc.TextOut(115, 200, DailyText("ShowImgLine"));
+        PanelText(dc, 115, 170, DailyText("ShowImgList"));
+        PanelText(dc, 115, 200, DailyText("ShowImgLine"));
     }
 
     DottedLine(dc, 2, 320, 200, 320);
@@ -138,17 +161,12 @@ void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
     int y = 340;
     for (const auto& row : rows) {
         dc.TextOut(5, y, DailyLabel(row.key));
-        if (y == 340) {
-            RECT clip{90, 340, 192, 355};
-            dc.DrawText(row.value, clip, DT_LEFT | DT_SINGLELINE);
-        } else {
-            dc.TextOut(90, y, row.value);
-        }
+        PanelText(dc, std::max(90, 5 + dc.GetTextExtent(DailyLabel(row.key)).cx + 4), y, row.value);
         y += 20;
     }
 
     PanelBox(dc, 80, 490, 195, 510, RGB(255, 255, 255));
-    dc.TextOut(90, 495, DailyText("MoreInfo"));
+    PanelText(dc, 90, 495, DailyText("MoreInfo"));
 
     DottedLine(dc, 2, 550, 200, 550);
     dc.TextOut(5, 530, DailyText("ViewDeviceInfo"));
@@ -175,30 +193,34 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     const bool sixColumns = IsAutoOrBilevelSource();
     gDailyColumns = sixColumns ? 6 : 4;
     const int y2 = y1 + 20;
-    dc.TextOut(x0 + 10, y1, DailyText("ShowInit"));
-    dc.TextOut(x0 + 3, y2, DailyText("UnKnowUnit"));
+    // Each caption keeps to its column: one that is wider is cut short with an ellipsis and shown in a tip.
+    const auto caption = [&](int column, int offset, int y, const QString& text) {
+        CutText(dc, x0 + column * w + offset, y, x0 + (column + 1) * w - 1, text);
+    };
+    caption(0, 10, y1, DailyText("ShowInit"));
+    caption(0, 3, y2, DailyText("UnKnowUnit"));
     if (sixColumns) {
-        dc.TextOut(x0 + w, y1, DailyText("ShowMean"));
-        dc.TextOut(x0 + w + 2, y2, DailyText("UnKnowUnit"));
-        dc.TextOut(x0 + 2 * w, y1, DailyText("ShowP95"));
-        dc.TextOut(x0 + 2 * w, y2, DailyText("UnKnowUnit"));
-        dc.TextOut(x0 + 3 * w, y1, DailyText("ShowLeak"));
-        dc.TextOut(x0 + 3 * w, y2, DailyText("ShowLeakUnit"));
-        dc.TextOut(x0 + 4 * w, y1, DailyText("ShowCommp"));
-        dc.TextOut(x0 + 4 * w, y2, DailyText("ShowCTime"));
-        dc.TextOut(x0 + 5 * w + 10, y1, DailyText("AHI"));
+        caption(1, 0, y1, DailyText("ShowMean"));
+        caption(1, 2, y2, DailyText("UnKnowUnit"));
+        caption(2, 0, y1, DailyText("ShowP95"));
+        caption(2, 0, y2, DailyText("UnKnowUnit"));
+        caption(3, 0, y1, DailyText("ShowLeak"));
+        caption(3, 0, y2, DailyText("ShowLeakUnit"));
+        caption(4, 0, y1, DailyText("ShowCommp"));
+        caption(4, 0, y2, DailyText("ShowCTime"));
+        caption(5, 10, y1, DailyText("AHI"));
         if (!gpData->IsSDCard())
-            dc.TextOut(x0 + 6 * w, y1, DailyText("SNI"));
+            caption(6, 0, y1, DailyText("SNI"));
         else if (gpData->GetModelFamilyText() == QLatin1String("Kv2"))
-            dc.TextOut(x0 + 6 * w, y1, gpData->HasOximetry() == 1 ? DailyText("SpO2EN") : QString());
+            caption(6, 0, y1, gpData->HasOximetry() == 1 ? DailyText("SpO2EN") : QString());
     } else {
-        dc.TextOut(x0 + w, y1, DailyText("TreatShow"));
-        dc.TextOut(x0 + w, y2, DailyText("UnKnowUnit"));
-        dc.TextOut(x0 + 2 * w, y1, DailyText("ShowLeak"));
-        dc.TextOut(x0 + 2 * w, y2, DailyText("ShowLeakUnit"));
-        dc.TextOut(x0 + 3 * w, y1, DailyText("ShowCommp"));
-        dc.TextOut(x0 + 3 * w, y2, DailyText("ShowCTime"));
-        dc.TextOut(x0 + 4 * w, y1, DailyText("AHI"));
+        caption(1, 0, y1, DailyText("TreatShow"));
+        caption(1, 0, y2, DailyText("UnKnowUnit"));
+        caption(2, 0, y1, DailyText("ShowLeak"));
+        caption(2, 0, y2, DailyText("ShowLeakUnit"));
+        caption(3, 0, y1, DailyText("ShowCommp"));
+        caption(3, 0, y2, DailyText("ShowCTime"));
+        caption(4, 0, y1, DailyText("AHI"));
     }
 }
 

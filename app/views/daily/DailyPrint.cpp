@@ -14,6 +14,12 @@ using namespace platform;
 
 void CCDiaily::PrintReport(unsigned commandId)
 {
+    DailyReportPrint job(PrintParts());
+    RunPrintCommand(job, static_cast<PrintCommand>(commandId), this);
+}
+
+DailyPrintParts CCDiaily::PrintParts()
+{
     DailyPrintParts parts;
     parts.drawDayList = [this](DrawContext& dc, int firstDay, int rows) { DrawPaperDayList(dc, firstDay, rows); };
     parts.drawCharts = [this](DrawContext& dc, int kind, std::span<const RECT> rects) {
@@ -25,8 +31,7 @@ void CCDiaily::PrintReport(unsigned commandId)
     parts.sys = m_sys;
     parts.owner = this;
     parts.printers = m_link.printers;
-    DailyReportPrint job(std::move(parts));
-    RunPrintCommand(job, static_cast<PrintCommand>(commandId), this);
+    return parts;
 }
 
 void CCDiaily::DrawPaperDayList(DrawContext& dc, int firstDay, int rows)

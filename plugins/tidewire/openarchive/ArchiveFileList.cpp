@@ -9,9 +9,9 @@ namespace {
 
 QString SexText(char gender, const TextOf& text)
 {
-    if (gender == 'F')
+    if (gender == 'F' || gender == 'f')
         return text("Women");
-    if (gender == 'M')
+    if (gender == 'M' || gender == 'm')
         return text("Man");
     return {};
 }

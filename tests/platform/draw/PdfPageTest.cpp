@@ -64,7 +64,7 @@ TEST(PdfPage, ShapesAndEmbeddedGlyphsAppearWhereDrawn)
     }
 
     const QString fonts = run(QStringLiteral("pdffonts"), {pdf});
-    EXPECT_TRUE(fonts.contains(QStringLiteral("DejaVuSans"))) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans"))) << "Arial's stand-in: " << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(QStringLiteral(" yes "))) << "font embedded: " << fonts.toStdString();
     const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Quillon 0123"))) << text.toStdString();

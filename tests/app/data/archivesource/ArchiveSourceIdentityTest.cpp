@@ -70,15 +70,16 @@ TEST_F(ArchiveIdentityTest, SexAndBirthdayBytesWithoutValues)
     {
         uint8_t sex;
         const char* shown;
-    } cases[] = {{'M', "text of Man"}, {'F', "text of Women"}, {0xFF, "text of Women"}, {'m', "text of Women"}};
+    } cases[] = {{'M', "text of Man"}, {'F', "text of Women"}, {0xFF, ""}, {'m', "text of Man"}, {'f', "text of Women"},
+                 {'x', ""}};
     for (const auto& c : cases) {
         ArchiveFile file;
         file.patientBytes = {{32, {c.sex, 0xFF, 3, 4}}};
         ASSERT_TRUE(Open(file));
         EXPECT_EQ(m_source->GetPatientSex(), c.shown) << int(c.sex);
-        EXPECT_EQ(m_source->GetPatientBirthday(), "1900-00-00");
+        EXPECT_EQ(m_source->GetPatientBirthday(), "") << "a birth date that is not set shows nothing";
         // Asking leaves the record as it was.
-        EXPECT_EQ(m_source->GetPatientBirthday(), "1900-00-00");
+        EXPECT_EQ(m_source->GetPatientBirthday(), "");
         EXPECT_EQ(m_source->Data().patient[33], 0xFF);
         EXPECT_EQ(m_source->Data().patient[34], 3);
         EXPECT_EQ(m_source->Data().patient[35], 4);
@@ -118,7 +119,7 @@ TEST_F(ArchiveIdentityTest, StatisticsTextsOverTheSelectedDays)
 
     m_source->SelectAllDays(true);
     const std::pair<std::function<QString()>, const char*> texts[] = {
-        {[&] { return m_source->GetUsedDaysText(); }, "3"},
+        {[&] { return m_source->GetUsedDaysText(); }, "2"},  // the day without recorded use is none with use
         {[&] { return m_source->GetDaysOver4hText(); }, "1"},
         {[&] { return m_source->GetDaysUnder4hText(); }, "1"},
         {[&] { return m_source->GetComplianceText(); }, "33.3%"},

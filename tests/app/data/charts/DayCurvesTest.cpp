@@ -140,7 +140,7 @@ TEST_F(DayCurvesTest, PressurePairOnTheDevicesScaleWithZeroOnTheUnmovedBottomLin
     }
 }
 
-TEST_F(DayCurvesTest, LeakCurveDropsInGapsSkipsContainedEntriesAndEndsOnTheBottom)
+TEST_F(DayCurvesTest, LeakCurveDropsInGapsSkipsContainedEntriesAndRunsOnToTheWindowsEdge)
 {
     cardgen::CardSet set;
     set.user.day(DayWithBlocks({series(0x86, {{50, 40, 20}, {75, 60, 10}, {78, 10, 5}, {80, 100, 10}, {90, 20, 40}})}));
@@ -153,7 +153,14 @@ TEST_F(DayCurvesTest, LeakCurveDropsInGapsSkipsContainedEntriesAndEndsOnTheBotto
               QStringList({"MoveTo(200,220)", "LineTo(300,220)",                                          // 50-70
                            "LineTo(300,260)", "LineTo(350,260)", "LineTo(350,200)", "LineTo(450,200)",   // gap, 75-85
                            "LineTo(450,160)", "LineTo(500,160)",                                          // 80-90 past 85
-                           "LineTo(500,240)", "LineTo(800,240)", "LineTo(800,260)"}));                    // 90-130
+                           "LineTo(500,240)", "LineTo(800,240)"}));  // 90-130 runs on past the window's edge
+
+    // In a window of two hours the last level ends inside it, at minute 130, and the curve drops there.
+    m_source->SetTimeWindow(1, 2);
+    RecordingContext wide;
+    EXPECT_TRUE(m_source->DrawLeakChart(&wide, 200, 0, 600, 0, 100, 160, 244, false));
+    EXPECT_EQ(CurveCalls(wide, kLeakPen).mid(CurveCalls(wide, kLeakPen).size() - 2),
+              QStringList({"LineTo(550,240)", "LineTo(550,260)"}));
 }
 
 TEST_F(DayCurvesTest, EventMarksInsideTheWindowWithCentralApneasOnlyWhenTheDataSplitsThem)

@@ -217,6 +217,39 @@ TEST_F(DetailChartsTest, CursorReadoutAfterMidnightAndWithoutPressureSupport)
     EXPECT_EQ(m_host.readout.pressure, QStringLiteral("8.5")) << "support 0xFF shows the single value";
 }
 
+// The readouts of a caption row stand clear of the time and of their labels, however wide those are: here the
+// host's texts ("text of DetailTime", "text of SpO2") are far wider than the usual room.
+TEST_F(DetailChartsTest, ReadoutsOfACaptionRowKeepClearOfEachOther)
+{
+    const cardgen::Moment half12{2012, 3, 2, 0, 29, 0};
+    OpenAtDay(SessionSet(Records(half12, 120, [](int, cardgen::DetailRecord& record) { record.channel16(204, 93); }),
+                         0xFF, 0xF2));
+    m_source->SetTimeWindow(12, 1);
+    RecordingContext first;
+    m_source->DrawSpO2Chart(&first, 200, 90, 600, 170, 100, 150, 244, false);
+    ASSERT_TRUE(m_source->UpdateCursorReadout(500, 0, 1));
+    ASSERT_EQ(m_host.readout.spo2, QStringLiteral("93"));
+
+    RecordingContext pressure;
+    m_source->DrawPressureChart(&pressure, 200, 90, 600, 170, 100, 150, 244, false);
+    RecordingContext spo2;
+    m_source->DrawSpO2Chart(&spo2, 200, 90, 600, 170, 100, 150, 244, false);
+    int readouts = 0;
+    for (const RecordingContext* dc : {&pressure, &spo2})
+        for (const auto& readout : dc->texts()) {
+            if (!readout.text.startsWith(QStringLiteral("text of PressurehpaV")) && readout.text != QStringLiteral("93"))
+                continue;
+            ++readouts;
+            for (const auto& other : dc->texts()) {
+                if (&other != &readout && other.box.top() == readout.box.top()) {
+                    EXPECT_FALSE(other.box.intersects(readout.box))
+                        << readout.text.toStdString() << " and " << other.text.toStdString();
+                }
+            }
+        }
+    EXPECT_EQ(readouts, 2);
+}
+
 TEST_F(DetailChartsTest, ReadoutIsEmptiedWhenAFileOpensOrAnotherDayBecomesCurrent)
 {
     cardgen::CardSet set = SessionSet(Records(kOnePm, 120, [](int, cardgen::DetailRecord& record) {

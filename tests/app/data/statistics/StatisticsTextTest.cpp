@@ -24,20 +24,20 @@ int Index(int events, int minutes)
 TEST_F(StatisticsTest, DaysOfUseComplianceAndAverageUse)
 {
     cardgen::CardSet set;
-    set.user.day(marchDay(1, 300)).day(marchDay(2, 200)).day(marchDay(3, 0xFFFF));
+    set.user.day(marchDay(1, 300)).day(marchDay(2, 200)).day(marchDay(3, 0xFFFF)).day(marchDay(4, 0));
     ASSERT_TRUE(OpenAllSelected(set));
-    const int meanUse = (2 / 2 + 300 + 200) / 2;  // the day without recorded use is left out
+    const int meanUse = (3 / 2 + 300 + 200 + 0) / 3;  // the day without recorded use is left out
     const std::pair<QString, QString> texts[] = {
-        {m_source->GetUsedDaysText(), "3"},
+        {m_source->GetUsedDaysText(), "2"},  // a night of 00:00 is no day with use
         {m_source->GetDaysOver4hText(), "1"},
-        {m_source->GetDaysUnder4hText(), "1"},
-        {m_source->GetComplianceText(), QString::asprintf("%.1f%%", 1 * 100.0 / 3)},
+        {m_source->GetDaysUnder4hText(), "2"},
+        {m_source->GetComplianceText(), QString::asprintf("%.1f%%", 1 * 100.0 / 4)},
         {m_source->GetAvgDailyUsageText(), QString::asprintf("%02d:%02d", meanUse / 60, meanUse % 60)},
     };
     for (const auto& [actual, expected] : texts)
         EXPECT_EQ(actual, expected);
-    EXPECT_EQ(m_source->GetComplianceText(), "33.3%");
-    EXPECT_EQ(m_source->GetAvgDailyUsageText(), "04:10");
+    EXPECT_EQ(m_source->GetComplianceText(), "25.0%");
+    EXPECT_EQ(m_source->GetAvgDailyUsageText(), "02:47");
 
     // Nothing selected.
     m_source->SelectAllDays(false);

@@ -29,15 +29,21 @@
 
 namespace {
 
+// A text written at (x, y): whole, or cut short to the box that starts there.
 bool Drew(const platform::RecordingContext& dc, const QString& text, int x, int y)
 {
-    return dc.calls().contains(QStringLiteral("TextOut(%1,%2,\"%3\")").arg(x).arg(y).arg(text));
+    const QString cut = QStringLiteral("DrawText(\"%1\",%2,%3,").arg(text).arg(x).arg(y);
+    for (const QString& call : dc.calls())
+        if (call == QStringLiteral("TextOut(%1,%2,\"%3\")").arg(x).arg(y).arg(text) || call.startsWith(cut))
+            return true;
+    return false;
 }
 
 bool DrewText(const platform::RecordingContext& dc, const QString& text)
 {
     for (const QString& call : dc.calls())
-        if (call.startsWith(QLatin1String("TextOut")) && call.endsWith(u'"' + text + QStringLiteral("\")")))
+        if ((call.startsWith(QLatin1String("TextOut")) && call.endsWith(u'"' + text + QStringLiteral("\")"))) ||
+            call.startsWith(QStringLiteral("DrawText(\"%1\",").arg(text)))
             return true;
     return false;
 }

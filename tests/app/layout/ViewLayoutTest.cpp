@@ -1,0 +1,209 @@
+// Every view and printed page over a year of demo data, in four languages, measured with the faces the program
+// draws with: no text runs past the edge of the surface or of the box it is drawn in, no two texts overlap,
+// and the trend charts place the year's days apart.
+#include "app/data/cardsource/CDataIOShell.h"
+#include "app/globals/Globals.h"
+#include "app/globals/ProgramSourceHost.h"
+#include "app/reports/daily/DailyReportPrint.h"
+#include "app/reports/printing/PrintJob.h"
+#include "app/shell/QuillonPlatformView.h"
+#include "app/views/daily/CCDiaily.h"
+#include "platform/draw/RecordingContext.h"
+#include "platform/printing/RecordingPageSink.h"
+#include "tests/support/ScratchHome.h"
+#include "tests/app/layout/DetailSurfaces.h"
+#include "tools/demo-card/DemoCardSet.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+using platform::RecordingContext;
+
+struct LanguageCase {
+    const char* file;
+    int command;  // the language command, which chooses the views' font height
+};
+
+void LoadLanguage(const LanguageCase& language)
+{
+    gLanguageMap.clear();
+    QFile file(QStringLiteral(QUILLON_LANGUAGE_DIR "/") + QLatin1String(language.file));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << language.file;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Text")) {
+            const std::string key = xml.attributes().value(QStringLiteral("key")).toString().toStdString();
+            gLanguageMap[key] = xml.readElementText();
+        }
+    gLanguageId = language.command;
+}
+
+QString Describe(const RecordingContext::TextBox& text)
+{
+    const QRect& b = text.box;
+    return QStringLiteral("\"%1\" at %2,%3 %4x%5").arg(text.text).arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height());
+}
+
+// The faults of one drawn surface: texts outside it, outside the smallest panel their start lies in, or cut by
+// their box, and texts over each other.
+QStringList LayoutFaults(const TextBoxes& texts, const QRect& surface, const std::vector<QRect>& panels = {})
+{
+    QStringList faults;
+    for (const auto& text : texts) {
+        if (text.text.trimmed().isEmpty() || text.escapement != 0)
+            continue;
+        const QRect* home = nullptr;
+        for (const QRect& panel : panels)
+            if (panel.contains(text.box.topLeft()) &&
+                (!home || panel.width() * panel.height() < home->width() * home->height()))
+                home = &panel;
+        if (home && !home->adjusted(-1, -1, 1, 1).contains(text.box))
+            faults << QStringLiteral("runs out of its panel %1,%2 %3x%4: ")
+                          .arg(home->x()).arg(home->y()).arg(home->width()).arg(home->height()) + Describe(text);
+    }
+    std::vector<const RecordingContext::TextBox*> level;
+    for (const auto& text : texts) {
+        if (text.text.trimmed().isEmpty() || text.box.width() <= 0)
+            continue;
+        if (text.escapement != 0)
+            continue;  // slanted chart dates: their spacing is the chart's own rule
+        if (!surface.contains(text.box))
+            faults << QStringLiteral("off the surface: ") + Describe(text);
+        if (!text.clip.isNull() && (text.box.left() < text.clip.left() - 1 || text.box.right() > text.clip.right() + 1))
+            faults << QStringLiteral("cut by its box: ") + Describe(text);
+        level.push_back(&text);
+    }
+    for (size_t i = 0; i < level.size(); ++i)
+        for (size_t j = i + 1; j < level.size(); ++j) {
+            const RecordingContext::TextBox& a = *level[i];
+            const RecordingContext::TextBox& b = *level[j];
+            if (a.box == b.box && a.text == b.text)
+                continue;  // the same text drawn again
+            const QRect both = a.box.intersected(b.box);
+            // Cells include the faces' leading: texts count as overlapping when their cells share more than a
+            // sliver of a fifth of the lower cell's height.
+            const int rows = std::min(a.box.height(), b.box.height()) / 5;
+            if (both.width() > 1 && both.height() > rows)
+                faults << QStringLiteral("overlap: ") + Describe(a) + QStringLiteral(" and ") + Describe(b);
+        }
+    return faults;
+}
+
+// The x places of the trend curves (one-pixel lines in the trends' colours): distinct places per colour.
+std::map<QString, std::set<int>> TrendColumns(const RecordingContext& dc)
+{
+    static const QRegularExpression lineTo(QStringLiteral("^LineTo\\((-?\\d+),"));
+    const QStringList colours = {QStringLiteral("RGB(0,192,0)"), QStringLiteral("RGB(142,255,255)"),
+                                 QStringLiteral("RGB(255,198,107)"), QStringLiteral("RGB(0,255,0)")};
+    std::map<QString, std::set<int>> columns;
+    for (const auto& entry : dc.entries()) {
+        const auto match = lineTo.match(entry.call);
+        if (!match.hasMatch())
+            continue;
+        for (const QString& colour : colours)
+            if (entry.state.contains(QStringLiteral("PS_SOLID,1,") + colour))
+                columns[colour].insert(match.captured(1).toInt());
+    }
+    return columns;
+}
+
+void ExpectNoFaults(const QStringList& faults, const std::string& where = {})
+{
+    EXPECT_TRUE(faults.isEmpty()) << where << "\n" << faults.join(u'\n').toStdString();
+}
+
+class ViewLayout : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(ViewLayout, EveryViewAndPageKeepsItsTextsApartAndInside)
+{
+    testsupport::ScratchHome home;
+    LoadLanguage(GetParam());
+    QTemporaryDir folder;
+    demo::DemoOptions year;
+    year.nights = 365;
+    const QString path = QString::fromStdString(demo::DemoCardSet(year).write(folder.path().toStdString()).string());
+    ProgramSourceHost host;
+    CDataIOShell source(host);
+    CIDataIO* previous = gpData;
+    gpData = &source;
+    gSelectFrom = quillon::DateTime(1970, 1, 1);
+    gSelectTo = quillon::DateTime(2127, 12, 31);
+    ASSERT_TRUE(source.Open(path));
+    source.SelectAllDays(true);
+    const QRect screen(0, 0, 1024, 768);
+
+    {
+        SCOPED_TRACE("home view");
+        RecordingContext dc(1024, 768, false, RecordingContext::Metrics::Faces);
+        DrawHomePageLabels(dc);
+        ExpectNoFaults(LayoutFaults(dc.texts(), screen));
+    }
+
+    CCDiaily view(nullptr, DailyFrameLink{nullptr, [path] { return path; }, nullptr});
+    view.resize(1024, 768);
+    view.OnInitialUpdate();
+    const std::pair<unsigned, const char*> pages[] = {
+        {30003, "daily list"}, {30016, "daily distributions"}, {30008, "daily trends"}, {30009, "daily indices"},
+        {30017, "daily statistics"}};
+    for (const auto& [command, name] : pages) {
+        SCOPED_TRACE(name);
+        view.OnCommand(command);
+        RecordingContext dc(1024, 768, false, RecordingContext::Metrics::Faces);
+        view.Paint(dc);
+        ExpectNoFaults(LayoutFaults(dc.texts(), screen, Panels(dc)));
+        EXPECT_GT(dc.texts().size(), 40u);
+        if (command == 30008) {
+            const auto columns = TrendColumns(dc);
+            EXPECT_GE(columns.size(), 2u) << "the trend curves";
+            for (const auto& [colour, xs] : columns)
+                EXPECT_GE(xs.size(), 60u) << colour.toStdString() << ": a year of days stands apart";
+        }
+    }
+
+    {
+        SCOPED_TRACE("printed daily report");
+        DailyPrintParts parts = view.PrintParts();
+        parts.chooseSections = [](std::vector<int>& chosen) {
+            chosen = {kDayListPage, kBarChartPage, kTrendChartPage, kStatisticsPage};
+            return true;
+        };
+        parts.printers = nullptr;
+        DailyReportPrint job(std::move(parts));
+        platform::RecordingPageSink sink(4960, 7016, RecordingContext::Metrics::Faces);
+        PrintInfo info;
+        ASSERT_TRUE(job.PreparePrinting(info));
+        ASSERT_EQ(RunPageLoop(job, sink, info), PrintOutcome::Printed);
+        ASSERT_GE(sink.pageCount(), 4);
+        for (int page = 1; page <= sink.pageCount(); ++page)
+            ExpectNoFaults(LayoutFaults(sink.pageTexts(page), QRect(0, 0, 4960, 7016)), "page " + std::to_string(page));
+    }
+
+    {
+        SCOPED_TRACE("detail view and its day report");
+        int row = 40;  // the last visible row with detail records, one of the last nights
+        while (row >= 0 && !(source.SelectDayAtRow(row) && source.HasDetailData()))
+            --row;
+        ASSERT_GE(row, 0) << "a night with detail records";
+        for (const DrawnSurface& surface : DetailSurfaces(source))
+            ExpectNoFaults(LayoutFaults(surface.texts, surface.area, surface.panels), surface.name);
+    }
+    gpData = previous;
+}
+
+INSTANTIATE_TEST_SUITE_P(FourLanguages, ViewLayout,
+                         testing::Values(LanguageCase{"english.la", 50502}, LanguageCase{"Deutsch.la", 50505},
+                                         LanguageCase{"ruassia.la", 50503}, LanguageCase{"chinese.la", 50501}),
+                         [](const testing::TestParamInfo<LanguageCase>& info) {
+                             return QString::fromLatin1(info.param.file).section(u'.', 0, 0).toStdString();
+                         });
+
+}  // namespace
