@@ -1,6 +1,6 @@
 #include "platform/secrets/SecretBox.h"
 
-#include "platform/secrets/SecretKeyFile.h"
+#include "platform/secrets/SecretServiceKey.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -51,9 +51,40 @@ SecretBox::SecretBox(QString keyFile, QByteArray purpose)
 {
 }
 
+// The service's key when it holds one. When it answers without one, a key in the file moves into it (the file is
+// removed only once the service gives the same key back) and a new key is made there; the file serves only when
+// the service does not answer or does not take the key.
+std::optional<SecretKey> SecretBox::key(bool create) const
+{
+    const ServiceKeyLookup lookup = LookUpServiceKey(m_purpose);
+    if (lookup.answer == ServiceKeyAnswer::Found)
+        return lookup.key;
+    if (lookup.answer == ServiceKeyAnswer::NotStored) {
+        auto candidate = ReadSecretKey(m_keyFile);
+        const bool fromFile = candidate.has_value();
+        if (!candidate && create) {
+            candidate.emplace();
+            if (RAND_bytes(candidate->data(), static_cast<int>(candidate->size())) != 1)
+                return std::nullopt;
+        }
+        if (!candidate)
+            return std::nullopt;
+        KeyGuard guard{*candidate};
+        if (StoreServiceKey(m_purpose, *candidate)) {
+            const ServiceKeyLookup stored = LookUpServiceKey(m_purpose);
+            if (stored.answer == ServiceKeyAnswer::Found) {
+                if (fromFile && stored.key == *candidate)
+                    RemoveSecretKeyFile(m_keyFile);
+                return stored.key;
+            }
+        }
+    }
+    return create ? ReadOrCreateSecretKey(m_keyFile) : ReadSecretKey(m_keyFile);
+}
+
 std::optional<QByteArray> SecretBox::seal(const QByteArray& plain) const
 {
-    auto key = ReadOrCreateSecretKey(m_keyFile);
+    auto key = this->key(true);
     if (!key)
         return std::nullopt;
     KeyGuard guard{*key};
@@ -76,7 +107,7 @@ std::optional<QByteArray> SecretBox::open(const QByteArray& sealed) const
 {
     if (sealed.size() < 1 + kNonceSize + kTagSize || sealed[0] != kSealVersion)
         return std::nullopt;
-    auto key = ReadSecretKey(m_keyFile);
+    auto key = this->key(false);
     if (!key)
         return std::nullopt;
     KeyGuard guard{*key};

@@ -152,12 +152,17 @@ bool MoveSecretKeyFile(const QString& from, const QString& to)
     bool moved = false;
     if (StateOfSecretKeyFile(to) == SecretKeyFileState::Missing) {
         auto installed = InstallSecretKey(to, *key);
-        moved = installed && *installed == *key && ::unlink(QFile::encodeName(from).constData()) == 0;
+        moved = installed && *installed == *key && RemoveSecretKeyFile(from);
         if (installed)
             OPENSSL_cleanse(installed->data(), installed->size());
     }
     OPENSSL_cleanse(key->data(), key->size());
     return moved;
+}
+
+bool RemoveSecretKeyFile(const QString& path)
+{
+    return ::unlink(QFile::encodeName(path).constData()) == 0;
 }
 
 bool SetAsideSecretKeyFile(const QString& path)

@@ -27,6 +27,9 @@ SecretKeyFileState StateOfSecretKeyFile(const QString& path);
 // removes `from`. False, leaving `from` as it is, when it is not usable or cannot be moved.
 bool MoveSecretKeyFile(const QString& from, const QString& to);
 
+// Removes the key file (once its key is kept elsewhere). False when it could not be removed.
+bool RemoveSecretKeyFile(const QString& path);
+
 // Renames a damaged key file aside (to `path` + ".damaged"), so that a new key can take its place.
 bool SetAsideSecretKeyFile(const QString& path);
 

@@ -1,6 +1,7 @@
 // Test main shared by every test program.
 // Widgets need an application object, but gtest_discover_tests runs each test program at build time to
-// list its tests: no application (and no display connection) is made for that.
+// list its tests: no application (and no display connection) is made for that. No test reaches the user's
+// session bus, and so never the user's own keyring: a test that wants a Secret Service starts its own bus.
 #include <QApplication>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
         if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
             listingOnly = true;
 
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
 

@@ -1,8 +1,8 @@
 #pragma once
 // The stored form of the sender's password: sealed with the user's secret key (see platform::SecretBox) for
 // the mail-password purpose only, as Base64 text. An empty password is stored as an empty text. The key lives
-// apart from the mail settings (a copy of them does not take it); a key left beside them by an earlier
-// version is moved there on first use.
+// apart from the mail settings (a copy of them does not take it): in the desktop's keyring when one answers, else
+// in the private key file; a key left beside the settings by an earlier version is moved away on first use.
 #include "platform/secrets/SecretBox.h"
 
 #include <QString>

@@ -1,5 +1,6 @@
 // The mail settings file on real SQLite files in a temporary folder.
 #include "plugins/email/store/MailStore.h"
+#include "tests/support/PrivateKeyring.h"
 #include "tests/support/ScratchHome.h"
 
 #include <QDir>
@@ -241,6 +242,20 @@ TEST_F(MailStoreTest, TheKeyLivesApartFromTheSettingsSoACopyCannotUnseal)
     EXPECT_TRUE(loaded.password.isEmpty());
     EXPECT_EQ(loaded.account, Sample().account);  // everything else is read
     EXPECT_EQ(loaded.recents, Sample().recents);
+}
+
+// With a Secret Service on the session bus the key lives in the user's keyring: no key file is made.
+TEST_F(MailStoreTest, WithASecretServiceTheKeyLivesInTheKeyring)
+{
+    const testsupport::PrivateKeyring keyring(scratch.path());
+    if (!keyring.running())
+        GTEST_SKIP() << "no keyring daemon can start here";
+    ASSERT_TRUE(Store().save(Sample()));
+    MailSettings loaded;
+    EXPECT_EQ(Store().load(&loaded), MailLoad::Loaded);
+    EXPECT_EQ(loaded.password, Sample().password);
+    EXPECT_FALSE(QFile::exists(Paths().keyFile));
+    EXPECT_EQ(QDir(Paths().folder).entryList(QDir::Files), QStringList{QStringLiteral("Mail.info")});
 }
 
 // A key that an earlier version kept beside Mail.info is moved to the private folder on first use.
