@@ -17,6 +17,8 @@ public:
     virtual bool Purge() = 0;                                 // slot 5
     virtual void GetPortList(QStringList* ports) = 0;         // slot 6
     virtual bool SetBaudRate(int baudRate) = 0;               // slot 7
+    // As Read, but the read ends at the latest `milliseconds` after it began (0: only what has arrived).
+    virtual bool ReadWithin(IoRequest* request, int milliseconds) = 0;  // slot 8
 
 protected:
     ~IPortwickunicateLayer() = default;

@@ -139,12 +139,23 @@ bool SerialPort::configure(int baudRate)
 
 bool SerialPort::read(uint8_t* buffer, uint32_t length, uint32_t* count)
 {
+    return readUntil(buffer, length, count,
+                     Clock::now() + m_timeouts.readTotalConstant + m_timeouts.readTotalPerByte * length);
+}
+
+bool SerialPort::read(uint8_t* buffer, uint32_t length, uint32_t* count, std::chrono::milliseconds limit)
+{
+    const auto start = Clock::now();
+    const auto budget = m_timeouts.readTotalConstant + m_timeouts.readTotalPerByte * length;
+    return readUntil(buffer, length, count, start + std::clamp(limit, std::chrono::milliseconds(0), budget));
+}
+
+bool SerialPort::readUntil(uint8_t* buffer, uint32_t length, uint32_t* count, Clock::time_point totalDeadline)
+{
     if (count)
         *count = 0;
     if (m_fd < 0 || (!buffer && length > 0))
         return false;
-    const auto start = Clock::now();
-    const auto totalDeadline = start + m_timeouts.readTotalConstant + m_timeouts.readTotalPerByte * length;
     uint32_t received = 0;
     while (received < length) {
         auto deadline = totalDeadline;

@@ -36,6 +36,8 @@ public:
 
     // Reads up to length bytes. True unless the port fails; a time-out ends the read with a short *count.
     bool read(uint8_t* buffer, uint32_t length, uint32_t* count);
+    // As read, but ends at the latest `limit` after it began (a limit of 0 or less takes only what has arrived).
+    bool read(uint8_t* buffer, uint32_t length, uint32_t* count, std::chrono::milliseconds limit);
     // Writes length bytes and waits until they are sent. True when all went; *count says how many did.
     bool write(const uint8_t* buffer, uint32_t length, uint32_t* count);
     // Drops whatever is waiting to be received or sent.
@@ -45,6 +47,7 @@ public:
 
 private:
     bool configure(int baudRate);
+    bool readUntil(uint8_t* buffer, uint32_t length, uint32_t* count, std::chrono::steady_clock::time_point deadline);
     bool fail(const std::string& what);
 
     int m_fd = -1;

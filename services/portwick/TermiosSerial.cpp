@@ -50,6 +50,12 @@ bool TermiosSerial::Read(IoRequest* request)
     return request && m_port.read(request->buffer, request->length, request->count);
 }
 
+bool TermiosSerial::ReadWithin(IoRequest* request, int milliseconds)
+{
+    return request &&
+           m_port.read(request->buffer, request->length, request->count, std::chrono::milliseconds(milliseconds));
+}
+
 bool TermiosSerial::Write(IoRequest* request)
 {
     return request && m_port.write(request->buffer, request->length, request->count);

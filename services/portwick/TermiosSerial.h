@@ -21,6 +21,7 @@ public:
     bool Purge() override;
     void GetPortList(QStringList* ports) override;
     bool SetBaudRate(int baudRate) override;
+    bool ReadWithin(IoRequest* request, int milliseconds) override;
 
 private:
     platform::SerialPort m_port;

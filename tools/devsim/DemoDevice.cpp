@@ -77,8 +77,10 @@ devicesim::DeviceState FamilyB(int nights)
     running.year = kClockDate.year();
     running.month = kClockDate.month();
     running.day = kClockDate.day();
-    running.stream = {1, 1, 199, 1, 1, 99, 0xFF};
-    image.runningDay(running).detail(5 * 3600);
+    // Five hours of use from 12:00 at 8 and then 9 cmH2O (steps of 0.5 cmH2O; the device counts the minutes
+    // from 0), with a detail record for every second of it.
+    running.stream = {1, 16, 199, 1, 18, 99, 0xFF};
+    image.runningDay(running).breathingDetail(5 * 3600, 0);
     devicesim::DeviceState state = devicesim::familyB();
     state.image = image.build();
     state.deviceRecord.assign(state.image.begin() + kFamilyBDeviceRecord,

@@ -5,6 +5,7 @@
 #include "IPortwickunicateLayer.h"
 
 #include <algorithm>
+#include <climits>
 #include <thread>
 
 namespace DeviceFrames {
@@ -71,9 +72,51 @@ bool FrameLink::read(uint8_t* chunk, std::size_t wanted, uint32_t& got)
     return m_serial.Read(&request);
 }
 
+FrameLink::WaitBudget::WaitBudget(const LinkClock& clock, std::chrono::milliseconds timeout)
+    : m_clock(clock), m_timeout(timeout)
+{
+    restart();
+}
+
+void FrameLink::WaitBudget::restart()
+{
+    m_deadline = m_clock.now() + m_timeout;
+    m_fresh = true;
+}
+
+std::chrono::milliseconds FrameLink::WaitBudget::left()
+{
+    if (m_fresh) {
+        m_fresh = false;
+        return m_timeout;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - m_clock.now());
+    return std::max(left, std::chrono::milliseconds(0));
+}
+
+FrameLink::BoundedRead FrameLink::readWithin(WaitBudget& budget, uint8_t* chunk, std::size_t wanted, uint32_t& got)
+{
+    got = 0;
+    const std::chrono::milliseconds left = budget.left();
+    if (left.count() <= 0)
+        return BoundedRead::TimeUp;
+    IoRequest request{chunk, static_cast<uint32_t>(wanted), &got};
+    return m_serial.ReadWithin(&request, static_cast<int>(std::min<long long>(left.count(), INT_MAX)))
+               ? BoundedRead::Done
+               : BoundedRead::Failed;
+}
+
+FrameLink::BoundedRead FrameLink::readFor(const FrameParser& parser, WaitBudget& budget, uint8_t* chunk,
+                                          std::size_t wanted, uint32_t& got)
+{
+    if (parser.hunting())
+        return readWithin(budget, chunk, wanted, got);
+    return read(chunk, wanted, got) ? BoundedRead::Done : BoundedRead::Failed;
+}
+
 Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds timeout)
 {
-    const auto deadline = m_clock.now() + timeout;
+    WaitBudget budget(m_clock, timeout);
     FrameParser parser;
     uint8_t chunk[kMaxPayload + kFrameOverhead];
     for (;;) {
@@ -81,8 +124,11 @@ Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds
             return fail(ReplyStatus::Cancelled);
         const std::size_t wanted = std::min(parser.bytesWanted(), sizeof chunk);
         uint32_t got = 0;
-        if (!read(chunk, wanted, got))
-            return fail(ReplyStatus::ReadFailed);
+        switch (readFor(parser, budget, chunk, wanted, got)) {
+        case BoundedRead::Done: break;
+        case BoundedRead::Failed: return fail(ReplyStatus::ReadFailed);
+        case BoundedRead::TimeUp: return fail(ReplyStatus::NoReply);
+        }
         for (uint32_t i = 0; i < got; ++i) {
             ParseEvent event = parser.push(chunk[i]);
             if (event.fault) {
@@ -105,8 +151,6 @@ Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds
         // sector) for bytes that are not coming.
         if (got < wanted && !parser.hunting())
             return fail(ReplyStatus::Truncated);
-        if (parser.hunting() && m_clock.now() >= deadline)
-            return fail(ReplyStatus::NoReply);
     }
 }
 
@@ -137,7 +181,7 @@ bool FrameLink::resynchronise(std::chrono::milliseconds timeout)
     // Every frame that comes shows the device working through its backlog, and gives it the time-out again;
     // the wait ends when the line has been quiet past the time-out, or after more dropped bytes than a backlog
     // of a few long answers (a device that only talks noise).
-    auto deadline = m_clock.now() + timeout;
+    WaitBudget budget(m_clock, timeout);
     std::size_t dropped = 0;
     const uint8_t markerAnswer = kMarkerCommand + kReplyFlag;
     FrameParser parser;
@@ -145,7 +189,7 @@ bool FrameLink::resynchronise(std::chrono::milliseconds timeout)
     while (!m_stop.stop_requested() && dropped <= kMostBytesDropped) {
         const std::size_t wanted = std::min(parser.bytesWanted(), sizeof chunk);
         uint32_t got = 0;
-        if (!read(chunk, wanted, got))
+        if (readFor(parser, budget, chunk, wanted, got) != BoundedRead::Done)
             break;
         dropped += got;
         for (uint32_t i = 0; i < got; ++i) {
@@ -157,13 +201,11 @@ bool FrameLink::resynchronise(std::chrono::milliseconds timeout)
                 m_step->inStep = true;
                 return true;
             }
-            deadline = m_clock.now() + timeout;
+            budget.restart();
         }
         if (got < wanted) {  // the line went quiet for the port's own read time-out
             // A frame cut short is dropped whole, so that its claimed length swallows none of the frames after it.
             parser.reset();
-            if (m_clock.now() >= deadline)
-                break;
         }
     }
     m_serial.Purge();

@@ -1,7 +1,8 @@
 #pragma once
 // Request and reply frames over the serial object: a request goes out with the pacing the device needs, a
-// reply is read until it is complete and checked (start byte within the time-out, then one byte after the
-// other without a gap longer than the port's own read time-out).
+// reply is read until it is complete and checked (start byte within the time-out, each read for it bounded by
+// what is left of the time-out, then one byte after the other without a gap longer than the port's own read
+// time-out).
 //
 // The device answers its requests one after the other, in order, but may answer one after the link has given
 // up waiting for it. Such a late answer must never be taken for the answer to a later request: after a failed
@@ -21,6 +22,8 @@
 class IPortwickunicateLayer;
 
 namespace DeviceFrames {
+
+class FrameParser;
 
 // Requests with more payload than this go out one byte per write.
 inline constexpr std::size_t kLongFrameThreshold = 16;
@@ -103,6 +106,28 @@ private:
     Reply fail(ReplyStatus status);
     // One read of up to `wanted` bytes into `chunk`; false when the port reported an error.
     bool read(uint8_t* chunk, std::size_t wanted, uint32_t& got);
+    // The time left to wait for the start of a frame. The first read after a (re)start may take the whole
+    // time-out; each later one what the clock says is left of it, nothing once it has passed.
+    class WaitBudget
+    {
+    public:
+        WaitBudget(const LinkClock& clock, std::chrono::milliseconds timeout);
+        void restart();
+        std::chrono::milliseconds left();
+
+    private:
+        const LinkClock& m_clock;
+        std::chrono::milliseconds m_timeout;
+        LinkClock::TimePoint m_deadline;
+        bool m_fresh = true;
+    };
+    enum class BoundedRead { Done, Failed, TimeUp };
+    // The same read, ended by the port once what is left of the budget has passed; TimeUp (nothing read) when
+    // nothing is left.
+    BoundedRead readWithin(WaitBudget& budget, uint8_t* chunk, std::size_t wanted, uint32_t& got);
+    // While the parser hunts for a start byte, readWithin; within a frame, the port's own gap rule ends the read.
+    BoundedRead readFor(const FrameParser& parser, WaitBudget& budget, uint8_t* chunk, std::size_t wanted,
+                        uint32_t& got);
 
     IPortwickunicateLayer& m_serial;
     const LinkClock& m_clock;

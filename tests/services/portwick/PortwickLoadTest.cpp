@@ -44,6 +44,12 @@ TEST(PortwickLibrary, LoadsByNameAndHandsOutAWorkingPort)
     EXPECT_TRUE(port->Read(&read));                                   // slot 3
     EXPECT_EQ(count, 1u);
     EXPECT_EQ(in[0], 0x5A);
+    pty.send({0x5B});
+    EXPECT_TRUE(port->ReadWithin(&read, 2000));                       // slot 8
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(in[0], 0x5B);
+    EXPECT_TRUE(port->ReadWithin(&read, 0));  // nothing waits: nothing is read
+    EXPECT_EQ(count, 0u);
     EXPECT_TRUE(port->Purge());                                       // slot 5
     QStringList ports{"stale"};
     port->GetPortList(&ports);                                        // slot 6

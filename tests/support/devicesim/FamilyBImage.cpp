@@ -31,6 +31,26 @@ void writeLe32(Bytes& bytes, size_t at, uint32_t value)
     writeLe16(bytes, at + 2, static_cast<uint16_t>(value >> 16));
 }
 
+// Flow at 10 samples a second: a breath every 40 samples, in 20 out, around the middle of the sensor's range.
+constexpr uint16_t kFlowRest = 1024;
+constexpr int kSamplesPerBreath = 40;
+
+uint16_t FlowSample(uint64_t sample)
+{
+    const int phase = static_cast<int>(sample % kSamplesPerBreath);
+    const int half = kSamplesPerBreath / 2;
+    const int rise = phase < half ? phase : kSamplesPerBreath - phase;  // 0 up to 20 and back down
+    return static_cast<uint16_t>(kFlowRest - 400 + 40 * rise);
+}
+
+template <typename Bytes>
+void writeBreathingRecord(Bytes& bytes, size_t at, uint32_t record, uint32_t second)
+{
+    for (size_t k = 0; k < 10; ++k)
+        writeLe16(bytes, at + 2 * k, FlowSample(uint64_t{record} * 10 + k));
+    writeLe32(bytes, at + 20, second);
+}
+
 }  // namespace
 
 uint16_t FamilyBImage::packedDate(int year, int month, int day)
@@ -66,6 +86,14 @@ FamilyBImage& FamilyBImage::detail(uint32_t records, std::optional<uint32_t> era
 {
     m_detailRecords = records;
     m_detailErasedFrom = erasedFrom;
+    return *this;
+}
+
+FamilyBImage& FamilyBImage::breathingDetail(uint32_t records, uint32_t firstSecond)
+{
+    m_detailRecords = records;
+    m_detailErasedFrom.reset();
+    m_breathingFrom = firstSecond;
     return *this;
 }
 
@@ -148,6 +176,10 @@ std::vector<uint8_t> FamilyBImage::build() const
         if (m_detailErasedFrom && record >= *m_detailErasedFrom)
             break;
         const size_t at = kFamilyBDetailRecords + size_t{record} * 24;
+        if (m_breathingFrom) {
+            writeBreathingRecord(image, at, record, *m_breathingFrom + record);
+            continue;
+        }
         std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at), 24, static_cast<uint8_t>(record));
         writeLe16(image, at, static_cast<uint16_t>(record));
     }

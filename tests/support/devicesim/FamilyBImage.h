@@ -51,6 +51,9 @@ public:
     // Detail records: record i starts with i (low byte first) and holds i & 0xFF in its other bytes; from
     // `erasedFrom` on the records are erased (0xFF).
     FamilyBImage& detail(uint32_t records, std::optional<uint32_t> erasedFrom = std::nullopt);
+    // Detail records as the device writes them, one a second of use from `firstSecond` (counted from 12:00 of
+    // the therapy day) on: ten flow samples (low byte first) of a breath every four seconds, then the second.
+    FamilyBImage& breathingDetail(uint32_t records, uint32_t firstSecond);
     FamilyBImage& patient(const std::string& name);
     FamilyBImage& device(const std::string& serial, uint8_t type);
     std::vector<uint8_t> build() const;
@@ -68,6 +71,7 @@ private:
     std::vector<std::pair<uint32_t, std::array<uint8_t, 16>>> m_usage;
     uint32_t m_detailRecords = 0;
     std::optional<uint32_t> m_detailErasedFrom;
+    std::optional<uint32_t> m_breathingFrom;  // the first record's second, for records that carry flow
     std::optional<std::string> m_patientName;
     std::string m_serial = "SIMB0001";
     uint8_t m_type = 0x8A;

@@ -126,14 +126,58 @@ INSTANTIATE_TEST_SUITE_P(FrameLink, LateAnswers,
                          testing::Values(LateCase{"WithinTwoTimeOuts", 1500}, LateCase{"AfterTwoTimeOuts", 2500}),
                          [](const testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
 
-TEST_F(FrameLinkTest, SilenceEndsWhenTheInjectedClockPassesTheTimeOut)
+// The serial object as the link uses it, with the time limit of every bounded read written down.
+class LimitRecordingPort final : public IPortwickunicateLayer
+{
+public:
+    explicit LimitRecordingPort(Serial& serial) : m_serial(serial) {}
+
+    void SetPortSettings(PortSettings settings) override { m_serial.SetPortSettings(std::move(settings)); }
+    bool Open() override { return m_serial.Open(); }
+    bool Close() override { return m_serial.Close(); }
+    bool Read(IoRequest* request) override
+    {
+        ++unboundedReads;
+        return m_serial.Read(request);
+    }
+    bool Write(IoRequest* request) override { return m_serial.Write(request); }
+    bool Purge() override { return m_serial.Purge(); }
+    void GetPortList(QStringList* ports) override { m_serial.GetPortList(ports); }
+    bool SetBaudRate(int baudRate) override { return m_serial.SetBaudRate(baudRate); }
+    bool ReadWithin(IoRequest* request, int milliseconds) override
+    {
+        limits.push_back(milliseconds);
+        return m_serial.ReadWithin(request, milliseconds);
+    }
+
+    std::vector<int> limits;
+    int unboundedReads = 0;
+
+private:
+    Serial& m_serial;
+};
+
+// Each reading of the injected clock moves it on by 2.5 s: the wait for a silent device's answer (3 s) starts
+// at 2.5 s with a read that may take the whole time-out (the port ends it after its own second), the read
+// after the reading at 5 s may take only the 0.5 s left, and the reading at 7.5 s ends the wait.
+TEST_F(FrameLinkTest, EachReadForTheAnswerIsBoundedByWhatIsLeftOfTheTimeOut)
 {
     sim.addFault({Fault::Silence, 1, 5});
-    testsupport::FakeLinkClock slow(1500ms);
-    DeviceFrames::FrameLink link(*serial, slow);
-    EXPECT_EQ(link.receive(1, 5, 3000ms).status, ReplyStatus::NoReply);  // nothing was asked: nothing comes
-    EXPECT_GE(slow.elapsed(), 3000ms);
-    EXPECT_LE(slow.elapsed(), 4500ms);  // one reading at the start and one after each empty read
+    LimitRecordingPort port(*serial);
+    testsupport::FakeLinkClock slow(2500ms);
+    DeviceFrames::FrameLink link(port, slow);
+    EXPECT_EQ(link.exchange(1, 5, {}, 3000ms).status, ReplyStatus::NoReply);
+    EXPECT_EQ(port.limits, (std::vector<int>{3000, 500}));
+    EXPECT_EQ(port.unboundedReads, 0);
+    ASSERT_TRUE(sim.waitForRequests(1, 5s));  // the request went out: the wait was for its answer
+
+    // The wait for a marker's answer is bounded the same way.
+    port.limits.clear();
+    DeviceFrames::LinkStep step{false, 0};
+    sim.addFault({Fault::Silence, 1, 10});
+    DeviceFrames::FrameLink stepped(port, slow, {}, &step);
+    EXPECT_FALSE(stepped.resynchronise(3000ms));
+    EXPECT_EQ(port.limits, (std::vector<int>{3000, 500}));
 }
 
 TEST_F(FrameLinkTest, ShortRequestsGoOutInOneWriteAndLongOnesByteByByteWithProgress)
