@@ -276,19 +276,18 @@ TEST_F(ArchiveWorkflowTest, NewArchiveAsksBeforeReplacingTheUsersArchiveAndKeeps
 // is back at its slow rate and the next search finds it there at once.
 TEST_F(ArchiveWorkflowTest, StoppedMidDownloadTheDeviceIsBackAtItsSlowRate)
 {
-    Start(FamilyADevice(30));
-    // From the 20th sector on the device answers slowly, so the close always comes before the last sector.
-    sim->addFault({devicesim::Fault::Drip, 4, 2, 20, true, 1});
+    // Many nights, so that the close comes long before the last sector.
+    Start(FamilyADevice(150));
     std::stop_source closing;
     context.stop = closing.get_token();
     std::jthread closer([&] {
-        for (int wait = 0; wait < 2000 && sim->countRequests(4, 2) < 20; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int wait = 0; wait < 20000 && sim->countRequests(4, 2) < 3; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         closing.request_stop();
     });
     Download();
     closer.join();
-    ASSERT_GE(sim->countRequests(4, 2), 20);
+    ASSERT_GE(sim->countRequests(4, 2), 3);
     EXPECT_TRUE(OpenRequests().empty());
     EXPECT_EQ(sim->state().baud, 9600);
 
