@@ -3,6 +3,7 @@
 // the frame to open it, and the daily view then holds the downloaded nights.
 #include "HostFixture.h"
 
+#include "tests/support/WaitWithEvents.h"
 #include "tests/support/devicesim/DeviceSim.h"
 #include "tests/support/devicesim/FamilyAImage.h"
 
@@ -68,14 +69,7 @@ protected:
     template <typename Condition>
     bool WaitUntil(Condition condition, std::chrono::seconds limit = std::chrono::seconds(120))
     {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+        return testsupport::WaitWithEvents(condition, limit);
     }
 
     devicesim::DeviceSim m_sim{DeviceWithThreeNights()};

@@ -4,6 +4,7 @@
 // for real and closed.
 #include "tests/host/HostFixture.h"
 #include "tests/support/CupsScheduler.h"
+#include "tests/support/WaitWithEvents.h"
 
 #include "CIDataIO.h"
 #include "FrameRequest.h"
@@ -102,14 +103,7 @@ protected:
     template <typename Condition>
     static bool WaitUntil(Condition condition)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+        return testsupport::WaitWithEvents(condition, std::chrono::seconds(60));
     }
 
     // The entry of the menu bar as the user finds it: its popup is opened (which updates the entries) and
