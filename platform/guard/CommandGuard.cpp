@@ -2,44 +2,30 @@
 
 #include <QLoggingCategory>
 
-#include <exception>
-
 namespace platform {
 
 namespace {
 
 Q_LOGGING_CATEGORY(guardLog, kCommandGuardCategory)
 
-void LogFault(const std::function<std::string()>& command, const char* what) noexcept
-{
-    try {
-        qCCritical(guardLog, "command \"%s\" failed: %s", command().c_str(), what);
-    } catch (...) {
-        qCCritical(guardLog, "a command failed: %s", what);
-    }
-}
-
 }  // namespace
 
-bool RunGuarded(const std::function<std::string()>& command, const std::function<void()>& body,
-                const std::function<void()>& tellUser) noexcept
+void ReportGuardedFault(const std::function<std::string()>& command, const char* what,
+                        const std::function<void()>& tellUser) noexcept
 {
+    const char* reason = what ? what : "an exception of unknown type";
     try {
-        body();
-        return true;
-    } catch (const std::exception& error) {
-        LogFault(command, error.what());
+        qCCritical(guardLog, "command \"%s\" failed: %s", command().c_str(), reason);
     } catch (...) {
-        LogFault(command, "an exception of unknown type");
+        qCCritical(guardLog, "a command failed: %s", reason);
     }
-    if (tellUser) {
-        try {
-            tellUser();
-        } catch (...) {
-            qCCritical(guardLog, "the failure could not be shown");
-        }
+    if (!tellUser)
+        return;
+    try {
+        tellUser();
+    } catch (...) {
+        qCCritical(guardLog, "the failure could not be shown");
     }
-    return false;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // worker thread's command. An exception that leaves the body is logged with the command's name under the
 // logging category "quillon.guard" (shared by every library of the process through Qt's message handler),
 // then `tellUser` shows the error text; the caller goes on with the data as the command left them.
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -10,15 +11,32 @@ namespace platform {
 
 inline constexpr const char* kCommandGuardCategory = "quillon.guard";
 
-// Runs `body`; false when an exception left it. `command` names the command, and is asked only on a fault.
-bool RunGuarded(const std::function<std::string()>& command, const std::function<void()>& body,
-                const std::function<void()>& tellUser = {}) noexcept;
+// Logs a fault that left a guarded body (`what` null: not a standard exception), then calls `tellUser`.
+void ReportGuardedFault(const std::function<std::string()>& command, const char* what,
+                        const std::function<void()>& tellUser) noexcept;
+
+// Runs `body`; false when an exception left it. `command` names the command, and is asked only on a fault. The
+// body is called directly (no wrapper is made), as the guard runs around every event of the program.
+template <typename Body>
+bool RunGuarded(const std::function<std::string()>& command, Body&& body,
+                const std::function<void()>& tellUser = {}) noexcept
+{
+    try {
+        body();
+        return true;
+    } catch (const std::exception& error) {
+        ReportGuardedFault(command, error.what(), tellUser);
+    } catch (...) {
+        ReportGuardedFault(command, nullptr, tellUser);
+    }
+    return false;
+}
 
 // The same for a command whose name is known beforehand.
-inline bool RunGuarded(const std::string& command, const std::function<void()>& body,
-                       const std::function<void()>& tellUser = {}) noexcept
+template <typename Body>
+bool RunGuarded(const std::string& command, Body&& body, const std::function<void()>& tellUser = {}) noexcept
 {
-    return RunGuarded([&command] { return command; }, body, tellUser);
+    return RunGuarded([&command] { return command; }, std::forward<Body>(body), tellUser);
 }
 
 }  // namespace platform
