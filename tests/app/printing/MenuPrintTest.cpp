@@ -88,6 +88,15 @@ protected:
         ASSERT_EQ(gpData->GetDayCount(), 20);
     }
 
+    // A printing test: the printers ready, then the daily view of the demo nights.
+    void StartPrintingFromTheDailyView()
+    {
+        RequirePrinters();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        StartWithDailyView();
+    }
+
     // A printing test starts with the scheduler's default printer and no PDF of an earlier test.
     void RequirePrinters()
     {
@@ -227,11 +236,9 @@ TEST_F(MenuPrintTest, CtrlAAndCtrlZActInAFreshlyOpenedDailyView)
 
 TEST_F(MenuPrintTest, PrintFromTheMenuPrintsTheChosenSectionsOfTheDailyReportToThePdfQueue)
 {
-    RequirePrinters();
+    StartPrintingFromTheDailyView();
     if (IsSkipped() || HasFatalFailure())
         return;
-    StartWithDailyView();
-    ASSERT_FALSE(HasFatalFailure());
     const QString header = ReportText(PrintHeaderKey(*gpData));
 
     // The user leaves out the day list and the bar charts and prints on the printer the dialog offers.
@@ -265,11 +272,9 @@ TEST_F(MenuPrintTest, PrintFromTheMenuPrintsTheChosenSectionsOfTheDailyReportToT
 
 TEST_F(MenuPrintTest, PrintPreviewFromTheMenuShowsTheFourSectionsWithoutAsking)
 {
-    RequirePrinters();
+    StartPrintingFromTheDailyView();
     if (IsSkipped() || HasFatalFailure())
         return;
-    StartWithDailyView();
-    ASSERT_FALSE(HasFatalFailure());
     int asked = 0;
     platform::ScopedModalDialogAnswerer sections([&asked](QDialog&) {
         ++asked;
@@ -299,11 +304,9 @@ TEST_F(MenuPrintTest, PrintPreviewFromTheMenuShowsTheFourSectionsWithoutAsking)
 
 TEST_F(MenuPrintTest, PrintFromTheMenuPrintsTheDetailReportOfTheDoubleClickedNight)
 {
-    RequirePrinters();
+    StartPrintingFromTheDailyView();
     if (IsSkipped() || HasFatalFailure())
         return;
-    StartWithDailyView();
-    ASSERT_FALSE(HasFatalFailure());
     const QString header = ReportText(PrintHeaderKey(*gpData));
 
     // A double click on the first row of the day list, as the view is drawn, opens the night's detail view.
