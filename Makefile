@@ -3,9 +3,11 @@ JOBS ?= $(shell nproc)
 # Many tests wait on a simulated device, a mail or print server or a child process rather than compute: twice as
 # many tests as processors keep the processors busy.
 TEST_JOBS ?= $(shell echo $$(( 2 * $(JOBS) )))
+# In the sanitizer build most test programs run whole, each mostly waiting on its device, server or child.
+SAN_TEST_JOBS ?= $(shell echo $$(( 3 * $(JOBS) )))
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
-CTEST_FLAGS ?= --output-on-failure -j $(TEST_JOBS) --timeout 300
+CTEST_FLAGS ?= --output-on-failure --timeout 300
 
 .PHONY: deps program build benchmarks run test test-plain test-sanitize clean
 
@@ -34,14 +36,14 @@ run: program
 
 # The benchmarks are built (so that they keep compiling) but not run.
 test-plain: build
-	cd $(BUILD) && ctest $(CTEST_FLAGS)
+	cd $(BUILD) && ctest $(CTEST_FLAGS) -j $(TEST_JOBS)
 
 $(SAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DQUILLON_SANITIZE=ON
 
 test-sanitize: deps $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD) -j $(JOBS) --target all quillon_tests
-	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest $(CTEST_FLAGS)
+	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest $(CTEST_FLAGS) -j $(SAN_TEST_JOBS)
 
 test: test-plain test-sanitize
 

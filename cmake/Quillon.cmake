@@ -28,8 +28,10 @@ function(quillon_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE quillon_test_support ${T_LIBS})
   # The test programs' own sources are compiled without optimisation: they compile about three times as fast,
-  # and the code under test, in the libraries, keeps the build's optimisation.
+  # and the code under test, in the libraries, keeps the build's optimisation. They read the test framework, Qt Core
+  # and the standard library from one precompiled header, which takes about a quarter off their compile time.
   target_compile_options(${name} PRIVATE -O0)
+  target_precompile_headers(${name} REUSE_FROM quillon_test_headers)
   set(environment "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
   if(QUILLON_SANITIZE AND NOT T_CASES_APART)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR})
