@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 using platform::RGB;
 
@@ -20,6 +21,9 @@ constexpr int kIndexValueX = 100;
 constexpr int kLine = 20;
 constexpr int kFeatureOwnIndices = 0x08;
 constexpr int kLabelGap = 4;
+constexpr int kPatientTop = 210;          // the first patient row
+constexpr int kPatientFrameBottom = 330;  // the bottom of the patient's frame
+constexpr int kValueBelowX = 20;          // a value on a line of its own under its label
 
 }  // namespace
 
@@ -42,7 +46,7 @@ std::vector<ElidedValue> DrawUserBlock(platform::DrawContext& dc, CIDataIO& sour
                                                     {"Height", source.GetPatientHeight()},
                                                     {"Weight", source.GetPatientWeight()}};
     // The patient's rows draw in a smaller face, down to four fifths, where label and value do not fit the
-    // frame side by side; what still does not fit is cut short with a tip.
+    // frame side by side.
     const platform::Font entryFont = dc.GetCurrentFont();
     platform::Font rowFont = entryFont;
     int valueX = kValueX;
@@ -58,20 +62,33 @@ std::vector<ElidedValue> DrawUserBlock(platform::DrawContext& dc, CIDataIO& sour
         rowFont.height = rowFont.height * 14 / 15;
         dc.SelectObject(rowFont);
     }
+    // A value that does not fit beside its label even so takes a line of its own below the label, and the rows
+    // close up to stay inside the frame; only a value wider than that line is cut short with a tip.
     std::vector<ElidedValue> elided;
-    int y = 210 - kLine;
-    for (const auto& [key, value] : rows) {
-        y += kLine;
+    bool below[std::size(rows)] = {};
+    int lines = 0;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        below[i] = valueX + dc.GetTextExtent(rows[i].second).cx > kValueRight;
+        lines += below[i] ? 2 : 1;
+    }
+    const int height = dc.GetTextMetrics().tmHeight;
+    const int pitch = std::min(kLine, (kPatientFrameBottom - 2 - kPatientTop - height) / std::max(1, lines - 1));
+    int y = kPatientTop;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& [key, value] = rows[i];
         dc.TextOut(kLabelX, y, LangLabel(key));
-        const int height = dc.GetTextMetrics().tmHeight;
-        platform::RECT box{valueX, y, kValueRight, y + height};
+        if (below[i])
+            y += pitch;
+        const int left = below[i] ? kValueBelowX : valueX;
+        platform::RECT box{left, y, kValueRight, y + height};
         if (dc.GetTextExtent(value).cx > box.right - box.left)
             elided.push_back({QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), value});
         dc.DrawText(value, box, platform::DT_LEFT | platform::DT_TOP | platform::DT_SINGLELINE | platform::DT_END_ELLIPSIS);
+        y += pitch;
     }
     dc.SelectObject(entryFont);
 
-    y += 60;
+    y = kPatientTop + 4 * kLine + 60;  // under the patient's frame, wherever its rows ended
     dc.TextOut(kLabelX, y, LangText("ShowValue"));
     y += kLine;
     dc.TextOut(kLabelX, y, LangLabel("AHI"));

@@ -4,6 +4,9 @@
 
 #include "app/charts/graph/ChartStyle.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace platform;
 
 void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
@@ -33,12 +36,16 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
         const int half = int(m_yAxisLabel.size()) * cw / 2;
         const bool screen = !dc->IsPrinting();
         const unsigned align = screen ? dc->SetTextAlign(TA_LEFT | TA_TOP) : dc->GetTextAlign();
-        if (threeD)
-            dc->TextOut(int(r.left + 10 * m_factor), B + half - H / 2 + 30, m_yAxisLabel);
-        else if (m_quadrant <= 2)
-            dc->TextOut(r.left + Scaled(10), B - H / 2 + half + 40, m_yAxisLabel);
-        else
-            dc->TextOut(r.left + Scaled(10), B + half + 40, m_yAxisLabel);
+        int x = r.left + Scaled(10);
+        int y = B + half + 40;
+        if (threeD) {
+            x = int(r.left + 10 * m_factor);
+            y = B + half - H / 2 + 30;
+        } else if (m_quadrant <= 2) {
+            y = B - H / 2 + half + 40;
+        }
+        y = UprightCaptionStart(dc, upward, y);
+        dc->TextOut(x, y, m_yAxisLabel);
         if (screen)
             dc->SetTextAlign(align);
     }
@@ -50,6 +57,27 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
         dc->TextOut(centre - (m_xAxisLabelLen / 2) * cw, y, m_xAxisLabel);
     }
     dc->SelectObject(entryFont);
+}
+
+// The value caption reads upward from its start beside the value axis, between the chart's title above and the
+// category labels below: moved up or down into that span where it would stand out of it, and drawn in a
+// smaller face where it is longer than the span.
+int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start)
+{
+    const int top = m_plotBottom - m_plotHeight - Scaled(10);
+    const int bottom = m_plotBottom;
+    Font font = upward;
+    int length = dc->GetTextExtent(m_yAxisLabel).cx;
+    while (length > bottom - top && std::abs(font.height) > Scaled(8)) {
+        font.height = font.height > 0 ? font.height - 1 : font.height + 1;
+        dc->SelectObject(font);
+        length = dc->GetTextExtent(m_yAxisLabel).cx;
+    }
+    if (start > bottom)
+        start = bottom;
+    if (start - length < top)
+        start = std::min(bottom, top + length);
+    return start;
 }
 
 void CGraph::DrawSlantedLabel(DrawContext* dc, int x, int y, const QString& text, const Font& entryFont)
