@@ -174,5 +174,6 @@ private:
 
     // Of the drawing under way.
     double m_factor = 1.0;
+    bool m_captionBelowPlot = false;  // the value caption reaches down beside the category labels
     int m_titleFontHeight = 0;
 };

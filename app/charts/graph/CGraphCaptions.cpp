@@ -16,6 +16,7 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
     const int W = m_plotWidth;
     const int H = m_plotHeight;
     const RECT& r = *m_drawRect;
+    m_captionBelowPlot = false;
 
     // Size: shrink by 2 while the caption along the longer side does not fit it.
     int size = dc->IsPrinting() ? 25 : 14;
@@ -59,20 +60,24 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
     dc->SelectObject(entryFont);
 }
 
-// The value caption reads upward from its start beside the value axis, between the chart's title above and the
-// category labels below: moved up or down into that span where it would stand out of it, and drawn in a
-// smaller face where it is longer than the span.
+// The value caption reads upward from its start beside the value axis, from the bottom of the plot up to the
+// chart's title: moved up or down into that span where it would stand out of it, and drawn in a smaller face,
+// down to ten units, where it is longer. One still longer reaches down beside the category labels, and slanted
+// labels keep out of its column (`m_captionBelowPlot`).
 int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start)
 {
     const int top = m_plotBottom - m_plotHeight - Scaled(10);
-    const int bottom = m_plotBottom;
+    int bottom = m_plotBottom;
     Font font = upward;
     int length = dc->GetTextExtent(m_yAxisLabel).cx;
-    while (length > bottom - top && std::abs(font.height) > Scaled(8)) {
+    while (length > bottom - top && std::abs(font.height) > Scaled(10)) {
         font.height = font.height > 0 ? font.height - 1 : font.height + 1;
         dc->SelectObject(font);
         length = dc->GetTextExtent(m_yAxisLabel).cx;
     }
+    m_captionBelowPlot = length > bottom - top;
+    if (m_captionBelowPlot)
+        bottom = m_drawRect->bottom - Scaled(5);
     if (start > bottom)
         start = bottom;
     if (start - length < top)

@@ -230,18 +230,23 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     const bool sixColumns = IsAutoOrBilevelSource();
     gDailyColumns = sixColumns ? 6 : 4;
     const int y2 = y1 + 20;
-    // Each caption keeps to its column, in a face down to four fifths of the view's. One still wider rises to
-    // the free line above the captions, where it may reach over the next column; one that fits neither way
-    // is cut short with an ellipsis and shown in a tip.
+    // Each caption keeps to its column. One wider takes a face down to four fifths of the view's, clear of the
+    // next column; one still wider rises to the free line above the captions, where it may reach over the next
+    // column; one that fits neither way is cut short with an ellipsis and shown in a tip.
+    constexpr int kCaptionGap = 4;
     int risenRight = INT_MIN;
     const auto caption = [&](int column, int offset, int y, const QString& text) {
         const int x = x0 + column * w + offset;
-        const int right = x0 + (column + 1) * w - 1;
+        if (dc.GetTextExtent(text).cx <= x0 + (column + 1) * w - 1 - x) {
+            dc.TextOut(x, y, text);
+            return;
+        }
+        const int right = x0 + (column + 1) * w - 1 - kCaptionGap;
         const int smallest = std::abs(dc.GetCurrentFont().height) * 4 / 5;
         if (FittedTextDrawn(dc, x, y, right, false, smallest, text))
             return;
         const int risenWidth = std::min(dc.GetTextExtent(text).cx, right + w - x);
-        if (x > risenRight + 4 && FittedTextDrawn(dc, x, y - 20, right + w, false, smallest, text)) {
+        if (x > risenRight + kCaptionGap && FittedTextDrawn(dc, x, y - 20, right + w, false, smallest, text)) {
             risenRight = x + risenWidth;
             return;
         }
