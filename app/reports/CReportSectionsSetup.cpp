@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kSetupValueIndent = 76;
+constexpr int kBrokenValueGap = 8;  // between a broken caption's second line and the value beside it
 
 }  // namespace
 
@@ -28,10 +29,17 @@ std::vector<CReportSections::CutText> CReportSections::DrawDeviceSetup(platform:
     dc->SetTextAlign(platform::TA_LEFT);
     int line = y;
     // A text wider than the room left of `right` is drawn whole where it can be: a value moves left towards the
-    // captions, a caption breaks onto a second line or takes a face down to four fifths; only a text that fits
+    // captions, a caption breaks onto a second line (its value then stands at the end of that line where there
+    // is room, so that the table keeps its length) or takes a face down to four fifths; only a text that fits
     // none of these is cut short with an ellipsis.
+    int brokenEnd = 0;  // the end of the second line of the caption just broken, else 0
     const auto write = [&](int left, const QString& text) {
+        const int brokenBefore = std::exchange(brokenEnd, 0);
         const int width = dc->GetTextExtent(text).cx;
+        if (left > x && brokenBefore > 0 && brokenBefore + kBrokenValueGap + width <= right) {
+            dc->TextOut(right - width, line - lineHeight, text);
+            return;
+        }
         if (right <= 0 || left + width <= right) {
             dc->TextOut(left, line, text);
             line += lineHeight;
@@ -52,6 +60,8 @@ std::vector<CReportSections::CutText> CReportSections::DrawDeviceSetup(platform:
                 dc->TextOut(left, line, part);
                 line += lineHeight;
             }
+            if (fit.lines.size() == 2)
+                brokenEnd = left + dc->GetTextExtent(fit.lines.back()).cx;
             dc->SelectObject(entry);
             return;
         }

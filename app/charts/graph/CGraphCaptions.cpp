@@ -62,22 +62,29 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
 
 // The value caption reads upward from its start beside the value axis, from the bottom of the plot up to the
 // chart's title: moved up or down into that span where it would stand out of it, and drawn in a smaller face,
-// down to ten units, where it is longer. One still longer reaches down beside the category labels, and slanted
-// labels keep out of its column (`m_captionBelowPlot`).
+// down to four fifths, where it is longer. One still longer reaches down beside the category labels, which
+// then keep out of its column (`m_captionBelowPlot`), in a face that fits that span, down to eight units.
 int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start)
 {
     const int top = m_plotBottom - m_plotHeight - Scaled(10);
-    int bottom = m_plotBottom;
-    Font font = upward;
-    int length = dc->GetTextExtent(m_yAxisLabel).cx;
-    while (length > bottom - top && std::abs(font.height) > Scaled(10)) {
-        font.height = font.height > 0 ? font.height - 1 : font.height + 1;
+    const auto fitted = [&](int bottom, int smallest) {
+        Font font = upward;
         dc->SelectObject(font);
-        length = dc->GetTextExtent(m_yAxisLabel).cx;
-    }
+        int length = dc->GetTextExtent(m_yAxisLabel).cx;
+        while (length > bottom - top && std::abs(font.height) > smallest) {
+            font.height = font.height > 0 ? font.height - 1 : font.height + 1;
+            dc->SelectObject(font);
+            length = dc->GetTextExtent(m_yAxisLabel).cx;
+        }
+        return length;
+    };
+    int bottom = m_plotBottom;
+    int length = fitted(bottom, std::abs(upward.height) * 4 / 5);
     m_captionBelowPlot = length > bottom - top;
-    if (m_captionBelowPlot)
+    if (m_captionBelowPlot) {
         bottom = m_drawRect->bottom - Scaled(5);
+        length = fitted(bottom, Scaled(8));
+    }
     if (start > bottom)
         start = bottom;
     if (start - length < top)

@@ -46,6 +46,7 @@ void LoadLanguage(const LanguageCase& language)
             const std::string key = xml.attributes().value(QStringLiteral("key")).toString().toStdString();
             gLanguageMap[key] = xml.readElementText();
         }
+    gLanguageMap["UnKnowUnit"] = gLanguageMap["cmH20"];  // as the host derives it for a pressure in cmH2O
     gLanguageId = language.command;
 }
 
@@ -192,7 +193,7 @@ void CheckDailyPages(int nights)
     gSelectTo = quillon::DateTime(2127, 12, 31);
     ASSERT_TRUE(source.Open(path));
     source.SelectAllDays(true);
-    const QRect screen(0, 0, 1024, 768);
+    const QRect screen(0, 0, kClientWidth, kClientHeight);
 
     if (year) {
         SCOPED_TRACE("home view");
@@ -202,7 +203,7 @@ void CheckDailyPages(int nights)
     }
 
     CCDiaily view(nullptr, DailyFrameLink{nullptr, [path] { return path; }, nullptr});
-    view.resize(1024, 768);
+    view.resize(kClientWidth, kClientHeight);
     view.OnInitialUpdate();
     const std::pair<unsigned, const char*> pages[] = {
         {30003, "daily list"}, {30016, "daily distributions"}, {30008, "daily trends"}, {30009, "daily indices"},
@@ -212,7 +213,7 @@ void CheckDailyPages(int nights)
             continue;
         SCOPED_TRACE(std::string(name) + " over " + std::to_string(nights) + " nights");
         view.OnCommand(command);
-        RecordingContext dc(1024, 768, false, RecordingContext::Metrics::Faces);
+        RecordingContext dc(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
         view.Paint(dc);
         ExpectNoFaults(LayoutFaults(dc.texts(), screen, Panels(dc)));
         EXPECT_GT(dc.texts().size(), 40u);
@@ -248,6 +249,7 @@ void CheckDailyPages(int nights)
         while (row >= 0 && !(source.SelectDayAtRow(row) && source.HasDetailData()))
             --row;
         ASSERT_GE(row, 0) << "a night with detail records";
+        source.CalcDayMinutes();  // as the daily view does on opening the detail view: the day's settings
         for (const DrawnSurface& surface : DetailSurfaces(source))
             ExpectNoFaults(LayoutFaults(surface.texts, surface.area, surface.panels), surface.name);
     }
