@@ -28,6 +28,7 @@ constexpr COLORREF kPanelYellow = 0xE1FFFF;
 constexpr COLORREF kGridBlue = 0xFF0000;
 constexpr COLORREF kSelectedDay = 0xEBC9D0;
 constexpr COLORREF kDeletedDay = 0xFCFAD8;
+constexpr int kPanelInnerRight = 197;  // the left panel's texts end here
 
 bool IsAutoOrBilevelSource()
 {
@@ -151,7 +152,6 @@ bool CCDiaily::FittedTextDrawn(DrawContext& dc, int x, int y, int right, bool tw
 // A text of the left panel, kept to the panel's inner edge.
 void CCDiaily::PanelText(DrawContext& dc, int x, int y, const QString& text)
 {
-    constexpr int kPanelInnerRight = 197;
     FittedText(dc, x, y, kPanelInnerRight, true, text);
 }
 
@@ -172,14 +172,21 @@ void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
 
     m_fourEntryPanel = IsAutoOrBilevelSource();
     if (m_fourEntryPanel) {
+        const QString entries[] = {DailyText("ShowImgList"), DailyText("ShowImgZhu"), DailyText("ShowImgLine"),
+                                   DailyText("Statistics")};
         if (m_hoverEntry >= 1 && m_hoverEntry <= 4) {
+            // The box behind the entry under the pointer holds it whole, also where it takes two lines.
             const int top = 165 + 30 * (m_hoverEntry - 1);
-            PanelBox(dc, 113, top, 185, top + 20, RGB(255, 255, 255));
+            const int lineHeight = std::abs(dc.GetCurrentFont().height);
+            const TextFit fit = FitText(dc, entries[m_hoverEntry - 1], kPanelInnerRight - 115, 2, lineHeight * 2 / 3);
+            const int textHeight = fit.height * int(fit.lines.size());
+            const int textTop = top + 5 + (lineHeight - textHeight) / 2;
+            const bool narrow = fit.lines.size() == 1 && dc.GetTextExtent(fit.lines.front()).cx <= 185 - 115;
+            PanelBox(dc, 113, std::min(top, textTop - 2), narrow ? 185 : kPanelInnerRight - 1,
+                     std::max(top + 20, textTop + textHeight + 2), RGB(255, 255, 255));
         }
-        PanelText(dc, 115, 170, DailyText("ShowImgList"));
-        PanelText(dc, 115, 200, DailyText("ShowImgZhu"));
-        PanelText(dc, 115, 230, DailyText("ShowImgLine"));
-        PanelText(dc, 115, 260, DailyText("Statistics"));
+        for (int k = 0; k < 4; ++k)
+            PanelText(dc, 115, 170 + 30 * k, entries[k]);
     } else {
         PanelText(dc, 115, 170, DailyText("ShowImgList"));
         PanelText(dc, 115, 200, DailyText("ShowImgLine"));
