@@ -45,32 +45,30 @@ std::vector<ElidedValue> DrawUserBlock(platform::DrawContext& dc, CIDataIO& sour
                                                     {"Birthday", source.GetPatientBirthday()},
                                                     {"Height", source.GetPatientHeight()},
                                                     {"Weight", source.GetPatientWeight()}};
-    // The patient's rows draw in a smaller face, down to four fifths, where label and value do not fit the
-    // frame side by side.
+    // A value that does not fit beside its label takes a line of its own below the label. Where the rows do not
+    // fit the frame so at their pitch, they draw in a smaller face, down to four fifths, and close up to stay
+    // inside the frame; only a value wider than its own line is cut short with a tip.
     const platform::Font entryFont = dc.GetCurrentFont();
     platform::Font rowFont = entryFont;
     int valueX = kValueX;
-    for (int tries = 0; tries < 4; ++tries) {
+    bool below[std::size(rows)] = {};
+    int lines = 0;
+    for (;;) {  // ends at four fifths at the latest: every turn takes a smaller face
         valueX = kValueX;
-        int widestValue = 0;
-        for (const auto& row : rows) {
+        for (const auto& row : rows)
             valueX = std::max(valueX, kLabelX + dc.GetTextExtent(LangLabel(row.first)).cx + kLabelGap);
-            widestValue = std::max(widestValue, dc.GetTextExtent(row.second).cx);
+        lines = 0;
+        for (size_t i = 0; i < std::size(rows); ++i) {
+            below[i] = valueX + dc.GetTextExtent(rows[i].second).cx > kValueRight;
+            lines += below[i] ? 2 : 1;
         }
-        if (valueX + widestValue <= kValueRight || std::abs(rowFont.height) * 5 <= std::abs(entryFont.height) * 4)
+        const int bottom = kPatientTop + (lines - 1) * kLine + dc.GetTextMetrics().tmHeight;
+        if (bottom <= kPatientFrameBottom - 2 || std::abs(rowFont.height) * 5 <= std::abs(entryFont.height) * 4)
             break;
         rowFont.height = rowFont.height * 14 / 15;
         dc.SelectObject(rowFont);
     }
-    // A value that does not fit beside its label even so takes a line of its own below the label, and the rows
-    // close up to stay inside the frame; only a value wider than that line is cut short with a tip.
     std::vector<ElidedValue> elided;
-    bool below[std::size(rows)] = {};
-    int lines = 0;
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        below[i] = valueX + dc.GetTextExtent(rows[i].second).cx > kValueRight;
-        lines += below[i] ? 2 : 1;
-    }
     const int height = dc.GetTextMetrics().tmHeight;
     const int pitch = std::min(kLine, (kPatientFrameBottom - 2 - kPatientTop - height) / std::max(1, lines - 1));
     int y = kPatientTop;
