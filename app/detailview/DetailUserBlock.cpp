@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 using platform::RGB;
 
@@ -20,6 +21,9 @@ constexpr int kIndexValueX = 100;
 constexpr int kLine = 20;
 constexpr int kFeatureOwnIndices = 0x08;
 constexpr int kLabelGap = 4;
+constexpr int kPatientTop = 210;          // the first patient row
+constexpr int kPatientFrameBottom = 330;  // the bottom of the patient's frame
+constexpr int kValueBelowX = 20;          // a value on a line of its own under its label
 
 }  // namespace
 
@@ -41,37 +45,48 @@ std::vector<ElidedValue> DrawUserBlock(platform::DrawContext& dc, CIDataIO& sour
                                                     {"Birthday", source.GetPatientBirthday()},
                                                     {"Height", source.GetPatientHeight()},
                                                     {"Weight", source.GetPatientWeight()}};
-    // The patient's rows draw in a smaller face, down to four fifths, where label and value do not fit the
-    // frame side by side; what still does not fit is cut short with a tip.
+    // A value that does not fit beside its label takes a line of its own below the label. Where the rows do not
+    // fit the frame so at their pitch, they draw in a smaller face, down to four fifths, and close up to stay
+    // inside the frame; only a value wider than its own line is cut short with a tip.
     const platform::Font entryFont = dc.GetCurrentFont();
     platform::Font rowFont = entryFont;
     int valueX = kValueX;
-    for (int tries = 0; tries < 4; ++tries) {
+    bool below[std::size(rows)] = {};
+    int lines = 0;
+    for (;;) {  // ends at four fifths at the latest: every turn takes a smaller face
         valueX = kValueX;
-        int widestValue = 0;
-        for (const auto& row : rows) {
+        for (const auto& row : rows)
             valueX = std::max(valueX, kLabelX + dc.GetTextExtent(LangLabel(row.first)).cx + kLabelGap);
-            widestValue = std::max(widestValue, dc.GetTextExtent(row.second).cx);
+        lines = 0;
+        for (size_t i = 0; i < std::size(rows); ++i) {
+            below[i] = valueX + dc.GetTextExtent(rows[i].second).cx > kValueRight;
+            lines += below[i] ? 2 : 1;
         }
-        if (valueX + widestValue <= kValueRight || std::abs(rowFont.height) * 5 <= std::abs(entryFont.height) * 4)
+        const int bottom = kPatientTop + (lines - 1) * kLine + dc.GetTextMetrics().tmHeight;
+        if (bottom <= kPatientFrameBottom - 2 || std::abs(rowFont.height) * 5 <= std::abs(entryFont.height) * 4)
             break;
         rowFont.height = rowFont.height * 14 / 15;
         dc.SelectObject(rowFont);
     }
     std::vector<ElidedValue> elided;
-    int y = 210 - kLine;
-    for (const auto& [key, value] : rows) {
-        y += kLine;
+    const int height = dc.GetTextMetrics().tmHeight;
+    const int pitch = std::min(kLine, (kPatientFrameBottom - 2 - kPatientTop - height) / std::max(1, lines - 1));
+    int y = kPatientTop;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& [key, value] = rows[i];
         dc.TextOut(kLabelX, y, LangLabel(key));
-        const int height = dc.GetTextMetrics().tmHeight;
-        platform::RECT box{valueX, y, kValueRight, y + height};
+        if (below[i])
+            y += pitch;
+        const int left = below[i] ? kValueBelowX : valueX;
+        platform::RECT box{left, y, kValueRight, y + height};
         if (dc.GetTextExtent(value).cx > box.right - box.left)
             elided.push_back({QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), value});
         dc.DrawText(value, box, platform::DT_LEFT | platform::DT_TOP | platform::DT_SINGLELINE | platform::DT_END_ELLIPSIS);
+        y += pitch;
     }
     dc.SelectObject(entryFont);
 
-    y += 60;
+    y = kPatientTop + 4 * kLine + 60;  // under the patient's frame, wherever its rows ended
     dc.TextOut(kLabelX, y, LangText("ShowValue"));
     y += kLine;
     dc.TextOut(kLabelX, y, LangLabel("AHI"));

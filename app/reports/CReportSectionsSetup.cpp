@@ -5,6 +5,9 @@
 #include "app/globals/Globals.h"
 #include "app/reports/ReportTexts.h"
 #include "platform/draw/DrawContext.h"
+#include "platform/draw/TextFit.h"
+
+#include <cstdlib>
 
 #include <utility>
 #include <vector>
@@ -12,6 +15,7 @@
 namespace {
 
 constexpr int kSetupValueIndent = 76;
+constexpr int kBrokenValueGap = 8;  // between a broken caption's second line and the value beside it
 
 }  // namespace
 
@@ -24,14 +28,46 @@ std::vector<CReportSections::CutText> CReportSections::DrawDeviceSetup(platform:
     CIDataIO& source = *gpData;
     dc->SetTextAlign(platform::TA_LEFT);
     int line = y;
+    // A text wider than the room left of `right` is drawn whole where it can be: a value moves left towards the
+    // captions, a caption breaks onto a second line (its value then stands at the end of that line where there
+    // is room, so that the table keeps its length) or takes a face down to four fifths; only a text that fits
+    // none of these is cut short with an ellipsis.
+    int brokenEnd = 0;  // the end of the second line of the caption just broken, else 0
     const auto write = [&](int left, const QString& text) {
-        if (right <= 0 || left + dc->GetTextExtent(text).cx <= right) {
-            dc->TextOut(left, line, text);
-        } else {
-            platform::RECT box{left, line, right, line + dc->GetTextMetrics().tmHeight};
-            dc->DrawText(text, box, platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_END_ELLIPSIS);
-            cut.push_back({QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), text});
+        const int brokenBefore = std::exchange(brokenEnd, 0);
+        const int width = dc->GetTextExtent(text).cx;
+        if (left > x && brokenBefore > 0 && brokenBefore + kBrokenValueGap + width <= right) {
+            dc->TextOut(right - width, line - lineHeight, text);
+            return;
         }
+        if (right <= 0 || left + width <= right) {
+            dc->TextOut(left, line, text);
+            line += lineHeight;
+            return;
+        }
+        if (left > x && x + width <= right) {
+            dc->TextOut(right - width, line, text);
+            line += lineHeight;
+            return;
+        }
+        const platform::Font entry = dc->GetCurrentFont();
+        const platform::TextFit fit = platform::FitText(*dc, text, right - left, 2, std::abs(entry.height) * 4 / 5);
+        if (!fit.lines.isEmpty()) {
+            platform::Font fitted = entry;
+            fitted.height = entry.height < 0 ? -fit.height : fit.height;
+            dc->SelectObject(fitted);
+            for (const QString& part : fit.lines) {
+                dc->TextOut(left, line, part);
+                line += lineHeight;
+            }
+            if (fit.lines.size() == 2)
+                brokenEnd = left + dc->GetTextExtent(fit.lines.back()).cx;
+            dc->SelectObject(entry);
+            return;
+        }
+        platform::RECT box{left, line, right, line + dc->GetTextMetrics().tmHeight};
+        dc->DrawText(text, box, platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_END_ELLIPSIS);
+        cut.push_back({QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), text});
         line += lineHeight;
     };
     auto caption = [&](const QString& text) { write(x, text); };

@@ -13,6 +13,7 @@
 #include "app/shell/SourceFactory.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/dialogs/WidgetFace.h"
 #include "platform/guard/CommandGuard.h"
 
 #include <QAction>
@@ -268,8 +269,12 @@ void CMainFrame::RefreshToolTips()
 
 void CMainFrame::CopyLanguageTable()
 {
-    if (m_uiContext.languageMap)
-        gLanguageMap = *m_uiContext.languageMap;
+    if (!m_uiContext.languageMap)
+        return;
+    gLanguageMap = *m_uiContext.languageMap;
+    const auto face = gLanguageMap.find("SystemFont");
+    if (face != gLanguageMap.end())
+        platform::UseWidgetFace(face->second);
 }
 
 void CMainFrame::OnPluginCommand(unsigned commandId)

@@ -1,7 +1,11 @@
 #include "platform/dialogs/MessageBox.h"
 
+#include "platform/dialogs/WidgetFace.h"
+
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include <utility>
 
@@ -43,6 +47,11 @@ int ShowQtMessageBox(const MessageBoxRequest& request)
         box.setEscapeButton(QMessageBox::No);
         break;
     }
+    // The box is as wide as its title needs: a spacer across the box's grid holds it open.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleWidth(box.windowTitle(), box.font()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     switch (box.exec()) {
     case QMessageBox::Ok: return IDOK;
     case QMessageBox::Yes: return IDYES;

@@ -90,20 +90,23 @@ RecordingContext::RecordingContext(int width, int height, bool printing, Metrics
 {
 }
 
-void RecordingContext::keepText(const QString& text, RECT logical, const RECT* clip)
+void RecordingContext::keepText(const QString& text, RECT logical, const RECT* clip, POINT origin)
 {
     const auto device = [this](const RECT& r) {
         const POINT a = LPtoDP({r.left, r.top});
         const POINT b = LPtoDP({r.right, r.bottom});
         return QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
     };
-    m_texts.push_back({text, device(logical), clip ? device(*clip) : QRect(), GetCurrentFont().escapement});
+    const POINT point = LPtoDP(origin);
+    m_texts.push_back({text, device(logical), clip ? device(*clip) : QRect(), GetCurrentFont().escapement,
+                       QPoint(point.x, point.y)});
 }
 
 void RecordingContext::DrawTextLine(int x, int top, const QString& text, const RECT* clip)
 {
     const TEXTMETRIC metrics = GetTextMetrics();
-    keepText(text, {x, top + metrics.tmInternalLeading, x + GetTextExtent(text).cx, top + metrics.tmHeight}, clip);
+    keepText(text, {x, top + metrics.tmInternalLeading, x + GetTextExtent(text).cx, top + metrics.tmHeight}, clip,
+             {x, top});
 }
 
 QString RecordingContext::describe(COLORREF color)
@@ -377,7 +380,7 @@ bool RecordingContext::TextOut(int x, int y, const QString& text)
     const int top = (align & TA_VERTICAL_MASK) == TA_BASELINE ? y - metrics.tmAscent
                     : (align & TA_VERTICAL_MASK) == TA_BOTTOM ? y - metrics.tmHeight
                                                               : y;
-    keepText(text, {left, top + metrics.tmInternalLeading, left + extent.cx, top + metrics.tmHeight}, nullptr);
+    keepText(text, {left, top + metrics.tmInternalLeading, left + extent.cx, top + metrics.tmHeight}, nullptr, {x, y});
     return true;
 }
 

@@ -23,12 +23,14 @@ public:
 
     // A text written, in device units: the cell it covers below its internal leading, the em box (a slanted
     // text: before the slant), the
-    // rectangle it was clipped to (null when none) and its slant in tenths of a degree.
+    // rectangle it was clipped to (null when none), its slant in tenths of a degree and the point of its
+    // alignment, about which the slant turns it.
     struct TextBox {
         QString text;
         QRect box;
         QRect clip;
         int escapement = 0;
+        QPoint origin;
     };
 
     explicit RecordingContext(int width = 1024, int height = 768, bool printing = false,
@@ -103,7 +105,7 @@ private:
     QString lineState() const;
     QString shapeState() const;
     QString textState() const;
-    void keepText(const QString& text, RECT logical, const RECT* clip);
+    void keepText(const QString& text, RECT logical, const RECT* clip, POINT origin);
 
     int m_width;
     int m_height;

@@ -88,7 +88,7 @@ void CGraph::Draw3DAxes(DrawContext* dc)
         const int x = SeriesCentre(z);
         const QString text = m_series[size_t(z - 1)]->GetLabel();
         bool fits = true;
-        if (FractionalStep()) {
+        if (FractionalStep() || m_captionBelowPlot) {
             dc->SelectObject(m_xTickAngle != 0 ? chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickAngle * 10)
                                                : categoryFont);
             fits = CategoryLabelFits(dc, x, lastLabelX, text);

@@ -116,7 +116,8 @@ void CGraph::Draw3DStackedBarGraph(DrawContext* dc)
 {
     const int barWidth = FigureWidth(int(SeriesSpacing() * 0.8));
     const double scale = ValueScale(m_plotHeight);
-    const int fontHeight = FractionalStep() ? Scaled(m_xTickFontSize) : ValueFontHeight(dc, SeriesSpacing() - 2);
+    // The values of neighbouring stacks can stand at one height: they keep a gap of a few pixels.
+    const int fontHeight = FractionalStep() ? Scaled(m_xTickFontSize) : ValueFontHeight(dc, SeriesSpacing() - Scaled(6));
     Font entry;
     if (m_showValues) {
         entry = dc->SelectObject(chartstyle::LabelFont(fontHeight, m_xTickEscapement));

@@ -4,6 +4,9 @@
 
 #include "app/charts/graph/ChartStyle.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace platform;
 
 void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
@@ -13,6 +16,7 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
     const int W = m_plotWidth;
     const int H = m_plotHeight;
     const RECT& r = *m_drawRect;
+    m_captionBelowPlot = false;
 
     // Size: shrink by 2 while the caption along the longer side does not fit it.
     int size = dc->IsPrinting() ? 25 : 14;
@@ -33,12 +37,16 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
         const int half = int(m_yAxisLabel.size()) * cw / 2;
         const bool screen = !dc->IsPrinting();
         const unsigned align = screen ? dc->SetTextAlign(TA_LEFT | TA_TOP) : dc->GetTextAlign();
-        if (threeD)
-            dc->TextOut(int(r.left + 10 * m_factor), B + half - H / 2 + 30, m_yAxisLabel);
-        else if (m_quadrant <= 2)
-            dc->TextOut(r.left + Scaled(10), B - H / 2 + half + 40, m_yAxisLabel);
-        else
-            dc->TextOut(r.left + Scaled(10), B + half + 40, m_yAxisLabel);
+        int x = r.left + Scaled(10);
+        int y = B + half + 40;
+        if (threeD) {
+            x = int(r.left + 10 * m_factor);
+            y = B + half - H / 2 + 30;
+        } else if (m_quadrant <= 2) {
+            y = B - H / 2 + half + 40;
+        }
+        y = UprightCaptionStart(dc, upward, y);
+        dc->TextOut(x, y, m_yAxisLabel);
         if (screen)
             dc->SetTextAlign(align);
     }
@@ -50,6 +58,38 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
         dc->TextOut(centre - (m_xAxisLabelLen / 2) * cw, y, m_xAxisLabel);
     }
     dc->SelectObject(entryFont);
+}
+
+// The value caption reads upward from its start beside the value axis, from the bottom of the plot up to the
+// chart's title: moved up or down into that span where it would stand out of it, and drawn in a smaller face,
+// down to four fifths, where it is longer. One still longer reaches down beside the category labels, which
+// then keep out of its column (`m_captionBelowPlot`), in a face that fits that span, down to eight units.
+int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start)
+{
+    const int top = m_plotBottom - m_plotHeight - Scaled(10);
+    const auto fitted = [&](int bottom, int smallest) {
+        Font font = upward;
+        dc->SelectObject(font);
+        int length = dc->GetTextExtent(m_yAxisLabel).cx;
+        while (length > bottom - top && std::abs(font.height) > smallest) {
+            font.height = font.height > 0 ? font.height - 1 : font.height + 1;
+            dc->SelectObject(font);
+            length = dc->GetTextExtent(m_yAxisLabel).cx;
+        }
+        return length;
+    };
+    int bottom = m_plotBottom;
+    int length = fitted(bottom, std::abs(upward.height) * 4 / 5);
+    m_captionBelowPlot = length > bottom - top;
+    if (m_captionBelowPlot) {
+        bottom = m_drawRect->bottom - Scaled(5);
+        length = fitted(bottom, Scaled(8));
+    }
+    if (start > bottom)
+        start = bottom;
+    if (start - length < top)
+        start = std::min(bottom, top + length);
+    return start;
 }
 
 void CGraph::DrawSlantedLabel(DrawContext* dc, int x, int y, const QString& text, const Font& entryFont)

@@ -147,7 +147,7 @@ void CGraph::DrawFlatCategories(DrawContext* dc, const Font& entryFont)
     // On a fractional step a category gets a tick only with a label that keeps clear of the last one.
     int lastLabelX = INT_MIN;
     const auto labelled = [&](int x, const QString& text) {
-        if (!FractionalStep())
+        if (!FractionalStep() && !m_captionBelowPlot)
             return true;
         dc->SelectObject(m_xTickAngle != 0 ? chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickAngle * 10)
                                            : categoryFont);

@@ -4,6 +4,8 @@
 
 #include "app/charts/graph/ChartStyle.h"
 
+#include <algorithm>
+
 using namespace platform;
 
 int CGraph::DrawLegend(DrawContext* dc)
@@ -13,6 +15,15 @@ int CGraph::DrawLegend(DrawContext* dc)
     int bottom = top + boxHeight;
     int right = m_availWidth - Scaled(5);
     m_legendWidth = int(m_legendMaxLen * m_legendFontSize * 0.66 * m_factor) + 30;
+    // Texts wider than their count of characters promises (wide faces, CJK) widen the box, and move the
+    // swatches right of the widest text.
+    const Font measured = dc->SelectObject(chartstyle::LabelFont(Scaled(m_legendFontSize), 0, FW_NORMAL));
+    int widestText = 0;
+    for (int k = 0; k < m_maxDataSets; ++k)
+        widestText = std::max(widestText, dc->GetTextExtent(m_legend.GetLegendText(k)).cx);
+    dc->SelectObject(measured);
+    const int textRoom = Scaled(5) + widestText + Scaled(4);
+    m_legendWidth = std::max(m_legendWidth, textRoom + Scaled(12) + Scaled(5));  // a square swatch at least
     int left = right - m_legendWidth;
     left += m_drawRect->left;
     right += m_drawRect->left;
@@ -27,7 +38,7 @@ int CGraph::DrawLegend(DrawContext* dc)
     dc->SelectObject(entry);
     dc->SetBkMode(TRANSPARENT);
 
-    const int swatchLeft = left + Scaled(m_legendFontSize / 2 * m_legendMaxLen + 10);
+    const int swatchLeft = std::max(left + Scaled(m_legendFontSize / 2 * m_legendMaxLen + 10), left + textRoom);
     for (int k = 0; k < m_maxDataSets; ++k) {
         entry = dc->SelectObject(chartstyle::LabelFont(Scaled(m_legendFontSize), 0, FW_NORMAL));
         const int y = top + Scaled(k * 18 + 25);

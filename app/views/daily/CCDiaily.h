@@ -144,6 +144,9 @@ private:
     void DrawLeftPanel(platform::DrawContext& dc, int W, int H);
     void PanelText(platform::DrawContext& dc, int x, int y, const QString& text);
     void CutText(platform::DrawContext& dc, int x, int y, int right, const QString& text);
+    void FittedText(platform::DrawContext& dc, int x, int y, int right, bool twoLines, const QString& text);
+    bool FittedTextDrawn(platform::DrawContext& dc, int x, int y, int right, bool twoLines, int smallest,
+                         const QString& text);
     void DrawPressureLegend(platform::DrawContext& dc, int x0, int y0);
     void DrawColumnHeader(platform::DrawContext& dc, int x0, int y1, int w);
     void DrawHourGrid(platform::DrawContext& dc, int x0, int top, int G, int n, int labelOrigin);

@@ -11,11 +11,14 @@
 #include "app/views/daily/DailyPictures.h"
 #include "app/views/daily/DailyText.h"
 #include "platform/draw/QPainterContext.h"
+#include "platform/draw/TextFit.h"
 
 #include <QDateEdit>
 #include <QPaintEvent>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 using namespace platform;
 
@@ -25,6 +28,7 @@ constexpr COLORREF kPanelYellow = 0xE1FFFF;
 constexpr COLORREF kGridBlue = 0xFF0000;
 constexpr COLORREF kSelectedDay = 0xEBC9D0;
 constexpr COLORREF kDeletedDay = 0xFCFAD8;
+constexpr int kPanelInnerRight = 197;  // the left panel's texts end here
 
 bool IsAutoOrBilevelSource()
 {
@@ -111,11 +115,44 @@ void CCDiaily::CutText(DrawContext& dc, int x, int y, int right, const QString& 
         m_cutTexts.push_back({QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), text});
 }
 
+// A text from x to `right` on the line at y, whole: as it is where it fits, else broken into two lines about
+// that line (with `twoLines`) or in a face down to two thirds of the view's, centred on the line. A text that
+// fits neither way is cut short with a tip.
+void CCDiaily::FittedText(DrawContext& dc, int x, int y, int right, bool twoLines, const QString& text)
+{
+    if (!FittedTextDrawn(dc, x, y, right, twoLines, std::abs(dc.GetCurrentFont().height) * 2 / 3, text))
+        CutText(dc, x, y, right, text);
+}
+
+// Draws the text as FittedText does, in a face down to the cell height `smallest`; false when it does not fit.
+bool CCDiaily::FittedTextDrawn(DrawContext& dc, int x, int y, int right, bool twoLines, int smallest,
+                               const QString& text)
+{
+    const Font entry = dc.GetCurrentFont();
+    const int lineHeight = std::abs(entry.height);
+    const TextFit fit = FitText(dc, text, right - x, twoLines ? 2 : 1, std::max(1, smallest));
+    if (fit.lines.isEmpty())
+        return false;
+    if (fit.height == lineHeight && fit.lines.size() == 1) {
+        dc.TextOut(x, y, text);
+        return true;
+    }
+    Font fitted = entry;
+    fitted.height = entry.height < 0 ? -fit.height : fit.height;
+    dc.SelectObject(fitted);
+    int top = y + (lineHeight - fit.height * int(fit.lines.size())) / 2;
+    for (const QString& line : fit.lines) {
+        dc.TextOut(x, top, line);
+        top += fit.height;
+    }
+    dc.SelectObject(entry);
+    return true;
+}
+
 // A text of the left panel, kept to the panel's inner edge.
 void CCDiaily::PanelText(DrawContext& dc, int x, int y, const QString& text)
 {
-    constexpr int kPanelInnerRight = 197;
-    CutText(dc, x, y, kPanelInnerRight, text);
+    FittedText(dc, x, y, kPanelInnerRight, true, text);
 }
 
 void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
@@ -126,23 +163,30 @@ void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
     dc.TextOut(5, 15, DailyText("ViewFunction"));
     // The labels of the pickers, the period list and the switch end before those controls.
     constexpr int kControlsLeft = 90;
-    CutText(dc, 5, 45, kControlsLeft, DailyLabel("StartTime"));
-    CutText(dc, 5, 80, kControlsLeft, DailyLabel("EndTime"));
-    CutText(dc, 5, 110, kControlsLeft, DailyLabel("LastDate"));
-    CutText(dc, 5, 140, kControlsLeft, DailyLabel("ShowVaildDataTitle"));
+    FittedText(dc, 5, 45, kControlsLeft, true, DailyLabel("StartTime"));
+    FittedText(dc, 5, 80, kControlsLeft, true, DailyLabel("EndTime"));
+    FittedText(dc, 5, 110, kControlsLeft, true, DailyLabel("LastDate"));
+    FittedText(dc, 5, 140, kControlsLeft, true, DailyLabel("ShowVaildDataTitle"));
     PanelText(dc, 115, 142, DailyText("ShowVaildData"));
     dc.TextOut(5, 170, DailyLabel("ShowImgType"));
 
     m_fourEntryPanel = IsAutoOrBilevelSource();
     if (m_fourEntryPanel) {
+        const QString entries[] = {DailyText("ShowImgList"), DailyText("ShowImgZhu"), DailyText("ShowImgLine"),
+                                   DailyText("Statistics")};
         if (m_hoverEntry >= 1 && m_hoverEntry <= 4) {
+            // The box behind the entry under the pointer holds it whole, also where it takes two lines.
             const int top = 165 + 30 * (m_hoverEntry - 1);
-            PanelBox(dc, 113, top, 185, top + 20, RGB(255, 255, 255));
+            const int lineHeight = std::abs(dc.GetCurrentFont().height);
+            const TextFit fit = FitText(dc, entries[m_hoverEntry - 1], kPanelInnerRight - 115, 2, lineHeight * 2 / 3);
+            const int textHeight = fit.height * int(fit.lines.size());
+            const int textTop = top + 5 + (lineHeight - textHeight) / 2;
+            const bool narrow = fit.lines.size() == 1 && dc.GetTextExtent(fit.lines.front()).cx <= 185 - 115;
+            PanelBox(dc, 113, std::min(top, textTop - 2), narrow ? 185 : kPanelInnerRight - 1,
+                     std::max(top + 20, textTop + textHeight + 2), RGB(255, 255, 255));
         }
-        PanelText(dc, 115, 170, DailyText("ShowImgList"));
-        PanelText(dc, 115, 200, DailyText("ShowImgZhu"));
-        PanelText(dc, 115, 230, DailyText("ShowImgLine"));
-        PanelText(dc, 115, 260, DailyText("Statistics"));
+        for (int k = 0; k < 4; ++k)
+            PanelText(dc, 115, 170 + 30 * k, entries[k]);
     } else {
         PanelText(dc, 115, 170, DailyText("ShowImgList"));
         PanelText(dc, 115, 200, DailyText("ShowImgLine"));
@@ -193,9 +237,27 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     const bool sixColumns = IsAutoOrBilevelSource();
     gDailyColumns = sixColumns ? 6 : 4;
     const int y2 = y1 + 20;
-    // Each caption keeps to its column: one that is wider is cut short with an ellipsis and shown in a tip.
+    // Each caption keeps to its column. One wider takes a face down to four fifths of the view's, clear of the
+    // next column; one still wider rises to the free line above the captions, where it may reach over the next
+    // column; one that fits neither way is cut short with an ellipsis and shown in a tip.
+    constexpr int kCaptionGap = 4;
+    int risenRight = INT_MIN;
     const auto caption = [&](int column, int offset, int y, const QString& text) {
-        CutText(dc, x0 + column * w + offset, y, x0 + (column + 1) * w - 1, text);
+        const int x = x0 + column * w + offset;
+        if (dc.GetTextExtent(text).cx <= x0 + (column + 1) * w - 1 - x) {
+            dc.TextOut(x, y, text);
+            return;
+        }
+        const int right = x0 + (column + 1) * w - 1 - kCaptionGap;
+        const int smallest = std::abs(dc.GetCurrentFont().height) * 4 / 5;
+        if (FittedTextDrawn(dc, x, y, right, false, smallest, text))
+            return;
+        const int risenWidth = std::min(dc.GetTextExtent(text).cx, right + w - x);
+        if (x > risenRight + kCaptionGap && FittedTextDrawn(dc, x, y - 20, right + w, false, smallest, text)) {
+            risenRight = x + risenWidth;
+            return;
+        }
+        CutText(dc, x, y, right, text);
     };
     caption(0, 10, y1, DailyText("ShowInit"));
     caption(0, 3, y2, DailyText("UnKnowUnit"));

@@ -1,11 +1,11 @@
 #include "plugins/email/core/CEmailSelectDlg.h"
 
 #include "plugins/email/core/LanguageText.h"
+#include "platform/dialogs/WidgetFace.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,19 +14,6 @@
 #include <algorithm>
 
 namespace email {
-namespace {
-
-// Room for a window manager's caption buttons (close, and on some desktops minimise and maximise).
-constexpr int kCaptionButtonsWidth = 120;
-
-// The width at which a caption is not cut: window managers draw it in a bold and often larger font.
-int CaptionWidth(const QString& caption, QFont font)
-{
-    font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(caption) * 5 / 4 + kCaptionButtonsWidth;
-}
-
-}  // namespace
 
 CEmailSelectDlg::CEmailSelectDlg(LanguageMap language, EmailProfile profile, QWidget* parent)
     : QDialog(parent), m_language(std::move(language)), m_profile(std::move(profile))
@@ -61,7 +48,7 @@ CEmailSelectDlg::CEmailSelectDlg(LanguageMap language, EmailProfile profile, QWi
     layout->addWidget(buttons);
 
     OnInitDialog();
-    setFixedSize(std::max(sizeHint().width(), CaptionWidth(windowTitle(), font())), sizeHint().height());
+    setFixedSize(std::max(sizeHint().width(), platform::TitleWidth(windowTitle(), font())), sizeHint().height());
 }
 
 void CEmailSelectDlg::OnInitDialog()

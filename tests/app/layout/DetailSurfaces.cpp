@@ -31,9 +31,9 @@ std::vector<DrawnSurface> DetailSurfaces(CIDataIO& source)
     gDayHasDetail = 1;
     COperateXML store;
     DetailScreenState state;
-    RecordingContext screen(1024, 768, false, RecordingContext::Metrics::Faces);
-    PaintDetailScreen(screen, state, 1024, 768, &source, store, true);
-    surfaces.push_back({"detail view", QRect(0, 0, 1024, 768), screen.texts(), Panels(screen)});
+    RecordingContext screen(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
+    PaintDetailScreen(screen, state, kClientWidth, kClientHeight, &source, store, true);
+    surfaces.push_back({"detail view", QRect(0, 0, kClientWidth, kClientHeight), screen.texts(), Panels(screen)});
     const platform::RECT paper{0, 0, 4960, 7016};
     const int pages = DetailPrintPlan(&source, store).pageCount;
     for (int page = 1; page <= pages; ++page) {

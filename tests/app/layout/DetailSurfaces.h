@@ -13,6 +13,10 @@ class CIDataIO;
 
 using TextBoxes = std::vector<platform::RecordingContext::TextBox>;
 
+// The views' client area on a 1024 x 768 screen, under the main window's menu bar and toolbar.
+constexpr int kClientWidth = 1024;
+constexpr int kClientHeight = 706;
+
 struct DrawnSurface {
     std::string name;
     QRect area;
@@ -24,5 +28,6 @@ struct DrawnSurface {
 // (smaller ones are bars and marks).
 std::vector<QRect> Panels(const platform::RecordingContext& dc);
 
-// The current day of `source` on the detail view's screen (1024 x 768) and on each page of its printed report.
+// The current day of `source` on the detail view's screen (the client area) and on each page of its printed
+// report.
 std::vector<DrawnSurface> DetailSurfaces(CIDataIO& source);

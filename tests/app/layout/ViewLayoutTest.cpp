@@ -15,12 +15,14 @@
 #include "tools/demo-card/DemoCardSet.h"
 
 #include <QFile>
+#include <QPolygon>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -44,6 +46,7 @@ void LoadLanguage(const LanguageCase& language)
             const std::string key = xml.attributes().value(QStringLiteral("key")).toString().toStdString();
             gLanguageMap[key] = xml.readElementText();
         }
+    gLanguageMap["UnKnowUnit"] = gLanguageMap["cmH20"];  // as the host derives it for a pressure in cmH2O
     gLanguageId = language.command;
 }
 
@@ -53,23 +56,74 @@ QString Describe(const RecordingContext::TextBox& text)
     return QStringLiteral("\"%1\" at %2,%3 %4x%5").arg(text.text).arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height());
 }
 
-// The faults of one drawn surface: texts outside it, outside the smallest panel their start lies in, or cut by
-// their box, and texts over each other.
+// The area a text covers: its box turned by its slant (counter-clockwise on the surface) about the point of its
+// alignment.
+QPolygon Covered(const RecordingContext::TextBox& text)
+{
+    const QRect& b = text.box;
+    if (text.escapement == 0)
+        return QPolygon(b, true);
+    const double a = text.escapement * M_PI / 1800.0;
+    const QPoint o = text.origin;
+    const auto turned = [&](const QPoint& corner) {
+        const double dx = corner.x() - o.x();
+        const double dy = corner.y() - o.y();
+        return QPoint(o.x() + int(std::lround(dx * std::cos(a) + dy * std::sin(a))),
+                      o.y() + int(std::lround(-dx * std::sin(a) + dy * std::cos(a))));
+    };
+    const QPoint right(b.right() + 1, b.top());
+    const QPoint bottom(b.left(), b.bottom() + 1);
+    const QPoint far(b.right() + 1, b.bottom() + 1);
+    return QPolygon({turned(b.topLeft()), turned(right), turned(far), turned(bottom), turned(b.topLeft())});
+}
+
+// A text that a drawing cut short with an ellipsis: it ends in "..." and is no text of the language as it is.
+bool CutShort(const QString& text)
+{
+    if (!text.endsWith(QLatin1String("...")))
+        return false;
+    for (const auto& entry : gLanguageMap)
+        if (entry.second == text)
+            return false;
+    return true;
+}
+
+// The faults of one drawn surface: texts outside it, outside the smallest panel their start lies in, cut by
+// their box or cut short, and texts over each other (upright ones by their cells, turned ones by the areas
+// they cover).
 QStringList LayoutFaults(const TextBoxes& texts, const QRect& surface, const std::vector<QRect>& panels = {})
 {
     QStringList faults;
     for (const auto& text : texts) {
-        if (text.text.trimmed().isEmpty() || text.escapement != 0)
+        if (text.text.trimmed().isEmpty())
             continue;
+        if (CutShort(text.text))
+            faults << QStringLiteral("cut short: ") + Describe(text);
         const QRect* home = nullptr;
         for (const QRect& panel : panels)
             if (panel.contains(text.box.topLeft()) &&
                 (!home || panel.width() * panel.height() < home->width() * home->height()))
                 home = &panel;
-        if (home && !home->adjusted(-1, -1, 1, 1).contains(text.box))
+        // Slanted chart dates hang under their chart as the chart's own rule places them.
+        const bool upward = text.escapement == 900;
+        if (text.escapement != 0 && !upward)
+            continue;
+        const QRect covered = Covered(text).boundingRect();
+        if (home && !home->adjusted(-1, -1, 1, 1).contains(covered))
             faults << QStringLiteral("runs out of its panel %1,%2 %3x%4: ")
                           .arg(home->x()).arg(home->y()).arg(home->width()).arg(home->height()) + Describe(text);
+        if (upward && !surface.contains(covered))
+            faults << QStringLiteral("off the surface: ") + Describe(text);
     }
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const RecordingContext::TextBox& a = texts[i];
+            const RecordingContext::TextBox& b = texts[j];
+            if (a.escapement == b.escapement || a.text.trimmed().isEmpty() || b.text.trimmed().isEmpty())
+                continue;  // texts of one slant are compared below, or are dates spaced by the chart's rule
+            if (Covered(a).intersects(Covered(b)) && Covered(a).intersected(Covered(b)).boundingRect().width() > 1)
+                faults << QStringLiteral("runs into a turned text: ") + Describe(a) + QStringLiteral(" and ") + Describe(b);
+        }
     std::vector<const RecordingContext::TextBox*> level;
     for (const auto& text : texts) {
         if (text.text.trimmed().isEmpty() || text.box.width() <= 0)
@@ -121,16 +175,16 @@ void ExpectNoFaults(const QStringList& faults, const std::string& where = {})
     EXPECT_TRUE(faults.isEmpty()) << where << "\n" << faults.join(u'\n').toStdString();
 }
 
-class ViewLayout : public testing::TestWithParam<LanguageCase> {};
 
-TEST_P(ViewLayout, EveryViewAndPageKeepsItsTextsApartAndInside)
+// The daily view's pages drawn over `nights` of demo data: the year shows every page and printed page, the
+// quarter (fewer days than the charts' width in pixels) the chart pages.
+void CheckDailyPages(int nights)
 {
-    testsupport::ScratchHome home;
-    LoadLanguage(GetParam());
     QTemporaryDir folder;
-    demo::DemoOptions year;
-    year.nights = 365;
-    const QString path = QString::fromStdString(demo::DemoCardSet(year).write(folder.path().toStdString()).string());
+    demo::DemoOptions options;
+    options.nights = nights;
+    const bool year = nights >= 365;
+    const QString path = QString::fromStdString(demo::DemoCardSet(options).write(folder.path().toStdString()).string());
     ProgramSourceHost host;
     CDataIOShell source(host);
     CIDataIO* previous = gpData;
@@ -139,9 +193,9 @@ TEST_P(ViewLayout, EveryViewAndPageKeepsItsTextsApartAndInside)
     gSelectTo = quillon::DateTime(2127, 12, 31);
     ASSERT_TRUE(source.Open(path));
     source.SelectAllDays(true);
-    const QRect screen(0, 0, 1024, 768);
+    const QRect screen(0, 0, kClientWidth, kClientHeight);
 
-    {
+    if (year) {
         SCOPED_TRACE("home view");
         RecordingContext dc(1024, 768, false, RecordingContext::Metrics::Faces);
         DrawHomePageLabels(dc);
@@ -149,19 +203,21 @@ TEST_P(ViewLayout, EveryViewAndPageKeepsItsTextsApartAndInside)
     }
 
     CCDiaily view(nullptr, DailyFrameLink{nullptr, [path] { return path; }, nullptr});
-    view.resize(1024, 768);
+    view.resize(kClientWidth, kClientHeight);
     view.OnInitialUpdate();
     const std::pair<unsigned, const char*> pages[] = {
         {30003, "daily list"}, {30016, "daily distributions"}, {30008, "daily trends"}, {30009, "daily indices"},
         {30017, "daily statistics"}};
     for (const auto& [command, name] : pages) {
-        SCOPED_TRACE(name);
+        if (!year && (command == 30003 || command == 30017))
+            continue;
+        SCOPED_TRACE(std::string(name) + " over " + std::to_string(nights) + " nights");
         view.OnCommand(command);
-        RecordingContext dc(1024, 768, false, RecordingContext::Metrics::Faces);
+        RecordingContext dc(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
         view.Paint(dc);
         ExpectNoFaults(LayoutFaults(dc.texts(), screen, Panels(dc)));
         EXPECT_GT(dc.texts().size(), 40u);
-        if (command == 30008) {
+        if (command == 30008 && year) {
             const auto columns = TrendColumns(dc);
             EXPECT_GE(columns.size(), 2u) << "the trend curves";
             for (const auto& [colour, xs] : columns)
@@ -169,7 +225,7 @@ TEST_P(ViewLayout, EveryViewAndPageKeepsItsTextsApartAndInside)
         }
     }
 
-    {
+    if (year) {
         SCOPED_TRACE("printed daily report");
         DailyPrintParts parts = view.PrintParts();
         parts.chooseSections = [](std::vector<int>& chosen) {
@@ -187,16 +243,30 @@ TEST_P(ViewLayout, EveryViewAndPageKeepsItsTextsApartAndInside)
             ExpectNoFaults(LayoutFaults(sink.pageTexts(page), QRect(0, 0, 4960, 7016)), "page " + std::to_string(page));
     }
 
-    {
+    if (year) {
         SCOPED_TRACE("detail view and its day report");
         int row = 40;  // the last visible row with detail records, one of the last nights
         while (row >= 0 && !(source.SelectDayAtRow(row) && source.HasDetailData()))
             --row;
         ASSERT_GE(row, 0) << "a night with detail records";
+        source.CalcDayMinutes();  // as the daily view does on opening the detail view: the day's settings
         for (const DrawnSurface& surface : DetailSurfaces(source))
             ExpectNoFaults(LayoutFaults(surface.texts, surface.area, surface.panels), surface.name);
     }
     gpData = previous;
+}
+
+class ViewLayout : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(ViewLayout, EveryViewAndPageKeepsItsTextsApartAndInside)
+{
+    testsupport::ScratchHome home;
+    LoadLanguage(GetParam());
+    for (const int nights : {365, 91}) {
+        CheckDailyPages(nights);
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FourLanguages, ViewLayout,

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLayout>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTableWidget>
@@ -160,6 +162,22 @@ TEST_F(HostTest, SwitchingTheLanguageMovesTheCheckMarkAndRenewsTheTexts)
     EXPECT_TRUE(second->isChecked());
     EXPECT_EQ(gLanguageMap["TipCommand0"], QStringLiteral("Erstes Werkzeug"));
     EXPECT_EQ(PluginToolBar(0)->actions().front()->toolTip(), QStringLiteral("Erstes Werkzeug"));
+}
+
+TEST_F(HostTest, TheWidgetsDrawInTheFaceOfTheLanguage)
+{
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("DejaVu Sans"));
+    QAction* second = ActionOf(kTestLanguageSecond);
+    ASSERT_TRUE(second);
+    second->trigger();
+    // The second language names Arial, which this machine draws with its stand-in of the same metrics.
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("Liberation Sans"));
+    const QMenu menu;
+    const QMessageBox box;
+    EXPECT_EQ(menu.font().family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(box.font().family(), QStringLiteral("Liberation Sans"));
+    ActionOf(kTestLanguageEnglish)->trigger();
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("DejaVu Sans"));
 }
 
 TEST_F(HostTest, TheHomePageAreasRunTheirPluginItemsByName)

@@ -26,7 +26,7 @@ QAction* CommandAction(QObject* parent, const QString& text, unsigned id)
 void FillTable(unsigned languageCommand)
 {
     const bool english = languageCommand == kTestLanguageEnglish;
-    gTable["SystemFont"] = QStringLiteral("DejaVu Sans");
+    gTable["SystemFont"] = english ? QStringLiteral("DejaVu Sans") : QStringLiteral("Arial");
     gTable["Simplenew"] = english ? QStringLiteral("New") : QStringLiteral("Neu");
     gTable["TipCommand0"] = english ? QStringLiteral("First tool") : QStringLiteral("Erstes Werkzeug");
     gTable["DownloadDataTip"] = QStringLiteral("Download from the device");

@@ -86,8 +86,9 @@ TEST_F(DailyPaintRecorded, ListPageLayout)
     EXPECT_TRUE(list.showValues);
     EXPECT_EQ(list.valuesX, 738);
     EXPECT_FALSE(list.printing);
-    // The captions stand on the panel's first edge, 20 units left of the values.
-    EXPECT_TRUE(Drew(m_dc, QStringLiteral("ShowInit"), 728, 80));
+    // The captions stand on the panel's first edge, 20 units left of the values; the key names stand in for
+    // the texts here, and one wider than its column even in a smaller face rises to the free line above.
+    EXPECT_TRUE(Drew(m_dc, QStringLiteral("ShowInit"), 728, 60));
     EXPECT_TRUE(Drew(m_dc, QStringLiteral("AHI"), 718 + 5 * 46 + 10, 80));
     EXPECT_TRUE(Drew(m_dc, QStringLiteral("ShowImgZhu"), 115, 200)) << "four entries";
     EXPECT_TRUE(Drew(m_dc, QStringLiteral("SN-0042"), 5, 600));

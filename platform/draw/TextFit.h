@@ -1,0 +1,22 @@
+// How a text fits a room of a given width: in the selected face as it is, else broken between words into
+// two lines, else in a smaller face, for boxes whose size is fixed by the page and texts whose length is the
+// language's.
+#pragma once
+
+#include <QStringList>
+
+namespace platform {
+
+class DrawContext;
+
+struct TextFit {
+    int height = 0;     // the cell height of the face it fits in
+    QStringList lines;  // empty: it does not fit even in the smallest face
+};
+
+// Tries the selected font's cell height down to `smallestHeight`; at each height one line, then (with
+// `maxLines` 2) the break between words that makes the wider line narrowest. The selected font is left as it
+// was.
+TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, int smallestHeight);
+
+} // namespace platform
