@@ -1,5 +1,6 @@
 #include "platform/draw/QPainterContext.h"
 
+#include "platform/draw/SlantedFace.h"
 #include "platform/draw/ThreadTextCaches.h"
 
 #include <QImage>
@@ -322,8 +323,32 @@ bool QPainterContext::Polygon(std::span<const POINT> points)
 {
     if (points.size() < 2 || !ready(Use::Lines))
         return false;
-    m_painter->drawPolygon(mapped(points), int(points.size()), Qt::OddEvenFill);
+    const QPoint* device = mapped(points);
+    // A 3-D figure's face, outlined in the colour it is filled with, is a run of pixels per step of its slant; the
+    // painter clips an outline that crosses the edge of the device or the clip region a pixel differently.
+    if (outlinedInFillColourOnRaster() && slantedFaceRuns(std::span<const QPoint>(device, points.size()), m_runs) &&
+        insideDrawableArea(m_runs.front() | m_runs.back())) {
+        const QColor colour = m_linePen.color();
+        for (const QRect& run : m_runs)
+            m_painter->fillRect(run, colour);
+        return true;
+    }
+    m_painter->drawPolygon(device, int(points.size()), Qt::OddEvenFill);
     return true;
+}
+
+bool QPainterContext::insideDrawableArea(const QRect& area) const
+{
+    const QRect device(0, 0, m_device->width(), m_device->height());
+    return device.contains(area) && (!state().clip || state().clip->contains(area));
+}
+
+bool QPainterContext::outlinedInFillColourOnRaster() const
+{
+    const Pen& pen = state().pen;
+    const Brush& brush = state().brush;
+    return pen.style == PS_SOLID && brush.style == BS_SOLID && pen.color == brush.color &&
+           m_linePen.widthF() == 1.0 && m_painter->paintEngine()->type() == QPaintEngine::Raster;
 }
 
 bool QPainterContext::Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)

@@ -70,6 +70,10 @@ private:
     QPen makeLinePen() const;
     // Whether the line pen is a solid two-pixel pen and the device a pixel raster (an image or a window).
     bool twoPixelsOnRaster() const;
+    // Whether shapes are outlined one pixel wide in the colour they are filled with, on a pixel raster.
+    bool outlinedInFillColourOnRaster() const;
+    // Whether device pixels lie inside the device and the clip region.
+    bool insideDrawableArea(const QRect& area) const;
     const QPoint* mapped(std::span<const POINT> points);
     const ResolvedFont& currentFont() const;
     void drawAligned(int x, int y, const QString& text, unsigned align);
@@ -88,6 +92,7 @@ private:
     std::shared_ptr<const ResolvedFont> m_painterFont;
     std::vector<QPoint> m_points;
     std::vector<QPoint> m_thinned;
+    std::vector<QRect> m_runs;
 };
 
 } // namespace platform
