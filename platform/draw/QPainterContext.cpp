@@ -173,14 +173,19 @@ void QPainterContext::applyState()
 {
     if (m_dirty & DirtyMapping)
         m_dirty |= DirtyPen;
+    // The painter's pen and brush are set only when they change: a chart selects the same ones again and again.
+    if ((m_dirty & DirtyPen) && !(m_dirty & DirtyMapping) && m_appliedPen == state().pen)
+        m_dirty &= ~DirtyPen;
     if (m_dirty & DirtyPen) {
         m_linePen = makeLinePen();
+        m_appliedPen = state().pen;
         if (!m_penHoldsText)
             m_painter->setPen(m_linePen);
     }
-    if (m_dirty & DirtyBrush) {
+    if ((m_dirty & DirtyBrush) && m_appliedBrush != state().brush) {
         const Brush& brush = state().brush;
         m_painter->setBrush(brush.style == BS_NULL ? QBrush(Qt::NoBrush) : QBrush(toQColor(brush.color)));
+        m_appliedBrush = brush;
     }
     if (m_dirty & DirtyBackground) {
         m_painter->setBackgroundMode(state().bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
@@ -292,9 +297,23 @@ bool QPainterContext::Rectangle(int left, int top, int right, int bottom)
 {
     if (!ready(Use::Lines))
         return false;
-    if (const auto outline = outlineOf(deviceBox(left, top, right, bottom)))
+    const QRect box = deviceBox(left, top, right, bottom);
+    // Outlined in its fill colour, a rectangle is its box filled.
+    if (!box.isEmpty() && outlinedInFillColourOnRaster() && insideDrawableArea(box)) {
+        fillWithBrushAlone(std::span<const QRect>(&box, 1));
+        return true;
+    }
+    if (const auto outline = outlineOf(box))
         m_painter->drawRect(*outline);
     return true;
+}
+
+// The painter fills rectangles without a pen exactly, in one call for all of them.
+void QPainterContext::fillWithBrushAlone(std::span<const QRect> boxes)
+{
+    m_painter->setPen(Qt::NoPen);
+    m_painter->drawRects(boxes.data(), int(boxes.size()));
+    m_painter->setPen(m_linePen);
 }
 
 bool QPainterContext::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
@@ -328,9 +347,7 @@ bool QPainterContext::Polygon(std::span<const POINT> points)
     // painter clips an outline that crosses the edge of the device or the clip region a pixel differently.
     if (outlinedInFillColourOnRaster() && slantedFaceRuns(std::span<const QPoint>(device, points.size()), m_runs) &&
         insideDrawableArea(m_runs.front() | m_runs.back())) {
-        const QColor colour = m_linePen.color();
-        for (const QRect& run : m_runs)
-            m_painter->fillRect(run, colour);
+        fillWithBrushAlone(m_runs);
         return true;
     }
     m_painter->drawPolygon(device, int(points.size()), Qt::OddEvenFill);

@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -74,6 +75,7 @@ private:
     bool outlinedInFillColourOnRaster() const;
     // Whether device pixels lie inside the device and the clip region.
     bool insideDrawableArea(const QRect& area) const;
+    void fillWithBrushAlone(std::span<const QRect> boxes);
     const QPoint* mapped(std::span<const POINT> points);
     const ResolvedFont& currentFont() const;
     void drawAligned(int x, int y, const QString& text, unsigned align);
@@ -87,6 +89,9 @@ private:
     bool m_printing = false;
     bool m_penHoldsText = false;
     QPen m_linePen;
+    // What the painter was last given; none before the first drawing.
+    std::optional<Pen> m_appliedPen;
+    std::optional<Brush> m_appliedBrush;
     mutable std::shared_ptr<const ResolvedFont> m_font;
     mutable Font m_fontKey;
     std::shared_ptr<const ResolvedFont> m_painterFont;

@@ -1,6 +1,7 @@
 // The faster forms of the figures charts draw cover exactly the pixels of QPainter's own drawing of them: the
 // faces of 3-D bars (parallelograms with a slant of 45 degrees, outlined in their fill colour) filled as runs of
-// pixels, against QPainter::drawPolygon with the pen and brush the context makes.
+// pixels, against QPainter::drawPolygon with the pen and brush the context makes; and their fronts, rectangles
+// outlined in their fill colour, filled as boxes, against QPainter::drawRect.
 #include "platform/draw/ImageContext.h"
 
 #include <QImage>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -119,6 +121,44 @@ TEST(ChartFigures, FacesAsRunsCoverThePaintersPolygon)
             // A clip region through the middle of the box and its faces.
             const QRect clip(box.left + 5, box.top - box.depth / 2, 30, 40);
             EXPECT_EQ(PixelsThatDiffer(ContextsPolygon(face, kFace, kFace, clip), PaintersPolygon(face, kFace, kFace, clip)), 0);
+        }
+    }
+}
+
+TEST(ChartFigures, RectanglesInOneColourCoverThePaintersRectangle)
+{
+    const std::array<RECT, 8> boxes{{
+        {40, 60, 60, 140},    // a bar's front
+        {40, 60, 41, 140},    // one pixel wide
+        {40, 139, 60, 140},   // one pixel high
+        {60, 140, 40, 60},    // corners given the other way round
+        {40, 60, 40, 140},    // no width
+        {-10, -10, 30, 30},   // beyond the left and top edges
+        {180, 150, 230, 190}, // beyond the right and bottom edges
+        {0, 0, kWidth, kHeight},
+    }};
+    const QRect clip(50, 50, 40, 40);
+    for (const RECT& box : boxes) {
+        SCOPED_TRACE(testing::Message() << "box " << box.left << "," << box.top << "," << box.right << "," << box.bottom);
+        for (const bool clipped : {false, true}) {
+            ImageContext dc(kWidth, kHeight);
+            if (clipped)
+                dc.IntersectClipRect(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
+            dc.SelectObject(Pen::Create(PS_SOLID, 1, kFace));
+            dc.SelectObject(Brush::Solid(kFace));
+            dc.Rectangle(box.left, box.top, box.right, box.bottom);
+
+            QImage expected = BlankImage();
+            QPainter painter(&expected);
+            UseThinPenAndBrush(painter, kFace, kFace);
+            if (clipped)
+                painter.setClipRect(clip);
+            const QRect device = QRect(QPoint(std::min(box.left, box.right), std::min(box.top, box.bottom)),
+                                       QPoint(std::max(box.left, box.right) - 1, std::max(box.top, box.bottom) - 1));
+            if (device.width() > 0 && device.height() > 0)
+                painter.drawRect(QRect(device.x(), device.y(), device.width() - 1, device.height() - 1));
+            painter.end();
+            EXPECT_EQ(PixelsThatDiffer(dc.image(), expected), 0);
         }
     }
 }
