@@ -1,7 +1,8 @@
 // The daily view's statistics-charts page (pressures, usage and leak by calendar day) over ten years of the demo
 // writer's nights with every day selected ("All data"), built and drawn by the daily view's chart builders at
 // the places the view gives them in a 1024 x 768 window: later paints, and the first paint of a new view in a
-// fresh process whose text caches are empty.
+// fresh process whose text caches are empty; beside it the floor of any paint in a fresh process, the page
+// built and drawn again there.
 #include "app/globals/Globals.h"
 #include "app/data/cardsource/CDataIOShell.h"
 #include "app/views/daily/CDailyChart.h"
@@ -128,6 +129,36 @@ void drawStatisticsPageFirstPaint(benchmark::State& state)
         });
 }
 BENCHMARK(drawStatisticsPageFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The floor of a paint in a fresh process: the page built and drawn before the fork, built and drawn again there
+// into an image of the child's own (the child's first writes to what it shares with its parent cost it too).
+void drawStatisticsPageAgainInFreshProcess(benchmark::State& state)
+{
+    if (!Data().source) {
+        state.SkipWithError("the card set does not open");
+        return;
+    }
+    CDailyChart charts;
+    {
+        QImage warmUp(kWidth, kHeight, QImage::Format_RGB32);
+        QPainterContext dc(warmUp, false);
+        DrawPage(charts, dc);
+    }
+    std::unique_ptr<QImage> image;
+    fresh::RunFirstUses(
+        state,
+        [&] {
+            image = std::make_unique<QImage>(kWidth, kHeight, QImage::Format_RGB32);
+            image->fill(Qt::white);
+            return true;
+        },
+        [&] {
+            QPainterContext dc(*image, false);
+            DrawPage(charts, dc);
+            benchmark::DoNotOptimize(image->constBits());
+        });
+}
+BENCHMARK(drawStatisticsPageAgainInFreshProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void drawStatisticsPage(benchmark::State& state)
 {
