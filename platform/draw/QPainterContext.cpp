@@ -261,9 +261,26 @@ bool QPainterContext::LineTo(int x, int y)
                             m_linePen.color());
         return true;
     }
-    // A flat-capped one-pixel line leaves out its end pixel, as the next segment starts there.
+    // A flat-capped one-pixel line leaves out its end pixel, as the next segment starts there. Level or upright,
+    // the painter's line is the run of pixels from the lower of its two ends up to the pixel before the higher
+    // one, whichever way it runs: inside the device and the clip region, that run is filled without the stroker.
+    if (onePixelOnRaster() && (from.x == to.x || from.y == to.y)) {
+        const QPoint low(std::min(from.x, to.x), std::min(from.y, to.y));
+        const QPoint high(std::max(from.x, to.x), std::max(from.y, to.y));
+        const QRect run(low, from.x == to.x ? QPoint(low.x(), high.y() - 1) : QPoint(high.x() - 1, low.y()));
+        if (insideDrawableArea(run)) {
+            m_painter->fillRect(run, m_linePen.color());
+            return true;
+        }
+    }
     m_painter->drawLine(from.x, from.y, to.x, to.y);
     return true;
+}
+
+bool QPainterContext::onePixelOnRaster() const
+{
+    return m_linePen.style() == Qt::SolidLine && m_linePen.widthF() == 1.0 &&
+           m_painter->paintEngine()->type() == QPaintEngine::Raster;
 }
 
 bool QPainterContext::twoPixelsOnRaster() const

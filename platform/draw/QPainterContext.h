@@ -71,6 +71,8 @@ private:
     QPen makeLinePen() const;
     // Whether the line pen is a solid two-pixel pen and the device a pixel raster (an image or a window).
     bool twoPixelsOnRaster() const;
+    // Whether the line pen is a solid one-pixel pen and the device a pixel raster.
+    bool onePixelOnRaster() const;
     // Whether shapes are outlined one pixel wide in the colour they are filled with, on a pixel raster.
     bool outlinedInFillColourOnRaster() const;
     // Whether device pixels lie inside the device and the clip region.

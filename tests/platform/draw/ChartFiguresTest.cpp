@@ -1,7 +1,8 @@
 // The faster forms of the figures charts draw cover exactly the pixels of QPainter's own drawing of them: the
 // faces of 3-D bars (parallelograms with a slant of 45 degrees, outlined in their fill colour) filled as runs of
 // pixels, against QPainter::drawPolygon with the pen and brush the context makes; and their fronts, rectangles
-// outlined in their fill colour, filled as boxes, against QPainter::drawRect.
+// outlined in their fill colour, filled as boxes, against QPainter::drawRect; and the level and upright lines of
+// a one-pixel pen (the trends' lines over more days than pixels) filled as runs, against QPainter::drawLine.
 #include "platform/draw/ImageContext.h"
 
 #include <QImage>
@@ -157,6 +158,50 @@ TEST(ChartFigures, RectanglesInOneColourCoverThePaintersRectangle)
                                        QPoint(std::max(box.left, box.right) - 1, std::max(box.top, box.bottom) - 1));
             if (device.width() > 0 && device.height() > 0)
                 painter.drawRect(QRect(device.x(), device.y(), device.width() - 1, device.height() - 1));
+            painter.end();
+            EXPECT_EQ(PixelsThatDiffer(dc.image(), expected), 0);
+        }
+    }
+}
+
+TEST(ChartFigures, LevelAndUprightThinLinesCoverThePaintersLine)
+{
+    struct Line {
+        POINT from, to;
+    };
+    const Line lines[] = {
+        {{50, 40}, {50, 90}},   // down
+        {{50, 90}, {50, 40}},   // up
+        {{20, 60}, {120, 60}},  // right
+        {{120, 60}, {20, 60}},  // left
+        {{70, 70}, {70, 71}},   // one pixel down
+        {{70, 71}, {70, 70}},   // one pixel up
+        {{70, 70}, {71, 70}},   // one pixel right
+        {{70, 70}, {70, 70}},   // no length
+        {{30, -20}, {30, 40}},  // from beyond the top edge
+        {{190, 100}, {250, 100}}, // beyond the right edge
+        {{0, 0}, {0, kHeight - 1}}, // along the left edge
+        {{40, 30}, {90, 80}},   // slanted: the painter's own
+    };
+    const QRect clip(45, 45, 40, 40);
+    for (const Line& line : lines) {
+        SCOPED_TRACE(testing::Message() << "line " << line.from.x << "," << line.from.y << " to " << line.to.x << ","
+                                        << line.to.y);
+        for (const bool clipped : {false, true}) {
+            ImageContext dc(kWidth, kHeight);
+            if (clipped)
+                dc.IntersectClipRect(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
+            dc.SelectObject(Pen::Create(PS_SOLID, 1, kFace));
+            dc.MoveTo(line.from.x, line.from.y);
+            dc.LineTo(line.to.x, line.to.y);
+
+            QImage expected = BlankImage();
+            QPainter painter(&expected);
+            UseThinPenAndBrush(painter, kFace, kFace);
+            if (clipped)
+                painter.setClipRect(clip);
+            if (line.from.x != line.to.x || line.from.y != line.to.y)
+                painter.drawLine(line.from.x, line.from.y, line.to.x, line.to.y);
             painter.end();
             EXPECT_EQ(PixelsThatDiffer(dc.image(), expected), 0);
         }
