@@ -1,5 +1,6 @@
 #include "platform/draw/QPainterContext.h"
 
+#include "platform/draw/SlantedFace.h"
 #include "platform/draw/ThreadTextCaches.h"
 
 #include <QImage>
@@ -172,14 +173,19 @@ void QPainterContext::applyState()
 {
     if (m_dirty & DirtyMapping)
         m_dirty |= DirtyPen;
+    // The painter's pen and brush are set only when they change: a chart selects the same ones again and again.
+    if ((m_dirty & DirtyPen) && !(m_dirty & DirtyMapping) && m_appliedPen == state().pen)
+        m_dirty &= ~DirtyPen;
     if (m_dirty & DirtyPen) {
         m_linePen = makeLinePen();
+        m_appliedPen = state().pen;
         if (!m_penHoldsText)
             m_painter->setPen(m_linePen);
     }
-    if (m_dirty & DirtyBrush) {
+    if ((m_dirty & DirtyBrush) && m_appliedBrush != state().brush) {
         const Brush& brush = state().brush;
         m_painter->setBrush(brush.style == BS_NULL ? QBrush(Qt::NoBrush) : QBrush(toQColor(brush.color)));
+        m_appliedBrush = brush;
     }
     if (m_dirty & DirtyBackground) {
         m_painter->setBackgroundMode(state().bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
@@ -255,9 +261,26 @@ bool QPainterContext::LineTo(int x, int y)
                             m_linePen.color());
         return true;
     }
-    // A flat-capped one-pixel line leaves out its end pixel, as the next segment starts there.
+    // A flat-capped one-pixel line leaves out its end pixel, as the next segment starts there. Level or upright,
+    // the painter's line is the run of pixels from the lower of its two ends up to the pixel before the higher
+    // one, whichever way it runs: inside the device and the clip region, that run is filled without the stroker.
+    if (onePixelOnRaster() && (from.x == to.x || from.y == to.y)) {
+        const QPoint low(std::min(from.x, to.x), std::min(from.y, to.y));
+        const QPoint high(std::max(from.x, to.x), std::max(from.y, to.y));
+        const QRect run(low, from.x == to.x ? QPoint(low.x(), high.y() - 1) : QPoint(high.x() - 1, low.y()));
+        if (insideDrawableArea(run)) {
+            m_painter->fillRect(run, m_linePen.color());
+            return true;
+        }
+    }
     m_painter->drawLine(from.x, from.y, to.x, to.y);
     return true;
+}
+
+bool QPainterContext::onePixelOnRaster() const
+{
+    return m_linePen.style() == Qt::SolidLine && m_linePen.widthF() == 1.0 &&
+           m_painter->paintEngine()->type() == QPaintEngine::Raster;
 }
 
 bool QPainterContext::twoPixelsOnRaster() const
@@ -291,9 +314,23 @@ bool QPainterContext::Rectangle(int left, int top, int right, int bottom)
 {
     if (!ready(Use::Lines))
         return false;
-    if (const auto outline = outlineOf(deviceBox(left, top, right, bottom)))
+    const QRect box = deviceBox(left, top, right, bottom);
+    // Outlined in its fill colour, a rectangle is its box filled.
+    if (!box.isEmpty() && outlinedInFillColourOnRaster() && insideDrawableArea(box)) {
+        fillWithBrushAlone(std::span<const QRect>(&box, 1));
+        return true;
+    }
+    if (const auto outline = outlineOf(box))
         m_painter->drawRect(*outline);
     return true;
+}
+
+// The painter fills rectangles without a pen exactly, in one call for all of them.
+void QPainterContext::fillWithBrushAlone(std::span<const QRect> boxes)
+{
+    m_painter->setPen(Qt::NoPen);
+    m_painter->drawRects(boxes.data(), int(boxes.size()));
+    m_painter->setPen(m_linePen);
 }
 
 bool QPainterContext::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
@@ -322,8 +359,30 @@ bool QPainterContext::Polygon(std::span<const POINT> points)
 {
     if (points.size() < 2 || !ready(Use::Lines))
         return false;
-    m_painter->drawPolygon(mapped(points), int(points.size()), Qt::OddEvenFill);
+    const QPoint* device = mapped(points);
+    // A 3-D figure's face, outlined in the colour it is filled with, is a run of pixels per step of its slant; the
+    // painter clips an outline that crosses the edge of the device or the clip region a pixel differently.
+    if (outlinedInFillColourOnRaster() && slantedFaceRuns(std::span<const QPoint>(device, points.size()), m_runs) &&
+        insideDrawableArea(m_runs.front() | m_runs.back())) {
+        fillWithBrushAlone(m_runs);
+        return true;
+    }
+    m_painter->drawPolygon(device, int(points.size()), Qt::OddEvenFill);
     return true;
+}
+
+bool QPainterContext::insideDrawableArea(const QRect& area) const
+{
+    const QRect device(0, 0, m_device->width(), m_device->height());
+    return device.contains(area) && (!state().clip || state().clip->contains(area));
+}
+
+bool QPainterContext::outlinedInFillColourOnRaster() const
+{
+    const Pen& pen = state().pen;
+    const Brush& brush = state().brush;
+    return pen.style == PS_SOLID && brush.style == BS_SOLID && pen.color == brush.color &&
+           m_linePen.widthF() == 1.0 && m_painter->paintEngine()->type() == QPaintEngine::Raster;
 }
 
 bool QPainterContext::Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)

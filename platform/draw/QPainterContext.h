@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -70,6 +71,13 @@ private:
     QPen makeLinePen() const;
     // Whether the line pen is a solid two-pixel pen and the device a pixel raster (an image or a window).
     bool twoPixelsOnRaster() const;
+    // Whether the line pen is a solid one-pixel pen and the device a pixel raster.
+    bool onePixelOnRaster() const;
+    // Whether shapes are outlined one pixel wide in the colour they are filled with, on a pixel raster.
+    bool outlinedInFillColourOnRaster() const;
+    // Whether device pixels lie inside the device and the clip region.
+    bool insideDrawableArea(const QRect& area) const;
+    void fillWithBrushAlone(std::span<const QRect> boxes);
     const QPoint* mapped(std::span<const POINT> points);
     const ResolvedFont& currentFont() const;
     void drawAligned(int x, int y, const QString& text, unsigned align);
@@ -83,11 +91,15 @@ private:
     bool m_printing = false;
     bool m_penHoldsText = false;
     QPen m_linePen;
+    // What the painter was last given; none before the first drawing.
+    std::optional<Pen> m_appliedPen;
+    std::optional<Brush> m_appliedBrush;
     mutable std::shared_ptr<const ResolvedFont> m_font;
     mutable Font m_fontKey;
     std::shared_ptr<const ResolvedFont> m_painterFont;
     std::vector<QPoint> m_points;
     std::vector<QPoint> m_thinned;
+    std::vector<QRect> m_runs;
 };
 
 } // namespace platform

@@ -54,7 +54,8 @@ const ShapedText* ShapedTextCache::shape(const Font& logical, const QFont& resol
         const QFontMetricsF metrics(resolved, &device);
         shaped->ascent = metrics.ascent();
         shaped->descent = metrics.descent();
-        shaped->width = metrics.horizontalAdvance(text);
+        // The line's advance is the text's, without shaping it a second time.
+        shaped->width = line.horizontalAdvance();
     }
     // A text that does not lay out on one line is remembered without runs, to be left to the painter.
     const ShapedText* inserted = shaped.get();

@@ -1,8 +1,13 @@
 // The daily view's seven charts over a year of days (365 categories each) drawn into a 1024 x 768 image:
 // four dated trends (lines with markers), two 3-D bar charts (one in tenths with value labels) and one 3-D
-// stacked chart with a legend; beside one fill of the same image.
+// stacked chart with a legend; beside one fill of the same image. Each category has its own date label.
+// Later paints redraw the same charts; the first paint of a new view builds a new set of charts in a fresh
+// process whose text caches are empty, so that every label is shaped anew; beside it the floor of any paint in
+// a fresh process, the same charts drawn again there.
 #include "app/charts/graph/CGraph.h"
 #include "platform/draw/QPainterContext.h"
+#include "platform/draw/ThreadTextCaches.h"
+#include "tests/benchmarks/FreshProcess.h"
 
 #include <QDate>
 #include <QGuiApplication>
@@ -101,6 +106,62 @@ void drawSevenCharts(benchmark::State& state)
     }
 }
 
+// The page drawn by a new set of charts, in a process that has drawn text before but none of these labels.
+void drawSevenChartsFirstPaint(benchmark::State& state)
+{
+    {
+        QImage warmUp(imageWidth, imageHeight, QImage::Format_RGB32);
+        QPainterContext dc(warmUp, false);
+        dc.TextOut(0, 0, QStringLiteral("Quillon"));
+    }
+    std::unique_ptr<DailyCharts> scene;
+    std::unique_ptr<QImage> image;
+    fresh::RunFirstUses(
+        state,
+        [&] {
+            ThreadTextCaches& caches = ThreadTextCaches::forThisThread();
+            caches.shapes.clear();
+            caches.fonts.clear();
+            scene = std::make_unique<DailyCharts>();
+            image = std::make_unique<QImage>(imageWidth, imageHeight, QImage::Format_RGB32);
+            image->fill(Qt::white);
+            return true;
+        },
+        [&] {
+            QPainterContext dc(*image, false);
+            for (size_t n = 0; n < scene->charts.size(); ++n)
+                scene->charts[n]->DrawGraph(&dc, &scene->places[n], true);
+            benchmark::DoNotOptimize(image->constBits());
+        });
+}
+
+// The floor of a paint in a fresh process: the benchmark's own charts, drawn before the fork, drawn again there
+// into an image of the child's own (the child's first writes to what it shares with its parent cost it too).
+void drawSevenChartsAgainInFreshProcess(benchmark::State& state)
+{
+    const DailyCharts& scene = Scene();
+    {
+        QImage warmUp(imageWidth, imageHeight, QImage::Format_RGB32);
+        QPainterContext dc(warmUp, false);
+        for (size_t n = 0; n < scene.charts.size(); ++n)
+            scene.charts[n]->DrawGraph(&dc, &scene.places[n], true);
+    }
+    std::unique_ptr<QImage> image;
+    fresh::RunFirstUses(
+        state,
+        [&] {
+            image = std::make_unique<QImage>(imageWidth, imageHeight, QImage::Format_RGB32);
+            image->fill(Qt::white);
+            return true;
+        },
+        [&] {
+            QPainterContext dc(*image, false);
+            for (size_t n = 0; n < scene.charts.size(); ++n)
+                scene.charts[n]->DrawGraph(&dc, &scene.places[n], true);
+            benchmark::DoNotOptimize(image->constBits());
+        });
+}
+
 void fillImageOnce(benchmark::State& state)
 {
     QImage image(imageWidth, imageHeight, QImage::Format_RGB32);
@@ -114,5 +175,7 @@ void fillImageOnce(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(drawSevenChartsFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(drawSevenCharts)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawSevenChartsAgainInFreshProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(fillImageOnce)->Unit(benchmark::kMillisecond);

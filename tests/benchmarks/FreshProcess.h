@@ -4,12 +4,14 @@
 // `prepare` runs untimed in the child, `work` is timed there; the child reports the processor time it took
 // (user and system, page faults included) through a pipe and the iteration's time is set to it (use
 // UseManualTime()); on a machine others share, that time is steadier than the elapsed one, which the counter
-// "wall_ms" gives beside it (mean of the iterations).
+// "wall_ms" gives beside it (mean of the iterations), and "faults" the page faults the work took (each costs
+// processor time: a first touch of fresh memory, or a first write to memory still shared with the parent).
 #include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <functional>
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +24,15 @@ struct ChildTimes
 {
     double processor = -1;  // seconds
     double wall = -1;
+    long faults = 0;
 };
+
+inline long PageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
 
 inline double ProcessSeconds()
 {
@@ -47,9 +57,11 @@ inline ChildTimes TimeInChild(const std::function<bool()>& prepare, const std::f
         close(channel[0]);
         ChildTimes times;
         if (prepare()) {
+            const long faultsBefore = PageFaults();
             const double processorStart = ProcessSeconds();
             const auto start = std::chrono::steady_clock::now();
             work();
+            times.faults = PageFaults() - faultsBefore;
             times.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             times.processor = ProcessSeconds() - processorStart;
         }
@@ -71,6 +83,7 @@ inline void RunFirstUses(benchmark::State& state, const std::function<bool()>& p
                          const std::function<void()>& work)
 {
     double wall = 0;
+    double faults = 0;
     for (auto _ : state) {
         const ChildTimes times = TimeInChild(prepare, work);
         if (times.processor < 0) {
@@ -79,8 +92,10 @@ inline void RunFirstUses(benchmark::State& state, const std::function<bool()>& p
         }
         state.SetIterationTime(times.processor);
         wall += times.wall;
+        faults += double(times.faults);
     }
     state.counters["wall_ms"] = benchmark::Counter(wall * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace fresh

@@ -72,6 +72,7 @@ TEST(ShapedText, DrawsTheSamePixelsAsThePainterAtEveryPaint)
         {"upright title", 15, FW_NORMAL, 900, TA_CENTER | TA_BASELINE, RGB(0, 0, 0), TRANSPARENT, "Value (cm)"},
         {"opaque label", 13, FW_NORMAL, 0, TA_CENTER | TA_TOP, RGB(0, 0, 0), OPAQUE, "95% Wy"},
         {"opaque turned", 13, FW_NORMAL, 450, TA_LEFT | TA_TOP, RGB(60, 60, 60), OPAQUE, "Mean"},
+        {"opaque, trailing spaces", 14, FW_BOLD, 0, TA_LEFT | TA_TOP, RGB(0, 0, 0), OPAQUE, "AVA To  "},
     };
     for (const ShapedCase& c : cases) {
         // Twice: shaped at the first paint, from the cache at the second.

@@ -1,0 +1,181 @@
+// The daily view's statistics-charts page (pressures, usage and leak by calendar day) over ten years of the demo
+// writer's nights with every day selected ("All data"), built and drawn by the daily view's chart builders at
+// the places the view gives them in a 1024 x 768 window: later paints, and the first paint of a new view in a
+// fresh process whose text caches are empty; beside it the floor of any paint in a fresh process, the page
+// built and drawn again there.
+#include "app/globals/Globals.h"
+#include "app/data/cardsource/CDataIOShell.h"
+#include "app/views/daily/CDailyChart.h"
+#include "platform/draw/QPainterContext.h"
+#include "platform/draw/ThreadTextCaches.h"
+#include "tests/benchmarks/FreshProcess.h"
+#include "tests/benchmarks/QuietSourceHost.h"
+#include "tools/demo-card/DemoCardSet.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kNights = 3650;
+
+// The program's English texts, from the language folder beside the benchmark.
+void LoadEnglish()
+{
+    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/Language/english.la"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Text")) {
+            const std::string key = xml.attributes().value(QStringLiteral("key")).toString().toStdString();
+            gLanguageMap[key] = xml.readElementText();
+        }
+    }
+    gLanguageMap["UnKnowUnit"] = QStringLiteral("cmH2O");
+}
+
+struct TenYears
+{
+    QTemporaryDir folder;
+    QuietSourceHost host;
+    std::unique_ptr<CDataIOShell> source;
+
+    TenYears()
+    {
+        LoadEnglish();
+        demo::DemoOptions options;
+        options.nights = kNights;
+        options.detailNights = 0;
+        const std::filesystem::path user = demo::DemoCardSet(options).write(folder.path().toStdString());
+        source = std::make_unique<CDataIOShell>(host);
+        if (!source->Open(QString::fromStdString(user.string()))) {
+            source.reset();
+            return;
+        }
+        source->SelectAllDays(true);
+        gpData = source.get();
+    }
+};
+
+TenYears& Data()
+{
+    static TenYears data;
+    return data;
+}
+
+// The page's three charts as the daily view places them in a 1024 x 768 window.
+void DrawPage(CDailyChart& charts, DrawContext& dc)
+{
+    constexpr int panelX = kWidth - kWidth / 4 - 50;
+    constexpr int chartOffset = 150;
+    constexpr int headerY = 80;
+    constexpr int third = kHeight / 3;
+    gDailyPanelWidth = kWidth - panelX - 30;
+    const int left = panelX - chartOffset;
+    const int right = panelX + gDailyPanelWidth - 10;
+    const int tops[3] = {headerY, headerY + third - 10, headerY + 2 * third - 40};
+    const int bottoms[3] = {third + 60, 2 * third + 30, 3 * third - 10};
+    using Builder = void (CDailyChart::*)();
+    const Builder builders[3] = {&CDailyChart::DrawPressureTrend, &CDailyChart::DrawUsageTrend,
+                                 &CDailyChart::DrawLeakTrend};
+    charts.SetDC(&dc);
+    for (int i = 0; i < 3; ++i) {
+        charts.SetRect(left, tops[i], right, bottoms[i]);
+        (charts.*builders[i])();
+    }
+    charts.SetDC(nullptr);
+}
+
+void drawStatisticsPageFirstPaint(benchmark::State& state)
+{
+    if (!Data().source) {
+        state.SkipWithError("the card set does not open");
+        return;
+    }
+    {
+        QImage warmUp(kWidth, kHeight, QImage::Format_RGB32);
+        QPainterContext dc(warmUp, false);
+        dc.TextOut(0, 0, QStringLiteral("Quillon"));
+    }
+    std::unique_ptr<QImage> image;
+    fresh::RunFirstUses(
+        state,
+        [&] {
+            ThreadTextCaches& caches = ThreadTextCaches::forThisThread();
+            caches.shapes.clear();
+            caches.fonts.clear();
+            image = std::make_unique<QImage>(kWidth, kHeight, QImage::Format_RGB32);
+            image->fill(Qt::white);
+            return true;
+        },
+        [&] {
+            CDailyChart charts;
+            QPainterContext dc(*image, false);
+            DrawPage(charts, dc);
+            benchmark::DoNotOptimize(image->constBits());
+        });
+}
+BENCHMARK(drawStatisticsPageFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The floor of a paint in a fresh process: the page built and drawn before the fork, built and drawn again there
+// into an image of the child's own (the child's first writes to what it shares with its parent cost it too).
+void drawStatisticsPageAgainInFreshProcess(benchmark::State& state)
+{
+    if (!Data().source) {
+        state.SkipWithError("the card set does not open");
+        return;
+    }
+    CDailyChart charts;
+    {
+        QImage warmUp(kWidth, kHeight, QImage::Format_RGB32);
+        QPainterContext dc(warmUp, false);
+        DrawPage(charts, dc);
+    }
+    std::unique_ptr<QImage> image;
+    fresh::RunFirstUses(
+        state,
+        [&] {
+            image = std::make_unique<QImage>(kWidth, kHeight, QImage::Format_RGB32);
+            image->fill(Qt::white);
+            return true;
+        },
+        [&] {
+            QPainterContext dc(*image, false);
+            DrawPage(charts, dc);
+            benchmark::DoNotOptimize(image->constBits());
+        });
+}
+BENCHMARK(drawStatisticsPageAgainInFreshProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void drawStatisticsPage(benchmark::State& state)
+{
+    if (!Data().source) {
+        state.SkipWithError("the card set does not open");
+        return;
+    }
+    CDailyChart charts;
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainterContext dc(image, false);
+        DrawPage(charts, dc);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["categories"] = double(charts.Chart(CDailyChart::LeakTrend)->GetSeriesCount());
+}
+BENCHMARK(drawStatisticsPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
