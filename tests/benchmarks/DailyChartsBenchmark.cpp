@@ -135,6 +135,37 @@ void drawSevenChartsFirstPaint(benchmark::State& state)
         });
 }
 
+// The page drawn by a new set of charts in the running program, as a user meets it when the page opens: the
+// program has drawn text before, the shaped labels and fonts of earlier views are gone from its caches, and
+// nothing of the fork above is paid. Only the paint is timed; the charts are built and freed untimed.
+void drawSevenChartsNewView(benchmark::State& state)
+{
+    {
+        QImage warmUp(imageWidth, imageHeight, QImage::Format_RGB32);
+        QPainterContext dc(warmUp, false);
+        dc.TextOut(0, 0, QStringLiteral("Quillon"));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        ThreadTextCaches& caches = ThreadTextCaches::forThisThread();
+        caches.shapes.clear();
+        caches.fonts.clear();
+        auto scene = std::make_unique<DailyCharts>();
+        QImage image(imageWidth, imageHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        state.ResumeTiming();
+        {
+            QPainterContext dc(image, false);
+            for (size_t n = 0; n < scene->charts.size(); ++n)
+                scene->charts[n]->DrawGraph(&dc, &scene->places[n], true);
+        }
+        benchmark::DoNotOptimize(image.constBits());
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The floor of a paint in a fresh process: the benchmark's own charts, drawn before the fork, drawn again there
 // into an image of the child's own (the child's first writes to what it shares with its parent cost it too).
 void drawSevenChartsAgainInFreshProcess(benchmark::State& state)
@@ -176,6 +207,7 @@ void fillImageOnce(benchmark::State& state)
 } // namespace
 
 BENCHMARK(drawSevenChartsFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(drawSevenChartsNewView)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawSevenCharts)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawSevenChartsAgainInFreshProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(fillImageOnce)->Unit(benchmark::kMillisecond);

@@ -130,6 +130,40 @@ void drawStatisticsPageFirstPaint(benchmark::State& state)
 }
 BENCHMARK(drawStatisticsPageFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The page opened in the running program: a new chart set built and drawn, with the shaped labels and fonts of
+// earlier views gone from the caches (the program has drawn text before), and nothing of the fork above paid.
+void drawStatisticsPageNewView(benchmark::State& state)
+{
+    if (!Data().source) {
+        state.SkipWithError("the card set does not open");
+        return;
+    }
+    {
+        QImage warmUp(kWidth, kHeight, QImage::Format_RGB32);
+        QPainterContext dc(warmUp, false);
+        dc.TextOut(0, 0, QStringLiteral("Quillon"));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        ThreadTextCaches& caches = ThreadTextCaches::forThisThread();
+        caches.shapes.clear();
+        caches.fonts.clear();
+        auto charts = std::make_unique<CDailyChart>();
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        state.ResumeTiming();
+        {
+            QPainterContext dc(image, false);
+            DrawPage(*charts, dc);
+        }
+        benchmark::DoNotOptimize(image.constBits());
+        state.PauseTiming();
+        charts.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(drawStatisticsPageNewView)->Unit(benchmark::kMillisecond);
+
 // The floor of a paint in a fresh process: the page built and drawn before the fork, built and drawn again there
 // into an image of the child's own (the child's first writes to what it shares with its parent cost it too).
 void drawStatisticsPageAgainInFreshProcess(benchmark::State& state)
