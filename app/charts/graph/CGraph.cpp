@@ -92,21 +92,23 @@ int CGraph::SeriesRightEdge(int i) const
 
 bool CGraph::CategoryLabelFits(DrawContext* dc, int x, int lastX, const QString& text) const
 {
-    if (!FractionalStep() && !m_captionBelowPlot)
-        return true;
     if (text.isEmpty())
         return !FractionalStep();
     const SIZE extent = dc->GetTextExtent(text);
     // Slanted labels stand side by side as parallel lines: they need their height over the sine of the slant.
     const double slant = (m_xTickAngle != 0 ? m_xTickAngle * 10 : m_xTickEscapement) * 3.14159265358979 / 1800.0;
     const double sine = std::abs(std::sin(slant));
+    const bool placedByRoom = FractionalStep() || m_captionBelowPlot;
     // A label slanted up to its right end at x reaches left under the value axis: not into the caption there.
-    if (m_xTickAngle == 0 && sine > 0.2 && x - extent.cx * std::cos(slant) < m_plotLeft - Scaled(20))
+    if (placedByRoom && m_xTickAngle == 0 && sine > 0.2 && x - extent.cx * std::cos(slant) < m_plotLeft - Scaled(20))
         return false;
-    if (!FractionalStep() || lastX == INT_MIN)
+    if (lastX == INT_MIN)
         return true;
-    const double needed = sine > 0.2 ? extent.cy / sine : extent.cx + extent.cy / 2.0;
-    return x - lastX >= needed;
+    const double apart = sine > 0.2 ? extent.cy / sine : extent.cx;
+    // On a whole-pixel step only a label that would run into the last one written is left out.
+    if (!FractionalStep())
+        return x - lastX >= apart;
+    return x - lastX >= (sine > 0.2 ? apart : extent.cx + extent.cy / 2.0);
 }
 
 void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)

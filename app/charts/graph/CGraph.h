@@ -126,7 +126,7 @@ private:
     // A bar or box width worked out from the step: at least one pixel where the step is fractional.
     int FigureWidth(int width) const { return FractionalStep() ? std::max(1, width) : width; }
     // Whether a category label drawn at x in the selected font keeps its distance from the last one written
-    // (at lastX, INT_MIN for none); on a whole-pixel step every label is written, as it always was.
+    // (at lastX, INT_MIN for none); on a whole-pixel step every label is written that does not run into it.
     bool CategoryLabelFits(platform::DrawContext* dc, int x, int lastX, const QString& text) const;
     double ValueScale(int height) const { return double(height) / (m_yMax - m_yMin); }
     double Factor(const platform::DrawContext* dc) const;

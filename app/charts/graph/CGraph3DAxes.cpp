@@ -81,25 +81,22 @@ void CGraph::Draw3DAxes(DrawContext* dc)
         return;
     const Font categoryFont = chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickEscapement);
     const int labelY = B + Scaled(8) + int(m_xTickEscapement / 25.0 * m_factor);
-    // On a fractional step only the categories whose labels keep clear of the last one written get a
-    // separator and a label.
+    // Only the categories whose labels keep clear of the last one written get a separator and a label.
     int lastLabelX = INT_MIN;
     for (int z = 1; z <= count; ++z) {
         const int x = SeriesCentre(z);
         const QString text = m_series[size_t(z - 1)]->GetLabel();
-        bool fits = true;
-        if (FractionalStep() || m_captionBelowPlot) {
-            dc->SelectObject(m_xTickAngle != 0 ? chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickAngle * 10)
-                                               : categoryFont);
-            fits = CategoryLabelFits(dc, x, lastLabelX, text);
-            dc->SelectObject(entryFont);
-        }
+        dc->SelectObject(m_xTickAngle != 0 ? chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickAngle * 10)
+                                           : categoryFont);
+        const bool fits = CategoryLabelFits(dc, x, lastLabelX, text);
+        dc->SelectObject(entryFont);
         if (fits) {
             const int separator = SeriesRightEdge(z);
             dc->MoveTo(separator, B + foot);
             dc->LineTo(separator, B);
             dc->LineTo(separator + D, B - D);
-            lastLabelX = x;
+            if (!text.isEmpty())
+                lastLabelX = x;
             if (m_xTickAngle != 0) {
                 DrawSlantedLabel(dc, x, B, text, entryFont);
             } else {

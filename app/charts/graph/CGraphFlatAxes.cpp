@@ -144,16 +144,14 @@ void CGraph::DrawFlatCategories(DrawContext* dc, const Font& entryFont)
     const int count = GetSeriesCount();
     if (count == 0)
         return;
-    // On a fractional step a category gets a tick only with a label that keeps clear of the last one.
+    // A category gets a tick only with a label that keeps clear of the last one (or none on a whole-pixel step).
     int lastLabelX = INT_MIN;
     const auto labelled = [&](int x, const QString& text) {
-        if (!FractionalStep() && !m_captionBelowPlot)
-            return true;
         dc->SelectObject(m_xTickAngle != 0 ? chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickAngle * 10)
                                            : categoryFont);
         const bool fits = CategoryLabelFits(dc, x, lastLabelX, text);
         dc->SelectObject(entryFont);
-        if (fits)
+        if (fits && !text.isEmpty())
             lastLabelX = x;
         return fits;
     };

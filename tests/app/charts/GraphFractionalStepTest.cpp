@@ -121,14 +121,43 @@ TEST(FractionalStepLabels, SlantedDatesStandOneLineHeightOverTheSlantApart)
     EXPECT_EQ(CallsOf(dc, QStringLiteral("Ellipse")).size(), 0) << "no markers merging into a bar";
 }
 
-TEST(FractionalStepLabels, OnePixelStepStillDrawsEveryCategoryAndLabel)
+// On a whole-pixel step every category keeps its place; of labels wider than the step only those that would run
+// into the last one written are left out.
+TEST(WholePixelStepLabels, LabelsWiderThanTheStepAreThinnedAndTheRestStayPut)
+{
+    for (const int type : {0, 1, 4, 20, 30, 31, 320}) {
+        SCOPED_TRACE(type);
+        const int count = 200;
+        auto chart = ManyCategories(type, count, type == 4 ? 5 : 1);
+        chart->SetYAxisScale(0, 100, 10);
+        RecordingContext dc;
+        chart->DrawGraph(&dc, &screenRect, true);
+        const int step = chart->GetPlotWidth() / count;
+        ASSERT_GE(step, 1) << "the case needs a whole-pixel step";
+        const std::vector<LabelCall> labels = CategoryLabels(dc);
+        ASSERT_GT(labels.size(), 5u);
+        EXPECT_LT(labels.size(), size_t(count / 2));
+        // 3-D axes write a label from its left end, the flat axes centre it on x; 7 units a character.
+        const bool fromLeft = type >= 30;
+        const auto left = [&](const LabelCall& label) { return fromLeft ? label.x : label.x - int(label.text.size()) * 7 / 2; };
+        for (size_t n = 1; n < labels.size(); ++n)
+            EXPECT_GE(left(labels[n]), left(labels[n - 1]) + int(labels[n - 1].text.size()) * 7)
+                << labels[n - 1].text.toStdString() << " and " << labels[n].text.toStdString();
+        const LabelCall& last = labels.back();
+        const int centre = fromLeft ? last.x + int(last.text.size()) * 4 : last.x;
+        EXPECT_EQ(centre, chart->GetPlotLeft() + last.text.mid(1).toInt() * step - step / 2)
+            << "a label stands at its category's place";
+    }
+}
+
+TEST(WholePixelStepLabels, OnePixelStepStillDrawsEveryCategoryAtItsPlace)
 {
     auto chart = ManyCategories(21, 522, 1);
     chart->SetYAxisScale(0, 100, 10);
     RecordingContext dc;
     chart->DrawGraph(&dc, &screenRect, true);
     ASSERT_EQ(chart->GetPlotWidth(), 522);
-    EXPECT_EQ(CategoryLabels(dc).size(), 522u);
+    EXPECT_GT(FigureColumns(dc, *chart).size(), 500u);
     EXPECT_EQ(CallsOf(dc, QStringLiteral("LineTo"), QStringLiteral("LineTo(69,")).size(), 1)
         << "category 1 still at 68 + 1 - 0";
 }
