@@ -6,8 +6,8 @@
 // a fresh process, the same charts drawn again there.
 #include "app/charts/graph/CGraph.h"
 #include "platform/draw/QPainterContext.h"
-#include "platform/draw/ThreadTextCaches.h"
 #include "tests/benchmarks/FreshProcess.h"
+#include "tests/benchmarks/TextCaches.h"
 
 #include <QDate>
 #include <QGuiApplication>
@@ -109,19 +109,13 @@ void drawSevenCharts(benchmark::State& state)
 // The page drawn by a new set of charts, in a process that has drawn text before but none of these labels.
 void drawSevenChartsFirstPaint(benchmark::State& state)
 {
-    {
-        QImage warmUp(imageWidth, imageHeight, QImage::Format_RGB32);
-        QPainterContext dc(warmUp, false);
-        dc.TextOut(0, 0, QStringLiteral("Quillon"));
-    }
+    textcaches::DrawTextOnce();
     std::unique_ptr<DailyCharts> scene;
     std::unique_ptr<QImage> image;
     fresh::RunFirstUses(
         state,
         [&] {
-            ThreadTextCaches& caches = ThreadTextCaches::forThisThread();
-            caches.shapes.clear();
-            caches.fonts.clear();
+            textcaches::Empty();
             scene = std::make_unique<DailyCharts>();
             image = std::make_unique<QImage>(imageWidth, imageHeight, QImage::Format_RGB32);
             image->fill(Qt::white);
@@ -140,16 +134,10 @@ void drawSevenChartsFirstPaint(benchmark::State& state)
 // nothing of the fork above is paid. Only the paint is timed; the charts are built and freed untimed.
 void drawSevenChartsNewView(benchmark::State& state)
 {
-    {
-        QImage warmUp(imageWidth, imageHeight, QImage::Format_RGB32);
-        QPainterContext dc(warmUp, false);
-        dc.TextOut(0, 0, QStringLiteral("Quillon"));
-    }
+    textcaches::DrawTextOnce();
     for (auto _ : state) {
         state.PauseTiming();
-        ThreadTextCaches& caches = ThreadTextCaches::forThisThread();
-        caches.shapes.clear();
-        caches.fonts.clear();
+        textcaches::Empty();
         auto scene = std::make_unique<DailyCharts>();
         QImage image(imageWidth, imageHeight, QImage::Format_RGB32);
         image.fill(Qt::white);

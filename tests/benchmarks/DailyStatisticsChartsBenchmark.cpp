@@ -6,17 +6,16 @@
 #include "app/globals/Globals.h"
 #include "app/data/cardsource/CDataIOShell.h"
 #include "app/views/daily/CDailyChart.h"
+#include "host/config/LanguageFile.h"
 #include "platform/draw/QPainterContext.h"
-#include "platform/draw/ThreadTextCaches.h"
 #include "tests/benchmarks/FreshProcess.h"
+#include "tests/benchmarks/TextCaches.h"
 #include "tests/benchmarks/QuietSourceHost.h"
 #include "tools/demo-card/DemoCardSet.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <benchmark/benchmark.h>
 
@@ -34,16 +33,7 @@ constexpr int kNights = 3650;
 // The program's English texts, from the language folder beside the benchmark.
 void LoadEnglish()
 {
-    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/Language/english.la"));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Text")) {
-            const std::string key = xml.attributes().value(QStringLiteral("key")).toString().toStdString();
-            gLanguageMap[key] = xml.readElementText();
-        }
-    }
+    ReadLanguageFile(QCoreApplication::applicationDirPath() + QStringLiteral("/Language/english.la"), &gLanguageMap);
     gLanguageMap["UnKnowUnit"] = QStringLiteral("cmH2O");
 }
 
@@ -105,18 +95,12 @@ void drawStatisticsPageFirstPaint(benchmark::State& state)
         state.SkipWithError("the card set does not open");
         return;
     }
-    {
-        QImage warmUp(kWidth, kHeight, QImage::Format_RGB32);
-        QPainterContext dc(warmUp, false);
-        dc.TextOut(0, 0, QStringLiteral("Quillon"));
-    }
+    textcaches::DrawTextOnce();
     std::unique_ptr<QImage> image;
     fresh::RunFirstUses(
         state,
         [&] {
-            ThreadTextCaches& caches = ThreadTextCaches::forThisThread();
-            caches.shapes.clear();
-            caches.fonts.clear();
+            textcaches::Empty();
             image = std::make_unique<QImage>(kWidth, kHeight, QImage::Format_RGB32);
             image->fill(Qt::white);
             return true;
@@ -138,16 +122,10 @@ void drawStatisticsPageNewView(benchmark::State& state)
         state.SkipWithError("the card set does not open");
         return;
     }
-    {
-        QImage warmUp(kWidth, kHeight, QImage::Format_RGB32);
-        QPainterContext dc(warmUp, false);
-        dc.TextOut(0, 0, QStringLiteral("Quillon"));
-    }
+    textcaches::DrawTextOnce();
     for (auto _ : state) {
         state.PauseTiming();
-        ThreadTextCaches& caches = ThreadTextCaches::forThisThread();
-        caches.shapes.clear();
-        caches.fonts.clear();
+        textcaches::Empty();
         auto charts = std::make_unique<CDailyChart>();
         QImage image(kWidth, kHeight, QImage::Format_RGB32);
         image.fill(Qt::white);

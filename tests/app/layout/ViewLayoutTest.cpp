@@ -8,17 +8,16 @@
 #include "app/reports/printing/PrintJob.h"
 #include "app/shell/QuillonPlatformView.h"
 #include "app/views/daily/CCDiaily.h"
+#include "host/config/LanguageFile.h"
 #include "platform/draw/RecordingContext.h"
 #include "platform/printing/RecordingPageSink.h"
 #include "tests/support/ScratchHome.h"
 #include "tests/app/layout/DetailSurfaces.h"
 #include "tools/demo-card/DemoCardSet.h"
 
-#include <QFile>
 #include <QPolygon>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -38,14 +37,9 @@ struct LanguageCase {
 void LoadLanguage(const LanguageCase& language)
 {
     gLanguageMap.clear();
-    QFile file(QStringLiteral(QUILLON_LANGUAGE_DIR "/") + QLatin1String(language.file));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << language.file;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Text")) {
-            const std::string key = xml.attributes().value(QStringLiteral("key")).toString().toStdString();
-            gLanguageMap[key] = xml.readElementText();
-        }
+    ASSERT_EQ(ReadLanguageFile(QStringLiteral(QUILLON_LANGUAGE_DIR "/") + QLatin1String(language.file), &gLanguageMap),
+              XmlReadOutcome::Read)
+        << language.file;
     gLanguageMap["UnKnowUnit"] = gLanguageMap["cmH20"];  // as the host derives it for a pressure in cmH2O
     gLanguageId = language.command;
 }

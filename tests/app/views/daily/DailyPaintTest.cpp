@@ -5,6 +5,7 @@
 #include "app/data/cardsource/CDataIOShell.h"
 #include "app/globals/ProgramSourceHost.h"
 #include "app/reports/daily/DailyPrintLayout.h"
+#include "host/config/LanguageFile.h"
 #include "platform/dialogs/ModalDialog.h"
 #include "platform/dialogs/PrintDialog.h"
 #include "platform/printing/QPrinterPageSink.h"
@@ -16,14 +17,12 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QCheckBox>
-#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -172,15 +171,8 @@ TEST_F(DailyPaintRecorded, StatisticsPageRange)
 // The language table as the program loads it from the shipped English file.
 void LoadEnglish()
 {
-    QFile file(QStringLiteral("Language/english.la"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "run from the program folder";
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Text")) {
-            const std::string key = xml.attributes().value(QStringLiteral("key")).toString().toStdString();
-            gLanguageMap[key] = xml.readElementText();
-        }
-    }
+    ASSERT_EQ(ReadLanguageFile(QStringLiteral("Language/english.la"), &gLanguageMap), XmlReadOutcome::Read)
+        << "run from the program folder";
     gLanguageMap["UnKnowUnit"] = QStringLiteral("cmH2O");
 }
 
