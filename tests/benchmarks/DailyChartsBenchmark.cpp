@@ -7,6 +7,7 @@
 #include "app/charts/graph/CGraph.h"
 #include "platform/draw/QPainterContext.h"
 #include "tests/benchmarks/FreshProcess.h"
+#include "tests/benchmarks/NewProgram.h"
 #include "tests/benchmarks/TextCaches.h"
 
 #include <QDate>
@@ -181,6 +182,32 @@ void drawSevenChartsAgainInFreshProcess(benchmark::State& state)
         });
 }
 
+// The page drawn by a new set of charts in a program started for it, which has drawn text before.
+struct NewProgramScene {
+    std::unique_ptr<DailyCharts> scene;
+    std::unique_ptr<QImage> image;
+} newProgram;
+
+const newprogram::Registration sevenChartsInNewProgram("sevenCharts", {
+    [] {
+        textcaches::DrawTextOnce();
+        newProgram.scene = std::make_unique<DailyCharts>();
+        newProgram.image = std::make_unique<QImage>(imageWidth, imageHeight, QImage::Format_RGB32);
+        newProgram.image->fill(Qt::white);
+        return true;
+    },
+    [] {
+        QPainterContext dc(*newProgram.image, false);
+        for (size_t n = 0; n < newProgram.scene->charts.size(); ++n)
+            newProgram.scene->charts[n]->DrawGraph(&dc, &newProgram.scene->places[n], true);
+        benchmark::DoNotOptimize(newProgram.image->constBits());
+    }});
+
+void drawSevenChartsFirstPaintInNewProgram(benchmark::State& state)
+{
+    newprogram::RunFirstUses(state, "sevenCharts");
+}
+
 void fillImageOnce(benchmark::State& state)
 {
     QImage image(imageWidth, imageHeight, QImage::Format_RGB32);
@@ -196,6 +223,7 @@ void fillImageOnce(benchmark::State& state)
 
 BENCHMARK(drawSevenChartsFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(drawSevenChartsNewView)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawSevenChartsFirstPaintInNewProgram)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawSevenCharts)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawSevenChartsAgainInFreshProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(fillImageOnce)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "host/config/LanguageFile.h"
 #include "platform/draw/QPainterContext.h"
 #include "tests/benchmarks/FreshProcess.h"
+#include "tests/benchmarks/NewProgram.h"
 #include "tests/benchmarks/TextCaches.h"
 #include "tests/benchmarks/QuietSourceHost.h"
 #include "tools/demo-card/DemoCardSet.h"
@@ -113,6 +114,31 @@ void drawStatisticsPageFirstPaint(benchmark::State& state)
         });
 }
 BENCHMARK(drawStatisticsPageFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The page built and drawn in a program started for it, with ten years of nights open, which has drawn text before.
+std::unique_ptr<QImage> newProgramImage;
+
+const newprogram::Registration statisticsPageInNewProgram("statisticsPage", {
+    [] {
+        if (!Data().source)
+            return false;
+        textcaches::DrawTextOnce();
+        newProgramImage = std::make_unique<QImage>(kWidth, kHeight, QImage::Format_RGB32);
+        newProgramImage->fill(Qt::white);
+        return true;
+    },
+    [] {
+        CDailyChart charts;
+        QPainterContext dc(*newProgramImage, false);
+        DrawPage(charts, dc);
+        benchmark::DoNotOptimize(newProgramImage->constBits());
+    }});
+
+void drawStatisticsPageFirstPaintInNewProgram(benchmark::State& state)
+{
+    newprogram::RunFirstUses(state, "statisticsPage");
+}
+BENCHMARK(drawStatisticsPageFirstPaintInNewProgram)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The page opened in the running program: a new chart set built and drawn, with the shaped labels and fonts of
 // earlier views gone from the caches (the program has drawn text before), and nothing of the fork above paid.
