@@ -41,6 +41,20 @@ inline double ProcessSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+// The processor time, elapsed time and page faults of one run of `work`.
+inline ChildTimes TimeOnce(const std::function<void()>& work)
+{
+    const long faultsBefore = PageFaults();
+    const double processorStart = ProcessSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    ChildTimes times;
+    times.faults = PageFaults() - faultsBefore;
+    times.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    times.processor = ProcessSeconds() - processorStart;
+    return times;
+}
+
 // The times `work` took in a fresh child; negative when the child failed.
 inline ChildTimes TimeInChild(const std::function<bool()>& prepare, const std::function<void()>& work)
 {
@@ -55,16 +69,7 @@ inline ChildTimes TimeInChild(const std::function<bool()>& prepare, const std::f
     }
     if (child == 0) {
         close(channel[0]);
-        ChildTimes times;
-        if (prepare()) {
-            const long faultsBefore = PageFaults();
-            const double processorStart = ProcessSeconds();
-            const auto start = std::chrono::steady_clock::now();
-            work();
-            times.faults = PageFaults() - faultsBefore;
-            times.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            times.processor = ProcessSeconds() - processorStart;
-        }
+        const ChildTimes times = prepare() ? TimeOnce(work) : ChildTimes{};
         const ssize_t written = write(channel[1], &times, sizeof times);
         _exit(written == sizeof times ? 0 : 1);
     }
@@ -76,6 +81,13 @@ inline ChildTimes TimeInChild(const std::function<bool()>& prepare, const std::f
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? times : ChildTimes{};
+}
+
+// The mean elapsed time and page faults of a loop of first uses, beside its processor time.
+inline void SetFirstUseCounters(benchmark::State& state, double wall, double faults)
+{
+    state.counters["wall_ms"] = benchmark::Counter(wall * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
 }
 
 // One benchmark loop of first uses, each in a fresh child.
@@ -94,8 +106,7 @@ inline void RunFirstUses(benchmark::State& state, const std::function<bool()>& p
         wall += times.wall;
         faults += double(times.faults);
     }
-    state.counters["wall_ms"] = benchmark::Counter(wall * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+    SetFirstUseCounters(state, wall, faults);
 }
 
 }  // namespace fresh

@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -51,13 +50,8 @@ inline int RunRequestedUse()
     const auto found = Uses().find(name.toStdString());
     if (found == Uses().end() || !found->second.prepare())
         return 1;
-    const long faultsBefore = fresh::PageFaults();
-    const double processorStart = fresh::ProcessSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    found->second.work();
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double processor = fresh::ProcessSeconds() - processorStart;
-    std::printf("%.9f %.9f %ld\n", processor, wall, fresh::PageFaults() - faultsBefore);
+    const fresh::ChildTimes times = fresh::TimeOnce(found->second.work);
+    std::printf("%.9f %.9f %ld\n", times.processor, times.wall, times.faults);
     return 0;
 }
 
@@ -84,8 +78,7 @@ inline void RunFirstUses(benchmark::State& state, const char* name)
         wall += elapsed;
         faults += double(useFaults);
     }
-    state.counters["wall_ms"] = benchmark::Counter(wall * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+    fresh::SetFirstUseCounters(state, wall, faults);
 }
 
 }  // namespace newprogram
