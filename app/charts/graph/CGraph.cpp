@@ -94,10 +94,13 @@ bool CGraph::CategoryLabelFits(DrawContext* dc, int x, int lastX, const QString&
 {
     if (text.isEmpty())
         return !FractionalStep();
-    const SIZE extent = dc->GetTextExtent(text);
     // Slanted labels stand side by side as parallel lines: they need their height over the sine of the slant.
     const double slant = (m_xTickAngle != 0 ? m_xTickAngle * 10 : m_xTickEscapement) * 3.14159265358979 / 1800.0;
     const double sine = std::abs(std::sin(slant));
+    // That tells a slanted label too close to the last one before its text is measured.
+    if (lastX != INT_MIN && sine > 0.2 && x - lastX < dc->GetTextMetrics().tmHeight / sine)
+        return false;
+    const SIZE extent = dc->GetTextExtent(text);
     const bool placedByRoom = FractionalStep() || m_captionBelowPlot;
     // A label slanted up to its right end at x reaches left under the value axis: not into the caption there.
     if (placedByRoom && m_xTickAngle == 0 && sine > 0.2 && x - extent.cx * std::cos(slant) < m_plotLeft - Scaled(20))
