@@ -201,7 +201,7 @@ bool CDetail::event(QEvent* event)
     if (event->type() != QEvent::ToolTip)
         return CView::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    for (const ElidedValue& value : m_state.elidedValues)
+    for (const platform::CutText& value : m_state.elidedValues)
         if (value.box.contains(help->pos())) {
             QToolTip::showText(help->globalPos(), value.text, this, value.box);
             return true;

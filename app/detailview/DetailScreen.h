@@ -49,7 +49,7 @@ struct DetailScreenState
     int stripPitch = 0;
     int flowStripTop = 0;
     ChannelSet channels;
-    std::vector<ElidedValue> elidedValues;  // of the user block, shown whole in a tip
+    std::vector<platform::CutText> elidedValues;  // of the user block, shown whole in a tip
 };
 
 // The screen geometry of a client area.

@@ -27,7 +27,7 @@ constexpr int kValueBelowX = 20;          // a value on a line of its own under 
 
 }  // namespace
 
-std::vector<ElidedValue> DrawUserBlock(platform::DrawContext& dc, CIDataIO& source, int clientHeight)
+std::vector<platform::CutText> DrawUserBlock(platform::DrawContext& dc, CIDataIO& source, int clientHeight)
 {
     const int saved = dc.SaveDC();
     dc.SelectObject(platform::Pen::Create(platform::PS_SOLID, 1, RGB(0, 0, 0)));
@@ -68,7 +68,7 @@ std::vector<ElidedValue> DrawUserBlock(platform::DrawContext& dc, CIDataIO& sour
         rowFont.height = rowFont.height * 14 / 15;
         dc.SelectObject(rowFont);
     }
-    std::vector<ElidedValue> elided;
+    std::vector<platform::CutText> elided;
     const int height = dc.GetTextMetrics().tmHeight;
     const int pitch = std::min(kLine, (kPatientFrameBottom - 2 - kPatientTop - height) / std::max(1, lines - 1));
     int y = kPatientTop;
@@ -78,10 +78,8 @@ std::vector<ElidedValue> DrawUserBlock(platform::DrawContext& dc, CIDataIO& sour
         if (below[i])
             y += pitch;
         const int left = below[i] ? kValueBelowX : valueX;
-        platform::RECT box{left, y, kValueRight, y + height};
-        if (dc.GetTextExtent(value).cx > box.right - box.left)
-            elided.push_back({QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), value});
-        dc.DrawText(value, box, platform::DT_LEFT | platform::DT_TOP | platform::DT_SINGLELINE | platform::DT_END_ELLIPSIS);
+        if (auto cut = platform::DrawCutShort(dc, {left, y, kValueRight, y + height}, value))
+            elided.push_back(std::move(*cut));
         y += pitch;
     }
     dc.SelectObject(entryFont);
@@ -100,8 +98,8 @@ std::vector<ElidedValue> DrawUserBlock(platform::DrawContext& dc, CIDataIO& sour
         dc.TextOut(kIndexValueX, y, gDayIndexTexts[3]);
     }
     CReportSections sections;
-    for (const auto& [box, text] : sections.DrawDeviceSetup(&dc, 10, 450, 20, kValueRight))
-        elided.push_back({box, text});
+    for (platform::CutText& cut : sections.DrawDeviceSetup(&dc, 10, 450, 20, kValueRight))
+        elided.push_back(std::move(cut));
     dc.RestoreDC(saved);
     return elided;
 }

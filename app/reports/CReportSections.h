@@ -5,8 +5,8 @@
 // from the language table.
 #include "app/reports/ReportDateRange.h"
 #include "platform/draw/GdiObjects.h"
+#include "platform/draw/TextFit.h"
 
-#include <QRect>
 #include <QString>
 
 #include <span>
@@ -30,14 +30,9 @@ public:
     int DrawStatistics(platform::DrawContext* dc, int x, int y, int width, int lineHeight,
                        const platform::Font& titleFont, const platform::Font& textFont, bool printLayout,
                        const ReportDateRange& range);
-    // A text cut short with an ellipsis to stay inside its frame, and its whole text for a tip.
-    struct CutText {
-        QRect box;
-        QString text;
-    };
     // Draws the device set-up table with its top line at y. With a right edge above 0 every text is kept to
     // it, cut short with an ellipsis where it is wider; those are returned.
-    std::vector<CutText> DrawDeviceSetup(platform::DrawContext* dc, int x, int y, int lineHeight, int right = 0);
+    std::vector<platform::CutText> DrawDeviceSetup(platform::DrawContext* dc, int x, int y, int lineHeight, int right = 0);
 
     // The leak percentile of the full page: the "LeakPercentNow" value of section "LEAK" in
     // Config/SystemCof.ini under `userDataFolder` when it is 1 to 99, else 95.

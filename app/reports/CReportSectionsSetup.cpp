@@ -19,10 +19,10 @@ constexpr int kBrokenValueGap = 8;  // between a broken caption's second line an
 
 }  // namespace
 
-std::vector<CReportSections::CutText> CReportSections::DrawDeviceSetup(platform::DrawContext* dc, int x, int y,
+std::vector<platform::CutText> CReportSections::DrawDeviceSetup(platform::DrawContext* dc, int x, int y,
                                                                      int lineHeight, int right)
 {
-    std::vector<CutText> cut;
+    std::vector<platform::CutText> cut;
     if (!dc || !gpData)
         return cut;
     CIDataIO& source = *gpData;
@@ -65,9 +65,8 @@ std::vector<CReportSections::CutText> CReportSections::DrawDeviceSetup(platform:
             dc->SelectObject(entry);
             return;
         }
-        platform::RECT box{left, line, right, line + dc->GetTextMetrics().tmHeight};
-        dc->DrawText(text, box, platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_END_ELLIPSIS);
-        cut.push_back({QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), text});
+        if (auto cutShort = platform::DrawCutShort(*dc, {left, line, right, line + dc->GetTextMetrics().tmHeight}, text))
+            cut.push_back(std::move(*cutShort));
         line += lineHeight;
     };
     auto caption = [&](const QString& text) { write(x, text); };

@@ -1,6 +1,7 @@
 #include "platform/draw/TextFit.h"
 
 #include "platform/draw/DrawContext.h"
+#include "platform/draw/GdiConstants.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,6 +41,15 @@ TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, in
     }
     dc.SelectObject(entry);
     return fit;
+}
+
+std::optional<CutText> DrawCutShort(DrawContext& dc, const RECT& box, const QString& text)
+{
+    RECT drawn = box;
+    dc.DrawText(text, drawn, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
+    if (dc.GetTextExtent(text).cx <= box.right - box.left)
+        return std::nullopt;
+    return CutText{QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), text};
 }
 
 } // namespace platform

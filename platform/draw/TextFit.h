@@ -3,11 +3,22 @@
 // language's.
 #pragma once
 
+#include "platform/draw/GdiTypes.h"
+
+#include <QRect>
 #include <QStringList>
+
+#include <optional>
 
 namespace platform {
 
 class DrawContext;
+
+// A text cut short with an ellipsis, and the box it was cut to, for a tip that shows it whole.
+struct CutText {
+    QRect box;
+    QString text;
+};
 
 struct TextFit {
     int height = 0;     // the cell height of the face it fits in
@@ -18,5 +29,9 @@ struct TextFit {
 // `maxLines` 2) the break between words that makes the wider line narrowest. The selected font is left as it
 // was.
 TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, int smallestHeight);
+
+// Draws the text on one line from the box's top left, cut short with an ellipsis where it is wider than the box;
+// then returns what was cut.
+std::optional<CutText> DrawCutShort(DrawContext& dc, const RECT& box, const QString& text);
 
 } // namespace platform

@@ -10,11 +10,11 @@
 #include "app/views/daily/DailyFrameLink.h"
 #include "app/views/daily/DailyMenu.h"
 #include "platform/draw/GdiTypes.h"
+#include "platform/draw/TextFit.h"
 #include "app/data/model/DateTime.h"
 
 #include <QBasicTimer>
 #include <QDate>
-#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -186,11 +186,7 @@ private:
     int m_menuDay = 0;
     int m_chartOffset = 0;
     int m_hoverEntry = 0;
-    struct CutTextTip {
-        QRect box;
-        QString text;
-    };
-    std::vector<CutTextTip> m_cutTexts;  // texts cut short in the last paint, shown whole in a tip
+    std::vector<platform::CutText> m_cutTexts;  // texts cut short in the last paint, shown whole in a tip
     const int m_listLeft = 220;
     const int m_listTop = 20;
     int m_panelX = 0;

@@ -244,7 +244,7 @@ bool CCDiaily::event(QEvent* event)
     if (event->type() != QEvent::ToolTip)
         return CView::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    for (const CutTextTip& tip : m_cutTexts)
+    for (const platform::CutText& tip : m_cutTexts)
         if (tip.box.contains(help->pos())) {
             QToolTip::showText(help->globalPos(), tip.text, this, tip.box);
             return true;

@@ -109,10 +109,9 @@ void CCDiaily::CutText(DrawContext& dc, int x, int y, int right, const QString& 
         dc.TextOut(x, y, text);
         return;
     }
-    RECT box{x, y, right, y + dc.GetTextMetrics().tmHeight};
-    dc.DrawText(text, box, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS);
-    if (!dc.IsPrinting())
-        m_cutTexts.push_back({QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), text});
+    auto cut = DrawCutShort(dc, {x, y, right, y + dc.GetTextMetrics().tmHeight}, text);
+    if (cut && !dc.IsPrinting())
+        m_cutTexts.push_back(std::move(*cut));
 }
 
 // A text from x to `right` on the line at y, whole: as it is where it fits, else broken into two lines about
