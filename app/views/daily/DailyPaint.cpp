@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <span>
 
 using namespace platform;
 
@@ -258,31 +259,35 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
         }
         CutText(dc, x, y, right, text);
     };
-    caption(0, 10, y1, DailyText("ShowInit"));
-    caption(0, 3, y2, DailyText("UnKnowUnit"));
-    if (sixColumns) {
-        caption(1, 0, y1, DailyText("ShowMean"));
-        caption(1, 2, y2, DailyText("UnKnowUnit"));
-        caption(2, 0, y1, DailyText("ShowP95"));
-        caption(2, 0, y2, DailyText("UnKnowUnit"));
-        caption(3, 0, y1, DailyText("ShowLeak"));
-        caption(3, 0, y2, DailyText("ShowLeakUnit"));
-        caption(4, 0, y1, DailyText("ShowCommp"));
-        caption(4, 0, y2, DailyText("ShowCTime"));
-        caption(5, 10, y1, DailyText("AHI"));
-        if (!gpData->IsSDCard())
-            caption(6, 0, y1, DailyText("SNI"));
-        else if (gpData->GetModelFamilyText() == QLatin1String("Kv2"))
-            caption(6, 0, y1, gpData->HasOximetry() == 1 ? DailyText("SpO2EN") : QString());
-    } else {
-        caption(1, 0, y1, DailyText("TreatShow"));
-        caption(1, 0, y2, DailyText("UnKnowUnit"));
-        caption(2, 0, y1, DailyText("ShowLeak"));
-        caption(2, 0, y2, DailyText("ShowLeakUnit"));
-        caption(3, 0, y1, DailyText("ShowCommp"));
-        caption(3, 0, y2, DailyText("ShowCTime"));
-        caption(4, 0, y1, DailyText("AHI"));
+    // Per column: the caption's offset and key, then its unit's (none for a null key).
+    struct ColumnCaption {
+        int offset;
+        const char* key;
+        int unitOffset;
+        const char* unitKey;
+    };
+    static constexpr ColumnCaption kSixColumns[] = {
+        {10, "ShowInit", 3, "UnKnowUnit"}, {0, "ShowMean", 2, "UnKnowUnit"},  {0, "ShowP95", 0, "UnKnowUnit"},
+        {0, "ShowLeak", 0, "ShowLeakUnit"}, {0, "ShowCommp", 0, "ShowCTime"}, {10, "AHI", 0, nullptr},
+    };
+    static constexpr ColumnCaption kFourColumns[] = {
+        {10, "ShowInit", 3, "UnKnowUnit"},  {0, "TreatShow", 0, "UnKnowUnit"}, {0, "ShowLeak", 0, "ShowLeakUnit"},
+        {0, "ShowCommp", 0, "ShowCTime"}, {0, "AHI", 0, nullptr},
+    };
+    const std::span<const ColumnCaption> columns = sixColumns ? std::span<const ColumnCaption>(kSixColumns)
+                                                              : std::span<const ColumnCaption>(kFourColumns);
+    for (size_t column = 0; column < columns.size(); ++column) {
+        const ColumnCaption& c = columns[column];
+        caption(int(column), c.offset, y1, DailyText(c.key));
+        if (c.unitKey)
+            caption(int(column), c.unitOffset, y2, DailyText(c.unitKey));
     }
+    if (!sixColumns)
+        return;
+    if (!gpData->IsSDCard())
+        caption(6, 0, y1, DailyText("SNI"));
+    else if (gpData->GetModelFamilyText() == QLatin1String("Kv2"))
+        caption(6, 0, y1, gpData->HasOximetry() == 1 ? DailyText("SpO2EN") : QString());
 }
 
 void CCDiaily::DrawHourGrid(DrawContext& dc, int x0, int top, int G, int n, int labelOrigin)
