@@ -57,13 +57,38 @@ OpenNight& Night()
     return night;
 }
 
-void BM_ReadoutAndRepaint(benchmark::State& state)
+// The night, or none with the benchmark skipped.
+OpenNight* OpenedNight(benchmark::State& state)
 {
     OpenNight& night = Night();
-    if (!night.source) {
-        state.SkipWithError("the night did not open");
+    if (night.source)
+        return &night;
+    state.SkipWithError("the night did not open");
+    return nullptr;
+}
+
+// A new detail view over the source painted into the back buffer.
+void PaintNewView(platform::ImageContext& dc, CDataIOShell* source, OpenNight& night)
+{
+    DetailScreenState view;
+    PaintDetailScreen(dc, view, kWidth, kHeight, source, night.store, true);
+    benchmark::DoNotOptimize(dc.image().constBits());
+}
+
+// The window's back buffer, white.
+std::unique_ptr<platform::ImageContext> BlankBackBuffer()
+{
+    auto dc = std::make_unique<platform::ImageContext>(kWidth, kHeight);
+    dc->FillSolidRect({0, 0, kWidth, kHeight}, platform::RGB(255, 255, 255));
+    return dc;
+}
+
+void BM_ReadoutAndRepaint(benchmark::State& state)
+{
+    OpenNight* opened = OpenedNight(state);
+    if (!opened)
         return;
-    }
+    OpenNight& night = *opened;
     platform::ImageContext dc(kWidth, kHeight);
     DetailScreenState view;
     PaintDetailScreen(dc, view, kWidth, kHeight, night.source.get(), night.store, true);
@@ -84,15 +109,13 @@ BENCHMARK(BM_ReadoutAndRepaint)->Unit(benchmark::kMillisecond);
 // First use: the double-click on the day, up to the painted detail view.
 void BM_FirstPaintOfNewView(benchmark::State& state)
 {
-    OpenNight& night = Night();
-    if (!night.source) {
-        state.SkipWithError("the night did not open");
+    OpenNight* opened = OpenedNight(state);
+    if (!opened)
         return;
-    }
+    OpenNight& night = *opened;
     {
         platform::ImageContext dc(kWidth, kHeight);
-        DetailScreenState view;
-        PaintDetailScreen(dc, view, kWidth, kHeight, night.source.get(), night.store, true);
+        PaintNewView(dc, night.source.get(), night);
     }
     std::unique_ptr<CDataIOShell> source;
     // The window's back buffer exists before the view does.
@@ -101,15 +124,10 @@ void BM_FirstPaintOfNewView(benchmark::State& state)
         state,
         [&] {
             source = night.OpenDay();
-            dc = std::make_unique<platform::ImageContext>(kWidth, kHeight);
-            dc->FillSolidRect({0, 0, kWidth, kHeight}, platform::RGB(255, 255, 255));
+            dc = BlankBackBuffer();
             return source != nullptr;
         },
-        [&] {
-            DetailScreenState view;
-            PaintDetailScreen(*dc, view, kWidth, kHeight, source.get(), night.store, true);
-            benchmark::DoNotOptimize(dc->image().constBits());
-        });
+        [&] { PaintNewView(*dc, source.get(), night); });
 }
 BENCHMARK(BM_FirstPaintOfNewView)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -118,29 +136,22 @@ BENCHMARK(BM_FirstPaintOfNewView)->UseManualTime()->Unit(benchmark::kMillisecond
 // its parent cost it too).
 void BM_RepaintInFreshProcess(benchmark::State& state)
 {
-    OpenNight& night = Night();
-    if (!night.source) {
-        state.SkipWithError("the night did not open");
+    OpenNight* opened = OpenedNight(state);
+    if (!opened)
         return;
-    }
+    OpenNight& night = *opened;
     {
         platform::ImageContext dc(kWidth, kHeight);
-        DetailScreenState view;
-        PaintDetailScreen(dc, view, kWidth, kHeight, night.source.get(), night.store, true);
+        PaintNewView(dc, night.source.get(), night);
     }
     std::unique_ptr<platform::ImageContext> dc;
     fresh::RunFirstUses(
         state,
         [&] {
-            dc = std::make_unique<platform::ImageContext>(kWidth, kHeight);
-            dc->FillSolidRect({0, 0, kWidth, kHeight}, platform::RGB(255, 255, 255));
+            dc = BlankBackBuffer();
             return true;
         },
-        [&] {
-            DetailScreenState view;
-            PaintDetailScreen(*dc, view, kWidth, kHeight, night.source.get(), night.store, true);
-            benchmark::DoNotOptimize(dc->image().constBits());
-        });
+        [&] { PaintNewView(*dc, night.source.get(), night); });
 }
 BENCHMARK(BM_RepaintInFreshProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 

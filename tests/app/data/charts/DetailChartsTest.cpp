@@ -60,6 +60,15 @@ int MoveCount(const QStringList& calls)
 
 class DetailChartsTest : public ChartSourceTest
 {
+protected:
+    // Two minutes of records from 00:29, SpO2 93, opened and drawn in the twelve-hour window.
+    void OpenTheSpO2NightPastMidnight()
+    {
+        const cardgen::Moment half12{2012, 3, 2, 0, 29, 0};
+        OpenAtDay(SessionSet(Records(half12, 120, [](int, cardgen::DetailRecord& record) { record.channel16(204, 93); }),
+                             0xFF, 0xF2));
+        m_source->SetTimeWindow(12, 1);
+    }
 };
 
 TEST_F(DetailChartsTest, EachDetailBandDrawsItsFieldOnItsScaleWithCaptionsForWideDevices)
@@ -201,10 +210,7 @@ TEST_F(DetailChartsTest, CursorReadoutOfTimePressureSnoreLeakAndDetailValues)
 
 TEST_F(DetailChartsTest, CursorReadoutAfterMidnightAndWithoutPressureSupport)
 {
-    const cardgen::Moment half12{2012, 3, 2, 0, 29, 0};
-    OpenAtDay(SessionSet(Records(half12, 120, [](int, cardgen::DetailRecord& record) { record.channel16(204, 93); }),
-                         0xFF, 0xF2));
-    m_source->SetTimeWindow(12, 1);
+    OpenTheSpO2NightPastMidnight();
     RecordingContext dc;
     m_source->DrawSpO2Chart(&dc, 200, 90, 600, 170, 100, 150, 244, false);
     EXPECT_TRUE(m_source->UpdateCursorReadout(500, 0, 1));
@@ -221,10 +227,7 @@ TEST_F(DetailChartsTest, CursorReadoutAfterMidnightAndWithoutPressureSupport)
 // host's texts ("text of DetailTime", "text of SpO2") are far wider than the usual room.
 TEST_F(DetailChartsTest, ReadoutsOfACaptionRowKeepClearOfEachOther)
 {
-    const cardgen::Moment half12{2012, 3, 2, 0, 29, 0};
-    OpenAtDay(SessionSet(Records(half12, 120, [](int, cardgen::DetailRecord& record) { record.channel16(204, 93); }),
-                         0xFF, 0xF2));
-    m_source->SetTimeWindow(12, 1);
+    OpenTheSpO2NightPastMidnight();
     RecordingContext first;
     m_source->DrawSpO2Chart(&first, 200, 90, 600, 170, 100, 150, 244, false);
     ASSERT_TRUE(m_source->UpdateCursorReadout(500, 0, 1));

@@ -60,6 +60,18 @@ MailMessage SampleMessage()
     return message;
 }
 
+// The sample message with one attachment: a file of the name and bytes written into the folder.
+MailMessage MessageWithAttachment(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
+{
+    QFile file(folder.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    MailMessage message = SampleMessage();
+    message.addAttachments({file.fileName()});
+    return message;
+}
+
 TEST(MailMimeStream, RefusesLineBreaksInEveryHeaderField)
 {
     struct Case
@@ -96,16 +108,10 @@ TEST(MailMimeStream, RefusesLineBreaksInEveryHeaderField)
 TEST(MailMimeStream, StreamsAttachmentsAsBase64LinesWithCrlf)
 {
     QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("data.bin")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     QByteArray bytes;
     for (int i = 0; i < 1000; ++i)
         bytes.append(static_cast<char>(i * 7));
-    file.write(bytes);
-    file.close();
-
-    MailMessage message = SampleMessage();
-    message.addAttachments({file.fileName()});
+    const MailMessage message = MessageWithAttachment(folder, QStringLiteral("data.bin"), bytes);
     MimeStream stream;
     ASSERT_TRUE(MimeStream::Compose(message, &stream).ok());
     const QByteArray text = stream.readAll();
@@ -124,12 +130,7 @@ TEST(MailMimeStream, StreamsAttachmentsAsBase64LinesWithCrlf)
 TEST(MailMimeStream, NonAsciiFileNamesAreRfc2231Parameters)
 {
     QTemporaryDir folder;
-    QFile file(folder.filePath(QString::fromUtf8("Zoë 睡眠.bin")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("x");
-    file.close();
-    MailMessage message = SampleMessage();
-    message.addAttachments({file.fileName()});
+    const MailMessage message = MessageWithAttachment(folder, QString::fromUtf8("Zoë 睡眠.bin"), "x");
     MimeStream stream;
     ASSERT_TRUE(MimeStream::Compose(message, &stream).ok());
     const QByteArray text = stream.readAll();
