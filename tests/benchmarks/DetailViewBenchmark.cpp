@@ -75,6 +75,17 @@ void PaintNewView(platform::ImageContext& dc, CDataIOShell* source, OpenNight& n
     benchmark::DoNotOptimize(dc.image().constBits());
 }
 
+// The night once painted (what the benchmark process knows before a first use), or none with the benchmark skipped.
+OpenNight* PaintedNight(benchmark::State& state)
+{
+    OpenNight* night = OpenedNight(state);
+    if (night) {
+        platform::ImageContext dc(kWidth, kHeight);
+        PaintNewView(dc, night->source.get(), *night);
+    }
+    return night;
+}
+
 // The window's back buffer, white.
 std::unique_ptr<platform::ImageContext> BlankBackBuffer()
 {
@@ -109,14 +120,10 @@ BENCHMARK(BM_ReadoutAndRepaint)->Unit(benchmark::kMillisecond);
 // First use: the double-click on the day, up to the painted detail view.
 void BM_FirstPaintOfNewView(benchmark::State& state)
 {
-    OpenNight* opened = OpenedNight(state);
+    OpenNight* opened = PaintedNight(state);
     if (!opened)
         return;
     OpenNight& night = *opened;
-    {
-        platform::ImageContext dc(kWidth, kHeight);
-        PaintNewView(dc, night.source.get(), night);
-    }
     std::unique_ptr<CDataIOShell> source;
     // The window's back buffer exists before the view does.
     std::unique_ptr<platform::ImageContext> dc;
@@ -136,14 +143,10 @@ BENCHMARK(BM_FirstPaintOfNewView)->UseManualTime()->Unit(benchmark::kMillisecond
 // its parent cost it too).
 void BM_RepaintInFreshProcess(benchmark::State& state)
 {
-    OpenNight* opened = OpenedNight(state);
+    OpenNight* opened = PaintedNight(state);
     if (!opened)
         return;
     OpenNight& night = *opened;
-    {
-        platform::ImageContext dc(kWidth, kHeight);
-        PaintNewView(dc, night.source.get(), night);
-    }
     std::unique_ptr<platform::ImageContext> dc;
     fresh::RunFirstUses(
         state,
