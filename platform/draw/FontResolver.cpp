@@ -30,19 +30,6 @@ QFont baseFont(const Font& font)
     return result;
 }
 
-int emPixelSize(QFont qfont, int height)
-{
-    if (height < 0)
-        return -height;
-    const int cell = height == 0 ? defaultCellHeight : height;
-    qfont.setPixelSize(measuringPixelSize);
-    const QFontMetricsF probe(qfont);
-    const double cellAtProbe = probe.ascent() + probe.descent();
-    if (cellAtProbe <= 0)
-        return cell;
-    return std::max(1, int(std::lround(cell * measuringPixelSize / cellAtProbe)));
-}
-
 TEXTMETRIC textMetricOf(const QFontMetricsF& metrics, int emSize)
 {
     TEXTMETRIC tm;
@@ -67,6 +54,35 @@ double ResolvedFont::advance(const QString& text) const
     const double width = metrics.horizontalAdvance(text);
     m_advances.insert(text, width);
     return width;
+}
+
+// The pixel size whose cell (ascent plus descent) is `height`; a negative height is the em itself.
+int FontResolver::emPixelSize(const QFont& base, int height)
+{
+    if (height < 0)
+        return -height;
+    const int cell = height == 0 ? defaultCellHeight : height;
+    const double cellAtProbe = probedCell(base);
+    if (cellAtProbe <= 0)
+        return cell;
+    return std::max(1, int(std::lround(cell * measuringPixelSize / cellAtProbe)));
+}
+
+// The cell of the face at the measuring size. Every size of a face is scaled from this one measure, so it is
+// taken once per face: each measure loads the face at that size.
+double FontResolver::probedCell(const QFont& base)
+{
+    for (const auto& [face, cell] : m_probedCells)
+        if (face == base)
+            return cell;
+    QFont probe = base;
+    probe.setPixelSize(measuringPixelSize);
+    const QFontMetricsF metrics(probe);
+    const double cell = metrics.ascent() + metrics.descent();
+    if (m_probedCells.size() >= cacheLimit)
+        m_probedCells.clear();
+    m_probedCells.emplace_back(base, cell);
+    return cell;
 }
 
 std::shared_ptr<const ResolvedFont> FontResolver::resolve(const Font& font)

@@ -37,10 +37,18 @@ public:
 
     // Shared, so that a font a context holds outlives the cache dropping it.
     std::shared_ptr<const ResolvedFont> resolve(const Font& font);
-    void clear() { m_cache.clear(); }
+    void clear()
+    {
+        m_cache.clear();
+        m_probedCells.clear();
+    }
 
 private:
+    int emPixelSize(const QFont& base, int height);
+    double probedCell(const QFont& base);
+
     std::vector<std::pair<Font, std::shared_ptr<const ResolvedFont>>> m_cache;
+    std::vector<std::pair<QFont, double>> m_probedCells;
 };
 
 } // namespace platform

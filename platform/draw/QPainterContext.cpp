@@ -88,6 +88,7 @@ QPainterContext::QPainterContext(QPainter& painter, bool printing) : m_device(pa
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setRenderHint(QPainter::TextAntialiasing, true);
     m_painter->setClipping(false);
+    m_painterOpaque = m_painter->backgroundMode() == Qt::OpaqueMode;
 }
 
 QPainterContext::QPainterContext(QPaintDevice& device, bool printing) : m_printing(printing)
@@ -101,6 +102,7 @@ void QPainterContext::attach(QPaintDevice& device)
 {
     m_device = &device;
     m_ownPainter = std::make_unique<QPainter>();
+    m_painterOpaque = false;
     if (device.width() > 0 && device.height() > 0 && m_ownPainter->begin(&device)) {
         m_painter = m_ownPainter.get();
         m_painter->setRenderHint(QPainter::Antialiasing, false);
@@ -187,10 +189,8 @@ void QPainterContext::applyState()
         m_painter->setBrush(brush.style == BS_NULL ? QBrush(Qt::NoBrush) : QBrush(toQColor(brush.color)));
         m_appliedBrush = brush;
     }
-    if (m_dirty & DirtyBackground) {
-        m_painter->setBackgroundMode(state().bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    if (m_dirty & DirtyBackground)
         m_painter->setBackground(QBrush(toQColor(state().bkColor)));
-    }
     if (m_dirty & DirtyClip) {
         if (state().clip)
             m_painter->setClipRect(*state().clip);
@@ -218,7 +218,24 @@ bool QPainterContext::ready(Use use)
             m_painterFont = m_font;
         }
     }
+    setPainterOpaque(state().bkMode == OPAQUE);
     return true;
+}
+
+void QPainterContext::setPainterOpaque(bool opaque)
+{
+    if (opaque == m_painterOpaque)
+        return;
+    m_painter->setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    m_painterOpaque = opaque;
+}
+
+// A solid fill of whole pixels is the same over either background, but in its opaque mode the painter sends
+// every drawing through its emulation, which fills each rectangle as a general path.
+void QPainterContext::fillWholePixels(const QRect& box, const QColor& color)
+{
+    setPainterOpaque(false);
+    m_painter->fillRect(box, color);
 }
 
 const ResolvedFont& QPainterContext::currentFont() const
@@ -256,9 +273,9 @@ bool QPainterContext::LineTo(int x, int y)
     // The round-capped two-pixel stroke of a level or upright line on a pixel raster is the rectangle from one
     // pixel before its first point's up and left to its last point: filled at once, without the stroker.
     if (twoPixelsOnRaster() && (from.x == to.x || from.y == to.y)) {
-        m_painter->fillRect(QRect(QPoint(std::min(from.x, to.x) - 1, std::min(from.y, to.y) - 1),
-                                  QPoint(std::max(from.x, to.x), std::max(from.y, to.y))),
-                            m_linePen.color());
+        fillWholePixels(QRect(QPoint(std::min(from.x, to.x) - 1, std::min(from.y, to.y) - 1),
+                              QPoint(std::max(from.x, to.x), std::max(from.y, to.y))),
+                        m_linePen.color());
         return true;
     }
     // A flat-capped one-pixel line leaves out its end pixel, as the next segment starts there. Level or upright,
@@ -269,7 +286,7 @@ bool QPainterContext::LineTo(int x, int y)
         const QPoint high(std::max(from.x, to.x), std::max(from.y, to.y));
         const QRect run(low, from.x == to.x ? QPoint(low.x(), high.y() - 1) : QPoint(high.x() - 1, low.y()));
         if (insideDrawableArea(run)) {
-            m_painter->fillRect(run, m_linePen.color());
+            fillWholePixels(run, m_linePen.color());
             return true;
         }
     }
@@ -325,9 +342,11 @@ bool QPainterContext::Rectangle(int left, int top, int right, int bottom)
     return true;
 }
 
-// The painter fills rectangles without a pen exactly, in one call for all of them.
+// The painter fills rectangles without a pen exactly, in one call for all of them. The brush is solid, so the
+// background mode makes no difference (see fillWholePixels).
 void QPainterContext::fillWithBrushAlone(std::span<const QRect> boxes)
 {
+    setPainterOpaque(false);
     m_painter->setPen(Qt::NoPen);
     m_painter->drawRects(boxes.data(), int(boxes.size()));
     m_painter->setPen(m_linePen);
@@ -425,7 +444,7 @@ void QPainterContext::FillRect(const RECT& rect, const Brush& brush)
 {
     if (brush.style == BS_NULL || rect.IsRectEmpty() || !ready(Use::Lines))
         return;
-    m_painter->fillRect(deviceBox(rect.left, rect.top, rect.right, rect.bottom), toQColor(brush.color));
+    fillWholePixels(deviceBox(rect.left, rect.top, rect.right, rect.bottom), toQColor(brush.color));
 }
 
 void QPainterContext::FrameRect(const RECT& rect, const Brush& brush)
@@ -443,7 +462,7 @@ COLORREF QPainterContext::SetPixel(int x, int y, COLORREF color)
     if (!ready(Use::Lines))
         return CLR_INVALID;
     const POINT p = LPtoDP({x, y});
-    m_painter->fillRect(QRect(p.x, p.y, 1, 1), toQColor(color));
+    fillWholePixels(QRect(p.x, p.y, 1, 1), toQColor(color));
     return color & 0x00FFFFFF;
 }
 
@@ -475,8 +494,10 @@ void QPainterContext::DrawTextLine(int x, int top, const QString& text, const RE
         m_painter->setClipRect(deviceBox(clip->left, clip->top, clip->right, clip->bottom), Qt::IntersectClip);
     }
     drawAligned(x, top, text, TA_LEFT | TA_TOP);
-    if (clip)
+    if (clip) {
         m_painter->restore();
+        m_painterOpaque = m_painter->backgroundMode() == Qt::OpaqueMode;
+    }
 }
 
 // (x, y) is the reference point of the alignment; the text runs along the escapement.
@@ -527,18 +548,14 @@ const ShapedText* QPainterContext::shapedText(const ResolvedFont& font, const QS
 // transform moved to that start.
 void QPainterContext::drawShaped(const ShapedText& shaped, QTransform transform, double x, double baseline)
 {
-    const bool opaque = state().bkMode == OPAQUE;
-    if (opaque) {
+    if (state().bkMode == OPAQUE)
         m_painter->fillRect(QRectF(x, baseline - shaped.ascent, shaped.width, shaped.ascent + shaped.descent),
                             m_painter->background());
-        m_painter->setBackgroundMode(Qt::TransparentMode);
-    }
+    setPainterOpaque(false);
     transform.translate(x, baseline);
     m_painter->setWorldTransform(transform);
     for (const QGlyphRun& run : shaped.runs)
         m_painter->drawGlyphRun(QPointF(), run);
-    if (opaque)
-        m_painter->setBackgroundMode(Qt::OpaqueMode);
 }
 
 SIZE QPainterContext::GetTextExtent(const QString& text) const

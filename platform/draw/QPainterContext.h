@@ -78,6 +78,9 @@ private:
     // Whether device pixels lie inside the device and the clip region.
     bool insideDrawableArea(const QRect& area) const;
     void fillWithBrushAlone(std::span<const QRect> boxes);
+    void fillWholePixels(const QRect& box, const QColor& color);
+    // Puts the painter in its opaque or transparent background mode, when it is not in it already.
+    void setPainterOpaque(bool opaque);
     const QPoint* mapped(std::span<const POINT> points);
     const ResolvedFont& currentFont() const;
     void drawAligned(int x, int y, const QString& text, unsigned align);
@@ -90,6 +93,7 @@ private:
     QPaintDevice* m_device = nullptr;
     bool m_printing = false;
     bool m_penHoldsText = false;
+    bool m_painterOpaque = false;  // the painter's background mode: the state's, or transparent for a plain fill
     QPen m_linePen;
     // What the painter was last given; none before the first drawing.
     std::optional<Pen> m_appliedPen;

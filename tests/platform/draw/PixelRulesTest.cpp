@@ -92,6 +92,8 @@ TEST(PixelRules, DottedPenLeavesGapsFilledOnlyWhenOpaque)
     dc.LineTo(30, 2);
     dc.SetBkMode(OPAQUE);
     dc.SetBkColor(red);
+    // A plain fill between does not take the background away from the next dotted line.
+    dc.FillRect(RECT{0, 8, 30, 9}, Brush::Solid(black));
     dc.MoveTo(0, 6);
     dc.LineTo(30, 6);
 
