@@ -52,57 +52,9 @@ void DayFilter::SetWindow(const QDate& from, const QDate& to)
     m_to = to.isValid() ? KeyOf(to) : INT64_MAX;
 }
 
-const ItemSeries<PressureRun>& ArchiveDay::Runs() const
-{
-    LoadChannels();
-    return m_runs;
-}
-
-const DayLevelSeries& ArchiveDay::Snore() const
-{
-    LoadChannels();
-    return m_snore;
-}
-
-const DayLeakSeries& ArchiveDay::Leak() const
-{
-    LoadChannels();
-    return m_leak;
-}
-
-const DayEventSeries& ArchiveDay::Apneas() const
-{
-    LoadChannels();
-    return m_apneas;
-}
-
-const DayEventSeries& ArchiveDay::Hypopneas() const
-{
-    LoadChannels();
-    return m_hypopneas;
-}
-
-const DayDetailSeries& ArchiveDay::Detail() const
-{
-    LoadChannels();
-    return m_detail;
-}
-
-int ArchiveDay::FirstTherapyMinute() const
-{
-    LoadChannels();
-    return m_firstTherapyMinute;
-}
-
-int ArchiveDay::LastTherapyMinute() const
-{
-    LoadChannels();
-    return m_lastTherapyMinute;
-}
-
 void ArchiveDay::SetDetail(std::span<const uint8_t> records)
 {
-    LoadChannels();
+    ReadChannels();
     m_detail.View(records);
 }
 
@@ -128,7 +80,8 @@ void ArchiveDay::SetFromItems(const std::array<uint8_t, kSummarySize>& daySummar
 
 void ArchiveDay::FreeChannels()
 {
-    m_pending.reset();
+    m_pendingSource = nullptr;
+    m_pendingEntry = 0;
     m_runs.Clear();
     m_snore.items.Clear();
     m_leak.items.Clear();
@@ -142,24 +95,23 @@ void ArchiveDay::FreeChannels()
 
 uint8_t ArchiveDay::ComputeTherapyBounds() const
 {
-    m_firstTherapyMinute = 0;
-    m_lastTherapyMinute = 0;
-    bool therapySeen = false;
-    int minute = 0;
-    uint8_t highestStep = 0;
     const auto bytes = m_runs.Bytes();
-    for (size_t at = 0; at < bytes.size(); at += PressureRun::kSize) {
+    const size_t end = bytes.size();
+    int minute = 0;
+    size_t at = 0;
+    for (; at < end && bytes[at] == 0; at += PressureRun::kSize)
+        minute += bytes[at + 1];
+    m_firstTherapyMinute = at < end ? minute : 0;
+    // From the first run with a pressure on: pauses change neither the highest step nor, being skipped, the end.
+    int lastMinute = 0;
+    uint8_t highestStep = 0;
+    for (; at < end; at += PressureRun::kSize) {
         const uint8_t step = bytes[at];
-        const uint8_t minutes = bytes[at + 1];
-        if (step > 0) {
-            if (!therapySeen)
-                m_firstTherapyMinute = minute;
-            therapySeen = true;
-            m_lastTherapyMinute = minute + minutes;
-            highestStep = std::max(highestStep, step);
-        }
-        minute += minutes;
+        minute += bytes[at + 1];
+        highestStep = std::max(highestStep, step);
+        lastMinute = step > 0 ? minute : lastMinute;
     }
+    m_lastTherapyMinute = lastMinute;
     return highestStep;
 }
 

@@ -4,7 +4,6 @@
 // running day (the day the device is still recording) is built from the running-day block.
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -13,6 +12,7 @@
 
 #include "PackedDate.h"
 #include "app/data/archive/ArchiveLayout.h"
+#include "app/data/archive/ChannelSource.h"
 #include "app/data/archive/DaySeries.h"
 #include "platform/bytes/ByteFields.h"
 
@@ -98,24 +98,23 @@ public:
     int startHour = 0;  // whole hours that cover the therapy; end hour 0 = not yet computed
     int endHour = 0;
 
-    const ItemSeries<PressureRun>& Runs() const;
-    const DayLevelSeries& Snore() const;
-    const DayLeakSeries& Leak() const;
-    const DayEventSeries& Apneas() const;
-    const DayEventSeries& Hypopneas() const;
-    const DayDetailSeries& Detail() const;
+    const ItemSeries<PressureRun>& Runs() const { ReadChannels(); return m_runs; }
+    const DayLevelSeries& Snore() const { ReadChannels(); return m_snore; }
+    const DayLeakSeries& Leak() const { ReadChannels(); return m_leak; }
+    const DayEventSeries& Apneas() const { ReadChannels(); return m_apneas; }
+    const DayEventSeries& Hypopneas() const { ReadChannels(); return m_hypopneas; }
+    const DayDetailSeries& Detail() const { ReadChannels(); return m_detail; }
     // The minute of the first run with a pressure, and the end of the last one (0 when none).
-    int FirstTherapyMinute() const;
-    int LastTherapyMinute() const;
+    int FirstTherapyMinute() const { ReadChannels(); return m_firstTherapyMinute; }
+    int LastTherapyMinute() const { ReadChannels(); return m_lastTherapyMinute; }
     // Gives the day the detail records of a detail block, which must outlive the day (the file's bytes).
     void SetDetail(std::span<const uint8_t> records);
 
-    // Fills the record from the day entry at `offset` of the file's bytes; its channel blocks are read at the
-    // first use of a series. Every count and offset is checked against the bytes before it is followed; a channel
-    // block that does not fit, or whose items would take more than the model's `bytesLeft` (which shrinks by what
-    // is read), leaves its series empty.
-    ParsedEntry ParseEntry(const platform::ByteReader& file, uint32_t offset, const DayFilter& filter,
-                           const std::shared_ptr<size_t>& bytesLeft);
+    // Fills the record from the day entry at `offset` of the source's bytes; its channel blocks are read from the
+    // source at the first use of a series, so the source must outlive the record (the model owns it). Every count
+    // and offset is checked against the bytes before it is followed; a channel block that does not fit, or whose
+    // items would take more than the source's `bytesLeft` (which shrinks by what is read), leaves its series empty.
+    ParsedEntry ParseEntry(ChannelSource& source, uint32_t offset, const DayFilter& filter);
     // Builds the running day from its 16-byte record and its event stream.
     void BuildRunningDay(std::span<const uint8_t> stream, std::span<const uint8_t, kRunningDayRecordSize> record);
     // Fills the record from a summary and its channel items, as a device's own day record gives them.
@@ -148,23 +147,20 @@ public:
     int GetMeanLeak() const;
 
 private:
-    // Where the day's channel pointers are, until they have been read.
-    struct PendingChannels
+    void ReadChannels() const
     {
-        platform::ByteReader file;
-        size_t pointers = 0;
-        bool unfiltered = false;
-        uint32_t deviceBlockSize = 0;
-        std::shared_ptr<size_t> bytesLeft;
-    };
-
+        if (m_pendingSource)
+            LoadChannels();
+    }
     void LoadChannels() const;
-    void LoadChannel(uint8_t tag, uint32_t offset, const PendingChannels& from) const;
+    void LoadChannel(uint8_t tag, uint32_t offset, ChannelSource& source) const;
     void LimitToDeviceBlock(uint32_t blockSize) const;
     // Sets the first and last therapy minutes from the runs; the highest step of the runs.
     uint8_t ComputeTherapyBounds() const;
 
-    mutable std::optional<PendingChannels> m_pending;
+    // Until the series are read: where they are read from, and the offset of the entry that points at them.
+    mutable ChannelSource* m_pendingSource = nullptr;
+    uint32_t m_pendingEntry = 0;
     mutable ItemSeries<PressureRun> m_runs;
     mutable DayLevelSeries m_snore;
     mutable DayLeakSeries m_leak;

@@ -1,5 +1,6 @@
 // Parsing a day entry of the archive into a day record.
 #include <algorithm>
+#include <utility>
 
 #include "app/data/archive/ArchiveDay.h"
 
@@ -11,21 +12,26 @@ constexpr uint8_t kHighestStoredStep = 40;
 
 constexpr size_t kMostChannelPointers = 64;
 
-// The items of the channel block at `offset` when it carries `tag`, all of its items lie inside the file and
-// the bytes still to be loaded hold them (they shrink by them).
-std::optional<std::span<const uint8_t>> ChannelItems(const platform::ByteReader& file, uint32_t offset, uint8_t tag,
-                                                     size_t itemSize, size_t& bytesLeft)
+uint32_t LittleEndian32(const uint8_t* bytes)
 {
-    if (offset == 0 || file.u8(offset) != tag)
-        return std::nullopt;
-    const auto count = file.le32(size_t{offset} + 1);
-    if (!count)
-        return std::nullopt;
-    const size_t itemsAt = size_t{offset} + 5;
-    if (!file.contains(itemsAt, 0) || *count > (file.size() - itemsAt) / itemSize || *count * itemSize > bytesLeft)
-        return std::nullopt;
-    bytesLeft -= *count * itemSize;
-    return file.slice(itemsAt, size_t{*count} * itemSize);
+    return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+// The items of the channel block at `offset` when it carries `tag`, all of its items lie inside the file and
+// the bytes still to be loaded hold them (they shrink by them); no items otherwise.
+std::span<const uint8_t> ChannelItems(const platform::ByteReader& file, uint32_t offset, uint8_t tag,
+                                      size_t itemSize, size_t& bytesLeft)
+{
+    constexpr size_t kBlockHead = 5;  // tag, u32 item count
+    const auto head = file.slice(offset, kBlockHead);
+    if (offset == 0 || !head || (*head)[0] != tag)
+        return {};
+    const uint32_t count = LittleEndian32(head->data() + 1);
+    const size_t itemsAt = size_t{offset} + kBlockHead;
+    if (count > (file.size() - itemsAt) / itemSize || count * itemSize > bytesLeft)
+        return {};
+    bytesLeft -= count * itemSize;
+    return {file.data() + itemsAt, count * itemSize};
 }
 
 template <typename Item>
@@ -46,16 +52,15 @@ void LimitSteps(ItemSeries<PressureRun>& runs)
 
 }  // namespace
 
-ParsedEntry ArchiveDay::ParseEntry(const platform::ByteReader& file, uint32_t offset, const DayFilter& filter,
-                                   const std::shared_ptr<size_t>& bytesLeft)
+ParsedEntry ArchiveDay::ParseEntry(ChannelSource& source, uint32_t offset, const DayFilter& filter)
 {
     runningDay = false;
     ParsedEntry parsed;
-    const auto head = file.slice(offset, kEntryHeadSize);
+    const auto head = source.file.slice(offset, kEntryHeadSize);
     if (!head || (*head)[0] != kDayEntryTag)
         return parsed;
     entryOffset = offset;
-    parsed.next = *file.le32(size_t{offset} + 1);
+    parsed.next = LittleEndian32(head->data() + 1);
     std::copy_n(head->begin() + 5, kSummarySize, summary.begin());
     deleted = (summary[kSummaryFlagsOffset] & kValidFlag) == 0;
     parsed.result = EntryResult::Skipped;
@@ -74,8 +79,8 @@ ParsedEntry ArchiveDay::ParseEntry(const platform::ByteReader& file, uint32_t of
     }
 
     FreeChannels();
-    m_pending = PendingChannels{file, size_t{offset} + kEntryHeadSize, filter.unfiltered, filter.deviceBlockSize,
-                                bytesLeft};
+    m_pendingSource = &source;
+    m_pendingEntry = offset;
     selected = false;
     parsed.result = EntryResult::Taken;
     return parsed;
@@ -83,31 +88,27 @@ ParsedEntry ArchiveDay::ParseEntry(const platform::ByteReader& file, uint32_t of
 
 void ArchiveDay::LoadChannels() const
 {
-    if (!m_pending)
-        return;
-    const PendingChannels from = std::move(*m_pending);
-    m_pending.reset();
-    size_t pointer = from.pointers;
+    ChannelSource& source = *std::exchange(m_pendingSource, nullptr);
+    size_t pointer = size_t{m_pendingEntry} + kEntryHeadSize;
     for (size_t read = 0; read < kMostChannelPointers; ++read, pointer += kChannelPointerSize) {
-        const auto tag = from.file.u8(pointer);
-        const auto target = from.file.le32(pointer + 1);
-        if (!tag || *tag == kEndTag || !target)
+        const auto field = source.file.slice(pointer, kChannelPointerSize);
+        if (!field || (*field)[0] == kEndTag)
             break;
-        LoadChannel(*tag, *target, from);
+        LoadChannel((*field)[0], LittleEndian32(field->data() + 1), source);
     }
-    if (!from.unfiltered)
-        LimitToDeviceBlock(from.deviceBlockSize);
+    if (!source.unfiltered)
+        LimitToDeviceBlock(source.deviceBlockSize);
 }
 
-void ArchiveDay::LoadChannel(uint8_t tag, uint32_t offset, const PendingChannels& from) const
+void ArchiveDay::LoadChannel(uint8_t tag, uint32_t offset, ChannelSource& source) const
 {
     const auto items = [&](size_t itemSize) {
-        return ChannelItems(from.file, offset, tag, itemSize, *from.bytesLeft).value_or(std::span<const uint8_t>{});
+        return ChannelItems(source.file, offset, tag, itemSize, source.bytesLeft);
     };
     switch (tag) {
     case kPressureRunsTag:
         m_runs.View(items(PressureRun::kSize));
-        if (ComputeTherapyBounds() > kHighestStoredStep && !from.unfiltered)
+        if (ComputeTherapyBounds() > kHighestStoredStep && !source.unfiltered)
             LimitSteps(m_runs);
         break;
     case kSnoreTag:
@@ -135,12 +136,17 @@ void ArchiveDay::LimitToDeviceBlock(uint32_t blockSize) const
 {
     constexpr size_t kBlockHead = 32;
     size_t budget = blockSize > kBlockHead ? blockSize - kBlockHead : 0;
+    m_leak.Forget();
+    // Each series in turn is cut to what the budget still holds; a day that fits whole keeps every item.
+    const size_t needed = (m_runs.size() + m_snore.items.size() + m_leak.items.size()) * 2 +
+                          (m_apneas.items.size() + m_hypopneas.items.size()) * 3;
+    if (needed <= budget)
+        return;
     CutTo(m_runs, budget, 2);
     CutTo(m_apneas.items, budget, 3);
     CutTo(m_hypopneas.items, budget, 3);
     CutTo(m_snore.items, budget, 2);
     CutTo(m_leak.items, budget, 2);
-    m_leak.Forget();
 }
 
 }  // namespace Archive
