@@ -12,7 +12,7 @@ constexpr uint8_t kNoByte = 0xFF;
 
 bool IsRealDay(int year, int month, int day)
 {
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (day >= 1 && day <= kDays[month - 1])
         return true;
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -89,11 +89,12 @@ void ArchiveDay::FreeChannels()
     m_apneas.items.Clear();
     m_hypopneas.items.Clear();
     m_detail.Clear();
+    m_therapyBoundsKnown = true;
     m_firstTherapyMinute = 0;
     m_lastTherapyMinute = 0;
 }
 
-uint8_t ArchiveDay::ComputeTherapyBounds() const
+void ArchiveDay::ComputeTherapyBounds() const
 {
     const auto bytes = m_runs.Bytes();
     const size_t end = bytes.size();
@@ -102,17 +103,13 @@ uint8_t ArchiveDay::ComputeTherapyBounds() const
     for (; at < end && bytes[at] == 0; at += PressureRun::kSize)
         minute += bytes[at + 1];
     m_firstTherapyMinute = at < end ? minute : 0;
-    // From the first run with a pressure on: pauses change neither the highest step nor, being skipped, the end.
     int lastMinute = 0;
-    uint8_t highestStep = 0;
     for (; at < end; at += PressureRun::kSize) {
-        const uint8_t step = bytes[at];
         minute += bytes[at + 1];
-        highestStep = std::max(highestStep, step);
-        lastMinute = step > 0 ? minute : lastMinute;
+        lastMinute = bytes[at] > 0 ? minute : lastMinute;
     }
     m_lastTherapyMinute = lastMinute;
-    return highestStep;
+    m_therapyBoundsKnown = true;
 }
 
 void ArchiveDay::ComputeUsageHours()

@@ -105,12 +105,12 @@ public:
     const DayEventSeries& Hypopneas() const { ReadChannels(); return m_hypopneas; }
     const DayDetailSeries& Detail() const { ReadChannels(); return m_detail; }
     // The minute of the first run with a pressure, and the end of the last one (0 when none).
-    int FirstTherapyMinute() const { ReadChannels(); return m_firstTherapyMinute; }
-    int LastTherapyMinute() const { ReadChannels(); return m_lastTherapyMinute; }
+    int FirstTherapyMinute() const { KnowTherapyBounds(); return m_firstTherapyMinute; }
+    int LastTherapyMinute() const { KnowTherapyBounds(); return m_lastTherapyMinute; }
     // Gives the day the detail records of a detail block, which must outlive the day (the file's bytes).
     void SetDetail(std::span<const uint8_t> records);
 
-    // Fills the record from the day entry at `offset` of the source's bytes; its channel blocks are read from the
+    // Fills a new record from the day entry at `offset` of the source's bytes; its channel blocks are read from the
     // source at the first use of a series, so the source must outlive the record (the model owns it). Every count
     // and offset is checked against the bytes before it is followed; a channel block that does not fit, or whose
     // items would take more than the source's `bytesLeft` (which shrinks by what is read), leaves its series empty.
@@ -155,8 +155,14 @@ private:
     void LoadChannels() const;
     void LoadChannel(uint8_t tag, uint32_t offset, ChannelSource& source) const;
     void LimitToDeviceBlock(uint32_t blockSize) const;
-    // Sets the first and last therapy minutes from the runs; the highest step of the runs.
-    uint8_t ComputeTherapyBounds() const;
+    void KnowTherapyBounds() const
+    {
+        ReadChannels();
+        if (!m_therapyBoundsKnown)
+            ComputeTherapyBounds();
+    }
+    // Sets the first and last therapy minutes from the runs.
+    void ComputeTherapyBounds() const;
 
     // Until the series are read: where they are read from, and the offset of the entry that points at them.
     mutable ChannelSource* m_pendingSource = nullptr;
@@ -167,6 +173,9 @@ private:
     mutable DayEventSeries m_apneas;
     mutable DayEventSeries m_hypopneas;
     mutable DayDetailSeries m_detail;
+    // Worked out at their first use after the runs were read from the file (from the runs as stored, before the
+    // device block's cut).
+    mutable bool m_therapyBoundsKnown = true;
     mutable int m_firstTherapyMinute = 0;
     mutable int m_lastTherapyMinute = 0;
 };

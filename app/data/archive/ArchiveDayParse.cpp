@@ -1,5 +1,6 @@
 // Parsing a day entry of the archive into a day record.
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "app/data/archive/ArchiveDay.h"
@@ -19,19 +20,19 @@ uint32_t LittleEndian32(const uint8_t* bytes)
 
 // The items of the channel block at `offset` when it carries `tag`, all of its items lie inside the file and
 // the bytes still to be loaded hold them (they shrink by them); no items otherwise.
-std::span<const uint8_t> ChannelItems(const platform::ByteReader& file, uint32_t offset, uint8_t tag,
-                                      size_t itemSize, size_t& bytesLeft)
+template <size_t kItemSize>
+std::span<const uint8_t> ChannelItems(ChannelSource& source, uint32_t offset, uint8_t tag)
 {
     constexpr size_t kBlockHead = 5;  // tag, u32 item count
-    const auto head = file.slice(offset, kBlockHead);
-    if (offset == 0 || !head || (*head)[0] != tag)
+    const platform::ByteReader& file = source.file;
+    if (offset == 0 || !file.contains(offset, kBlockHead) || file.data()[offset] != tag)
         return {};
-    const uint32_t count = LittleEndian32(head->data() + 1);
     const size_t itemsAt = size_t{offset} + kBlockHead;
-    if (count > (file.size() - itemsAt) / itemSize || count * itemSize > bytesLeft)
+    const size_t bytes = size_t{LittleEndian32(file.data() + offset + 1)} * kItemSize;
+    if (bytes > file.size() - itemsAt || bytes > source.bytesLeft)
         return {};
-    bytesLeft -= count * itemSize;
-    return {file.data() + itemsAt, count * itemSize};
+    source.bytesLeft -= bytes;
+    return {file.data() + itemsAt, bytes};
 }
 
 template <typename Item>
@@ -40,6 +41,14 @@ void CutTo(ItemSeries<Item>& items, size_t& budget, size_t itemBytes)
     const size_t kept = std::min(items.size(), budget / itemBytes);
     items.Truncate(kept);
     budget -= kept * itemBytes;
+}
+
+bool HasStepAbove(std::span<const uint8_t> runs, uint8_t highest)
+{
+    for (size_t at = 0; at < runs.size(); at += PressureRun::kSize)
+        if (runs[at] > highest)
+            return true;
+    return false;
 }
 
 // Stored days never go above step 40; a file that says otherwise is read as 40.
@@ -61,7 +70,7 @@ ParsedEntry ArchiveDay::ParseEntry(ChannelSource& source, uint32_t offset, const
         return parsed;
     entryOffset = offset;
     parsed.next = LittleEndian32(head->data() + 1);
-    std::copy_n(head->begin() + 5, kSummarySize, summary.begin());
+    std::memcpy(summary.data(), head->data() + 5, kSummarySize);
     deleted = (summary[kSummaryFlagsOffset] & kValidFlag) == 0;
     parsed.result = EntryResult::Skipped;
 
@@ -78,7 +87,6 @@ ParsedEntry ArchiveDay::ParseEntry(ChannelSource& source, uint32_t offset, const
             return parsed;
     }
 
-    FreeChannels();
     m_pendingSource = &source;
     m_pendingEntry = offset;
     selected = false;
@@ -89,12 +97,14 @@ ParsedEntry ArchiveDay::ParseEntry(ChannelSource& source, uint32_t offset, const
 void ArchiveDay::LoadChannels() const
 {
     ChannelSource& source = *std::exchange(m_pendingSource, nullptr);
+    const platform::ByteReader& file = source.file;
     size_t pointer = size_t{m_pendingEntry} + kEntryHeadSize;
-    for (size_t read = 0; read < kMostChannelPointers; ++read, pointer += kChannelPointerSize) {
-        const auto field = source.file.slice(pointer, kChannelPointerSize);
-        if (!field || (*field)[0] == kEndTag)
+    for (size_t read = 0; read < kMostChannelPointers && file.contains(pointer, kChannelPointerSize);
+         ++read, pointer += kChannelPointerSize) {
+        const uint8_t tag = file.data()[pointer];
+        if (tag == kEndTag)
             break;
-        LoadChannel((*field)[0], LittleEndian32(field->data() + 1), source);
+        LoadChannel(tag, LittleEndian32(file.data() + pointer + 1), source);
     }
     if (!source.unfiltered)
         LimitToDeviceBlock(source.deviceBlockSize);
@@ -102,30 +112,28 @@ void ArchiveDay::LoadChannels() const
 
 void ArchiveDay::LoadChannel(uint8_t tag, uint32_t offset, ChannelSource& source) const
 {
-    const auto items = [&](size_t itemSize) {
-        return ChannelItems(source.file, offset, tag, itemSize, source.bytesLeft);
-    };
     switch (tag) {
     case kPressureRunsTag:
-        m_runs.View(items(PressureRun::kSize));
-        if (ComputeTherapyBounds() > kHighestStoredStep && !source.unfiltered)
+        m_runs.View(ChannelItems<PressureRun::kSize>(source, offset, tag));
+        m_therapyBoundsKnown = false;
+        if (!source.unfiltered && HasStepAbove(m_runs.Bytes(), kHighestStoredStep))
             LimitSteps(m_runs);
         break;
     case kSnoreTag:
-        m_snore.items.View(items(LevelItem::kSize));
+        m_snore.items.View(ChannelItems<LevelItem::kSize>(source, offset, tag));
         break;
     case kLeakTag:
-        m_leak.items.View(items(LevelItem::kSize));
+        m_leak.items.View(ChannelItems<LevelItem::kSize>(source, offset, tag));
         m_leak.Forget();
         break;
     case kApneasTag:
-        m_apneas.items.View(items(EventItem::kSize));
+        m_apneas.items.View(ChannelItems<EventItem::kSize>(source, offset, tag));
         break;
     case kHypopneasTag:
-        m_hypopneas.items.View(items(EventItem::kSize));
+        m_hypopneas.items.View(ChannelItems<EventItem::kSize>(source, offset, tag));
         break;
     case kDetailTag:
-        m_detail.View(items(DayDetailSeries::kRecordSize));
+        m_detail.View(ChannelItems<DayDetailSeries::kRecordSize>(source, offset, tag));
         break;
     default:
         break;
@@ -142,6 +150,8 @@ void ArchiveDay::LimitToDeviceBlock(uint32_t blockSize) const
                           (m_apneas.items.size() + m_hypopneas.items.size()) * 3;
     if (needed <= budget)
         return;
+    if (!m_therapyBoundsKnown)
+        ComputeTherapyBounds();
     CutTo(m_runs, budget, 2);
     CutTo(m_apneas.items, budget, 3);
     CutTo(m_hypopneas.items, budget, 3);

@@ -52,6 +52,27 @@ TEST_F(ArchiveDayModelTest, StoredStepsAreLimitedTo40AndSeriesToTheDeviceBlock)
     EXPECT_TRUE(m_days.Days()[1].Snore().items.empty());
 }
 
+// The therapy bounds are those of the runs as the file stores them: pauses before and after do not count, and the
+// device block's cut of a long day does not move its end.
+TEST_F(ArchiveDayModelTest, TherapyBoundsComeFromTheStoredRuns)
+{
+    Day paused = DayOf(1);
+    paused.runs({{0, 95}, {45, 200}, {0, 45}, {24, 60}, {0, 20}});
+    Day longDay = DayOf(2);
+    std::vector<std::pair<uint8_t, uint8_t>> runs(1200, {10, 1});
+    longDay.runs(runs);
+    Day pausesOnly = DayOf(3);
+    pausesOnly.runs({{0, 30}, {0, 40}});
+    OpenDays({paused, longDay, pausesOnly});
+    EXPECT_EQ(m_days.Days()[0].FirstTherapyMinute(), 95);
+    EXPECT_EQ(m_days.Days()[0].LastTherapyMinute(), 400);
+    EXPECT_EQ(m_days.Days()[1].Runs().size(), 240u);  // a 512-byte device block
+    EXPECT_EQ(m_days.Days()[1].FirstTherapyMinute(), 0);
+    EXPECT_EQ(m_days.Days()[1].LastTherapyMinute(), 1200);
+    EXPECT_EQ(m_days.Days()[2].FirstTherapyMinute(), 0);
+    EXPECT_EQ(m_days.Days()[2].LastTherapyMinute(), 0);
+}
+
 TEST_F(ArchiveDayModelTest, ChannelBlockWithAWrongTagLeavesItsSeriesEmpty)
 {
     Day day = DayOf(1);
