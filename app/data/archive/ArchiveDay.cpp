@@ -5,6 +5,8 @@
 
 namespace Archive {
 
+static_assert(sizeof(ArchiveDay) <= 192, "an archive's days are walked in turn: keep a day within three cache lines");
+
 namespace {
 
 constexpr uint16_t kNoWord = 0xFFFF;

@@ -92,11 +92,11 @@ public:
     uint32_t entryOffset = 0;   // the day entry's offset; 0 for the running day
     int windowStartHour = 0;    // the detail window, in hours from 12:00
     int windowHours = 0;
+    int startHour = 0;  // whole hours that cover the therapy; end hour 0 = not yet computed
+    int endHour = 0;
     bool selected = false;
     bool deleted = false;
     bool runningDay = false;
-    int startHour = 0;  // whole hours that cover the therapy; end hour 0 = not yet computed
-    int endHour = 0;
 
     const ItemSeries<PressureRun>& Runs() const { ReadChannels(); return m_runs; }
     const DayLevelSeries& Snore() const { ReadChannels(); return m_snore; }
@@ -164,18 +164,20 @@ private:
     // Sets the first and last therapy minutes from the runs.
     void ComputeTherapyBounds() const;
 
-    // Until the series are read: where they are read from, and the offset of the entry that points at them.
-    mutable ChannelSource* m_pendingSource = nullptr;
+    // An archive's days are held all at once and walked in turn: the members are ordered to leave no gaps, so
+    // that a day takes three cache lines.
+    // The therapy bounds are worked out at their first use after the runs were read from the file (from the runs
+    // as stored, before the device block's cut).
+    mutable bool m_therapyBoundsKnown = true;
+    // Until the series are read: the offset of the entry that points at them, and where they are read from.
     uint32_t m_pendingEntry = 0;
+    mutable ChannelSource* m_pendingSource = nullptr;
     mutable ItemSeries<PressureRun> m_runs;
     mutable DayLevelSeries m_snore;
     mutable DayLeakSeries m_leak;
     mutable DayEventSeries m_apneas;
     mutable DayEventSeries m_hypopneas;
     mutable DayDetailSeries m_detail;
-    // Worked out at their first use after the runs were read from the file (from the runs as stored, before the
-    // device block's cut).
-    mutable bool m_therapyBoundsKnown = true;
     mutable int m_firstTherapyMinute = 0;
     mutable int m_lastTherapyMinute = 0;
 };
