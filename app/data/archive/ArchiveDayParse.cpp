@@ -1,5 +1,6 @@
 // Parsing a day entry of the archive into a day record.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -20,19 +21,37 @@ uint32_t LittleEndian32(const uint8_t* bytes)
 
 // The items of the channel block at `offset` when it carries `tag`, all of its items lie inside the file and
 // the bytes still to be loaded hold them (they shrink by them); no items otherwise.
-template <size_t kItemSize>
-std::span<const uint8_t> ChannelItems(ChannelSource& source, uint32_t offset, uint8_t tag)
+std::span<const uint8_t> ChannelItems(ChannelSource& source, uint32_t offset, uint8_t tag, size_t itemSize)
 {
     constexpr size_t kBlockHead = 5;  // tag, u32 item count
     const platform::ByteReader& file = source.file;
     if (offset == 0 || !file.contains(offset, kBlockHead) || file.data()[offset] != tag)
         return {};
     const size_t itemsAt = size_t{offset} + kBlockHead;
-    const size_t bytes = size_t{LittleEndian32(file.data() + offset + 1)} * kItemSize;
+    const size_t bytes = size_t{LittleEndian32(file.data() + offset + 1)} * itemSize;
     if (bytes > file.size() - itemsAt || bytes > source.bytesLeft)
         return {};
     source.bytesLeft -= bytes;
     return {file.data() + itemsAt, bytes};
+}
+
+// The item size of a channel tag; 0 for a tag that is not a channel.
+size_t ItemSizeOf(uint8_t tag)
+{
+    switch (tag) {
+    case kPressureRunsTag:
+        return PressureRun::kSize;
+    case kSnoreTag:
+    case kLeakTag:
+        return LevelItem::kSize;
+    case kApneasTag:
+    case kHypopneasTag:
+        return EventItem::kSize;
+    case kDetailTag:
+        return DayDetailSeries::kRecordSize;
+    default:
+        return 0;
+    }
 }
 
 template <typename Item>
@@ -43,10 +62,27 @@ void CutTo(ItemSeries<Item>& items, size_t& budget, size_t itemBytes)
     budget -= kept * itemBytes;
 }
 
-bool HasStepAbove(std::span<const uint8_t> runs, uint8_t highest)
+// True when a run's step is above the highest stored step. Four runs at a time: read as an integer of four 16-bit
+// lanes, the steps are the lanes' low bytes (little-endian), and a step plus 87 reaches bit 7 of its lane exactly
+// when the step is above 40; no lane can carry into the next.
+bool HasStepAboveHighestStored(std::span<const uint8_t> runs)
 {
-    for (size_t at = 0; at < runs.size(); at += PressureRun::kSize)
-        if (runs[at] > highest)
+    static_assert(kHighestStoredStep == 40 && PressureRun::kSize == 2);
+    constexpr uint64_t kStepBytes = 0x00FF00FF00FF00FF;
+    constexpr uint64_t kToBit7 = 0x0057005700570057;  // 87 = 127 - 40 in each lane
+    constexpr uint64_t kBit7AndAbove = 0xFF80FF80FF80FF80;
+    constexpr size_t kWord = sizeof(uint64_t);
+    size_t at = 0;
+    for (; at + kWord <= runs.size(); at += kWord) {
+        uint64_t word = 0;
+        std::memcpy(&word, runs.data() + at, kWord);
+        if constexpr (std::endian::native == std::endian::big)
+            word >>= 8;
+        if ((((word & kStepBytes) + kToBit7) & kBit7AndAbove) != 0)
+            return true;
+    }
+    for (; at < runs.size(); at += PressureRun::kSize)
+        if (runs[at] > kHighestStoredStep)
             return true;
     return false;
 }
@@ -106,34 +142,40 @@ void ArchiveDay::LoadChannels() const
             break;
         LoadChannel(tag, LittleEndian32(file.data() + pointer + 1), source);
     }
-    if (!source.unfiltered)
-        LimitToDeviceBlock(source.deviceBlockSize);
+    if (source.unfiltered)
+        return;
+    // The runs' items are walked only once every block has been found: the processor fetches the blocks meanwhile.
+    if (HasStepAboveHighestStored(m_runs.Bytes()))
+        LimitSteps(m_runs);
+    LimitToDeviceBlock(source.deviceBlockSize);
 }
 
 void ArchiveDay::LoadChannel(uint8_t tag, uint32_t offset, ChannelSource& source) const
 {
+    const size_t itemSize = ItemSizeOf(tag);
+    if (itemSize == 0)
+        return;
+    const std::span<const uint8_t> items = ChannelItems(source, offset, tag, itemSize);
     switch (tag) {
     case kPressureRunsTag:
-        m_runs.View(ChannelItems<PressureRun::kSize>(source, offset, tag));
+        m_runs.View(items);
         m_therapyBoundsKnown = false;
-        if (!source.unfiltered && HasStepAbove(m_runs.Bytes(), kHighestStoredStep))
-            LimitSteps(m_runs);
         break;
     case kSnoreTag:
-        m_snore.items.View(ChannelItems<LevelItem::kSize>(source, offset, tag));
+        m_snore.items.View(items);
         break;
     case kLeakTag:
-        m_leak.items.View(ChannelItems<LevelItem::kSize>(source, offset, tag));
+        m_leak.items.View(items);
         m_leak.Forget();
         break;
     case kApneasTag:
-        m_apneas.items.View(ChannelItems<EventItem::kSize>(source, offset, tag));
+        m_apneas.items.View(items);
         break;
     case kHypopneasTag:
-        m_hypopneas.items.View(ChannelItems<EventItem::kSize>(source, offset, tag));
+        m_hypopneas.items.View(items);
         break;
     case kDetailTag:
-        m_detail.View(ChannelItems<DayDetailSeries::kRecordSize>(source, offset, tag));
+        m_detail.View(items);
         break;
     default:
         break;
