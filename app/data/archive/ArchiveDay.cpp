@@ -12,15 +12,6 @@ namespace {
 constexpr uint16_t kNoWord = 0xFFFF;
 constexpr uint8_t kNoByte = 0xFF;
 
-bool IsRealDay(int year, int month, int day)
-{
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (day >= 1 && day <= kDays[month - 1])
-        return true;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && day == 29 && leap;
-}
-
 DateKey MakeKey(int64_t year, int month, int day)
 {
     return year << 9 | month << 5 | day;
@@ -31,16 +22,6 @@ DateKey MakeKey(int64_t year, int month, int day)
 DateKey KeyOf(const QDate& date)
 {
     return MakeKey(date.year(), date.month(), date.day());
-}
-
-std::optional<DateKey> KeyOf(PackedDate date)
-{
-    const int year = (date >> 9) + 2000;
-    const int month = (date >> 5) & 0x0F;
-    const int day = date & 0x1F;
-    if (month < 1 || month > 12 || !IsRealDay(year, month, day))
-        return std::nullopt;
-    return MakeKey(year, month, day);
 }
 
 QDate DateOf(DateKey key)

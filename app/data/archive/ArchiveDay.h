@@ -24,8 +24,19 @@ class ArchiveMarkWriter;
 // A calendar date as one number that orders like the dates: year << 9 | month << 5 | day.
 using DateKey = int64_t;
 DateKey KeyOf(const QDate& date);
-// The key of a packed date; nothing when its fields do not form a real date.
-std::optional<DateKey> KeyOf(PackedDate date);
+// The key of a packed date; nothing when its fields do not form a real date. Defined here: an open decodes the
+// date of every day entry.
+inline std::optional<DateKey> KeyOf(PackedDate date)
+{
+    static constexpr int kLongestDays[16] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0, 0, 0};
+    const int year = (date >> 9) + 2000;
+    const int month = (date >> 5) & 0x0F;
+    const int day = date & 0x1F;
+    const bool leapYear = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day < 1 || day > kLongestDays[month] || (month == 2 && day == 29 && !leapYear))
+        return std::nullopt;
+    return DateKey{year} << 9 | month << 5 | day;
+}
 QDate DateOf(DateKey key);
 
 // Which day entries a load takes.
