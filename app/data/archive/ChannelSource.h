@@ -1,8 +1,8 @@
 #pragma once
 // Where the days of one load read their channel blocks at first use: the file's bytes, how the load treats the
 // series, and the item bytes the days may still take. The day model owns it at an address that does not change
-// while its days exist; a day whose series are still unread keeps a pointer to it and the offset of its entry's
-// channel pointers, so moving days inside the model's vector keeps them readable.
+// while its days exist; a day whose series are still unread keeps a pointer to it and the offset of its entry, so
+// moving days inside the model's vector keeps them readable.
 #include <cstddef>
 #include <cstdint>
 
