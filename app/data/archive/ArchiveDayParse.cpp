@@ -106,11 +106,14 @@ ParsedEntry ArchiveDay::ParseEntry(ChannelSource& source, uint32_t offset, const
         return parsed;
     entryOffset = offset;
     parsed.next = LittleEndian32(head->data() + 1);
-    std::memcpy(summary.data(), head->data() + 5, kSummarySize);
-    deleted = (summary[kSummaryFlagsOffset] & kValidFlag) == 0;
+    // The fields are read from the file's bytes rather than from the copy just made: a read of part of a wide
+    // write that has not reached the cache yet waits for it.
+    const uint8_t* stored = head->data() + 5;
+    std::memcpy(summary.data(), stored, kSummarySize);
+    deleted = (stored[kSummaryFlagsOffset] & kValidFlag) == 0;
     parsed.result = EntryResult::Skipped;
 
-    const PackedDate date = GetDate();
+    const auto date = static_cast<PackedDate>(stored[kSummaryDateOffset] | stored[kSummaryDateOffset + 1] << 8);
     parsed.date = KeyOf(date);
     if (!filter.unfiltered) {
         if (!parsed.date)
@@ -119,7 +122,7 @@ ParsedEntry ArchiveDay::ParseEntry(ChannelSource& source, uint32_t offset, const
             return parsed;
         if (!filter.InWindow(*parsed.date) || date <= filter.lowestDate)
             return parsed;
-        if (filter.compliantOnly && (summary[kSummaryUsageOffset] | summary[kSummaryUsageOffset + 1] << 8) < kCompliantMinutes)
+        if (filter.compliantOnly && (stored[kSummaryUsageOffset] | stored[kSummaryUsageOffset + 1] << 8) < kCompliantMinutes)
             return parsed;
     }
 
