@@ -5,19 +5,12 @@
 
 namespace Archive {
 
+static_assert(sizeof(ArchiveDay) <= 192, "an archive's days are walked in turn: keep a day within three cache lines");
+
 namespace {
 
 constexpr uint16_t kNoWord = 0xFFFF;
 constexpr uint8_t kNoByte = 0xFF;
-
-bool IsRealDay(int year, int month, int day)
-{
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (day >= 1 && day <= kDays[month - 1])
-        return true;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && day == 29 && leap;
-}
 
 DateKey MakeKey(int64_t year, int month, int day)
 {
@@ -31,16 +24,6 @@ DateKey KeyOf(const QDate& date)
     return MakeKey(date.year(), date.month(), date.day());
 }
 
-std::optional<DateKey> KeyOf(PackedDate date)
-{
-    const int year = (date >> 9) + 2000;
-    const int month = (date >> 5) & 0x0F;
-    const int day = date & 0x1F;
-    if (month < 1 || month > 12 || !IsRealDay(year, month, day))
-        return std::nullopt;
-    return MakeKey(year, month, day);
-}
-
 QDate DateOf(DateKey key)
 {
     return QDate(static_cast<int>(key >> 9), static_cast<int>((key >> 5) & 0x0F), static_cast<int>(key & 0x1F));
@@ -52,57 +35,9 @@ void DayFilter::SetWindow(const QDate& from, const QDate& to)
     m_to = to.isValid() ? KeyOf(to) : INT64_MAX;
 }
 
-const ItemSeries<PressureRun>& ArchiveDay::Runs() const
-{
-    LoadChannels();
-    return m_runs;
-}
-
-const DayLevelSeries& ArchiveDay::Snore() const
-{
-    LoadChannels();
-    return m_snore;
-}
-
-const DayLeakSeries& ArchiveDay::Leak() const
-{
-    LoadChannels();
-    return m_leak;
-}
-
-const DayEventSeries& ArchiveDay::Apneas() const
-{
-    LoadChannels();
-    return m_apneas;
-}
-
-const DayEventSeries& ArchiveDay::Hypopneas() const
-{
-    LoadChannels();
-    return m_hypopneas;
-}
-
-const DayDetailSeries& ArchiveDay::Detail() const
-{
-    LoadChannels();
-    return m_detail;
-}
-
-int ArchiveDay::FirstTherapyMinute() const
-{
-    LoadChannels();
-    return m_firstTherapyMinute;
-}
-
-int ArchiveDay::LastTherapyMinute() const
-{
-    LoadChannels();
-    return m_lastTherapyMinute;
-}
-
 void ArchiveDay::SetDetail(std::span<const uint8_t> records)
 {
-    LoadChannels();
+    ReadChannels();
     m_detail.View(records);
 }
 
@@ -128,7 +63,8 @@ void ArchiveDay::SetFromItems(const std::array<uint8_t, kSummarySize>& daySummar
 
 void ArchiveDay::FreeChannels()
 {
-    m_pending.reset();
+    m_pendingSource = nullptr;
+    m_pendingEntry = 0;
     m_runs.Clear();
     m_snore.items.Clear();
     m_leak.items.Clear();
@@ -136,31 +72,27 @@ void ArchiveDay::FreeChannels()
     m_apneas.items.Clear();
     m_hypopneas.items.Clear();
     m_detail.Clear();
+    m_therapyBoundsKnown = true;
     m_firstTherapyMinute = 0;
     m_lastTherapyMinute = 0;
 }
 
-uint8_t ArchiveDay::ComputeTherapyBounds() const
+void ArchiveDay::ComputeTherapyBounds() const
 {
-    m_firstTherapyMinute = 0;
-    m_lastTherapyMinute = 0;
-    bool therapySeen = false;
-    int minute = 0;
-    uint8_t highestStep = 0;
     const auto bytes = m_runs.Bytes();
-    for (size_t at = 0; at < bytes.size(); at += PressureRun::kSize) {
-        const uint8_t step = bytes[at];
-        const uint8_t minutes = bytes[at + 1];
-        if (step > 0) {
-            if (!therapySeen)
-                m_firstTherapyMinute = minute;
-            therapySeen = true;
-            m_lastTherapyMinute = minute + minutes;
-            highestStep = std::max(highestStep, step);
-        }
-        minute += minutes;
+    const size_t end = bytes.size();
+    int minute = 0;
+    size_t at = 0;
+    for (; at < end && bytes[at] == 0; at += PressureRun::kSize)
+        minute += bytes[at + 1];
+    m_firstTherapyMinute = at < end ? minute : 0;
+    int lastMinute = 0;
+    for (; at < end; at += PressureRun::kSize) {
+        minute += bytes[at + 1];
+        lastMinute = bytes[at] > 0 ? minute : lastMinute;
     }
-    return highestStep;
+    m_lastTherapyMinute = lastMinute;
+    m_therapyBoundsKnown = true;
 }
 
 void ArchiveDay::ComputeUsageHours()

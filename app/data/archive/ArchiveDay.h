@@ -4,7 +4,6 @@
 // running day (the day the device is still recording) is built from the running-day block.
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -13,6 +12,7 @@
 
 #include "PackedDate.h"
 #include "app/data/archive/ArchiveLayout.h"
+#include "app/data/archive/ChannelSource.h"
 #include "app/data/archive/DaySeries.h"
 #include "platform/bytes/ByteFields.h"
 
@@ -24,8 +24,19 @@ class ArchiveMarkWriter;
 // A calendar date as one number that orders like the dates: year << 9 | month << 5 | day.
 using DateKey = int64_t;
 DateKey KeyOf(const QDate& date);
-// The key of a packed date; nothing when its fields do not form a real date.
-std::optional<DateKey> KeyOf(PackedDate date);
+// The key of a packed date; nothing when its fields do not form a real date. Defined here: an open decodes the
+// date of every day entry.
+inline std::optional<DateKey> KeyOf(PackedDate date)
+{
+    static constexpr int kLongestDays[16] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0, 0, 0};
+    const int year = (date >> 9) + 2000;
+    const int month = (date >> 5) & 0x0F;
+    const int day = date & 0x1F;
+    const bool leapYear = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day < 1 || day > kLongestDays[month] || (month == 2 && day == 29 && !leapYear))
+        return std::nullopt;
+    return DateKey{year} << 9 | month << 5 | day;
+}
 QDate DateOf(DateKey key);
 
 // Which day entries a load takes.
@@ -92,30 +103,29 @@ public:
     uint32_t entryOffset = 0;   // the day entry's offset; 0 for the running day
     int windowStartHour = 0;    // the detail window, in hours from 12:00
     int windowHours = 0;
+    int startHour = 0;  // whole hours that cover the therapy; end hour 0 = not yet computed
+    int endHour = 0;
     bool selected = false;
     bool deleted = false;
     bool runningDay = false;
-    int startHour = 0;  // whole hours that cover the therapy; end hour 0 = not yet computed
-    int endHour = 0;
 
-    const ItemSeries<PressureRun>& Runs() const;
-    const DayLevelSeries& Snore() const;
-    const DayLeakSeries& Leak() const;
-    const DayEventSeries& Apneas() const;
-    const DayEventSeries& Hypopneas() const;
-    const DayDetailSeries& Detail() const;
+    const ItemSeries<PressureRun>& Runs() const { ReadChannels(); return m_runs; }
+    const DayLevelSeries& Snore() const { ReadChannels(); return m_snore; }
+    const DayLeakSeries& Leak() const { ReadChannels(); return m_leak; }
+    const DayEventSeries& Apneas() const { ReadChannels(); return m_apneas; }
+    const DayEventSeries& Hypopneas() const { ReadChannels(); return m_hypopneas; }
+    const DayDetailSeries& Detail() const { ReadChannels(); return m_detail; }
     // The minute of the first run with a pressure, and the end of the last one (0 when none).
-    int FirstTherapyMinute() const;
-    int LastTherapyMinute() const;
+    int FirstTherapyMinute() const { KnowTherapyBounds(); return m_firstTherapyMinute; }
+    int LastTherapyMinute() const { KnowTherapyBounds(); return m_lastTherapyMinute; }
     // Gives the day the detail records of a detail block, which must outlive the day (the file's bytes).
     void SetDetail(std::span<const uint8_t> records);
 
-    // Fills the record from the day entry at `offset` of the file's bytes; its channel blocks are read at the
-    // first use of a series. Every count and offset is checked against the bytes before it is followed; a channel
-    // block that does not fit, or whose items would take more than the model's `bytesLeft` (which shrinks by what
-    // is read), leaves its series empty.
-    ParsedEntry ParseEntry(const platform::ByteReader& file, uint32_t offset, const DayFilter& filter,
-                           const std::shared_ptr<size_t>& bytesLeft);
+    // Fills a new record from the day entry at `offset` of the source's bytes; its channel blocks are read from the
+    // source at the first use of a series, so the source must outlive the record (the model owns it). Every count
+    // and offset is checked against the bytes before it is followed; a channel block that does not fit, or whose
+    // items would take more than the source's `bytesLeft` (which shrinks by what is read), leaves its series empty.
+    ParsedEntry ParseEntry(ChannelSource& source, uint32_t offset, const DayFilter& filter);
     // Builds the running day from its 16-byte record and its event stream.
     void BuildRunningDay(std::span<const uint8_t> stream, std::span<const uint8_t, kRunningDayRecordSize> record);
     // Fills the record from a summary and its channel items, as a device's own day record gives them.
@@ -148,23 +158,31 @@ public:
     int GetMeanLeak() const;
 
 private:
-    // Where the day's channel pointers are, until they have been read.
-    struct PendingChannels
+    void ReadChannels() const
     {
-        platform::ByteReader file;
-        size_t pointers = 0;
-        bool unfiltered = false;
-        uint32_t deviceBlockSize = 0;
-        std::shared_ptr<size_t> bytesLeft;
-    };
-
+        if (m_pendingSource)
+            LoadChannels();
+    }
     void LoadChannels() const;
-    void LoadChannel(uint8_t tag, uint32_t offset, const PendingChannels& from) const;
+    void LoadChannel(uint8_t tag, uint32_t offset, ChannelSource& source) const;
     void LimitToDeviceBlock(uint32_t blockSize) const;
-    // Sets the first and last therapy minutes from the runs; the highest step of the runs.
-    uint8_t ComputeTherapyBounds() const;
+    void KnowTherapyBounds() const
+    {
+        ReadChannels();
+        if (!m_therapyBoundsKnown)
+            ComputeTherapyBounds();
+    }
+    // Sets the first and last therapy minutes from the runs.
+    void ComputeTherapyBounds() const;
 
-    mutable std::optional<PendingChannels> m_pending;
+    // An archive's days are held all at once and walked in turn: the members are ordered to leave no gaps, so
+    // that a day takes three cache lines.
+    // The therapy bounds are worked out at their first use after the runs were read from the file (from the runs
+    // as stored, before the device block's cut).
+    mutable bool m_therapyBoundsKnown = true;
+    // Until the series are read: the offset of the entry that points at them, and where they are read from.
+    uint32_t m_pendingEntry = 0;
+    mutable ChannelSource* m_pendingSource = nullptr;
     mutable ItemSeries<PressureRun> m_runs;
     mutable DayLevelSeries m_snore;
     mutable DayLeakSeries m_leak;

@@ -95,12 +95,13 @@ DayListLoad ArchiveDayModel::LoadDayList(const FileImage& image, uint32_t dayLis
 
     constexpr uint64_t kDaysReservedAtMost = 1 << 14;
     m_days.reserve(std::min(entries + 1, kDaysReservedAtMost));
-    const auto bytesLeft = std::make_shared<size_t>(file.size());
+    m_channelSource = std::make_shared<ChannelSource>(
+        ChannelSource{file, filter.unfiltered, filter.deviceBlockSize, file.size()});
     ChainGuard guard;
     std::optional<DateKey> firstDay;
     std::optional<DateKey> lastDay;
     for (uint64_t index = 0; index < entries && offset != 0 && guard.Visit(offset); ++index) {
-        const ParsedEntry parsed = m_days.emplace_back().ParseEntry(file, offset, filter, bytesLeft);
+        const ParsedEntry parsed = m_days.emplace_back().ParseEntry(*m_channelSource, offset, filter);
         if (parsed.date) {
             if (index == 0)
                 firstDay = parsed.date;

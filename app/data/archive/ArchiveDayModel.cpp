@@ -8,6 +8,7 @@ namespace Archive {
 void ArchiveDayModel::Clear()
 {
     m_days.clear();
+    m_channelSource.reset();
     m_file = {};
     m_currentDay = kNoDay;
 }

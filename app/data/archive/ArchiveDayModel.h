@@ -4,6 +4,7 @@
 // the distributions over the selected days, and the day list read from and written to the file.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -108,6 +109,8 @@ public:
 
 private:
     FileImage m_file;
+    // What the days read their series from at first use; shared by copies of the model, whose days point at it.
+    std::shared_ptr<ChannelSource> m_channelSource;
     std::vector<ArchiveDay> m_days;
     int m_currentDay = kNoDay;
     int m_firstVisibleRow = 0;

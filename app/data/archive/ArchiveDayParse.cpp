@@ -1,5 +1,8 @@
 // Parsing a day entry of the archive into a day record.
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
 
 #include "app/data/archive/ArchiveDay.h"
 
@@ -11,21 +14,44 @@ constexpr uint8_t kHighestStoredStep = 40;
 
 constexpr size_t kMostChannelPointers = 64;
 
-// The items of the channel block at `offset` when it carries `tag`, all of its items lie inside the file and
-// the bytes still to be loaded hold them (they shrink by them).
-std::optional<std::span<const uint8_t>> ChannelItems(const platform::ByteReader& file, uint32_t offset, uint8_t tag,
-                                                     size_t itemSize, size_t& bytesLeft)
+uint32_t LittleEndian32(const uint8_t* bytes)
 {
-    if (offset == 0 || file.u8(offset) != tag)
-        return std::nullopt;
-    const auto count = file.le32(size_t{offset} + 1);
-    if (!count)
-        return std::nullopt;
-    const size_t itemsAt = size_t{offset} + 5;
-    if (!file.contains(itemsAt, 0) || *count > (file.size() - itemsAt) / itemSize || *count * itemSize > bytesLeft)
-        return std::nullopt;
-    bytesLeft -= *count * itemSize;
-    return file.slice(itemsAt, size_t{*count} * itemSize);
+    return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+// The items of the channel block at `offset` when it carries `tag`, all of its items lie inside the file and
+// the bytes still to be loaded hold them (they shrink by them); no items otherwise.
+std::span<const uint8_t> ChannelItems(ChannelSource& source, uint32_t offset, uint8_t tag, size_t itemSize)
+{
+    constexpr size_t kBlockHead = 5;  // tag, u32 item count
+    const platform::ByteReader& file = source.file;
+    if (offset == 0 || !file.contains(offset, kBlockHead) || file.data()[offset] != tag)
+        return {};
+    const size_t itemsAt = size_t{offset} + kBlockHead;
+    const size_t bytes = size_t{LittleEndian32(file.data() + offset + 1)} * itemSize;
+    if (bytes > file.size() - itemsAt || bytes > source.bytesLeft)
+        return {};
+    source.bytesLeft -= bytes;
+    return {file.data() + itemsAt, bytes};
+}
+
+// The item size of a channel tag; 0 for a tag that is not a channel.
+size_t ItemSizeOf(uint8_t tag)
+{
+    switch (tag) {
+    case kPressureRunsTag:
+        return PressureRun::kSize;
+    case kSnoreTag:
+    case kLeakTag:
+        return LevelItem::kSize;
+    case kApneasTag:
+    case kHypopneasTag:
+        return EventItem::kSize;
+    case kDetailTag:
+        return DayDetailSeries::kRecordSize;
+    default:
+        return 0;
+    }
 }
 
 template <typename Item>
@@ -34,6 +60,31 @@ void CutTo(ItemSeries<Item>& items, size_t& budget, size_t itemBytes)
     const size_t kept = std::min(items.size(), budget / itemBytes);
     items.Truncate(kept);
     budget -= kept * itemBytes;
+}
+
+// True when a run's step is above the highest stored step. Four runs at a time: read as an integer of four 16-bit
+// lanes, the steps are the lanes' low bytes (little-endian), and a step plus 87 reaches bit 7 of its lane exactly
+// when the step is above 40; no lane can carry into the next.
+bool HasStepAboveHighestStored(std::span<const uint8_t> runs)
+{
+    static_assert(kHighestStoredStep == 40 && PressureRun::kSize == 2);
+    constexpr uint64_t kStepBytes = 0x00FF00FF00FF00FF;
+    constexpr uint64_t kToBit7 = 0x0057005700570057;  // 87 = 127 - 40 in each lane
+    constexpr uint64_t kBit7AndAbove = 0xFF80FF80FF80FF80;
+    constexpr size_t kWord = sizeof(uint64_t);
+    size_t at = 0;
+    for (; at + kWord <= runs.size(); at += kWord) {
+        uint64_t word = 0;
+        std::memcpy(&word, runs.data() + at, kWord);
+        if constexpr (std::endian::native == std::endian::big)
+            word >>= 8;
+        if ((((word & kStepBytes) + kToBit7) & kBit7AndAbove) != 0)
+            return true;
+    }
+    for (; at < runs.size(); at += PressureRun::kSize)
+        if (runs[at] > kHighestStoredStep)
+            return true;
+    return false;
 }
 
 // Stored days never go above step 40; a file that says otherwise is read as 40.
@@ -46,21 +97,23 @@ void LimitSteps(ItemSeries<PressureRun>& runs)
 
 }  // namespace
 
-ParsedEntry ArchiveDay::ParseEntry(const platform::ByteReader& file, uint32_t offset, const DayFilter& filter,
-                                   const std::shared_ptr<size_t>& bytesLeft)
+ParsedEntry ArchiveDay::ParseEntry(ChannelSource& source, uint32_t offset, const DayFilter& filter)
 {
     runningDay = false;
     ParsedEntry parsed;
-    const auto head = file.slice(offset, kEntryHeadSize);
+    const auto head = source.file.slice(offset, kEntryHeadSize);
     if (!head || (*head)[0] != kDayEntryTag)
         return parsed;
     entryOffset = offset;
-    parsed.next = *file.le32(size_t{offset} + 1);
-    std::copy_n(head->begin() + 5, kSummarySize, summary.begin());
-    deleted = (summary[kSummaryFlagsOffset] & kValidFlag) == 0;
+    parsed.next = LittleEndian32(head->data() + 1);
+    // The fields are read from the file's bytes rather than from the copy just made: a read of part of a wide
+    // write that has not reached the cache yet waits for it.
+    const uint8_t* stored = head->data() + 5;
+    std::memcpy(summary.data(), stored, kSummarySize);
+    deleted = (stored[kSummaryFlagsOffset] & kValidFlag) == 0;
     parsed.result = EntryResult::Skipped;
 
-    const PackedDate date = GetDate();
+    const auto date = static_cast<PackedDate>(stored[kSummaryDateOffset] | stored[kSummaryDateOffset + 1] << 8);
     parsed.date = KeyOf(date);
     if (!filter.unfiltered) {
         if (!parsed.date)
@@ -69,13 +122,12 @@ ParsedEntry ArchiveDay::ParseEntry(const platform::ByteReader& file, uint32_t of
             return parsed;
         if (!filter.InWindow(*parsed.date) || date <= filter.lowestDate)
             return parsed;
-        if (filter.compliantOnly && (summary[kSummaryUsageOffset] | summary[kSummaryUsageOffset + 1] << 8) < kCompliantMinutes)
+        if (filter.compliantOnly && (stored[kSummaryUsageOffset] | stored[kSummaryUsageOffset + 1] << 8) < kCompliantMinutes)
             return parsed;
     }
 
-    FreeChannels();
-    m_pending = PendingChannels{file, size_t{offset} + kEntryHeadSize, filter.unfiltered, filter.deviceBlockSize,
-                                bytesLeft};
+    m_pendingSource = &source;
+    m_pendingEntry = offset;
     selected = false;
     parsed.result = EntryResult::Taken;
     return parsed;
@@ -83,48 +135,50 @@ ParsedEntry ArchiveDay::ParseEntry(const platform::ByteReader& file, uint32_t of
 
 void ArchiveDay::LoadChannels() const
 {
-    if (!m_pending)
-        return;
-    const PendingChannels from = std::move(*m_pending);
-    m_pending.reset();
-    size_t pointer = from.pointers;
-    for (size_t read = 0; read < kMostChannelPointers; ++read, pointer += kChannelPointerSize) {
-        const auto tag = from.file.u8(pointer);
-        const auto target = from.file.le32(pointer + 1);
-        if (!tag || *tag == kEndTag || !target)
+    ChannelSource& source = *std::exchange(m_pendingSource, nullptr);
+    const platform::ByteReader& file = source.file;
+    size_t pointer = size_t{m_pendingEntry} + kEntryHeadSize;
+    for (size_t read = 0; read < kMostChannelPointers && file.contains(pointer, kChannelPointerSize);
+         ++read, pointer += kChannelPointerSize) {
+        const uint8_t tag = file.data()[pointer];
+        if (tag == kEndTag)
             break;
-        LoadChannel(*tag, *target, from);
+        LoadChannel(tag, LittleEndian32(file.data() + pointer + 1), source);
     }
-    if (!from.unfiltered)
-        LimitToDeviceBlock(from.deviceBlockSize);
+    if (source.unfiltered)
+        return;
+    // The runs' items are walked only once every block has been found: the processor fetches the blocks meanwhile.
+    if (HasStepAboveHighestStored(m_runs.Bytes()))
+        LimitSteps(m_runs);
+    LimitToDeviceBlock(source.deviceBlockSize);
 }
 
-void ArchiveDay::LoadChannel(uint8_t tag, uint32_t offset, const PendingChannels& from) const
+void ArchiveDay::LoadChannel(uint8_t tag, uint32_t offset, ChannelSource& source) const
 {
-    const auto items = [&](size_t itemSize) {
-        return ChannelItems(from.file, offset, tag, itemSize, *from.bytesLeft).value_or(std::span<const uint8_t>{});
-    };
+    const size_t itemSize = ItemSizeOf(tag);
+    if (itemSize == 0)
+        return;
+    const std::span<const uint8_t> items = ChannelItems(source, offset, tag, itemSize);
     switch (tag) {
     case kPressureRunsTag:
-        m_runs.View(items(PressureRun::kSize));
-        if (ComputeTherapyBounds() > kHighestStoredStep && !from.unfiltered)
-            LimitSteps(m_runs);
+        m_runs.View(items);
+        m_therapyBoundsKnown = false;
         break;
     case kSnoreTag:
-        m_snore.items.View(items(LevelItem::kSize));
+        m_snore.items.View(items);
         break;
     case kLeakTag:
-        m_leak.items.View(items(LevelItem::kSize));
+        m_leak.items.View(items);
         m_leak.Forget();
         break;
     case kApneasTag:
-        m_apneas.items.View(items(EventItem::kSize));
+        m_apneas.items.View(items);
         break;
     case kHypopneasTag:
-        m_hypopneas.items.View(items(EventItem::kSize));
+        m_hypopneas.items.View(items);
         break;
     case kDetailTag:
-        m_detail.View(items(DayDetailSeries::kRecordSize));
+        m_detail.View(items);
         break;
     default:
         break;
@@ -135,12 +189,19 @@ void ArchiveDay::LimitToDeviceBlock(uint32_t blockSize) const
 {
     constexpr size_t kBlockHead = 32;
     size_t budget = blockSize > kBlockHead ? blockSize - kBlockHead : 0;
+    m_leak.Forget();
+    // Each series in turn is cut to what the budget still holds; a day that fits whole keeps every item.
+    const size_t needed = (m_runs.size() + m_snore.items.size() + m_leak.items.size()) * 2 +
+                          (m_apneas.items.size() + m_hypopneas.items.size()) * 3;
+    if (needed <= budget)
+        return;
+    if (!m_therapyBoundsKnown)
+        ComputeTherapyBounds();
     CutTo(m_runs, budget, 2);
     CutTo(m_apneas.items, budget, 3);
     CutTo(m_hypopneas.items, budget, 3);
     CutTo(m_snore.items, budget, 2);
     CutTo(m_leak.items, budget, 2);
-    m_leak.Forget();
 }
 
 }  // namespace Archive

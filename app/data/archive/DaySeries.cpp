@@ -27,7 +27,8 @@ int DayLeakSeries::HighLeakMinutes() const
 
 void DayDetailSeries::View(std::span<const uint8_t> records)
 {
-    m_records = records.first(records.size() / kRecordSize * kRecordSize);
+    m_records = records.data();
+    m_count = static_cast<uint32_t>(records.size() / kRecordSize);
     m_extremes.reset();
 }
 
@@ -39,12 +40,13 @@ const DetailExtremes& DayDetailSeries::Extremes() const
     constexpr size_t kSnoreOffset = 20;
     constexpr size_t kSnoreSamples = 5;
     DetailExtremes& found = m_extremes.emplace();
-    if (m_records.empty())
+    const std::span<const uint8_t> records = Records();
+    if (records.empty())
         return found;
     uint16_t lowestFlow = 0xFFFF;
     uint8_t lowestSnore = 255;
-    for (size_t record = 0; record < m_records.size(); record += kRecordSize) {
-        const uint8_t* bytes = m_records.data() + record;
+    for (size_t record = 0; record < records.size(); record += kRecordSize) {
+        const uint8_t* bytes = records.data() + record;
         for (size_t sample = 0; sample < kFlowSamples; ++sample) {
             const auto flow = static_cast<uint16_t>(bytes[sample * 2] | bytes[sample * 2 + 1] << 8);
             if (flow < kNoFlowSample)

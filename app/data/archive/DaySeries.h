@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -96,26 +95,36 @@ public:
     {
         if (this == &other)
             return *this;
-        m_owned = other.m_owned ? std::make_unique<std::vector<uint8_t>>(*other.m_owned) : nullptr;
-        m_data = m_owned ? m_owned->data() : other.m_data;
+        if (other.m_owned) {
+            auto* copy = new std::vector<uint8_t>(*other.m_storage.owned);
+            Release();
+            m_storage.owned = copy;
+            m_owned = true;
+        } else {
+            Release();
+            m_storage.view = other.m_storage.view;
+        }
         m_count = other.m_count;
         return *this;
     }
     ItemSeries& operator=(ItemSeries&& other) noexcept
     {
-        m_owned = std::move(other.m_owned);  // the owned bytes stay where they are
-        m_data = std::exchange(other.m_data, nullptr);
+        if (this == &other)
+            return *this;
+        Release();
+        m_storage = std::exchange(other.m_storage, Storage{nullptr});  // the owned bytes stay where they are
+        m_owned = std::exchange(other.m_owned, false);
         m_count = std::exchange(other.m_count, 0);
         return *this;
     }
-    ~ItemSeries() = default;
+    ~ItemSeries() { Release(); }
 
     size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
-    Item operator[](size_t index) const { return Item::Decode(m_data + index * Item::kSize); }
-    Iterator begin() const { return Iterator(m_data); }
-    Iterator end() const { return Iterator(m_data + size_t{m_count} * Item::kSize); }
-    std::span<const uint8_t> Bytes() const { return {m_data, size_t{m_count} * Item::kSize}; }
+    Item operator[](size_t index) const { return Item::Decode(Data() + index * Item::kSize); }
+    Iterator begin() const { return Iterator(Data()); }
+    Iterator end() const { return Iterator(Data() + size_t{m_count} * Item::kSize); }
+    std::span<const uint8_t> Bytes() const { return {Data(), size_t{m_count} * Item::kSize}; }
     std::vector<Item> Items() const
     {
         std::vector<Item> items;
@@ -128,46 +137,59 @@ public:
     // Views the whole items of `bytes`, which must outlive the series.
     void View(std::span<const uint8_t> bytes)
     {
-        m_owned.reset();
-        m_data = bytes.data();
+        Release();
+        m_storage.view = bytes.data();
         m_count = static_cast<uint32_t>(bytes.size() / Item::kSize);
     }
     void Append(const Item& item)
     {
-        Own();
-        m_owned->resize(m_owned->size() + Item::kSize);
-        m_data = m_owned->data();
-        item.Encode(m_owned->data() + size_t{m_count} * Item::kSize);
+        std::vector<uint8_t>& owned = Own();
+        owned.resize(owned.size() + Item::kSize);
+        item.Encode(owned.data() + size_t{m_count} * Item::kSize);
         ++m_count;
     }
     // The items' bytes, to change them in place (the series takes a copy of a view first).
-    std::span<uint8_t> Writable()
-    {
-        Own();
-        return *m_owned;
-    }
+    std::span<uint8_t> Writable() { return Own(); }
     void Truncate(size_t count)
     {
         if (count >= m_count)
             return;
         m_count = static_cast<uint32_t>(count);
         if (m_owned)
-            m_owned->resize(count * Item::kSize);
+            m_storage.owned->resize(count * Item::kSize);
     }
     void Clear() { View({}); }
 
 private:
-    void Own()
+    // A view of bytes that outlive the series, or bytes of its own (exactly the items' bytes); one pointer for
+    // either keeps the series at 16 bytes, as an archive's days hold five of them each.
+    union Storage
+    {
+        const uint8_t* view;
+        std::vector<uint8_t>* owned;
+    };
+
+    const uint8_t* Data() const { return m_owned ? m_storage.owned->data() : m_storage.view; }
+    std::vector<uint8_t>& Own()
+    {
+        if (!m_owned) {
+            const uint8_t* view = m_storage.view;
+            m_storage.owned = new std::vector<uint8_t>(view, view + size_t{m_count} * Item::kSize);
+            m_owned = true;
+        }
+        return *m_storage.owned;
+    }
+    void Release()
     {
         if (m_owned)
-            return;
-        m_owned = std::make_unique<std::vector<uint8_t>>(m_data, m_data + size_t{m_count} * Item::kSize);
-        m_data = m_owned->data();
+            delete m_storage.owned;
+        m_storage.view = nullptr;
+        m_owned = false;
     }
 
-    const uint8_t* m_data = nullptr;  // the view, or the owned bytes
-    uint32_t m_count = 0;             // items are never more than a file of 32-bit offsets holds
-    std::unique_ptr<std::vector<uint8_t>> m_owned;
+    Storage m_storage{nullptr};
+    uint32_t m_count = 0;  // items are never more than a file of 32-bit offsets holds
+    bool m_owned = false;
 };
 
 class DayLevelSeries
@@ -216,8 +238,8 @@ public:
     static constexpr size_t kRecordSize = 30;
     static constexpr uint16_t kNoFlowSample = 2048;
 
-    size_t Count() const { return m_records.size() / kRecordSize; }
-    std::span<const uint8_t> Records() const { return m_records; }
+    size_t Count() const { return m_count; }
+    std::span<const uint8_t> Records() const { return {m_records, size_t{m_count} * kRecordSize}; }
     // Views the whole records of `records`, which must outlive the series.
     void View(std::span<const uint8_t> records);
     void Clear() { View({}); }
@@ -225,7 +247,8 @@ public:
     const DetailExtremes& Extremes() const;
 
 private:
-    std::span<const uint8_t> m_records;
+    const uint8_t* m_records = nullptr;
+    uint32_t m_count = 0;
     mutable std::optional<DetailExtremes> m_extremes;
 };
 

@@ -52,6 +52,50 @@ TEST_F(ArchiveDayModelTest, StoredStepsAreLimitedTo40AndSeriesToTheDeviceBlock)
     EXPECT_TRUE(m_days.Days()[1].Snore().items.empty());
 }
 
+// A step above 40 anywhere in a day's runs (checked four runs at a time, then one by one) is read as 40; 40 itself
+// and the minutes stay as stored.
+TEST_F(ArchiveDayModelTest, EveryStoredStepAbove40IsReadAs40)
+{
+    const std::vector<std::pair<uint8_t, uint8_t>> stored = {{40, 1}, {0, 2}, {10, 3}, {40, 4}, {20, 5}, {39, 6}, {0, 7}};
+    std::vector<Day> days;
+    for (size_t at = 0; at <= stored.size(); ++at) {
+        auto runs = stored;
+        if (at < stored.size())
+            runs[at].first = at % 2 == 0 ? 41 : 255;
+        Day day = DayOf(static_cast<int>(at) + 1);
+        day.runs(runs);
+        days.push_back(day);
+    }
+    OpenDays(days);
+    for (size_t at = 0; at < days.size(); ++at) {
+        std::vector<Archive::PressureRun> expected;
+        for (size_t run = 0; run < stored.size(); ++run)
+            expected.push_back({run == at ? uint8_t{40} : stored[run].first, stored[run].second});
+        EXPECT_EQ(m_days.Days()[at].Runs().Items(), expected) << "step above 40 at run " << at;
+    }
+}
+
+// The therapy bounds are those of the runs as the file stores them: pauses before and after do not count, and the
+// device block's cut of a long day does not move its end.
+TEST_F(ArchiveDayModelTest, TherapyBoundsComeFromTheStoredRuns)
+{
+    Day paused = DayOf(1);
+    paused.runs({{0, 95}, {45, 200}, {0, 45}, {24, 60}, {0, 20}});
+    Day longDay = DayOf(2);
+    std::vector<std::pair<uint8_t, uint8_t>> runs(1200, {10, 1});
+    longDay.runs(runs);
+    Day pausesOnly = DayOf(3);
+    pausesOnly.runs({{0, 30}, {0, 40}});
+    OpenDays({paused, longDay, pausesOnly});
+    EXPECT_EQ(m_days.Days()[0].FirstTherapyMinute(), 95);
+    EXPECT_EQ(m_days.Days()[0].LastTherapyMinute(), 400);
+    EXPECT_EQ(m_days.Days()[1].Runs().size(), 240u);  // a 512-byte device block
+    EXPECT_EQ(m_days.Days()[1].FirstTherapyMinute(), 0);
+    EXPECT_EQ(m_days.Days()[1].LastTherapyMinute(), 1200);
+    EXPECT_EQ(m_days.Days()[2].FirstTherapyMinute(), 0);
+    EXPECT_EQ(m_days.Days()[2].LastTherapyMinute(), 0);
+}
+
 TEST_F(ArchiveDayModelTest, ChannelBlockWithAWrongTagLeavesItsSeriesEmpty)
 {
     Day day = DayOf(1);
