@@ -272,7 +272,7 @@ bool QPainterContext::LineTo(int x, int y)
         return true;
     // The round-capped two-pixel stroke of a level or upright line on a pixel raster is the rectangle from one
     // pixel before its first point's up and left to its last point: filled at once, without the stroker.
-    if (twoPixelsOnRaster() && (from.x == to.x || from.y == to.y)) {
+    if (solidPenOnRaster(2.0) && (from.x == to.x || from.y == to.y)) {
         fillWholePixels(QRect(QPoint(std::min(from.x, to.x) - 1, std::min(from.y, to.y) - 1),
                               QPoint(std::max(from.x, to.x), std::max(from.y, to.y))),
                         m_linePen.color());
@@ -281,7 +281,7 @@ bool QPainterContext::LineTo(int x, int y)
     // A flat-capped one-pixel line leaves out its end pixel, as the next segment starts there. Level or upright,
     // the painter's line is the run of pixels from the lower of its two ends up to the pixel before the higher
     // one, whichever way it runs: inside the device and the clip region, that run is filled without the stroker.
-    if (onePixelOnRaster() && (from.x == to.x || from.y == to.y)) {
+    if (solidPenOnRaster(1.0) && (from.x == to.x || from.y == to.y)) {
         const QPoint low(std::min(from.x, to.x), std::min(from.y, to.y));
         const QPoint high(std::max(from.x, to.x), std::max(from.y, to.y));
         const QRect run(low, from.x == to.x ? QPoint(low.x(), high.y() - 1) : QPoint(high.x() - 1, low.y()));
@@ -294,15 +294,9 @@ bool QPainterContext::LineTo(int x, int y)
     return true;
 }
 
-bool QPainterContext::onePixelOnRaster() const
+bool QPainterContext::solidPenOnRaster(double width) const
 {
-    return m_linePen.style() == Qt::SolidLine && m_linePen.widthF() == 1.0 &&
-           m_painter->paintEngine()->type() == QPaintEngine::Raster;
-}
-
-bool QPainterContext::twoPixelsOnRaster() const
-{
-    return m_linePen.style() == Qt::SolidLine && m_linePen.widthF() == 2.0 &&
+    return m_linePen.style() == Qt::SolidLine && m_linePen.widthF() == width &&
            m_painter->paintEngine()->type() == QPaintEngine::Raster;
 }
 

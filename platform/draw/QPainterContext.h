@@ -69,10 +69,8 @@ private:
     bool ready(Use use);
     void applyState();
     QPen makeLinePen() const;
-    // Whether the line pen is a solid two-pixel pen and the device a pixel raster (an image or a window).
-    bool twoPixelsOnRaster() const;
-    // Whether the line pen is a solid one-pixel pen and the device a pixel raster.
-    bool onePixelOnRaster() const;
+    // Whether the line pen is a solid pen of the width and the device a pixel raster (an image or a window).
+    bool solidPenOnRaster(double width) const;
     // Whether shapes are outlined one pixel wide in the colour they are filled with, on a pixel raster.
     bool outlinedInFillColourOnRaster() const;
     // Whether device pixels lie inside the device and the clip region.

@@ -86,6 +86,14 @@ struct DailyCharts {
         for (int n = 0; n < 7; ++n)
             places.push_back({(n % 2) * width + 5, (n / 2) * height + 5, (n % 2 + 1) * width - 5, (n / 2 + 1) * height - 5});
     }
+
+    void DrawInto(QImage& image) const
+    {
+        QPainterContext dc(image, false);
+        for (size_t n = 0; n < charts.size(); ++n)
+            charts[n]->DrawGraph(&dc, &places[n], true);
+        benchmark::DoNotOptimize(image.constBits());
+    }
 };
 
 const DailyCharts& Scene()
@@ -100,10 +108,7 @@ void drawSevenCharts(benchmark::State& state)
     QImage image(imageWidth, imageHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
-        QPainterContext dc(image, false);
-        for (size_t n = 0; n < scene.charts.size(); ++n)
-            scene.charts[n]->DrawGraph(&dc, &scene.places[n], true);
-        benchmark::DoNotOptimize(image.constBits());
+        scene.DrawInto(image);
     }
 }
 
@@ -118,16 +123,10 @@ void drawSevenChartsFirstPaint(benchmark::State& state)
         [&] {
             textcaches::Empty();
             scene = std::make_unique<DailyCharts>();
-            image = std::make_unique<QImage>(imageWidth, imageHeight, QImage::Format_RGB32);
-            image->fill(Qt::white);
+            image = textcaches::WhitePage(imageWidth, imageHeight);
             return true;
         },
-        [&] {
-            QPainterContext dc(*image, false);
-            for (size_t n = 0; n < scene->charts.size(); ++n)
-                scene->charts[n]->DrawGraph(&dc, &scene->places[n], true);
-            benchmark::DoNotOptimize(image->constBits());
-        });
+        [&] { scene->DrawInto(*image); });
 }
 
 // The page drawn by a new set of charts in the running program, as a user meets it when the page opens: the
@@ -135,24 +134,9 @@ void drawSevenChartsFirstPaint(benchmark::State& state)
 // nothing of the fork above is paid. Only the paint is timed; the charts are built and freed untimed.
 void drawSevenChartsNewView(benchmark::State& state)
 {
-    textcaches::DrawTextOnce();
-    for (auto _ : state) {
-        state.PauseTiming();
-        textcaches::Empty();
-        auto scene = std::make_unique<DailyCharts>();
-        QImage image(imageWidth, imageHeight, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        state.ResumeTiming();
-        {
-            QPainterContext dc(image, false);
-            for (size_t n = 0; n < scene->charts.size(); ++n)
-                scene->charts[n]->DrawGraph(&dc, &scene->places[n], true);
-        }
-        benchmark::DoNotOptimize(image.constBits());
-        state.PauseTiming();
-        scene.reset();
-        state.ResumeTiming();
-    }
+    textcaches::RunNewViews(
+        state, imageWidth, imageHeight, [] { return std::make_unique<DailyCharts>(); },
+        [](const DailyCharts& scene, QImage& image) { scene.DrawInto(image); });
 }
 
 // The floor of a paint in a fresh process: the benchmark's own charts, drawn before the fork, drawn again there
@@ -160,26 +144,15 @@ void drawSevenChartsNewView(benchmark::State& state)
 void drawSevenChartsAgainInFreshProcess(benchmark::State& state)
 {
     const DailyCharts& scene = Scene();
-    {
-        QImage warmUp(imageWidth, imageHeight, QImage::Format_RGB32);
-        QPainterContext dc(warmUp, false);
-        for (size_t n = 0; n < scene.charts.size(); ++n)
-            scene.charts[n]->DrawGraph(&dc, &scene.places[n], true);
-    }
+    scene.DrawInto(*textcaches::WhitePage(imageWidth, imageHeight));
     std::unique_ptr<QImage> image;
     fresh::RunFirstUses(
         state,
         [&] {
-            image = std::make_unique<QImage>(imageWidth, imageHeight, QImage::Format_RGB32);
-            image->fill(Qt::white);
+            image = textcaches::WhitePage(imageWidth, imageHeight);
             return true;
         },
-        [&] {
-            QPainterContext dc(*image, false);
-            for (size_t n = 0; n < scene.charts.size(); ++n)
-                scene.charts[n]->DrawGraph(&dc, &scene.places[n], true);
-            benchmark::DoNotOptimize(image->constBits());
-        });
+        [&] { scene.DrawInto(*image); });
 }
 
 // The page drawn by a new set of charts in a program started for it, which has drawn text before.
@@ -192,16 +165,10 @@ const newprogram::Registration sevenChartsInNewProgram("sevenCharts", {
     [] {
         textcaches::DrawTextOnce();
         newProgram.scene = std::make_unique<DailyCharts>();
-        newProgram.image = std::make_unique<QImage>(imageWidth, imageHeight, QImage::Format_RGB32);
-        newProgram.image->fill(Qt::white);
+        newProgram.image = textcaches::WhitePage(imageWidth, imageHeight);
         return true;
     },
-    [] {
-        QPainterContext dc(*newProgram.image, false);
-        for (size_t n = 0; n < newProgram.scene->charts.size(); ++n)
-            newProgram.scene->charts[n]->DrawGraph(&dc, &newProgram.scene->places[n], true);
-        benchmark::DoNotOptimize(newProgram.image->constBits());
-    }});
+    [] { newProgram.scene->DrawInto(*newProgram.image); }});
 
 void drawSevenChartsFirstPaintInNewProgram(benchmark::State& state)
 {

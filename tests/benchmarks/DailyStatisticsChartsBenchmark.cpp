@@ -90,6 +90,13 @@ void DrawPage(CDailyChart& charts, DrawContext& dc)
     charts.SetDC(nullptr);
 }
 
+void DrawPageInto(CDailyChart& charts, QImage& image)
+{
+    QPainterContext dc(image, false);
+    DrawPage(charts, dc);
+    benchmark::DoNotOptimize(image.constBits());
+}
+
 void drawStatisticsPageFirstPaint(benchmark::State& state)
 {
     if (!Data().source) {
@@ -102,15 +109,12 @@ void drawStatisticsPageFirstPaint(benchmark::State& state)
         state,
         [&] {
             textcaches::Empty();
-            image = std::make_unique<QImage>(kWidth, kHeight, QImage::Format_RGB32);
-            image->fill(Qt::white);
+            image = textcaches::WhitePage(kWidth, kHeight);
             return true;
         },
         [&] {
             CDailyChart charts;
-            QPainterContext dc(*image, false);
-            DrawPage(charts, dc);
-            benchmark::DoNotOptimize(image->constBits());
+            DrawPageInto(charts, *image);
         });
 }
 BENCHMARK(drawStatisticsPageFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -123,15 +127,12 @@ const newprogram::Registration statisticsPageInNewProgram("statisticsPage", {
         if (!Data().source)
             return false;
         textcaches::DrawTextOnce();
-        newProgramImage = std::make_unique<QImage>(kWidth, kHeight, QImage::Format_RGB32);
-        newProgramImage->fill(Qt::white);
+        newProgramImage = textcaches::WhitePage(kWidth, kHeight);
         return true;
     },
     [] {
         CDailyChart charts;
-        QPainterContext dc(*newProgramImage, false);
-        DrawPage(charts, dc);
-        benchmark::DoNotOptimize(newProgramImage->constBits());
+        DrawPageInto(charts, *newProgramImage);
     }});
 
 void drawStatisticsPageFirstPaintInNewProgram(benchmark::State& state)
@@ -148,23 +149,9 @@ void drawStatisticsPageNewView(benchmark::State& state)
         state.SkipWithError("the card set does not open");
         return;
     }
-    textcaches::DrawTextOnce();
-    for (auto _ : state) {
-        state.PauseTiming();
-        textcaches::Empty();
-        auto charts = std::make_unique<CDailyChart>();
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        state.ResumeTiming();
-        {
-            QPainterContext dc(image, false);
-            DrawPage(*charts, dc);
-        }
-        benchmark::DoNotOptimize(image.constBits());
-        state.PauseTiming();
-        charts.reset();
-        state.ResumeTiming();
-    }
+    textcaches::RunNewViews(
+        state, kWidth, kHeight, [] { return std::make_unique<CDailyChart>(); },
+        [](CDailyChart& charts, QImage& image) { DrawPageInto(charts, image); });
 }
 BENCHMARK(drawStatisticsPageNewView)->Unit(benchmark::kMillisecond);
 
@@ -177,24 +164,15 @@ void drawStatisticsPageAgainInFreshProcess(benchmark::State& state)
         return;
     }
     CDailyChart charts;
-    {
-        QImage warmUp(kWidth, kHeight, QImage::Format_RGB32);
-        QPainterContext dc(warmUp, false);
-        DrawPage(charts, dc);
-    }
+    DrawPageInto(charts, *textcaches::WhitePage(kWidth, kHeight));
     std::unique_ptr<QImage> image;
     fresh::RunFirstUses(
         state,
         [&] {
-            image = std::make_unique<QImage>(kWidth, kHeight, QImage::Format_RGB32);
-            image->fill(Qt::white);
+            image = textcaches::WhitePage(kWidth, kHeight);
             return true;
         },
-        [&] {
-            QPainterContext dc(*image, false);
-            DrawPage(charts, dc);
-            benchmark::DoNotOptimize(image->constBits());
-        });
+        [&] { DrawPageInto(charts, *image); });
 }
 BENCHMARK(drawStatisticsPageAgainInFreshProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -208,9 +186,7 @@ void drawStatisticsPage(benchmark::State& state)
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
-        QPainterContext dc(image, false);
-        DrawPage(charts, dc);
-        benchmark::DoNotOptimize(image.constBits());
+        DrawPageInto(charts, image);
     }
     state.counters["categories"] = double(charts.Chart(CDailyChart::LeakTrend)->GetSeriesCount());
 }

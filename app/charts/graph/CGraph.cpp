@@ -114,6 +114,18 @@ bool CGraph::CategoryLabelFits(DrawContext* dc, int x, int lastX, const QString&
     return x - lastX >= (sine > 0.2 ? apart : extent.cx + extent.cy / 2.0);
 }
 
+bool CGraph::TakeCategoryLabel(DrawContext* dc, int x, const QString& text, const Font& categoryFont,
+                               const Font& entryFont, int& lastLabelX) const
+{
+    dc->SelectObject(m_xTickAngle != 0 ? chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickAngle * 10)
+                                       : categoryFont);
+    const bool fits = CategoryLabelFits(dc, x, lastLabelX, text);
+    dc->SelectObject(entryFont);
+    if (fits && !text.isEmpty())
+        lastLabelX = x;
+    return fits;
+}
+
 void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
 {
     const int saved = dc->SaveDC();

@@ -128,6 +128,10 @@ private:
     // Whether a category label drawn at x in the selected font keeps its distance from the last one written
     // (at lastX, INT_MIN for none); on a whole-pixel step every label is written that does not run into it.
     bool CategoryLabelFits(platform::DrawContext* dc, int x, int lastX, const QString& text) const;
+    // Whether category `text` at x gets its tick and label, measured in the category font (slanted by the tick
+    // angle where there is one); a label that is written becomes the last one. The entry font is selected again.
+    bool TakeCategoryLabel(platform::DrawContext* dc, int x, const QString& text, const platform::Font& categoryFont,
+                           const platform::Font& entryFont, int& lastLabelX) const;
     double ValueScale(int height) const { return double(height) / (m_yMax - m_yMin); }
     double Factor(const platform::DrawContext* dc) const;
     int Scaled(double distance) const { return int(distance * m_factor); }

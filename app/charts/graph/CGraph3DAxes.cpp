@@ -86,17 +86,11 @@ void CGraph::Draw3DAxes(DrawContext* dc)
     for (int z = 1; z <= count; ++z) {
         const int x = SeriesCentre(z);
         const QString text = m_series[size_t(z - 1)]->GetLabel();
-        dc->SelectObject(m_xTickAngle != 0 ? chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickAngle * 10)
-                                           : categoryFont);
-        const bool fits = CategoryLabelFits(dc, x, lastLabelX, text);
-        dc->SelectObject(entryFont);
-        if (fits) {
+        if (TakeCategoryLabel(dc, x, text, categoryFont, entryFont, lastLabelX)) {
             const int separator = SeriesRightEdge(z);
             dc->MoveTo(separator, B + foot);
             dc->LineTo(separator, B);
             dc->LineTo(separator + D, B - D);
-            if (!text.isEmpty())
-                lastLabelX = x;
             if (m_xTickAngle != 0) {
                 DrawSlantedLabel(dc, x, B, text, entryFont);
             } else {

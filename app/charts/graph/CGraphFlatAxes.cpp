@@ -147,13 +147,7 @@ void CGraph::DrawFlatCategories(DrawContext* dc, const Font& entryFont)
     // A category gets a tick only with a label that keeps clear of the last one (or none on a whole-pixel step).
     int lastLabelX = INT_MIN;
     const auto labelled = [&](int x, const QString& text) {
-        dc->SelectObject(m_xTickAngle != 0 ? chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickAngle * 10)
-                                           : categoryFont);
-        const bool fits = CategoryLabelFits(dc, x, lastLabelX, text);
-        dc->SelectObject(entryFont);
-        if (fits && !text.isEmpty())
-            lastLabelX = x;
-        return fits;
+        return TakeCategoryLabel(dc, x, text, categoryFont, entryFont, lastLabelX);
     };
     if (m_quadrant == 1) {
         dc->SetTextAlign(m_xTickEscapement != 0 ? TA_RIGHT | TA_TOP : TA_CENTER | TA_TOP);
