@@ -1,7 +1,8 @@
 // The side and top faces of 3-D bars: parallelograms with one pair of level or upright edges and one pair of
 // edges at 45 degrees. Outlined and filled in one colour on a pixel raster, such a face covers exactly the pixels
 // of its corners' lattice: one level or upright run of pixels per step along its slanted edge, which fill far
-// faster than the general polygon fill.
+// faster than the general polygon fill. A face taller than it is deep is given as level runs instead, one
+// rectangle per row or per band of rows with the same run.
 #pragma once
 
 #include <QPoint>
@@ -12,8 +13,8 @@
 
 namespace platform {
 
-// The runs of pixels of a face with these four corners (in order around it), each one pixel high or wide; false,
-// with `runs` left empty, for any other polygon.
+// The rectangles of pixels of a face with these four corners (in order around it); false, with `runs` left empty,
+// for any other polygon.
 bool slantedFaceRuns(std::span<const QPoint> corners, std::vector<QRect>& runs);
 
 } // namespace platform

@@ -112,6 +112,10 @@ TEST(ChartFigures, FacesAsRunsCoverThePaintersPolygon)
         {40, 20, 160, 150, 40},  // wide and deep
         {-20, 5, 30, 40, 15},    // beyond the left and top edges
         {170, 100, 199, 170, 30}, // beyond the right and bottom edges
+        {40, 60, 60, 140, -12},  // slanted down to the left
+        {40, 60, 42, 150, -3},   // slanted down to the left, far taller than deep
+        {40, 100, 42, 108, 8},   // as tall as deep
+        {40, 100, 42, 107, 8},   // one pixel less tall than deep
     };
     for (const Box& box : boxes) {
         for (const auto& face : Faces(box.left, box.top, box.right, box.bottom, box.depth)) {
