@@ -68,6 +68,7 @@ bool CVelkUsrFile::Open(const QString& path, int mode)
     if (m_runningDayDate != 0)
         m_days.emplace_back(m_runningDay.record.data(), kRunningDayRecordSize);
     SettleDayList();
+    m_dayBlocks.Reserve(m_days.size());
     return true;
 }
 
@@ -415,23 +416,23 @@ std::vector<std::span<uint8_t>> CVelkUsrFile::DayBlocks(DayRecord day, uint8_t t
     return DayBlockLists::All(DayBlockEntries(day), tag);
 }
 
-const DayBlockLists::Entries& CVelkUsrFile::DayBlockEntries(DayRecord day)
+DayBlockLists::Entries CVelkUsrFile::DayBlockEntries(DayRecord day)
 {
-    static const DayBlockLists::Entries none;
     if (!IsOpen() || day.size() < kShortDayRecordSize)
-        return none;
-    if (const DayBlockLists::Entries* kept = m_dayBlocks.Find(day.data()))
+        return {};
+    if (const auto kept = m_dayBlocks.Find(day.data()))
         return *kept;
-    return m_dayBlocks.Keep(day.data(), ReadDayBlockEntries(day));
+    ReadDayBlockEntries(day, m_readEntries);
+    return m_dayBlocks.Keep(day.data(), m_readEntries);
 }
 
-DayBlockLists::Entries CVelkUsrFile::ReadDayBlockEntries(DayRecord day)
+void CVelkUsrFile::ReadDayBlockEntries(DayRecord day, std::vector<DayBlockLists::Entry>& entries)
 {
-    DayBlockLists::Entries entries;
+    entries.clear();
     uint64_t available = 0;
     const uint8_t* list = BlockListOf(day, available);
     if (!list)
-        return entries;
+        return;
     const uint32_t flags = GetFormatFlags();
     const PackedDate key = DateOf(day);
     for (uint64_t at = 0; at < available && list[at] != kTagEnd; at += kEntrySize) {
@@ -443,16 +444,15 @@ DayBlockLists::Entries CVelkUsrFile::ReadDayBlockEntries(DayRecord day)
             continue;
         const uint32_t reference = Le32(list + at + 1);
         const uint8_t* head = BlockBytes(reference, kBlockHeadSize, key);
-        DayBlockLists::Entry entry{tag, {}};
+        std::span<uint8_t> block;
         if (head && head[0] == tag) {
             // At most 2^32 items of at most 30 bytes: no overflow in 64 bits.
             const uint64_t length = kBlockHeadSize + uint64_t{Le32(head + 1)} * itemSize;
             if (uint8_t* bytes = BlockBytes(reference, length, key))
-                entry.block = std::span<uint8_t>(bytes, length);
+                block = std::span<uint8_t>(bytes, length);
         }
-        entries.push_back(entry);
+        entries.emplace_back(tag, block);
     }
-    return entries;
 }
 
 int CVelkUsrFile::SaveUserInfo()

@@ -126,8 +126,8 @@ private:
     Format AskFormat();
     uint8_t* BlockListOf(DayRecord day, uint64_t& available);
     // The entries of the day's block list, read at the first call for the day and kept until Close.
-    const DayBlockLists::Entries& DayBlockEntries(DayRecord day);
-    DayBlockLists::Entries ReadDayBlockEntries(DayRecord day);
+    DayBlockLists::Entries DayBlockEntries(DayRecord day);
+    void ReadDayBlockEntries(DayRecord day, std::vector<DayBlockLists::Entry>& entries);
     // A block's bytes: the running day's in-memory block when the key is the running day's date, else the file's.
     uint8_t* BlockBytes(uint32_t reference, uint64_t length, PackedDate key);
     uint8_t* RunningDayBlock(uint32_t reference, uint64_t length);
@@ -135,6 +135,7 @@ private:
     UsrFileContext m_context;
     std::optional<Format> m_format;  // taken at open
     DayBlockLists m_dayBlocks;
+    std::vector<DayBlockLists::Entry> m_readEntries;  // a day's entries as they are read, before they are kept
     uint8_t* m_patient = nullptr;
     uint8_t* m_device = nullptr;
     uint8_t* m_settings = nullptr;

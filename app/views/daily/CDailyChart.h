@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -72,19 +73,38 @@ private:
     CGraph& NewChart(Kind kind, int graphType);
     void Finish(CGraph& chart);
 public:
+    // The values of one day in a dated trend, one per group (a trend has one or two), -1 where there is none.
+    // Held in place: a trend of ten years has 3,650 of them.
+    class GroupValues
+    {
+    public:
+        static constexpr int kMostGroups = 2;
+        explicit GroupValues(int groups) : m_count(size_t(std::clamp(groups, 0, kMostGroups))) {}
+        size_t size() const { return m_count; }
+        int& operator[](size_t group) { return m_values[group]; }
+        int operator[](size_t group) const { return m_values[group]; }
+        int* begin() { return m_values.data(); }
+        int* end() { return m_values.data() + m_count; }
+        const int* begin() const { return m_values.data(); }
+        const int* end() const { return m_values.data() + m_count; }
+
+    private:
+        std::array<int, kMostGroups> m_values{-1, -1};
+        size_t m_count;
+    };
     // One category of a dated trend: its label (empty where labels would crowd) and a value per group,
     // -1 throughout for a calendar day without data.
     struct DatedCategory
     {
         QString label;
-        std::vector<int> values;
+        GroupValues values;
         bool gap = false;
     };
     // Reads one day's group values and date from the source.
-    using DayReader = void (*)(CIDataIO& source, int day, std::vector<int>& values, PackedDate& date);
-    // One category per calendar day from the first to the last selected day, labelled so that about one
-    // label fits each 56 units of `panelWidth`. A jump of more than a year between two days (a damaged date)
-    // is not filled with empty days.
+    using DayReader = void (*)(CIDataIO& source, int day, GroupValues& values, PackedDate& date);
+    // One category per calendar day from the first to the last selected day (one or two groups), labelled so
+    // that about one label fits each 56 units of `panelWidth`. A jump of more than a year between two days (a
+    // damaged date) is not filled with empty days.
     static std::vector<DatedCategory> DatedCategories(CIDataIO& source, int groups, int panelWidth, DayReader readDay);
 
 private:

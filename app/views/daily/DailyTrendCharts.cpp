@@ -77,24 +77,26 @@ std::vector<CDailyChart::DatedCategory> CDailyChart::DatedCategories(CIDataIO& s
     int d = DayNumber(ResolveToday(firstDate));
 
     std::vector<PackedDate> dates;  // per category; 0 for an empty day
+    categories.reserve(size_t(selected));
+    dates.reserve(size_t(selected));
     const int dayCount = source.GetDayCount();
     for (int i = 0, taken = 0; taken < selected && i < dayCount; ++i) {
         if (!source.IsDaySelected(i))
             continue;
         ++taken;
-        std::vector<int> values(size_t(groups), -1);
+        GroupValues values(groups);
         PackedDate date = 0;
         readDay(source, i, values, date);
         date = ResolveToday(date);
         const int D = DayNumber(date);
         if (D > d && D - d <= kLongestFilledGap) {
             for (; d < D; ++d) {
-                categories.push_back({QString(), std::vector<int>(size_t(groups), -1), true});
+                categories.push_back({QString(), GroupValues(groups), true});
                 dates.push_back(DateFromDayNumber(d));
             }
         }
         d = std::max(d, D) + 1;
-        categories.push_back({QString(), std::move(values), false});
+        categories.push_back({QString(), values, false});
         dates.push_back(date);
     }
 
@@ -116,7 +118,7 @@ void CDailyChart::DrawPressureTrend()
         return Finish(chart);
     const bool twoGroups = IsAutoOrBilevelDevice(*gpData);
     const auto categories = DatedCategories(*gpData, twoGroups ? 2 : 1, gDailyPanelWidth,
-                                            [](CIDataIO& source, int day, std::vector<int>& values, PackedDate& date) {
+                                            [](CIDataIO& source, int day, GroupValues& values, PackedDate& date) {
                                                 int p95 = 0, mean = 0;
                                                 source.GetDayPressures(day, &p95, &mean, &date);
                                                 values[0] = p95 / 2;
@@ -146,7 +148,7 @@ void CDailyChart::DrawUsageTrend()
     if (!gpData)
         return Finish(chart);
     const auto categories = DatedCategories(*gpData, 1, gDailyPanelWidth,
-                                            [](CIDataIO& source, int day, std::vector<int>& values, PackedDate& date) {
+                                            [](CIDataIO& source, int day, GroupValues& values, PackedDate& date) {
                                                 source.GetDayUsage(day, &values[0], &date);
                                             });
     AddCategories(chart, categories);
@@ -179,7 +181,7 @@ void CDailyChart::DrawLeakTrend()
     if (!gpData)
         return Finish(chart);
     const auto categories = DatedCategories(*gpData, 1, gDailyPanelWidth,
-                                            [](CIDataIO& source, int day, std::vector<int>& values, PackedDate& date) {
+                                            [](CIDataIO& source, int day, GroupValues& values, PackedDate& date) {
                                                 source.GetDayLeak(day, &values[0], &date);
                                             });
     AddCategories(chart, categories);
@@ -199,7 +201,7 @@ void CDailyChart::DrawIndexTrend()
     const bool withSnore = IsAutoOrBilevelDevice(*gpData) && !gpData->IsSDCard();
     // Indices come in tenths; a day without use has no index.
     const auto categories = DatedCategories(*gpData, withSnore ? 2 : 1, gDailyPanelWidth,
-                                            [](CIDataIO& source, int day, std::vector<int>& values, PackedDate& date) {
+                                            [](CIDataIO& source, int day, GroupValues& values, PackedDate& date) {
                                                 int ahi = 0, sni = 0, ai = 0, cai = 0;
                                                 source.GetDayEventIndices(day, &ahi, &sni, &ai, &cai, &date);
                                                 values[0] = ahi < 0 ? -1 : ahi;

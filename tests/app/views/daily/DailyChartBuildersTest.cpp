@@ -114,7 +114,7 @@ TEST_F(DailyChartBuilders, DateAxisOfFourHundredDays)
     m_source.MakeDays(QDate(2022, 1, 1), 400);
     m_source.SelectAllDays(true);
     const auto categories = CDailyChart::DatedCategories(
-        m_source, 1, 280, [](CIDataIO& source, int day, std::vector<int>& values, PackedDate& date) {
+        m_source, 1, 280, [](CIDataIO& source, int day, CDailyChart::GroupValues& values, PackedDate& date) {
             source.GetDayUsage(day, &values[0], &date);
         });
     ASSERT_EQ(categories.size(), 400u);
