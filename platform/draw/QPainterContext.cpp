@@ -175,19 +175,14 @@ void QPainterContext::applyState()
 {
     if (m_dirty & DirtyMapping)
         m_dirty |= DirtyPen;
-    // The painter's pen and brush are set only when they change: a chart selects the same ones again and again.
-    if ((m_dirty & DirtyPen) && !(m_dirty & DirtyMapping) && m_appliedPen == state().pen)
+    // The line pen is made again only when the pen changes: a chart selects the same ones again and again.
+    if ((m_dirty & DirtyPen) && !(m_dirty & DirtyMapping) && m_linePenOf == state().pen)
         m_dirty &= ~DirtyPen;
     if (m_dirty & DirtyPen) {
         m_linePen = makeLinePen();
-        m_appliedPen = state().pen;
-        if (!m_penHoldsText)
-            m_painter->setPen(m_linePen);
-    }
-    if ((m_dirty & DirtyBrush) && m_appliedBrush != state().brush) {
-        const Brush& brush = state().brush;
-        m_painter->setBrush(brush.style == BS_NULL ? QBrush(Qt::NoBrush) : QBrush(toQColor(brush.color)));
-        m_appliedBrush = brush;
+        m_linePenOf = state().pen;
+        if (m_painterPen == PainterPen::Line)
+            m_painterPen = PainterPen::Other;
     }
     if (m_dirty & DirtyBackground)
         m_painter->setBackground(QBrush(toQColor(state().bkColor)));
@@ -206,20 +201,40 @@ bool QPainterContext::ready(Use use)
         return false;
     if (m_dirty)
         applyState();
-    if (use == Use::Lines && m_penHoldsText) {
-        m_painter->setPen(m_linePen);
-        m_penHoldsText = false;
+    if (use == Use::Lines) {
+        useLines();
     } else if (use == Use::Text) {
         m_painter->setPen(toQColor(state().textColor));
-        m_penHoldsText = true;
+        m_painterPen = PainterPen::Other;
         currentFont();
         if (m_painterFont != m_font) {
             m_painter->setFont(m_font->font);
             m_painterFont = m_font;
         }
+        setPainterOpaque(state().bkMode == OPAQUE);
     }
-    setPainterOpaque(state().bkMode == OPAQUE);
     return true;
+}
+
+// The painter is given the line pen and the brush only when a drawing needs them and they changed: a fill of
+// whole pixels needs no pen, and a chart's 3-D faces change both for each face.
+void QPainterContext::useLines()
+{
+    if (m_painterPen != PainterPen::Line) {
+        m_painter->setPen(m_linePen);
+        m_painterPen = PainterPen::Line;
+    }
+    useBrush();
+    setPainterOpaque(state().bkMode == OPAQUE);
+}
+
+void QPainterContext::useBrush()
+{
+    if (m_painterBrush != state().brush) {
+        const Brush& brush = state().brush;
+        m_painter->setBrush(brush.style == BS_NULL ? QBrush(Qt::NoBrush) : QBrush(toQColor(brush.color)));
+        m_painterBrush = brush;
+    }
 }
 
 void QPainterContext::setPainterOpaque(bool opaque)
@@ -323,7 +338,7 @@ bool QPainterContext::Polyline(std::span<const POINT> points)
 
 bool QPainterContext::Rectangle(int left, int top, int right, int bottom)
 {
-    if (!ready(Use::Lines))
+    if (!ready(Use::Fills))
         return false;
     const QRect box = deviceBox(left, top, right, bottom);
     // Outlined in its fill colour, a rectangle is its box filled.
@@ -331,19 +346,24 @@ bool QPainterContext::Rectangle(int left, int top, int right, int bottom)
         fillWithBrushAlone(std::span<const QRect>(&box, 1));
         return true;
     }
+    useLines();
     if (const auto outline = outlineOf(box))
         m_painter->drawRect(*outline);
     return true;
 }
 
 // The painter fills rectangles without a pen exactly, in one call for all of them. The brush is solid, so the
-// background mode makes no difference (see fillWholePixels).
+// background mode makes no difference (see fillWholePixels). The painter keeps the empty pen until a drawing
+// needs the line pen again.
 void QPainterContext::fillWithBrushAlone(std::span<const QRect> boxes)
 {
     setPainterOpaque(false);
-    m_painter->setPen(Qt::NoPen);
+    if (m_painterPen != PainterPen::None) {
+        m_painter->setPen(Qt::NoPen);
+        m_painterPen = PainterPen::None;
+    }
+    useBrush();
     m_painter->drawRects(boxes.data(), int(boxes.size()));
-    m_painter->setPen(m_linePen);
 }
 
 bool QPainterContext::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
@@ -370,7 +390,7 @@ bool QPainterContext::Ellipse(int left, int top, int right, int bottom)
 
 bool QPainterContext::Polygon(std::span<const POINT> points)
 {
-    if (points.size() < 2 || !ready(Use::Lines))
+    if (points.size() < 2 || !ready(Use::Fills))
         return false;
     const QPoint* device = mapped(points);
     // A 3-D figure's face, outlined in the colour it is filled with, is a run of pixels per step of its slant; the
@@ -380,6 +400,7 @@ bool QPainterContext::Polygon(std::span<const POINT> points)
         fillWithBrushAlone(m_runs);
         return true;
     }
+    useLines();
     m_painter->drawPolygon(device, int(points.size()), Qt::OddEvenFill);
     return true;
 }
@@ -436,7 +457,7 @@ bool QPainterContext::drawArcShape(bool pie, int left, int top, int right, int b
 
 void QPainterContext::FillRect(const RECT& rect, const Brush& brush)
 {
-    if (brush.style == BS_NULL || rect.IsRectEmpty() || !ready(Use::Lines))
+    if (brush.style == BS_NULL || rect.IsRectEmpty() || !ready(Use::Fills))
         return;
     fillWholePixels(deviceBox(rect.left, rect.top, rect.right, rect.bottom), toQColor(brush.color));
 }
@@ -453,7 +474,7 @@ void QPainterContext::FrameRect(const RECT& rect, const Brush& brush)
 
 COLORREF QPainterContext::SetPixel(int x, int y, COLORREF color)
 {
-    if (!ready(Use::Lines))
+    if (!ready(Use::Fills))
         return CLR_INVALID;
     const POINT p = LPtoDP({x, y});
     fillWholePixels(QRect(p.x, p.y, 1, 1), toQColor(color));

@@ -65,9 +65,13 @@ protected:
     void DrawTextLine(int x, int top, const QString& text, const RECT* clip) override;
 
 private:
-    enum class Use { Lines, Text };
+    // What a drawing needs of the painter: its pen, brush and background mode (lines and shapes), its text pen and
+    // font, or nothing (fills of whole pixels; a shape that turns out to need more calls useLines).
+    enum class Use { Lines, Text, Fills };
     bool ready(Use use);
     void applyState();
+    void useLines();
+    void useBrush();
     QPen makeLinePen() const;
     // Whether the line pen is a solid pen of the width and the device a pixel raster (an image or a window).
     bool solidPenOnRaster(double width) const;
@@ -90,12 +94,14 @@ private:
     QPainter* m_painter = nullptr;
     QPaintDevice* m_device = nullptr;
     bool m_printing = false;
-    bool m_penHoldsText = false;
+    // The pen the painter holds: the line pen, none (for fills by the brush alone), or another (a text colour, an
+    // older line pen, or the painter's own before the first drawing).
+    enum class PainterPen { Line, None, Other };
+    PainterPen m_painterPen = PainterPen::Other;
     bool m_painterOpaque = false;  // the painter's background mode: the state's, or transparent for a plain fill
     QPen m_linePen;
-    // What the painter was last given; none before the first drawing.
-    std::optional<Pen> m_appliedPen;
-    std::optional<Brush> m_appliedBrush;
+    std::optional<Pen> m_linePenOf;  // the pen the line pen was made from; none before the first drawing
+    std::optional<Brush> m_painterBrush;  // what the painter was last given; none before the first drawing
     mutable std::shared_ptr<const ResolvedFont> m_font;
     mutable Font m_fontKey;
     std::shared_ptr<const ResolvedFont> m_painterFont;
