@@ -3,8 +3,17 @@
 #include "app/shell/AboutDlg.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/StringTable.h"
+#include "app/views/daily/CDailyChart.h"
 
 #include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+// Long enough for the window's first paint to come first.
+constexpr int kFontPreloadDelayMs = 300;
+
+}  // namespace
 
 CQuillonPlatformApp::CQuillonPlatformApp(std::string hostLibrary) : m_hostLibrary(std::move(hostLibrary)) {}
 
@@ -29,6 +38,8 @@ bool CQuillonPlatformApp::InitInstance(const QStringList& arguments)
 
     m_mainFrame->showMaximized();
     m_mainFrame->OnSwitchView(VIEW_HOME);
+    // Once the window is up, the chart pages' fonts are loaded while the program waits for the user.
+    QTimer::singleShot(kFontPreloadDelayMs, [] { CDailyChart::PreloadScreenFonts(); });
     return true;
 }
 

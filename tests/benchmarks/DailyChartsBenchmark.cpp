@@ -5,6 +5,7 @@
 // process whose text caches are empty, so that every label is shaped anew; beside it the floor of any paint in
 // a fresh process, the same charts drawn again there.
 #include "app/charts/graph/CGraph.h"
+#include "app/views/daily/CDailyChart.h"
 #include "platform/draw/QPainterContext.h"
 #include "tests/benchmarks/FreshProcess.h"
 #include "tests/benchmarks/NewProgram.h"
@@ -155,24 +156,49 @@ void drawSevenChartsAgainInFreshProcess(benchmark::State& state)
         [&] { scene.DrawInto(*image); });
 }
 
-// The page drawn by a new set of charts in a program started for it, which has drawn text before.
+// The page drawn by a new set of charts in a program started for it, which has drawn text before: after the
+// chart fonts were loaded, as the program loads them once its window is up, and before (the page opened at once).
 struct NewProgramScene {
     std::unique_ptr<DailyCharts> scene;
     std::unique_ptr<QImage> image;
 } newProgram;
 
-const newprogram::Registration sevenChartsInNewProgram("sevenCharts", {
+newprogram::Use SevenChartsInNewProgram(bool fontsPreloaded)
+{
+    return {[fontsPreloaded] {
+                textcaches::DrawTextOnce();
+                if (fontsPreloaded)
+                    CDailyChart::PreloadScreenFonts();
+                newProgram.scene = std::make_unique<DailyCharts>();
+                newProgram.image = textcaches::WhitePage(imageWidth, imageHeight);
+                return true;
+            },
+            [] { newProgram.scene->DrawInto(*newProgram.image); }};
+}
+
+const newprogram::Registration sevenChartsInNewProgram("sevenCharts", SevenChartsInNewProgram(true));
+const newprogram::Registration sevenChartsBeforePreload("sevenChartsBeforePreload", SevenChartsInNewProgram(false));
+// The loading of the chart fonts itself, which the program does while it waits for the user.
+const newprogram::Registration chartFontsPreload("chartFontsPreload", {
     [] {
         textcaches::DrawTextOnce();
-        newProgram.scene = std::make_unique<DailyCharts>();
-        newProgram.image = textcaches::WhitePage(imageWidth, imageHeight);
         return true;
     },
-    [] { newProgram.scene->DrawInto(*newProgram.image); }});
+    [] { CDailyChart::PreloadScreenFonts(); }});
 
 void drawSevenChartsFirstPaintInNewProgram(benchmark::State& state)
 {
     newprogram::RunFirstUses(state, "sevenCharts");
+}
+
+void drawSevenChartsFirstPaintInNewProgramBeforePreload(benchmark::State& state)
+{
+    newprogram::RunFirstUses(state, "sevenChartsBeforePreload");
+}
+
+void preloadChartFontsInNewProgram(benchmark::State& state)
+{
+    newprogram::RunFirstUses(state, "chartFontsPreload");
 }
 
 void fillImageOnce(benchmark::State& state)
@@ -191,6 +217,8 @@ void fillImageOnce(benchmark::State& state)
 BENCHMARK(drawSevenChartsFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(drawSevenChartsNewView)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawSevenChartsFirstPaintInNewProgram)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawSevenChartsFirstPaintInNewProgramBeforePreload)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(preloadChartFontsInNewProgram)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawSevenCharts)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawSevenChartsAgainInFreshProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(fillImageOnce)->Unit(benchmark::kMillisecond);

@@ -119,27 +119,45 @@ void drawStatisticsPageFirstPaint(benchmark::State& state)
 }
 BENCHMARK(drawStatisticsPageFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The page built and drawn in a program started for it, with ten years of nights open, which has drawn text before.
+// The page built and drawn in a program started for it, with ten years of nights open, which has drawn text before:
+// after the chart fonts were loaded, as the program loads them once its window is up, and before.
 std::unique_ptr<QImage> newProgramImage;
 
-const newprogram::Registration statisticsPageInNewProgram("statisticsPage", {
-    [] {
-        if (!Data().source)
-            return false;
-        textcaches::DrawTextOnce();
-        newProgramImage = textcaches::WhitePage(kWidth, kHeight);
-        return true;
-    },
-    [] {
-        CDailyChart charts;
-        DrawPageInto(charts, *newProgramImage);
-    }});
+newprogram::Use StatisticsPageInNewProgram(bool fontsPreloaded)
+{
+    return {[fontsPreloaded] {
+                if (!Data().source)
+                    return false;
+                textcaches::DrawTextOnce();
+                if (fontsPreloaded)
+                    CDailyChart::PreloadScreenFonts();
+                newProgramImage = textcaches::WhitePage(kWidth, kHeight);
+                return true;
+            },
+            [] {
+                CDailyChart charts;
+                DrawPageInto(charts, *newProgramImage);
+            }};
+}
+
+const newprogram::Registration statisticsPageInNewProgram("statisticsPage", StatisticsPageInNewProgram(true));
+const newprogram::Registration statisticsPageBeforePreload("statisticsPageBeforePreload",
+                                                           StatisticsPageInNewProgram(false));
 
 void drawStatisticsPageFirstPaintInNewProgram(benchmark::State& state)
 {
     newprogram::RunFirstUses(state, "statisticsPage");
 }
 BENCHMARK(drawStatisticsPageFirstPaintInNewProgram)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void drawStatisticsPageFirstPaintInNewProgramBeforePreload(benchmark::State& state)
+{
+    newprogram::RunFirstUses(state, "statisticsPageBeforePreload");
+}
+BENCHMARK(drawStatisticsPageFirstPaintInNewProgramBeforePreload)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 // The page opened in the running program: a new chart set built and drawn, with the shaped labels and fonts of
 // earlier views gone from the caches (the program has drawn text before), and nothing of the fork above paid.

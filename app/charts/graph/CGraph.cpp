@@ -126,6 +126,17 @@ bool CGraph::TakeCategoryLabel(DrawContext* dc, int x, const QString& text, cons
     return fits;
 }
 
+std::vector<Font> CGraph::ScreenFonts() const
+{
+    return {chartstyle::TitleFont(kScreenTitleSize, m_titleFace),
+            chartstyle::LabelFont(m_xTickFontSize, m_xTickEscapement),
+            chartstyle::LabelFont(m_yTickFontSize),
+            chartstyle::LabelFont(kScreenCaptionSize),
+            chartstyle::LabelFont(kScreenCaptionSize, 900),
+            chartstyle::LabelFont(m_legendFontSize, 0, FW_NORMAL),
+            chartstyle::LabelFont(kLegendMeasureSize)};
+}
+
 void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
 {
     const int saved = dc->SaveDC();
@@ -161,14 +172,10 @@ void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
     }
 
     // The title shrinks until it fits the width; it stops at size 0, the font mapper's default height.
-    int size = printing ? 30 : 16;
+    int size = printing ? 30 : kScreenTitleSize;
     while (size > 0 && int(m_graphTitle.size() * (size / 2) * m_factor) > m_availWidth)
         size -= 2;
-    Font title;
-    title.height = Scaled(size);
-    title.weight = FW_SEMIBOLD;
-    title.pitchAndFamily = chartstyle::romanFamily;
-    title.faceName = m_titleFace;
+    const Font title = chartstyle::TitleFont(Scaled(size), m_titleFace);
     m_titleFontHeight = title.height;
     const Font entry = dc->SelectObject(title);
     DrawFrame(dc, &r, m_graphTitle);

@@ -59,6 +59,10 @@ public:
     // Type 30 values are stored in units of 10^-decimals and labelled with that many decimals.
     void SetValueDecimals(int decimals) { m_valueDecimals = decimals; }
 
+    // The fonts of a drawing on screen with the title and captions at their full size (they shrink only where
+    // they do not fit): what a program loads ahead of the first paint of its charts.
+    std::vector<platform::Font> ScreenFonts() const;
+
     // Draws the whole chart into `rect` (null: the whole device). On a printer with mapToRect the chart is
     // drawn in a mapping whose origin is the rectangle's corner. The context's state is restored at the end.
     void DrawGraph(platform::DrawContext* dc, const platform::RECT* rect, bool mapToRect);
@@ -151,6 +155,10 @@ private:
     int m_plotLeft = 0;
     int m_plotHeight = 0;
     int m_plotWidth = 0;
+    // Sizes on screen: the title's and the axis captions' before they shrink to fit, and the legend's measure.
+    static constexpr int kScreenTitleSize = 16;
+    static constexpr int kScreenCaptionSize = 14;
+    static constexpr int kLegendMeasureSize = 16;
     int m_yTickFontSize = 13;
     int m_xTickFontSize = 14;
     int m_legendFontSize = 14;

@@ -19,7 +19,7 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
     m_captionBelowPlot = false;
 
     // Size: shrink by 2 while the caption along the longer side does not fit it.
-    int size = dc->IsPrinting() ? 25 : 14;
+    int size = dc->IsPrinting() ? 25 : kScreenCaptionSize;
     const bool wide = m_availHeight < m_availWidth;
     const QString& measured = wide ? m_yAxisLabel : m_xAxisLabel;
     const int room = wide ? m_availHeight : m_availWidth;

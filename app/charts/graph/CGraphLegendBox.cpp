@@ -31,7 +31,7 @@ int CGraph::DrawLegend(DrawContext* dc)
     bottom += m_drawRect->top;
     dc->Rectangle(left, top, right, bottom);
 
-    Font entry = dc->SelectObject(chartstyle::LabelFont(Scaled(16)));
+    Font entry = dc->SelectObject(chartstyle::LabelFont(Scaled(kLegendMeasureSize)));
     dc->SetTextAlign(TA_CENTER);
     dc->TextOut(left + m_legendWidth / 2, top + Scaled(3), QStringLiteral("Legend"));
     dc->SetTextAlign(TA_LEFT | TA_TOP);

@@ -21,6 +21,17 @@ inline platform::Font LabelFont(int height, int escapement = 0, int weight = pla
     return font;
 }
 
+// A chart's title: semi-bold in the chart's title face (the fallback face when none is set).
+inline platform::Font TitleFont(int height, const QString& face)
+{
+    platform::Font font;
+    font.height = height;
+    font.weight = platform::FW_SEMIBOLD;
+    font.pitchAndFamily = romanFamily;
+    font.faceName = face;
+    return font;
+}
+
 // Each channel moved by `delta`, kept within 0..255.
 inline platform::COLORREF Shade(platform::COLORREF color, int delta)
 {

@@ -1,6 +1,9 @@
 #include "app/views/daily/CDailyChart.h"
 
 #include "app/views/daily/DailyText.h"
+#include "platform/draw/FontPreload.h"
+
+#include <algorithm>
 
 void CDailyChart::SetRect(int left, int top, int right, int bottom)
 {
@@ -11,9 +14,15 @@ CGraph& CDailyChart::NewChart(Kind kind, int graphType)
 {
     m_charts[kind] = std::make_unique<CGraph>(graphType);
     CGraph& chart = *m_charts[kind];
+    Configure(chart, kind, m_dc && m_dc->IsPrinting());
+    return chart;
+}
+
+void CDailyChart::Configure(CGraph& chart, Kind kind, bool printing)
+{
     chart.SetXTickAngle(0);
     chart.SetTitleFace(DailyText("SystemFont"));
-    if (m_dc && m_dc->IsPrinting()) {
+    if (printing) {
         chart.SetXTickFontSize(20);
         chart.SetYTickFontSize(20);
     }
@@ -21,7 +30,26 @@ CGraph& CDailyChart::NewChart(Kind kind, int graphType)
         chart.SetDepthRatio(0.1);
     else
         chart.SetXTickEscapement(250);  // dates drawn slanted
-    return chart;
+}
+
+std::vector<platform::Font> CDailyChart::ScreenFonts()
+{
+    std::vector<platform::Font> fonts;
+    // A distribution and a dated trend: the charts of one family differ only in their data.
+    for (const Kind kind : {PressureDistribution, PressureTrend}) {
+        CGraph chart(0);
+        Configure(chart, kind, false);
+        for (const platform::Font& font : chart.ScreenFonts())
+            if (std::find(fonts.begin(), fonts.end(), font) == fonts.end())
+                fonts.push_back(font);
+    }
+    return fonts;
+}
+
+void CDailyChart::PreloadScreenFonts()
+{
+    platform::PreloadFonts(ScreenFonts(), QStringLiteral("0123456789-.,:/%() ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                         "abcdefghijklmnopqrstuvwxyz"));
 }
 
 void CDailyChart::Finish(CGraph& chart)

@@ -44,6 +44,12 @@ public:
     // The chart of a kind as last built; null before its first build.
     const CGraph* Chart(Kind kind) const { return m_charts[kind].get(); }
 
+    // The fonts the charts draw with on screen, each once.
+    static std::vector<platform::Font> ScreenFonts();
+    // Loads them, with the glyphs of dates, values and Latin titles, for the first paint of a chart page: for a
+    // program to call on the window's thread while it is idle.
+    static void PreloadScreenFonts();
+
     // The first of 5, 10, 20, 50, ... 500000 above v; v itself when none is.
     static int NextValueStep(int v);
     // The first of 60, 120, 240, 480, 960, 1440 not below v; v itself when none is.
@@ -71,6 +77,7 @@ public:
 private:
     // Deletes the kind's chart and starts a new one of the graph type with the settings every chart shares.
     CGraph& NewChart(Kind kind, int graphType);
+    static void Configure(CGraph& chart, Kind kind, bool printing);
     void Finish(CGraph& chart);
 public:
     // The values of one day in a dated trend, one per group (a trend has one or two), -1 where there is none.
