@@ -35,25 +35,6 @@ std::span<const uint8_t> ChannelItems(ChannelSource& source, uint32_t offset, ui
     return {file.data() + itemsAt, bytes};
 }
 
-// The item size of a channel tag; 0 for a tag that is not a channel.
-size_t ItemSizeOf(uint8_t tag)
-{
-    switch (tag) {
-    case kPressureRunsTag:
-        return PressureRun::kSize;
-    case kSnoreTag:
-    case kLeakTag:
-        return LevelItem::kSize;
-    case kApneasTag:
-    case kHypopneasTag:
-        return EventItem::kSize;
-    case kDetailTag:
-        return DayDetailSeries::kRecordSize;
-    default:
-        return 0;
-    }
-}
-
 template <typename Item>
 void CutTo(ItemSeries<Item>& items, size_t& budget, size_t itemBytes)
 {
@@ -137,13 +118,15 @@ void ArchiveDay::LoadChannels() const
 {
     ChannelSource& source = *std::exchange(m_pendingSource, nullptr);
     const platform::ByteReader& file = source.file;
-    size_t pointer = size_t{m_pendingEntry} + kEntryHeadSize;
-    for (size_t read = 0; read < kMostChannelPointers && file.contains(pointer, kChannelPointerSize);
-         ++read, pointer += kChannelPointerSize) {
-        const uint8_t tag = file.data()[pointer];
-        if (tag == kEndTag)
+    const size_t first = size_t{m_pendingEntry} + kEntryHeadSize;
+    // The pointers that lie wholly inside the file, at most kMostChannelPointers of them.
+    const size_t pointers =
+        first < file.size() ? std::min(kMostChannelPointers, (file.size() - first) / kChannelPointerSize) : 0;
+    for (const uint8_t* pointer = file.data() + first; pointer != file.data() + first + pointers * kChannelPointerSize;
+         pointer += kChannelPointerSize) {
+        if (pointer[0] == kEndTag)
             break;
-        LoadChannel(tag, LittleEndian32(file.data() + pointer + 1), source);
+        LoadChannel(pointer[0], LittleEndian32(pointer + 1), source);
     }
     if (source.unfiltered)
         return;
@@ -155,33 +138,29 @@ void ArchiveDay::LoadChannels() const
 
 void ArchiveDay::LoadChannel(uint8_t tag, uint32_t offset, ChannelSource& source) const
 {
-    const size_t itemSize = ItemSizeOf(tag);
-    if (itemSize == 0)
-        return;
-    const std::span<const uint8_t> items = ChannelItems(source, offset, tag, itemSize);
     switch (tag) {
     case kPressureRunsTag:
-        m_runs.View(items);
+        m_runs.View(ChannelItems(source, offset, tag, PressureRun::kSize));
         m_therapyBoundsKnown = false;
         break;
     case kSnoreTag:
-        m_snore.items.View(items);
+        m_snore.items.View(ChannelItems(source, offset, tag, LevelItem::kSize));
         break;
     case kLeakTag:
-        m_leak.items.View(items);
+        m_leak.items.View(ChannelItems(source, offset, tag, LevelItem::kSize));
         m_leak.Forget();
         break;
     case kApneasTag:
-        m_apneas.items.View(items);
+        m_apneas.items.View(ChannelItems(source, offset, tag, EventItem::kSize));
         break;
     case kHypopneasTag:
-        m_hypopneas.items.View(items);
+        m_hypopneas.items.View(ChannelItems(source, offset, tag, EventItem::kSize));
         break;
     case kDetailTag:
-        m_detail.View(items);
+        m_detail.View(ChannelItems(source, offset, tag, DayDetailSeries::kRecordSize));
         break;
     default:
-        break;
+        break;  // not a channel
     }
 }
 
