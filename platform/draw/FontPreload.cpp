@@ -8,8 +8,7 @@ namespace platform {
 
 void PreloadFonts(std::span<const Font> fonts, const QString& sample)
 {
-    // Wide and high enough for the whole sample in the largest chart fonts: glyphs drawn outside the image
-    // are still made, but the text is kept inside it all the same.
+    // Wide and high enough to hold the sample in the largest chart font.
     QImage scratch(1024, 128, QImage::Format_RGB32);
     QPainterContext dc(scratch, false);
     for (const Font& font : fonts) {

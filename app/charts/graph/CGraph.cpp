@@ -128,13 +128,20 @@ bool CGraph::TakeCategoryLabel(DrawContext* dc, int x, const QString& text, cons
 
 std::vector<Font> CGraph::ScreenFonts() const
 {
-    return {chartstyle::TitleFont(kScreenTitleSize, m_titleFace),
-            chartstyle::LabelFont(m_xTickFontSize, m_xTickEscapement),
-            chartstyle::LabelFont(m_yTickFontSize),
-            chartstyle::LabelFont(kScreenCaptionSize),
-            chartstyle::LabelFont(kScreenCaptionSize, 900),
-            chartstyle::LabelFont(m_legendFontSize, 0, FW_NORMAL),
-            chartstyle::LabelFont(kLegendMeasureSize)};
+    std::vector<Font> fonts{chartstyle::TitleFont(kScreenTitleSize, m_titleFace),
+                            chartstyle::LabelFont(m_xTickFontSize, m_xTickEscapement),
+                            chartstyle::LabelFont(m_yTickFontSize),
+                            chartstyle::LabelFont(kScreenCaptionSize),
+                            chartstyle::LabelFont(m_legendFontSize, 0, FW_NORMAL),
+                            chartstyle::LabelFont(kLegendMeasureSize)};
+    // The upward value caption shrinks a unit at a time until it fits.
+    for (int size = kSmallestCaptionSize; size <= kScreenCaptionSize; ++size)
+        fonts.push_back(chartstyle::LabelFont(size, 900));
+    // The values over 3-D bars shrink to the room between neighbours.
+    if (m_graphType == 30 || m_graphType == 320)
+        for (int size = kSmallestValueSize; size < m_xTickFontSize; ++size)
+            fonts.push_back(chartstyle::LabelFont(size, m_xTickEscapement));
+    return fonts;
 }
 
 void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)

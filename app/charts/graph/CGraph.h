@@ -59,8 +59,9 @@ public:
     // Type 30 values are stored in units of 10^-decimals and labelled with that many decimals.
     void SetValueDecimals(int decimals) { m_valueDecimals = decimals; }
 
-    // The fonts of a drawing on screen with the title and captions at their full size (they shrink only where
-    // they do not fit): what a program loads ahead of the first paint of its charts.
+    // The fonts of a drawing on screen: the title at its full size (it shrinks only for a title too long for the
+    // chart's width), and every size the value caption and the values over 3-D bars can be fitted to. What a
+    // program loads ahead of the first paint of its charts.
     std::vector<platform::Font> ScreenFonts() const;
 
     // Draws the whole chart into `rect` (null: the whole device). On a printer with mapToRect the chart is
@@ -159,6 +160,9 @@ private:
     static constexpr int kScreenTitleSize = 16;
     static constexpr int kScreenCaptionSize = 14;
     static constexpr int kLegendMeasureSize = 16;
+    // The smallest sizes that fitting gives the values over 3-D bars and the upward value caption.
+    static constexpr int kSmallestValueSize = 6;
+    static constexpr int kSmallestCaptionSize = 8;
     int m_yTickFontSize = 13;
     int m_xTickFontSize = 14;
     int m_legendFontSize = 14;

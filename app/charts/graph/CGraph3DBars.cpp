@@ -43,7 +43,7 @@ int CGraph::ValueFontHeight(DrawContext* dc, int room) const
     dc->SelectObject(entry);
     if (widest <= room)
         return height;
-    return std::max(6, height * room / widest);
+    return std::max(kSmallestValueSize, height * room / widest);
 }
 
 void CGraph::Draw3DBox(DrawContext* dc, int left, int top, int right, int bottom, COLORREF color)

@@ -83,7 +83,7 @@ int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start)
     m_captionBelowPlot = length > bottom - top;
     if (m_captionBelowPlot) {
         bottom = m_drawRect->bottom - Scaled(5);
-        length = fitted(bottom, Scaled(8));
+        length = fitted(bottom, Scaled(kSmallestCaptionSize));
     }
     if (start > bottom)
         start = bottom;

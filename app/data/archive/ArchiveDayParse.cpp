@@ -122,8 +122,8 @@ void ArchiveDay::LoadChannels() const
     // The pointers that lie wholly inside the file, at most kMostChannelPointers of them.
     const size_t pointers =
         first < file.size() ? std::min(kMostChannelPointers, (file.size() - first) / kChannelPointerSize) : 0;
-    for (const uint8_t* pointer = file.data() + first; pointer != file.data() + first + pointers * kChannelPointerSize;
-         pointer += kChannelPointerSize) {
+    for (size_t read = 0; read < pointers; ++read) {
+        const uint8_t* pointer = file.data() + first + read * kChannelPointerSize;
         if (pointer[0] == kEndTag)
             break;
         LoadChannel(pointer[0], LittleEndian32(pointer + 1), source);

@@ -10,9 +10,9 @@ void CDailyChart::SetRect(int left, int top, int right, int bottom)
     m_rect = {left - 10, top, right, bottom};
 }
 
-CGraph& CDailyChart::NewChart(Kind kind, int graphType)
+CGraph& CDailyChart::NewChart(Kind kind)
 {
-    m_charts[kind] = std::make_unique<CGraph>(graphType);
+    m_charts[kind] = std::make_unique<CGraph>(kGraphTypes[kind]);
     CGraph& chart = *m_charts[kind];
     Configure(chart, kind, m_dc && m_dc->IsPrinting());
     return chart;
@@ -35,10 +35,9 @@ void CDailyChart::Configure(CGraph& chart, Kind kind, bool printing)
 std::vector<platform::Font> CDailyChart::ScreenFonts()
 {
     std::vector<platform::Font> fonts;
-    // A distribution and a dated trend: the charts of one family differ only in their data.
-    for (const Kind kind : {PressureDistribution, PressureTrend}) {
-        CGraph chart(0);
-        Configure(chart, kind, false);
+    for (int kind = 0; kind < KindCount; ++kind) {
+        CGraph chart(kGraphTypes[kind]);
+        Configure(chart, Kind(kind), false);
         for (const platform::Font& font : chart.ScreenFonts())
             if (std::find(fonts.begin(), fonts.end(), font) == fonts.end())
                 fonts.push_back(font);

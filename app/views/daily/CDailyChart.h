@@ -75,8 +75,10 @@ public:
     static StepWindow DistributionWindow(const std::vector<const CIDataIO::PressureSteps*>& arrays, bool pressureChart);
 
 private:
-    // Deletes the kind's chart and starts a new one of the graph type with the settings every chart shares.
-    CGraph& NewChart(Kind kind, int graphType);
+    // The graph type of each kind: 3-D bars, stacked 3-D bars or lines.
+    static constexpr int kGraphTypes[KindCount] = {30, 320, 30, 1, 1, 1, 1};
+    // Deletes the kind's chart and starts a new one of its graph type with the settings every chart shares.
+    CGraph& NewChart(Kind kind);
     static void Configure(CGraph& chart, Kind kind, bool printing);
     void Finish(CGraph& chart);
 public:

@@ -69,7 +69,7 @@ CDailyChart::StepWindow CDailyChart::DistributionWindow(const std::vector<const 
 
 void CDailyChart::DrawPressureDistribution()
 {
-    CGraph& chart = NewChart(PressureDistribution, 30);
+    CGraph& chart = NewChart(PressureDistribution);
     if (!gpData)
         return Finish(chart);
     CIDataIO::PressureSteps values{};
@@ -95,7 +95,7 @@ void CDailyChart::DrawPressureDistribution()
 
 void CDailyChart::DrawEventDistribution()
 {
-    CGraph& chart = NewChart(EventDistribution, 320);
+    CGraph& chart = NewChart(EventDistribution);
     if (!gpData)
         return Finish(chart);
     CIDataIO::PressureSteps obstructive{}, hypopnea{}, central{};
@@ -144,7 +144,7 @@ void CDailyChart::DrawEventDistribution()
 
 void CDailyChart::DrawPressureDayDistribution()
 {
-    CGraph& chart = NewChart(DayDistribution, 30);
+    CGraph& chart = NewChart(DayDistribution);
     if (!gpData)
         return Finish(chart);
     CIDataIO::PressureSteps values{};

@@ -113,7 +113,7 @@ std::vector<CDailyChart::DatedCategory> CDailyChart::DatedCategories(CIDataIO& s
 
 void CDailyChart::DrawPressureTrend()
 {
-    CGraph& chart = NewChart(PressureTrend, 1);
+    CGraph& chart = NewChart(PressureTrend);
     if (!gpData)
         return Finish(chart);
     const bool twoGroups = IsAutoOrBilevelDevice(*gpData);
@@ -144,7 +144,7 @@ void CDailyChart::DrawPressureTrend()
 
 void CDailyChart::DrawUsageTrend()
 {
-    CGraph& chart = NewChart(UsageTrend, 1);
+    CGraph& chart = NewChart(UsageTrend);
     if (!gpData)
         return Finish(chart);
     const auto categories = DatedCategories(*gpData, 1, gDailyPanelWidth,
@@ -177,7 +177,7 @@ void CDailyChart::DrawUsageTrend()
 
 void CDailyChart::DrawLeakTrend()
 {
-    CGraph& chart = NewChart(LeakTrend, 1);
+    CGraph& chart = NewChart(LeakTrend);
     if (!gpData)
         return Finish(chart);
     const auto categories = DatedCategories(*gpData, 1, gDailyPanelWidth,
@@ -195,7 +195,7 @@ void CDailyChart::DrawLeakTrend()
 
 void CDailyChart::DrawIndexTrend()
 {
-    CGraph& chart = NewChart(IndexTrend, 1);
+    CGraph& chart = NewChart(IndexTrend);
     if (!gpData)
         return Finish(chart);
     const bool withSnore = IsAutoOrBilevelDevice(*gpData) && !gpData->IsSDCard();

@@ -177,30 +177,6 @@ TEST_F(DailyChartBuilders, UsageSwitchesFromMinutesToHours)
     EXPECT_TRUE(texts.contains(QStringLiteral("2"))) << "top of 120 minutes labelled in hours";
 }
 
-// The fonts the program loads ahead of the first chart page are those every chart on screen writes in: a size
-// changed in one place and not in the other would leave the first paint loading its faces again.
-TEST_F(DailyChartBuilders, ScreenFontsAreTheFontsTheChartsWriteIn)
-{
-    m_source.MakeDays(QDate(2024, 1, 1), 120);
-    m_source.SelectAllDays(true);
-    QStringList loaded;
-    for (const platform::Font& font : CDailyChart::ScreenFonts())
-        loaded << platform::RecordingContext::describe(font);
-    using Builder = void (CDailyChart::*)();
-    for (const Builder draw : {&CDailyChart::DrawPressureDistribution, &CDailyChart::DrawEventDistribution,
-                               &CDailyChart::DrawPressureDayDistribution, &CDailyChart::DrawPressureTrend,
-                               &CDailyChart::DrawUsageTrend, &CDailyChart::DrawLeakTrend, &CDailyChart::DrawIndexTrend}) {
-        m_dc.clear();
-        (m_charts.*draw)();
-        for (const QString& call : m_dc.calls(QStringLiteral("TextOut"), true)) {
-            const qsizetype font = call.indexOf(QLatin1String("font="));
-            ASSERT_GE(font, 0) << call.toStdString();
-            const QString used = call.mid(font + 5, call.indexOf(u')', font) - font - 4);
-            EXPECT_TRUE(loaded.contains(used)) << used.toStdString() << " in " << call.toStdString();
-        }
-    }
-}
-
 TEST_F(DailyChartBuilders, NoSelectedDaysDrawsAnEmptyAxis)
 {
     m_source.MakeDays(QDate(2024, 5, 1), 4);

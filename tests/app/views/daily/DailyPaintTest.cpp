@@ -1,5 +1,6 @@
 // The daily view's paint at 1024 x 768: recorded over a scripted source (panel width, columns, the day list's
-// arguments, captions by device), and drawn into pictures over a real card set, one for each kind of page.
+// arguments, captions by device), and over a real card set drawn into pictures, one for each kind of page,
+// recorded for the fonts of the chart pages, and printed.
 #include "app/views/daily/CCDiaily.h"
 
 #include "app/data/cardsource/CDataIOShell.h"
@@ -27,6 +28,10 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Where the chart pages' charts start in a 1024 x 768 view.
+constexpr int kChartPanelLeft = 570;
+constexpr int kChartPanelTop = 130;
 
 // A text written at (x, y): whole, or cut short to the box that starts there.
 bool Drew(const platform::RecordingContext& dc, const QString& text, int x, int y)
@@ -176,6 +181,31 @@ void LoadEnglish()
     gLanguageMap["UnKnowUnit"] = QStringLiteral("cmH2O");
 }
 
+// The daily view at 1024 x 768 over the demo writer's card set with every day selected, in English.
+struct DemoCardSetView
+{
+    QTemporaryDir folder;
+    QString path = QString::fromStdString(demo::DemoCardSet({}).write(folder.path().toStdString()).string());
+    ProgramSourceHost host;
+    CDataIOShell source{host};
+    ScopedDailySource scope{&source};
+    CCDiaily view{nullptr, DailyFrameLink{nullptr, [this] { return path; }, nullptr}};
+
+    // False when the card set does not open.
+    bool Open()
+    {
+        LoadEnglish();
+        gSelectFrom = quillon::DateTime(1970, 1, 1);
+        gSelectTo = quillon::DateTime(2127, 12, 31);
+        if (!source.Open(path))
+            return false;
+        source.SelectAllDays(true);
+        view.resize(1024, 768);
+        view.OnInitialUpdate();
+        return true;
+    }
+};
+
 // Non-white pixels in a rectangle of the picture.
 int InkIn(const QImage& image, const QRect& area)
 {
@@ -188,20 +218,10 @@ int InkIn(const QImage& image, const QRect& area)
 
 TEST(DailyPaintOfCardSet, OnePictureForEachKindOfPage)
 {
-    QTemporaryDir folder;
-    const QString path = QString::fromStdString(demo::DemoCardSet({}).write(folder.path().toStdString()).string());
-    ProgramSourceHost host;
-    CDataIOShell source(host);
-    ScopedDailySource scope(&source);
-    LoadEnglish();
-    gSelectFrom = quillon::DateTime(1970, 1, 1);
-    gSelectTo = quillon::DateTime(2127, 12, 31);
-    ASSERT_TRUE(source.Open(path));
-    source.SelectAllDays(true);
-
-    CCDiaily view(nullptr, DailyFrameLink{nullptr, [path] { return path; }, nullptr});
-    view.resize(1024, 768);
-    view.OnInitialUpdate();
+    DemoCardSetView demo;
+    ASSERT_TRUE(demo.Open());
+    CCDiaily& view = demo.view;
+    CDataIOShell& source = demo.source;
 
     // The recorded list page: the panel and columns the card source lays its values out on.
     platform::RecordingContext recorded(1024, 768);
@@ -238,24 +258,46 @@ TEST(DailyPaintOfCardSet, OnePictureForEachKindOfPage)
     }
 }
 
+// The fonts the program loads ahead of the first chart page are those the chart pages write in: a size changed
+// in one place and not in the other would leave the first paint loading its faces again.
+TEST(DailyPaintOfCardSet, ChartPagesWriteInTheFontsLoadedAhead)
+{
+    DemoCardSetView demo;
+    ASSERT_TRUE(demo.Open());
+    CCDiaily& view = demo.view;
+
+    QStringList loaded;
+    for (const platform::Font& font : CDailyChart::ScreenFonts())
+        loaded << platform::RecordingContext::describe(font);
+    const QRegularExpression chartText(QStringLiteral(R"(^TextOut\((\d+),(\d+),.* font=(Font\([^)]*\)))"));
+    for (const unsigned page : {30016u, 30008u, 30009u}) {
+        SCOPED_TRACE(page);
+        view.OnCommand(page);
+        platform::RecordingContext dc(1024, 768, false, platform::RecordingContext::Metrics::Faces);
+        view.Paint(dc);
+        int written = 0;
+        for (const QString& call : dc.calls(QStringLiteral("TextOut"), true)) {
+            const QRegularExpressionMatch match = chartText.match(call);
+            ASSERT_TRUE(match.hasMatch()) << call.toStdString();
+            // The charts stand right of the day list, below the colour scale.
+            if (match.captured(1).toInt() < kChartPanelLeft || match.captured(2).toInt() < kChartPanelTop)
+                continue;
+            ++written;
+            EXPECT_TRUE(loaded.contains(match.captured(3))) << call.toStdString();
+        }
+        EXPECT_GT(written, 20) << "the charts' texts";
+    }
+}
+
 // The print command of the view over the card set: every section chosen, the report goes to a PDF file whose
 // page count is the plan's (the day list's pages on the printer's paper, a page of each chart kind and the
 // statistics page).
 TEST(DailyPrintOfCardSet, PrintedToAPdfWithThePlannedPages)
 {
-    QTemporaryDir folder;
-    const QString path = QString::fromStdString(demo::DemoCardSet({}).write(folder.path().toStdString()).string());
-    ProgramSourceHost host;
-    CDataIOShell source(host);
-    ScopedDailySource scope(&source);
-    LoadEnglish();
-    gSelectFrom = quillon::DateTime(1970, 1, 1);
-    gSelectTo = quillon::DateTime(2127, 12, 31);
-    ASSERT_TRUE(source.Open(path));
-    source.SelectAllDays(true);
-    CCDiaily view(nullptr, DailyFrameLink{nullptr, [path] { return path; }, nullptr});
-    view.resize(1024, 768);
-    view.OnInitialUpdate();
+    DemoCardSetView demo;
+    ASSERT_TRUE(demo.Open());
+    CCDiaily& view = demo.view;
+    CDataIOShell& source = demo.source;
 
     int dialogs = 0;
     const platform::ScopedModalDialogAnswerer sections([&dialogs](QDialog& dialog) {
@@ -265,7 +307,7 @@ TEST(DailyPrintOfCardSet, PrintedToAPdfWithThePlannedPages)
         dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
         return dialog.result();
     });
-    const QString pdf = folder.path() + QStringLiteral("/daily.pdf");
+    const QString pdf = demo.folder.path() + QStringLiteral("/daily.pdf");
     int rowsPerPage = 0;
     const platform::ScopedPrintAnswerer printers([&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
