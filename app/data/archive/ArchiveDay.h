@@ -164,7 +164,6 @@ private:
             LoadChannels();
     }
     void LoadChannels() const;
-    void LoadChannel(uint8_t tag, uint32_t offset, ChannelSource& source) const;
     void LimitToDeviceBlock(uint32_t blockSize) const;
     void KnowTherapyBounds() const
     {

@@ -21,18 +21,19 @@ uint32_t LittleEndian32(const uint8_t* bytes)
 
 // The items of the channel block at `offset` when it carries `tag`, all of its items lie inside the file and
 // the bytes still to be loaded hold them (they shrink by them); no items otherwise.
-std::span<const uint8_t> ChannelItems(ChannelSource& source, uint32_t offset, uint8_t tag, size_t itemSize)
+template <size_t kItemSize>
+std::span<const uint8_t> ChannelItems(ChannelSource& source, uint32_t offset, uint8_t tag)
 {
     constexpr size_t kBlockHead = 5;  // tag, u32 item count
-    const platform::ByteReader& file = source.file;
-    if (offset == 0 || !file.contains(offset, kBlockHead) || file.data()[offset] != tag)
+    const uint8_t* const data = source.file.data();
+    const size_t size = source.file.size();
+    if (offset == 0 || offset >= size || size - offset < kBlockHead || data[offset] != tag)
         return {};
-    const size_t itemsAt = size_t{offset} + kBlockHead;
-    const size_t bytes = size_t{LittleEndian32(file.data() + offset + 1)} * itemSize;
-    if (bytes > file.size() - itemsAt || bytes > source.bytesLeft)
+    const size_t bytes = size_t{LittleEndian32(data + offset + 1)} * kItemSize;
+    if (bytes > size - offset - kBlockHead || bytes > source.bytesLeft)
         return {};
     source.bytesLeft -= bytes;
-    return {file.data() + itemsAt, bytes};
+    return {data + offset + kBlockHead, bytes};
 }
 
 template <typename Item>
@@ -124,9 +125,34 @@ void ArchiveDay::LoadChannels() const
         first < file.size() ? std::min(kMostChannelPointers, (file.size() - first) / kChannelPointerSize) : 0;
     for (size_t read = 0; read < pointers; ++read) {
         const uint8_t* pointer = file.data() + first + read * kChannelPointerSize;
-        if (pointer[0] == kEndTag)
+        const uint8_t tag = pointer[0];
+        if (tag == kEndTag)
             break;
-        LoadChannel(pointer[0], LittleEndian32(pointer + 1), source);
+        const uint32_t offset = LittleEndian32(pointer + 1);
+        switch (tag) {
+        case kPressureRunsTag:
+            m_runs.View(ChannelItems<PressureRun::kSize>(source, offset, tag));
+            m_therapyBoundsKnown = false;
+            break;
+        case kSnoreTag:
+            m_snore.items.View(ChannelItems<LevelItem::kSize>(source, offset, tag));
+            break;
+        case kLeakTag:
+            m_leak.items.View(ChannelItems<LevelItem::kSize>(source, offset, tag));
+            m_leak.Forget();
+            break;
+        case kApneasTag:
+            m_apneas.items.View(ChannelItems<EventItem::kSize>(source, offset, tag));
+            break;
+        case kHypopneasTag:
+            m_hypopneas.items.View(ChannelItems<EventItem::kSize>(source, offset, tag));
+            break;
+        case kDetailTag:
+            m_detail.View(ChannelItems<DayDetailSeries::kRecordSize>(source, offset, tag));
+            break;
+        default:
+            break;  // not a channel
+        }
     }
     if (source.unfiltered)
         return;
@@ -134,34 +160,6 @@ void ArchiveDay::LoadChannels() const
     if (HasStepAboveHighestStored(m_runs.Bytes()))
         LimitSteps(m_runs);
     LimitToDeviceBlock(source.deviceBlockSize);
-}
-
-void ArchiveDay::LoadChannel(uint8_t tag, uint32_t offset, ChannelSource& source) const
-{
-    switch (tag) {
-    case kPressureRunsTag:
-        m_runs.View(ChannelItems(source, offset, tag, PressureRun::kSize));
-        m_therapyBoundsKnown = false;
-        break;
-    case kSnoreTag:
-        m_snore.items.View(ChannelItems(source, offset, tag, LevelItem::kSize));
-        break;
-    case kLeakTag:
-        m_leak.items.View(ChannelItems(source, offset, tag, LevelItem::kSize));
-        m_leak.Forget();
-        break;
-    case kApneasTag:
-        m_apneas.items.View(ChannelItems(source, offset, tag, EventItem::kSize));
-        break;
-    case kHypopneasTag:
-        m_hypopneas.items.View(ChannelItems(source, offset, tag, EventItem::kSize));
-        break;
-    case kDetailTag:
-        m_detail.View(ChannelItems(source, offset, tag, DayDetailSeries::kRecordSize));
-        break;
-    default:
-        break;  // not a channel
-    }
 }
 
 void ArchiveDay::LimitToDeviceBlock(uint32_t blockSize) const
