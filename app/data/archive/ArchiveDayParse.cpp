@@ -25,15 +25,15 @@ template <size_t kItemSize>
 std::span<const uint8_t> ChannelItems(ChannelSource& source, uint32_t offset, uint8_t tag)
 {
     constexpr size_t kBlockHead = 5;  // tag, u32 item count
-    const uint8_t* const data = source.file.data();
-    const size_t size = source.file.size();
-    if (offset == 0 || offset >= size || size - offset < kBlockHead || data[offset] != tag)
+    const platform::ByteReader& file = source.file;
+    if (offset == 0 || !file.contains(offset, kBlockHead) || file.data()[offset] != tag)
         return {};
-    const size_t bytes = size_t{LittleEndian32(data + offset + 1)} * kItemSize;
-    if (bytes > size - offset - kBlockHead || bytes > source.bytesLeft)
+    const size_t itemsAt = size_t{offset} + kBlockHead;
+    const size_t bytes = size_t{LittleEndian32(file.data() + offset + 1)} * kItemSize;
+    if (!file.contains(itemsAt, bytes) || bytes > source.bytesLeft)
         return {};
     source.bytesLeft -= bytes;
-    return {data + offset + kBlockHead, bytes};
+    return {file.data() + itemsAt, bytes};
 }
 
 template <typename Item>
