@@ -2,8 +2,11 @@
 // A real SMTP server for the mail tests: tests/support/smtp_server.py run by the system's Python with its
 // aiosmtpd package, on 127.0.0.1 with a free port. Its certificates come from a throwaway CA made with the
 // openssl tool in the test's folder; a second CA signs nothing and stands for "some other CA". The server
-// writes one JSON object per event (EHLO, STARTTLS, AUTH, AUTH_RESULT, MAIL, RCPT, DATA, DATA_STALLED) to its log.
-// Mode StallAfterData is a StartTls server that answers DATA with 354 and then stops reading.
+// writes one JSON object per event (EHLO, STARTTLS, AUTH, AUTH_RESULT, MAIL, RCPT, DATA, DATA_STALLED,
+// DATA_UNANSWERED, DATA_PAUSED, DATA_RELEASED) to its log. The other modes are StartTls servers that misbehave:
+// StopReadingAfterData answers DATA with 354 and then stops reading; StallAfterData reads the whole message and
+// never answers its final dot (nor QUIT); SlowRead stops reading after the first 64 KiB of the message until
+// releaseReading() is called.
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -11,6 +14,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <vector>
 
@@ -19,13 +23,14 @@ namespace testsupport {
 class SmtpTestServer
 {
 public:
-    enum class Mode { StartTls, Plain, StallAfterData };
+    enum class Mode { StartTls, Plain, StopReadingAfterData, StallAfterData, SlowRead };
 
     SmtpTestServer(const QString& script, const QString& folder, Mode mode, const QString& user,
                    const QString& password)
         : m_folder(folder), m_log(QDir(folder).filePath(QStringLiteral("smtp-log.jsonl")))
     {
         MakeCertificates();
+        QFile::remove(file("release"));
         m_process.setProgram(QStringLiteral("/usr/bin/python3"));
         m_process.setArguments({script, ModeName(mode), m_log, file("server.pem"), file("server.key"), user, password});
         m_process.setStandardErrorFile(QDir(folder).filePath(QStringLiteral("smtp-server.err")));
@@ -64,6 +69,24 @@ public:
     }
     void clearEvents() const { QFile::remove(m_log); }
 
+    // Lets a SlowRead server read on; safe from any thread.
+    void releaseReading() const
+    {
+        QFile release(file("release"));
+        release.open(QIODevice::WriteOnly);
+    }
+
+    // Waits (up to `seconds`) until the log holds the event; safe from any thread.
+    bool waitForEvent(const QString& name, int seconds = 60) const
+    {
+        for (int tenths = 0; tenths < seconds * 10; ++tenths) {
+            if (!events(name).empty())
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
 private:
     static QString ModeName(Mode mode)
     {
@@ -72,8 +95,12 @@ private:
             return QStringLiteral("starttls");
         case Mode::Plain:
             return QStringLiteral("plain");
+        case Mode::StopReadingAfterData:
+            return QStringLiteral("stop-reading");
         case Mode::StallAfterData:
-            return QStringLiteral("stall");
+            return QStringLiteral("stall-after-data");
+        case Mode::SlowRead:
+            return QStringLiteral("slow-read");
         }
         return {};
     }

@@ -5,7 +5,11 @@ Usage: smtp_server.py MODE LOG_FILE CERT KEY USER PASSWORD
 MODE starttls: offers STARTTLS and accepts AUTH LOGIN only after it.
 MODE plain:    offers no STARTTLS but advertises AUTH in clear, so a client that would send its password in
                clear can be caught.
-MODE stall:    as starttls, but after answering DATA with 354 it stops reading and never answers again.
+MODE stop-reading:     as starttls, but after answering DATA with 354 it stops reading and never answers again.
+MODE stall-after-data: as starttls, but it reads the whole message up to the final dot and never answers it
+                       (nor anything after it, QUIT included).
+MODE slow-read:        as starttls, but after the first 64 KiB of the message it stops reading until a file
+                       named "release" appears beside the log file, then reads the rest as usual.
 The chosen port is printed on the first line of stdout; the server runs until its standard input closes.
 """
 import asyncio
@@ -22,6 +26,7 @@ from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import SMTP, AuthResult
 
 mode, log_path, cert, key, user, password = sys.argv[1:7]
+release_path = os.path.join(os.path.dirname(log_path), "release")
 
 
 def log(event, **fields):
@@ -43,12 +48,49 @@ class LoggingSMTP(SMTP):
         return await super().smtp_AUTH(arg)
 
     async def smtp_DATA(self, arg):
-        if mode != "stall":
+        if mode == "stop-reading":
+            log("DATA_STALLED")
+            await self.push("354 End data with <CR><LF>.<CR><LF>")
+            self.transport.pause_reading()
+            await asyncio.get_running_loop().create_future()  # until the server stops
+        if mode != "slow-read":
             return await super().smtp_DATA(arg)
-        log("DATA_STALLED")
-        await self.push("354 End data with <CR><LF>.<CR><LF>")
-        self.transport.pause_reading()
-        await asyncio.get_running_loop().create_future()  # until the server stops
+        reader, self._reader = self._reader, PausingReader(self._reader)
+        try:
+            return await super().smtp_DATA(arg)
+        finally:
+            self._reader = reader
+
+
+class PausingReader:
+    """Reads for the DATA command; after PAUSE_AFTER bytes it waits for the release file, once."""
+    PAUSE_AFTER = 64 * 1024
+
+    def __init__(self, reader):
+        self.reader = reader
+        self.count = 0
+        self.paused = False
+
+    async def hold(self):
+        if self.paused or self.count < self.PAUSE_AFTER:
+            return
+        self.paused = True
+        log("DATA_PAUSED", bytes=self.count)
+        while not os.path.exists(release_path):
+            await asyncio.sleep(0.02)
+        log("DATA_RELEASED")
+
+    async def readuntil(self, separator):
+        await self.hold()
+        line = await self.reader.readuntil(separator)
+        self.count += len(line)
+        return line
+
+    async def read(self, count):
+        await self.hold()
+        data = await self.reader.read(count)
+        self.count += len(data)
+        return data
 
 
 def authenticate(server, session, envelope, mechanism, auth_data):
@@ -76,6 +118,9 @@ class Handler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if mode == "stall-after-data":
+            log("DATA_UNANSWERED", size=len(envelope.content))
+            await asyncio.get_running_loop().create_future()  # until the client gives up
         message = email.message_from_bytes(envelope.content, policy=email.policy.default)
         parts = [describe_part(p) for p in message.walk() if not p.is_multipart()]
         log("DATA", subject=str(message["Subject"]), sender=str(message["From"]), to=str(message["To"]),
@@ -96,7 +141,7 @@ def free_port():
 
 
 kwargs = dict(authenticator=authenticate, auth_exclude_mechanism=["PLAIN"])
-if mode in ("starttls", "stall"):
+if mode != "plain":
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(cert, key)
     kwargs.update(tls_context=context, require_starttls=True, auth_require_tls=True)
@@ -108,6 +153,6 @@ controller = TestController(Handler(), hostname="127.0.0.1", port=port, **kwargs
 controller.start()
 print(port, flush=True)
 sys.stdin.read()
-if mode == "stall":
-    os._exit(0)  # the stalled session never ends by itself, and would hold up an orderly stop
+if mode in ("stop-reading", "stall-after-data"):
+    os._exit(0)  # a stalled session never ends by itself, and would hold up an orderly stop
 controller.stop()

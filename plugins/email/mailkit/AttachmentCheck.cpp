@@ -4,8 +4,9 @@
 
 namespace mailkit {
 
-MailOutcome CheckAttachments(const QStringList& paths)
+MailOutcome CheckAttachments(const QStringList& paths, std::vector<qint64>* sizes)
 {
+    std::vector<qint64> found;
     for (const QString& path : paths) {
         const QFileInfo file(path);
         if (!file.isFile() || !file.isReadable())
@@ -14,7 +15,9 @@ MailOutcome CheckAttachments(const QStringList& paths)
             return {kAttachmentTooBig};
         if (file.size() == 0)
             return {kAttachmentEmpty};
+        found.push_back(file.size());
     }
+    *sizes = std::move(found);
     return {};
 }
 

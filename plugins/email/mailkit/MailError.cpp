@@ -29,6 +29,7 @@ MailFailure FailureOf(int number)
     case kTransportBase + CURLE_OPERATION_TIMEDOUT:
         return MailFailure::TimeOut;
     case kAttachmentUnreadable:
+    case kAttachmentChanged:
     case kTransportBase + CURLE_READ_ERROR:
     case kTransportBase + CURLE_ABORTED_BY_CALLBACK:
         return MailFailure::Attachment;

@@ -14,6 +14,7 @@ inline constexpr int kInvalidHeader = 604;        // a header text holds a line 
 inline constexpr int kAttachmentUnreadable = 605; // missing or not a readable file
 inline constexpr int kNoRecipient = 606;
 inline constexpr int kNotConnected = 607;         // send without connect
+inline constexpr int kAttachmentChanged = 608;    // a file's size or bytes changed while it was sent
 inline constexpr int kTransportBase = 1000;       // + CURLcode (connection, TLS, certificate, protocol, time-out)
 
 // The kit's number for a libcurl result.
@@ -25,7 +26,7 @@ enum class MailFailure {
     NoEncryption,       // the server offers no STARTTLS
     NoConnection,       // no server at that name and port (or the name or port cannot be used)
     TimeOut,            // the server stopped answering or reading
-    Attachment,         // an attachment file is missing or cannot be read
+    Attachment,         // an attachment file is missing, cannot be read, or changed while it was sent
     Address,            // the sender or a recipient is not an address
     ControlCharacters,  // a header text or a file name holds a line break or another control character
     Other,

@@ -1,6 +1,7 @@
 #include "plugins/email/mailkit/MimeStream.h"
 
 #include "platform/clock/Clock.h"
+#include "plugins/email/mailkit/AttachmentCheck.h"
 #include "plugins/email/mailkit/HeaderEncoding.h"
 
 #include <QFileInfo>
@@ -33,6 +34,15 @@ QByteArray Domain(const QString& address)
 QByteArray Uuid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
+}
+
+// MIME's canonical text: every line ends in CRLF, whatever the typed text used.
+QByteArray CanonicalText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text.toUtf8();
 }
 
 QByteArray TextPartHeaders(const QByteArray& charset)
@@ -88,9 +98,12 @@ MailOutcome MimeStream::Compose(const MailMessage& message, MimeStream* stream)
 {
     if (const MailOutcome check = CheckHeaderTexts(message); !check.ok())
         return check;
+    std::vector<qint64> sizes;
+    if (const MailOutcome files = CheckAttachments(message.attachments(), &sizes); !files.ok())
+        return files;
     std::vector<Piece>& pieces = stream->m_pieces;
     pieces.clear();
-    const QByteArray body = Base64Lines(message.body().toUtf8());
+    const QByteArray body = Base64Lines(CanonicalText(message.body()));
     if (!message.mime()) {
         pieces.push_back({MessageHeaders(message) + TextPartHeaders(message.charset()) + "\r\n" + body, {}});
         return {};
@@ -102,13 +115,14 @@ MailOutcome MimeStream::Compose(const MailMessage& message, MimeStream* stream)
         + "\"\r\n\r\nThis is a multi-part message in MIME format.\r\n\r\n";
     if (!message.body().isEmpty())
         text += delimiter + TextPartHeaders(message.charset()) + "\r\n" + body;
-    for (const QString& path : message.attachments()) {
+    for (qsizetype i = 0; i < message.attachments().size(); ++i) {
+        const QString& path = message.attachments()[i];
         const QString name = QFileInfo(path).fileName();
         text += delimiter + "Content-Type: application/octet-stream; " + FileNameParameter("name", name)
             + "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; "
             + FileNameParameter("filename", name) + "\r\n\r\n";
         pieces.push_back({text, {}});
-        pieces.push_back({{}, path});
+        pieces.push_back({{}, path, sizes[static_cast<size_t>(i)]});
         text.clear();
     }
     for (const RawPart& part : message.rawParts())
@@ -123,31 +137,61 @@ bool MimeStream::refill()
 {
     m_pending.clear();
     m_pendingOffset = 0;
-    while (m_pending.isEmpty() && !m_failed) {
+    while (m_pending.isEmpty() && !failed()) {
         if (m_file) {
-            const QByteArray chunk = m_file->read(kBase64LineBytes * kFileChunkLines);
-            if (chunk.isEmpty()) {
-                m_failed = m_file->error() != QFileDevice::NoError;
-                m_file.reset();
-                continue;
-            }
-            m_pending = Base64Lines(chunk);
+            readFile();
             continue;
         }
         if (m_next >= m_pieces.size())
             return false;
-        Piece& piece = m_pieces[m_next++];
-        if (piece.filePath.isEmpty()) {
-            m_pending = std::move(piece.text);
-            continue;
-        }
-        m_file = std::make_unique<QFile>(piece.filePath);
-        if (!m_file->open(QIODevice::ReadOnly)) {
-            m_failed = true;
-            m_file.reset();
-        }
+        const Piece& piece = m_pieces[m_next++];
+        if (piece.filePath.isEmpty())
+            m_pending = piece.text;
+        else
+            openFile(piece);
     }
     return !m_pending.isEmpty();
+}
+
+void MimeStream::openFile(const Piece& piece)
+{
+    m_file = std::make_unique<QFile>(piece.filePath);
+    const QFileInfo stamp(piece.filePath);
+    m_fileModified = stamp.lastModified();
+    m_fileChanged = stamp.metadataChangeTime();
+    m_fileLeft = piece.fileSize;
+    if (!m_file->open(QIODevice::ReadOnly))
+        m_failure = {kAttachmentUnreadable};
+    else if (m_file->size() != piece.fileSize)
+        m_failure = {kAttachmentChanged};
+    if (failed())
+        m_file.reset();
+}
+
+// The next lines of the open file; once its checked size is read, the file must end there and carry the
+// stamps it had when it was opened.
+void MimeStream::readFile()
+{
+    if (m_fileLeft > 0) {
+        const QByteArray chunk = m_file->read(std::min(m_fileLeft, kBase64LineBytes * kFileChunkLines));
+        if (chunk.isEmpty()) {
+            m_failure = {m_file->error() != QFileDevice::NoError ? kAttachmentUnreadable : kAttachmentChanged};
+            m_file.reset();
+            return;
+        }
+        m_fileLeft -= chunk.size();
+        m_pending = Base64Lines(chunk);
+        if (m_fileLeft > 0)
+            return;
+    }
+    const QFileInfo stamp(m_file->fileName());
+    const bool endsHere = m_file->read(1).isEmpty() && m_file->error() == QFileDevice::NoError;
+    if (!endsHere || stamp.size() != m_file->pos() || stamp.lastModified() != m_fileModified
+        || stamp.metadataChangeTime() != m_fileChanged) {
+        m_failure = {kAttachmentChanged};
+        m_pending.clear();
+    }
+    m_file.reset();
 }
 
 size_t MimeStream::read(char* buffer, size_t size)

@@ -1,6 +1,5 @@
 #include "plugins/email/mailkit/SmtpConnection.h"
 
-#include "plugins/email/mailkit/AttachmentCheck.h"
 #include "plugins/email/mailkit/MimeStream.h"
 
 #include <QFile>
@@ -9,6 +8,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace mailkit {
 namespace {
@@ -19,11 +20,44 @@ struct RecipientListFree
 };
 using RecipientList = std::unique_ptr<curl_slist, RecipientListFree>;
 
-size_t ReadMessage(char* buffer, size_t size, size_t count, void* stream)
+// The connection's socket while libcurl holds it open; -1 otherwise.
+int RecordSocket(void* socket, curl_socket_t fd, curlsocktype purpose)
 {
-    auto* mime = static_cast<MimeStream*>(stream);
-    const size_t got = mime->read(buffer, size * count);
-    return got == 0 && mime->failed() ? CURL_READFUNC_ABORT : got;
+    if (purpose == CURLSOCKTYPE_IPCXN)
+        *static_cast<int*>(socket) = fd;
+    return CURL_SOCKOPT_OK;
+}
+
+int CloseSocket(void* socket, curl_socket_t fd)
+{
+    if (*static_cast<int*>(socket) == fd)
+        *static_cast<int*>(socket) = -1;
+    return ::close(fd);
+}
+
+// Ends the conversation at once: libcurl's own close then finds the socket shut and neither sends QUIT nor
+// waits for its answer (a server that stopped answering would hold it for another time-out, and a QUIT in
+// the middle of the message would only become part of it).
+void CutOff(int socket)
+{
+    if (socket >= 0)
+        ::shutdown(socket, SHUT_RDWR);
+}
+
+struct Upload
+{
+    MimeStream* stream;
+    const int* socket;
+};
+
+size_t ReadMessage(char* buffer, size_t size, size_t count, void* data)
+{
+    const auto* upload = static_cast<Upload*>(data);
+    const size_t got = upload->stream->read(buffer, size * count);
+    if (got != 0 || !upload->stream->failed())
+        return got;
+    CutOff(*upload->socket);
+    return CURL_READFUNC_ABORT;
 }
 
 bool IsHostCharacter(QChar c)
@@ -89,8 +123,6 @@ MailOutcome SmtpConnection::send(const MailMessage& message)
     MimeStream stream;
     if (const MailOutcome composed = MimeStream::Compose(message, &stream); !composed.ok())
         return composed;
-    if (const MailOutcome files = CheckAttachments(message.attachments()); !files.ok())
-        return files;
 
     if (!m_curl)
         m_curl = curl_easy_init();
@@ -113,6 +145,10 @@ MailOutcome SmtpConnection::send(const MailMessage& message)
     curl_easy_setopt(curl, CURLOPT_URL, m_url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, RecordSocket);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &m_socket);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &m_socket);
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     if (!m_bindAddress.empty())
         curl_easy_setopt(curl, CURLOPT_INTERFACE, m_bindAddress.c_str());
@@ -135,17 +171,20 @@ MailOutcome SmtpConnection::send(const MailMessage& message)
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.get());
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    Upload upload{&stream, &m_socket};
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadMessage);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &stream);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
 
     const CURLcode result = curl_easy_perform(curl);
     // The options point at locals: the handle must not keep them past this call.
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
     curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
     m_connected = result == CURLE_OK;
-    if (!m_connected)
+    if (!m_connected) {
+        CutOff(m_socket);  // a failed conversation ends without waiting for the server again
         disconnect();
-    return {FromCurlCode(result)};
+    }
+    return stream.failed() ? stream.failure() : MailOutcome{FromCurlCode(result)};
 }
 
 }  // namespace mailkit

@@ -2,7 +2,8 @@
 // The SMTP connection of the mail kit, over libcurl: EHLO, STARTTLS (required unless the security settings
 // allow plain text), AUTH LOGIN, then the message. libcurl runs the whole conversation in one call, so
 // connect() checks and keeps the parameters and send() talks to the server; the connection then stays open
-// until disconnect() (which ends it with QUIT) or the next send.
+// until disconnect() (which ends it with QUIT) or the next send. A send that fails closes its connection at
+// once, without QUIT: a server that stopped answering is not waited for a second time.
 #include "plugins/email/mailkit/MailError.h"
 #include "plugins/email/mailkit/MailMessage.h"
 
@@ -50,6 +51,7 @@ private:
     bool m_ready = false;
     bool m_connected = false;
     void* m_curl = nullptr;
+    int m_socket = -1;  // the open connection's socket, kept up to date by libcurl's callbacks
 };
 
 }  // namespace mailkit

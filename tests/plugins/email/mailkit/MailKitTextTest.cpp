@@ -152,12 +152,59 @@ TEST(MailMimeStream, AnEmptyBodyLeavesOnlyTheOtherParts)
 
 TEST(MailMimeStream, AFileThatDisappearsEndsTheStreamAsFailed)
 {
-    MailMessage message = SampleMessage();
-    message.addAttachments({QStringLiteral("/nonexistent/quillon/file.bin")});
+    QTemporaryDir folder;
+    const MailMessage message = MessageWithAttachment(folder, QStringLiteral("gone.bin"), "x");
     MimeStream stream;
     ASSERT_TRUE(MimeStream::Compose(message, &stream).ok());
+    ASSERT_TRUE(QFile::remove(message.attachments().first()));
     stream.readAll();
-    EXPECT_TRUE(stream.failed());
+    EXPECT_EQ(stream.failure().number, kAttachmentUnreadable);
+}
+
+// A file that changes after it was checked, before or while it is read: the stream fails before its end,
+// so the message is never complete; the part already read never runs past the checked size.
+TEST(MailMimeStream, AFileThatChangesWhileItIsReadFailsTheStream)
+{
+    struct Case
+    {
+        const char* what;
+        bool afterFirstChunk;
+        void (*change)(QFile&);
+    };
+    const Case cases[] = {
+        {"shrinks before it is opened", false, [](QFile& f) { f.resize(1000); }},
+        {"grows before it is opened", false, [](QFile& f) { f.seek(f.size()), f.write("more"); }},
+        {"shrinks while it is read", true, [](QFile& f) { f.resize(1000); }},
+        {"shrinks to what was read", true, [](QFile& f) { f.resize(57 * 1024); }},
+        {"grows while it is read", true, [](QFile& f) { f.seek(f.size()), f.write("more"); }},
+        {"is rewritten in place while it is read", true,
+         [](QFile& f) {
+             f.seek(200000);
+             f.write("other bytes");
+             f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(2),
+                           QFileDevice::FileModificationTime);
+         }},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        const MailMessage message = MessageWithAttachment(folder, QStringLiteral("night.bin"), QByteArray(300000, 'n'));
+        MimeStream stream;
+        ASSERT_TRUE(MimeStream::Compose(message, &stream).ok());
+        QByteArray text;
+        char buffer[4096];
+        if (c.afterFirstChunk) {
+            while (!text.contains("bm5u") && !stream.failed())  // the first line of the file's base64
+                text.append(buffer, static_cast<qsizetype>(stream.read(buffer, sizeof buffer)));
+        }
+        QFile file(message.attachments().first());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        c.change(file);
+        file.close();
+        text += stream.readAll();
+        EXPECT_EQ(stream.failure().number, kAttachmentChanged) << c.what;
+        EXPECT_FALSE(text.endsWith("--\r\n")) << c.what;
+        EXPECT_LE(text.count("bm5u"), 300000 / 3) << c.what;
+    }
 }
 
 TEST(SmtpHostCheck, AcceptsNamesAndAddressesOnly)

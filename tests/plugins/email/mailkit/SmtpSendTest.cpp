@@ -3,6 +3,7 @@
 #include "plugins/email/mailkit/SmtpConnection.h"
 #include "tests/support/SmtpTestServer.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -54,7 +56,7 @@ protected:
         message.setNormalPriority();
         message.addRecipients(QStringLiteral("Dr. Zoë <doctor@example.net>"));
         message.setSubject(QString::fromUtf8("Schlafbericht für Zoë – 睡眠"));
-        message.setTextBody(QString::fromUtf8("Line one\r\n.starts with a dot\r\nÜmlaut ✓"));
+        message.setTextBody(QString::fromUtf8("Line one\n.starts with a dot\r\nÜmlaut ✓\n"));
         message.addAttachments(attachments);
         message.setSender(QString::fromUtf8("Zoë O'Brien"), kUser);
         message.setMime(true);
@@ -114,7 +116,8 @@ TEST_F(SmtpSendTest, MessageWithUtf8AndTwoAttachmentsArrivesIntact)
         return QByteArray::fromBase64(parts[i].toObject().value(QStringLiteral("data")).toString().toLatin1());
     };
     EXPECT_EQ(parts[0].toObject().value(QStringLiteral("charset")).toString(), QStringLiteral("utf-8"));
-    EXPECT_EQ(QString::fromUtf8(bytesOf(0)), QString::fromUtf8("Line one\r\n.starts with a dot\r\nÜmlaut ✓"));
+    // The text part is in MIME's canonical form, CRLF line ends, whatever ends the typed lines had.
+    EXPECT_EQ(QString::fromUtf8(bytesOf(0)), QString::fromUtf8("Line one\r\n.starts with a dot\r\nÜmlaut ✓\r\n"));
     EXPECT_EQ(parts[1].toObject().value(QStringLiteral("filename")).toString(), QStringLiteral("night, 1; part.bin"));
     EXPECT_EQ(bytesOf(1), first);
     EXPECT_EQ(parts[2].toObject().value(QStringLiteral("filename")).toString(), QString::fromUtf8("Bericht-Zoë.dat"));
@@ -184,7 +187,7 @@ TEST_F(SmtpSendTest, AttachmentSizeLimitsAreCheckedBeforeConnecting)
 // The send ends after the time-out with the kit's time-out number instead of waiting for ever.
 TEST_F(SmtpSendTest, ServerThatStopsReadingAfterDataEndsInATimeOut)
 {
-    const auto server = StartServer(SmtpTestServer::Mode::StallAfterData);
+    const auto server = StartServer(SmtpTestServer::Mode::StopReadingAfterData);
     QFile big(files.filePath(QStringLiteral("big.bin")));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(16 * 1024 * 1024));  // far more than the loopback buffers hold
@@ -196,6 +199,65 @@ TEST_F(SmtpSendTest, ServerThatStopsReadingAfterDataEndsInATimeOut)
     EXPECT_EQ(connection.send(Message({big.fileName()})).number, kTransportBase + CURLE_OPERATION_TIMEDOUT);
     EXPECT_FALSE(connection.isConnected());
     EXPECT_EQ(server->events(QStringLiteral("DATA_STALLED")).size(), 1u);
+}
+
+// A server that takes the whole message and never answers its final dot: the attempt ends after one time-out.
+// Closing the connection then sends no QUIT and waits for no answer, which before took a second full time-out.
+TEST_F(SmtpSendTest, AnUnansweredMessageEndsTheAttemptAfterOneTimeOut)
+{
+    const auto server = StartServer(SmtpTestServer::Mode::StallAfterData);
+    constexpr int kTimeoutMs = 4000;
+    SmtpConnection connection(TrustTestCa());
+    connection.setTimeout(kTimeoutMs);
+    QElapsedTimer attempt;
+    attempt.start();
+    ASSERT_TRUE(connection.connect(QStringLiteral("127.0.0.1"), server->port(), kUser, kPassword).ok());
+    EXPECT_EQ(connection.send(Message()).number, kTransportBase + CURLE_OPERATION_TIMEDOUT);
+    connection.disconnect();
+    // Two waits of a full time-out each can never fit below this; one wait and the conversation fit with room.
+    EXPECT_LT(attempt.elapsed(), 2 * kTimeoutMs);
+    EXPECT_FALSE(connection.isConnected());
+    EXPECT_EQ(server->events(QStringLiteral("DATA_UNANSWERED")).size(), 1u);
+    EXPECT_TRUE(server->events(QStringLiteral("DATA")).empty());
+}
+
+// An attachment that shrinks or grows while it is uploaded (the server holds the upload until the file has
+// changed): the send fails with the attachment's number before the message is complete; the server takes nothing.
+TEST_F(SmtpSendTest, AnAttachmentThatChangesWhileItIsSentFailsTheSend)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)(QFile&);
+    };
+    const Case cases[] = {
+        {"shrinks", [](QFile& f) { f.resize(1024 * 1024); }},
+        {"grows", [](QFile& f) { f.seek(f.size()), f.write("more"); }},
+    };
+    for (const Case& c : cases) {
+        const auto server = StartServer(SmtpTestServer::Mode::SlowRead);
+        QFile night(files.filePath(QStringLiteral("night.bin")));
+        ASSERT_TRUE(night.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(night.resize(16 * 1024 * 1024));  // far more than the loopback buffers hold
+        night.close();
+        std::thread writer([&] {
+            QFile file(night.fileName());
+            if (server->waitForEvent(QStringLiteral("DATA_PAUSED")) && file.open(QIODevice::ReadWrite))
+                c.change(file);
+            file.close();
+            server->releaseReading();
+        });
+        SmtpConnection connection(TrustTestCa());
+        connection.setTimeout(30000);
+        ASSERT_TRUE(connection.connect(QStringLiteral("127.0.0.1"), server->port(), kUser, kPassword).ok());
+        const int number = connection.send(Message({night.fileName()})).number;
+        writer.join();
+        EXPECT_EQ(number, kAttachmentChanged) << c.what;
+        EXPECT_EQ(FailureOf(number), MailFailure::Attachment) << c.what;
+        EXPECT_FALSE(connection.isConnected()) << c.what;
+        EXPECT_EQ(server->events(QStringLiteral("DATA_PAUSED")).size(), 1u) << c.what;
+        EXPECT_TRUE(server->events(QStringLiteral("DATA")).empty()) << c.what;
+    }
 }
 
 TEST_F(SmtpSendTest, ClosedPortFailsAsTransportError)
