@@ -124,6 +124,9 @@ class Handler:
         message = email.message_from_bytes(envelope.content, policy=email.policy.default)
         parts = [describe_part(p) for p in message.walk() if not p.is_multipart()]
         log("DATA", subject=str(message["Subject"]), sender=str(message["From"]), to=str(message["To"]),
+            sender_name=message["From"].addresses[0].display_name,
+            to_names=[a.display_name for a in message["To"].addresses],
+            longest_line=max(len(line) for line in envelope.original_content.split(b"\r\n")),
             priority=message["X-Priority"], date=message["Date"], message_id=message["Message-ID"],
             content_type=message.get_content_type(), parts=parts)
         return "250 Message accepted"

@@ -1,9 +1,18 @@
 #include "plugins/email/mailkit/HeaderEncoding.h"
 
+#include <QList>
+
+#include <utility>
+
 namespace mailkit {
 namespace {
 
 constexpr qsizetype kEncodedChunkBytes = 45;  // 60 base64 characters: each word stays within 75 characters
+// Longer texts are written as encoded words folded onto lines of their own, so that no header line runs past
+// 998 bytes: "Subject: " and a text, or "From: ", a name and an address of up to 254 bytes.
+constexpr qsizetype kLongestSubject = 900;
+constexpr qsizetype kLongestWrittenName = 500;
+constexpr qsizetype kFoldedLineLength = 76;
 
 bool IsPlainAscii(const QString& text)
 {
@@ -11,6 +20,12 @@ bool IsPlainAscii(const QString& text)
         if (c.unicode() < 0x20 || c.unicode() >= 0x7F)
             return false;
     return true;
+}
+
+// Text a reader would take for encoded words (or the start of one) must be encoded itself to read as typed.
+bool CanTravelAsTyped(const QString& text)
+{
+    return IsPlainAscii(text) && !text.contains(QStringLiteral("=?"));
 }
 
 // Encoded words over whole UTF-8 characters, folded with CRLF SP between them.
@@ -27,6 +42,27 @@ QByteArray EncodedWords(const QString& text)
             out += "\r\n ";
         out += "=?utf-8?B?" + utf8.mid(start, end - start).toBase64() + "?=";
         start = end;
+    }
+    return out;
+}
+
+// The text folded before its spaces so that lines stay near kFoldedLineLength; a reader unfolds it by removing
+// each CRLF. Empty when one word is too long to fold.
+QByteArray FoldedAtSpaces(const QByteArray& text)
+{
+    QByteArray out;
+    qsizetype lineLength = 0;
+    bool first = true;
+    for (const QByteArray& word : text.split(' ')) {
+        if (word.size() > kLongestWrittenName)
+            return {};
+        if (!std::exchange(first, false)) {
+            const bool fold = lineLength + 1 + word.size() > kFoldedLineLength;
+            out += fold ? "\r\n " : " ";
+            lineLength = fold ? 1 : lineLength + 1;
+        }
+        out += word;
+        lineLength += word.size();
     }
     return out;
 }
@@ -48,19 +84,25 @@ bool HasLineBreak(const QString& text)
 
 QByteArray EncodeHeaderText(const QString& text)
 {
-    if (IsPlainAscii(text) && text.size() < 900)
+    if (CanTravelAsTyped(text) && text.size() < kLongestSubject)
         return text.toLatin1();
     return EncodedWords(text);
 }
 
 QByteArray EncodeDisplayName(const QString& name)
 {
-    if (!IsPlainAscii(name))
+    if (!CanTravelAsTyped(name))
         return EncodedWords(name);
+    QByteArray written = name.toLatin1();
     for (const QChar c : name)
-        if (!c.isLetterOrNumber() && QStringLiteral(" !#$%&'*+-/=?^_`{|}~").indexOf(c) < 0)
-            return QuotedString(name);
-    return name.toLatin1();
+        if (!c.isLetterOrNumber() && QStringLiteral(" !#$%&'*+-/=?^_`{|}~").indexOf(c) < 0) {
+            written = QuotedString(name);
+            break;
+        }
+    if (written.size() <= kLongestWrittenName)
+        return written;
+    const QByteArray folded = FoldedAtSpaces(written);
+    return folded.isEmpty() ? EncodedWords(name) : folded;
 }
 
 QByteArray EncodeMailbox(const QString& name, const QString& address)
@@ -80,7 +122,7 @@ bool HasControlCharacter(const QString& text)
 
 QByteArray FileNameParameter(const char* attribute, const QString& fileName)
 {
-    if (IsPlainAscii(fileName))
+    if (CanTravelAsTyped(fileName))
         return QByteArray(attribute) + '=' + QuotedString(fileName);
     return QByteArray(attribute) + "*=utf-8''" + fileName.toUtf8().toPercentEncoding();
 }

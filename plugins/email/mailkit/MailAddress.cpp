@@ -50,7 +50,7 @@ std::vector<MailAddress> ParseAddressList(const QString& text)
 bool IsSafeEnvelopeAddress(const QString& address)
 {
     const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
-    if (at <= 0 || at == address.size() - 1)
+    if (at <= 0 || at == address.size() - 1 || address.size() > kLongestAddress)
         return false;
     for (const QChar c : address)
         if (c.unicode() <= 0x20 || c.unicode() >= 0x7F || c == QLatin1Char('<') || c == QLatin1Char('>'))

@@ -29,6 +29,9 @@ TEST(MailAddressList, SplitsOutsideQuotesTrimsAndDropsEmptyEntries)
 TEST(MailAddressList, EnvelopeAddressesRefuseWhatCouldBreakTheCommandLine)
 {
     EXPECT_TRUE(IsSafeEnvelopeAddress(QStringLiteral("a.b@c.de")));
+    const QString longest = QString(242, QLatin1Char('a')) + QStringLiteral("@example.org");
+    EXPECT_TRUE(IsSafeEnvelopeAddress(longest));
+    EXPECT_FALSE(IsSafeEnvelopeAddress(QLatin1Char('a') + longest));
     for (const char* bad : {"", "a b@c.de", "a@c.de>\r\nRCPT TO:<x@y.z", "a<b@c.de", "a@c.de\n", "nobody",
                             "@c.de", "a@", "@"})
         EXPECT_FALSE(IsSafeEnvelopeAddress(QString::fromLatin1(bad))) << bad;
@@ -72,7 +75,7 @@ MailMessage MessageWithAttachment(const QTemporaryDir& folder, const QString& na
     return message;
 }
 
-TEST(MailMimeStream, RefusesLineBreaksInEveryHeaderField)
+TEST(MailMimeStream, RefusesWhatCannotBeWrittenInEveryHeaderField)
 {
     struct Case
     {
@@ -90,6 +93,12 @@ TEST(MailMimeStream, RefusesLineBreaksInEveryHeaderField)
         {"recipient address", [](MailMessage& m) { m.addRecipients(QStringLiteral("e f@g.hi")); }, kInvalidAddress},
         {"recipient without @", [](MailMessage& m) { m.addRecipients(QStringLiteral("doctor")); }, kInvalidAddress},
         {"sender without @", [](MailMessage& m) { m.setSenderText(QStringLiteral("sender")); }, kInvalidAddress},
+        {"recipient address over 254 bytes",
+         [](MailMessage& m) { m.addRecipients(QString(250, QLatin1Char('r')) + QStringLiteral("@x.yz")); },
+         kInvalidAddress},
+        {"sender address over 254 bytes",
+         [](MailMessage& m) { m.setSender({}, QString(250, QLatin1Char('s')) + QStringLiteral("@x.yz")); },
+         kInvalidAddress},
         {"attachment name with a line break",
          [](MailMessage& m) { m.addAttachments({QStringLiteral("/tmp/night\r\nX-Evil: 1.bin")}); }, kInvalidHeader},
         {"attachment name with a tab", [](MailMessage& m) { m.addAttachments({QStringLiteral("/tmp/a\tb.bin")}); },

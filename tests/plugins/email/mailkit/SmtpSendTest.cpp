@@ -129,6 +129,50 @@ TEST_F(SmtpSendTest, MessageWithUtf8AndTwoAttachmentsArrivesIntact)
     EXPECT_EQ(server->events(QStringLiteral("DATA")).size(), 2u);
 }
 
+// Texts a reader could take for encoded words, and texts too long for one header line, read back exactly as
+// they were typed; no line of the message runs past 998 bytes.
+TEST_F(SmtpSendTest, HeaderTextsReadBackAsTyped)
+{
+    struct Case
+    {
+        const char* what;
+        QString subject;
+        QString senderName;
+        QString recipientName;
+        QString fileName;
+    };
+    const QString longName = QStringLiteral("Sleep Lab North ").repeated(100).trimmed();
+    const Case cases[] = {
+        {"encoded-word look-alikes", QStringLiteral("=?utf-8?B?SGk=?="), QStringLiteral("=?utf-8?B?SGk=?= Doe"),
+         QStringLiteral("Dr =?iso-8859-1?Q?x?="), QStringLiteral("=?utf-8?B?ZXZpbA==?=.txt")},
+        {"half an encoded word", QStringLiteral("Night =? report"), QStringLiteral("Pat =?"),
+         QStringLiteral("=?Zoë"), QStringLiteral("a=?b.bin")},
+        {"too long for one line", QString(3000, QLatin1Char('S')), longName, longName + QStringLiteral(", PhD"),
+         QStringLiteral("night.bin")},
+    };
+    const auto server = StartServer();
+    for (const Case& c : cases) {
+        server->clearEvents();
+        MailMessage message;
+        message.setCharset("utf-8");
+        message.addRecipients(QStringLiteral("\"%1\" <doctor@example.net>").arg(c.recipientName));
+        message.setSubject(c.subject);
+        message.setTextBody(QStringLiteral("Report"));
+        message.addAttachments({WriteFile(c.fileName, "night")});
+        message.setSender(c.senderName, kUser);
+        ASSERT_EQ(Send(server->port(), message, TrustTestCa()).number, kMailOk) << c.what;
+        const auto data = server->events(QStringLiteral("DATA"));
+        ASSERT_EQ(data.size(), 1u) << c.what;
+        EXPECT_EQ(data[0].value(QStringLiteral("subject")).toString(), c.subject) << c.what;
+        EXPECT_EQ(data[0].value(QStringLiteral("sender_name")).toString(), c.senderName) << c.what;
+        EXPECT_EQ(data[0].value(QStringLiteral("to_names")).toArray().at(0).toString(), c.recipientName) << c.what;
+        const QJsonArray parts = data[0].value(QStringLiteral("parts")).toArray();
+        ASSERT_EQ(parts.size(), 2) << c.what;
+        EXPECT_EQ(parts[1].toObject().value(QStringLiteral("filename")).toString(), c.fileName) << c.what;
+        EXPECT_LE(data[0].value(QStringLiteral("longest_line")).toInt(), 998) << c.what;
+    }
+}
+
 TEST_F(SmtpSendTest, RefusalsSendNoPasswordWhereTheyShouldNot)
 {
     struct Case
