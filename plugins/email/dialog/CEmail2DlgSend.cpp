@@ -64,11 +64,15 @@ void CEmail2Dlg::OnSend()
             return;
         }
         qWarning().noquote() << "E-mail: send attempt" << attempt << "failed with mail kit error" << outcome.number;
-        if (attempt == kSendAttempts) {
+        // An attachment that changed while it was sent ends the send: another attempt would send other bytes
+        // than the file that was checked.
+        const bool lastAttempt = attempt == kSendAttempts || outcome.number == mailkit::kAttachmentChanged;
+        if (lastAttempt) {
             platform::MessageBoxRequest request;
             request.owner = this;
             request.text = SendErrorText(outcome.number);
             platform::ShowMessageBox(request);
+            return;
         }
     }
 }

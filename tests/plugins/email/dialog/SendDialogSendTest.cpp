@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include <thread>
+
 namespace emailtests {
 namespace {
 
@@ -197,6 +199,53 @@ TEST_F(SendDialogSendTest, AFailedSendSaysWhyAndLogsTheNumber)
     EXPECT_TRUE(plainServer.events(QStringLiteral("AUTH")).empty());
 }
 
+// An attachment that shrinks or grows while it is uploaded: the send ends with the attachment reason after that
+// attempt (another would send other bytes than the file that was checked); nothing is reported as sent.
+TEST_F(SendDialogSendTest, AnAttachmentThatChangesWhileItIsSentIsNeverReportedAsSent)
+{
+    QTemporaryDir slowFolder;
+    SmtpTestServer slowServer(QStringLiteral(QUILLON_SMTP_SERVER_SCRIPT), slowFolder.path(),
+                              SmtpTestServer::Mode::SlowRead, kAccount, kPassword);
+    ASSERT_GT(slowServer.port(), 0);
+    const QString profile = QDir(system->GetUserDataFolder()).filePath(QStringLiteral("Config/Email.INI"));
+    platform::WriteProfileString(profile, QStringLiteral("Email"), QStringLiteral("ExtraCaFile"),
+                                 slowServer.caFile());
+    struct Case
+    {
+        const char* what;
+        void (*change)(QFile&);
+    };
+    const Case cases[] = {
+        {"shrinks", [](QFile& f) { f.resize(1024 * 1024); }},
+        {"grows", [](QFile& f) { f.seek(f.size()), f.write("more"); }},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(slowFolder.filePath(QStringLiteral("release")));
+        slowServer.clearEvents();
+        StoreSender(kPassword, {}, slowServer.port());
+        const QString night = WriteFile(QStringLiteral("night.bin"), {});
+        ASSERT_TRUE(QFile::resize(night, 16 * 1024 * 1024));  // far more than the loopback buffers hold
+        auto dialog = OpenDialog();
+        Control<QComboBox>(*dialog, "23029")->setEditText(QStringLiteral("someone@example.org"));
+        pickedFiles = {night};
+        Control<QPushButton>(*dialog, "23028")->click();
+        shownMessages.clear();
+        std::thread writer([&] {
+            QFile file(night);
+            if (slowServer.waitForEvent(QStringLiteral("DATA_PAUSED")) && file.open(QIODevice::ReadWrite))
+                c.change(file);
+            file.close();
+            slowServer.releaseReading();
+        });
+        Control<QPushButton>(*dialog, "23038")->click();
+        writer.join();
+        EXPECT_EQ(shownMessages, QStringList{QStringLiteral("T:EmailSendFailureTip\nT:EmailReasonAttachment")})
+            << c.what;
+        EXPECT_EQ(slowServer.events(QStringLiteral("DATA_PAUSED")).size(), 1u) << c.what;
+        EXPECT_TRUE(slowServer.events(QStringLiteral("DATA")).empty()) << c.what;
+    }
+}
+
 TEST(SendFailureReasons, EveryKitNumberWithAMeaningHasItsReason)
 {
     const std::pair<int, const char*> rows[] = {
@@ -207,6 +256,7 @@ TEST(SendFailureReasons, EveryKitNumberWithAMeaningHasItsReason)
         {mailkit::kInvalidHost, "EmailReasonConnect"},
         {mailkit::kTransportBase + 28, "EmailReasonTimeout"},
         {mailkit::kAttachmentUnreadable, "EmailReasonAttachment"},
+        {mailkit::kAttachmentChanged, "EmailReasonAttachment"},
         {mailkit::kTransportBase + 42, "EmailReasonAttachment"},
         {mailkit::kInvalidAddress, "EmailReasonAddress"},
         {mailkit::kInvalidHeader, "EmailReasonControlText"},
