@@ -77,6 +77,24 @@ bool MakeKeyFolder(const std::string& name)
     return ::mkdir(folder.c_str(), S_IRWXU) == 0 || errno == EEXIST;
 }
 
+// Creates the key's folder as MakeKeyFolder does and takes group and other rights away from it when it is
+// ours and already existed with them.
+bool MakePrivateKeyFolder(const std::string& name)
+{
+    if (!MakeKeyFolder(name))
+        return false;
+    const std::string::size_type slash = name.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return true;
+    const std::string folder = name.substr(0, slash);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0)
+        return false;
+    if (info.st_uid != ::geteuid() || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return true;
+    return ::chmod(folder.c_str(), S_IRWXU) == 0;
+}
+
 // Writes `key` to a private temporary file beside `path` and links it to the final name; the key that then
 // carries the final name is returned (another process may have won the race).
 std::optional<SecretKey> InstallSecretKey(const QString& path, SecretKey key)
@@ -85,7 +103,7 @@ std::optional<SecretKey> InstallSecretKey(const QString& path, SecretKey key)
     std::string temporary = name + ".XXXXXX";
     bool linked = false;
     int linkError = 0;
-    if (MakeKeyFolder(name)) {
+    if (MakePrivateKeyFolder(name)) {
         KeyFd fd(::mkstemp(temporary.data()));  // mkstemp creates the file 0600
         if (fd.get() >= 0) {
             if (WriteExactly(fd.get(), key.data(), key.size()) && ::fsync(fd.get()) == 0) {
@@ -167,8 +185,13 @@ bool RemoveSecretKeyFile(const QString& path)
 
 bool SetAsideSecretKeyFile(const QString& path)
 {
-    const QByteArray aside = QFile::encodeName(path + QStringLiteral(".damaged"));
-    return ::rename(QFile::encodeName(path).constData(), aside.constData()) == 0;
+    return SetAsideSecretKeyFile(path, path);
+}
+
+bool SetAsideSecretKeyFile(const QString& path, const QString& besideKey)
+{
+    const std::string aside = QFile::encodeName(besideKey + QStringLiteral(".damaged")).toStdString();
+    return MakePrivateKeyFolder(aside) && ::rename(QFile::encodeName(path).constData(), aside.c_str()) == 0;
 }
 
 }  // namespace platform

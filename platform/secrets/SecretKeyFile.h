@@ -15,7 +15,8 @@ std::optional<SecretKey> ReadSecretKey(const QString& path);
 
 // Reads the key, or creates it: the random key is written to a private temporary file that is then linked to
 // the final name, so two processes racing to create it end up sharing the winner's key. A missing folder is
-// made, private to the user (0700).
+// made, private to the user (0700); the key's own folder, when it is the user's, is made 0700 when it exists
+// with wider rights.
 std::optional<SecretKey> ReadOrCreateSecretKey(const QString& path);
 
 enum class SecretKeyFileState { Missing, Usable, Damaged };
@@ -32,5 +33,8 @@ bool RemoveSecretKeyFile(const QString& path);
 
 // Renames a damaged key file aside (to `path` + ".damaged"), so that a new key can take its place.
 bool SetAsideSecretKeyFile(const QString& path);
+// Renames a damaged key file to `besideKey` + ".damaged", in the key's folder (made as for a key): out of a
+// folder where it does not belong.
+bool SetAsideSecretKeyFile(const QString& path, const QString& besideKey);
 
 }  // namespace platform

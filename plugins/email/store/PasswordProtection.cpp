@@ -11,9 +11,18 @@ PasswordProtection::PasswordProtection(const QString& keyFile, const QString& le
 
 void PasswordProtection::AdoptLegacyKey() const
 {
-    if (!m_legacyKeyFile.isEmpty() && !m_keyFile.isEmpty()
-        && platform::StateOfSecretKeyFile(m_legacyKeyFile) == platform::SecretKeyFileState::Usable)
+    if (m_legacyKeyFile.isEmpty() || m_keyFile.isEmpty())
+        return;
+    switch (platform::StateOfSecretKeyFile(m_legacyKeyFile)) {
+    case platform::SecretKeyFileState::Usable:
         platform::MoveSecretKeyFile(m_legacyKeyFile, m_keyFile);
+        break;
+    case platform::SecretKeyFileState::Damaged:  // may still hold key bytes: never left beside the settings
+        platform::SetAsideSecretKeyFile(m_legacyKeyFile, m_keyFile);
+        break;
+    case platform::SecretKeyFileState::Missing:
+        break;
+    }
 }
 
 QString PasswordProtection::protect(const QString& password) const

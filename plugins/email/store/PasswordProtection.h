@@ -2,7 +2,8 @@
 // The stored form of the sender's password: sealed with the user's secret key (see platform::SecretBox) for
 // the mail-password purpose only, as Base64 text. An empty password is stored as an empty text. The key lives
 // apart from the mail settings (a copy of them does not take it): in the desktop's keyring when one answers, else
-// in the private key file; a key left beside the settings by an earlier version is moved away on first use.
+// in the private key file; a key left beside the settings by an earlier version is moved away on first use (into
+// use when it is usable, set aside as damaged in the private folder otherwise).
 #include "platform/secrets/SecretBox.h"
 
 #include <QString>

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -272,6 +273,57 @@ TEST_F(MailStoreTest, AKeyBesideTheSettingsIsMovedAwayAndKeepsThePassword)
     EXPECT_EQ(loaded.password, Sample().password);
     EXPECT_FALSE(QFile::exists(Paths().legacyKeyFile));
     EXPECT_EQ(Mode(Paths().keyFile), 0600);
+}
+
+// A key folder that already exists with wider rights (made by hand or by another program) is made private when
+// the key is written into it, wherever the user's state folder lies.
+TEST_F(MailStoreTest, AnExistingKeyFolderIsMadePrivateWhenTheKeyIsWritten)
+{
+    QTemporaryDir otherState;
+    for (const QString& state : {QString(), otherState.path()}) {
+        if (!state.isEmpty())
+            qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+        const QString keyFolder = QFileInfo(Paths().keyFile).path();
+        ASSERT_TRUE(QDir().mkpath(keyFolder));
+        ASSERT_TRUE(QFile::setPermissions(keyFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                         | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                         | QFileDevice::ExeOther));
+        ASSERT_EQ(Mode(keyFolder), 0755);
+        ASSERT_TRUE(Store().save(Sample()));
+        EXPECT_EQ(Mode(keyFolder), 0700) << keyFolder.toStdString();
+        EXPECT_EQ(Mode(Paths().keyFile), 0600) << keyFolder.toStdString();
+    }
+    EXPECT_TRUE(Paths().keyFile.startsWith(otherState.path()));
+}
+
+// A damaged key that an earlier version left beside Mail.info is moved out of the settings folder as well (set
+// aside in the private folder, never into use); a new key then seals the password.
+TEST_F(MailStoreTest, ADamagedKeyBesideTheSettingsIsMovedAwayToo)
+{
+    MailStorePaths earlier = Paths();
+    earlier.keyFile = earlier.legacyKeyFile;
+    earlier.legacyKeyFile.clear();
+    ASSERT_TRUE(MailStore(earlier).save(Sample()));
+    {
+        QFile legacy(Paths().legacyKeyFile);
+        ASSERT_TRUE(legacy.open(QIODevice::WriteOnly | QIODevice::Append));
+        legacy.write("!");
+    }
+    const QByteArray damaged = FileBytes(Paths().legacyKeyFile);
+
+    MailSettings loaded;
+    EXPECT_EQ(Store().load(&loaded), MailLoad::PasswordUnreadable);
+    EXPECT_EQ(QDir(Paths().folder).entryList(QDir::Files), QStringList{QStringLiteral("Mail.info")});
+    EXPECT_EQ(FileBytes(Paths().keyFile + QStringLiteral(".damaged")), damaged);
+    EXPECT_EQ(Mode(QFileInfo(Paths().keyFile).path()), 0700);
+    EXPECT_FALSE(QFile::exists(Paths().keyFile));
+
+    loaded.password = QStringLiteral("typed again");
+    ASSERT_TRUE(Store().save(loaded));
+    MailSettings again;
+    EXPECT_EQ(Store().load(&again), MailLoad::Loaded);
+    EXPECT_EQ(again.password, QStringLiteral("typed again"));
 }
 
 // A damaged key or store is told (the load says so); the next save with a password replaces a damaged key,
