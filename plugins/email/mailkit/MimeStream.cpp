@@ -142,8 +142,10 @@ bool MimeStream::refill()
             readFile();
             continue;
         }
-        if (m_next >= m_pieces.size())
+        if (m_next >= m_pieces.size()) {
+            m_atEnd = true;
             return false;
+        }
         const Piece& piece = m_pieces[m_next++];
         if (piece.filePath.isEmpty())
             m_pending = piece.text;

@@ -30,6 +30,8 @@ public:
     // that changed ends the stream early and sets failure().
     size_t read(char* buffer, size_t size);
     bool failed() const { return !m_failure.ok(); }
+    // True once the whole text has been read.
+    bool atEnd() const { return m_atEnd; }
     MailOutcome failure() const { return m_failure; }
 
     // The whole text (tests; reads every attachment).
@@ -56,6 +58,7 @@ private:
     QByteArray m_pending;
     qsizetype m_pendingOffset = 0;
     MailOutcome m_failure;
+    bool m_atEnd = false;
 };
 
 }  // namespace mailkit

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -48,7 +49,30 @@ struct Upload
 {
     MimeStream* stream;
     const int* socket;
+    std::chrono::milliseconds timeout;
+    curl_off_t sent = 0;
+    std::chrono::steady_clock::time_point lastProgress = std::chrono::steady_clock::now();
+    bool stalled = false;
 };
+
+// Ends an upload that stopped moving (a server that stopped reading) once the time-out has passed without a
+// byte going out; an upload that moves may take as long as it needs. The waits for replies, the answer to the
+// message's final dot among them, are bounded by libcurl itself.
+int WatchUpload(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent)
+{
+    auto* upload = static_cast<Upload*>(data);
+    const auto now = std::chrono::steady_clock::now();
+    if (sent != upload->sent || sent == 0 || upload->stream->atEnd()) {
+        upload->sent = sent;
+        upload->lastProgress = now;
+        return 0;
+    }
+    if (now - upload->lastProgress < upload->timeout)
+        return 0;
+    upload->stalled = true;
+    CutOff(*upload->socket);
+    return 1;
+}
 
 size_t ReadMessage(char* buffer, size_t size, size_t count, void* data)
 {
@@ -155,9 +179,6 @@ MailOutcome SmtpConnection::send(const MailMessage& message)
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_timeoutMs));
     const long timeoutSeconds = static_cast<long>((m_timeoutMs + 999) / 1000);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeoutSeconds);
-    // A stalled upload (a server that stops reading) ends after the same time; one that moves is never cut.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_USE_SSL, m_security.allowPlainText ? CURLUSESSL_TRY : CURLUSESSL_ALL);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -171,20 +192,26 @@ MailOutcome SmtpConnection::send(const MailMessage& message)
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.get());
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    Upload upload{&stream, &m_socket};
+    Upload upload{&stream, &m_socket, std::chrono::milliseconds(m_timeoutMs)};
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadMessage);
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, WatchUpload);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &upload);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 
     const CURLcode result = curl_easy_perform(curl);
     // The options point at locals: the handle must not keep them past this call.
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
     curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
     m_connected = result == CURLE_OK;
     if (!m_connected) {
         CutOff(m_socket);  // a failed conversation ends without waiting for the server again
         disconnect();
     }
-    return stream.failed() ? stream.failure() : MailOutcome{FromCurlCode(result)};
+    if (stream.failed())
+        return stream.failure();
+    return {upload.stalled ? kTransportBase + CURLE_OPERATION_TIMEDOUT : FromCurlCode(result)};
 }
 
 }  // namespace mailkit

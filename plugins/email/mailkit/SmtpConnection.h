@@ -31,8 +31,8 @@ public:
     SmtpConnection& operator=(const SmtpConnection&) = delete;
 
     void setSecurity(SmtpSecurity security) { m_security = std::move(security); }
-    // Bounds the connection set-up, every wait for a server reply and an upload that stops moving (rounded up
-    // to whole seconds); an upload that keeps moving may take as long as it needs.
+    // Bounds the connection set-up and every wait for a server reply (rounded up to whole seconds), and ends an
+    // upload that has not moved for that long; an upload that keeps moving may take as long as it needs.
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     bool isConnected() const { return m_connected; }
     void disconnect();

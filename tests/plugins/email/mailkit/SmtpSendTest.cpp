@@ -228,7 +228,8 @@ TEST_F(SmtpSendTest, AttachmentSizeLimitsAreCheckedBeforeConnecting)
 }
 
 // A server that answers DATA with 354 and then stops reading: the upload fills the socket buffers and stalls.
-// The send ends after the time-out with the kit's time-out number instead of waiting for ever.
+// The send ends once the upload has not moved for the time-out, with the kit's time-out number, instead of
+// waiting for ever (or for libcurl's averaged speed to fall, seconds later).
 TEST_F(SmtpSendTest, ServerThatStopsReadingAfterDataEndsInATimeOut)
 {
     const auto server = StartServer(SmtpTestServer::Mode::StopReadingAfterData);
@@ -237,10 +238,14 @@ TEST_F(SmtpSendTest, ServerThatStopsReadingAfterDataEndsInATimeOut)
     ASSERT_TRUE(big.resize(16 * 1024 * 1024));  // far more than the loopback buffers hold
     big.close();
 
+    constexpr int kTimeoutMs = 4000;
     SmtpConnection connection(TrustTestCa());
-    connection.setTimeout(2000);
+    connection.setTimeout(kTimeoutMs);
+    QElapsedTimer attempt;
+    attempt.start();
     ASSERT_TRUE(connection.connect(QStringLiteral("127.0.0.1"), server->port(), kUser, kPassword).ok());
     EXPECT_EQ(connection.send(Message({big.fileName()})).number, kTransportBase + CURLE_OPERATION_TIMEDOUT);
+    EXPECT_LT(attempt.elapsed(), 2 * kTimeoutMs);  // a generous bound: the attempt takes its time-out and a little
     EXPECT_FALSE(connection.isConnected());
     EXPECT_EQ(server->events(QStringLiteral("DATA_STALLED")).size(), 1u);
 }
