@@ -34,8 +34,12 @@ bool GiveUpRoot()
         return false;
     // The leak checker inspects the process's threads, which changing the user forbids.
     prctl(PR_SET_DUMPABLE, 1);
-    // root's runtime folder and home are not the new user's.
-    unsetenv("XDG_RUNTIME_DIR");
+    // root's runtime folder and home are not the new user's: a runtime folder of its own, removed at the end.
+    static char runtime[] = "/tmp/quillon-test-runtime-XXXXXX";
+    if (!mkdtemp(runtime))
+        return false;
+    setenv("XDG_RUNTIME_DIR", runtime, 1);
+    std::atexit([] { rmdir(runtime); });
     setenv("HOME", "/nonexistent", 1);
     return true;
 }
