@@ -8,6 +8,10 @@ SAN_TEST_JOBS ?= $(shell echo $$(( 3 * $(JOBS) )))
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 CTEST_FLAGS ?= --output-on-failure --timeout 300
+# Each phase ends with the list of tests that did not run and why, read from ctest's JUnit report; the output of a
+# skipped test is kept whole there, as it holds the reasons.
+CTEST_REPORT = --output-junit tests.xml --test-output-size-passed 4000000 --test-output-size-failed 4000000
+NOT_RUN = $(CURDIR)/scripts/list-tests-not-run
 
 .PHONY: deps program build benchmarks run test test-plain test-sanitize clean
 
@@ -36,14 +40,17 @@ run: program
 
 # The benchmarks are built (so that they keep compiling) but not run.
 test-plain: build
-	cd $(BUILD) && ctest $(CTEST_FLAGS) -j $(TEST_JOBS)
+	cd $(BUILD) && { ctest $(CTEST_FLAGS) $(CTEST_REPORT) -j $(TEST_JOBS); status=$$?; \
+	  $(NOT_RUN) "Normal build" tests.xml; exit $$status; }
 
 $(SAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DQUILLON_SANITIZE=ON
 
 test-sanitize: deps $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD) -j $(JOBS) --target all quillon_tests
-	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest $(CTEST_FLAGS) -j $(SAN_TEST_JOBS)
+	cd $(SAN_BUILD) && { ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest $(CTEST_FLAGS) $(CTEST_REPORT) -j $(SAN_TEST_JOBS); status=$$?; \
+	  $(NOT_RUN) "Sanitizer build" tests.xml; exit $$status; }
 
 test: test-plain test-sanitize
 

@@ -21,7 +21,8 @@ endfunction()
 # In the normal build every test case is a ctest test of its own. Parameterised suites name their cases with a
 # name generator; the test names are those names alone, without the printed parameter appended. In the sanitizer
 # build, where starting an instrumented process costs three times as much, each program runs whole as one ctest
-# test; its output names the case that failed. A program with CASES_APART (cases of many seconds each) keeps its
+# test; its output names the case that failed, and it ends with exit code 77, a skip for ctest, when every case
+# passed but some were skipped (their reasons are in its output). A program with CASES_APART (cases of many seconds each) keeps its
 # cases apart in the sanitizer build too, so that they run in parallel there as well.
 function(quillon_add_test name)
   cmake_parse_arguments(T "CASES_APART" "" "SOURCES;LIBS" ${ARGN})
@@ -35,7 +36,8 @@ function(quillon_add_test name)
   set(environment "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
   if(QUILLON_SANITIZE AND NOT T_CASES_APART)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment};QUILLON_SKIP_RETURN_CODE=77"
+                                            SKIP_RETURN_CODE 77)
   else()
     gtest_discover_tests(${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "${environment}")

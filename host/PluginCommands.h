@@ -27,6 +27,10 @@ public:
     const PluginItem* FindPluginItemById(int commandId) const;
     const PluginItem* FindPluginItemByName(const std::string& name) const;
     void RemoveAllPluginItems() { m_items.clear(); }
+    void RemovePluginItems(const IKernelPluginLayer* plugin)
+    {
+        m_items.remove_if([plugin](const PluginItem& item) { return item.plugin == plugin; });
+    }
 
     const std::list<PluginItem>& Items() const { return m_items; }
 

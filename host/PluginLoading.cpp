@@ -6,6 +6,8 @@
 #include "host/HostState.h"
 #include "host/MenuActions.h"
 #include "host/PluginSplash.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/guard/CommandFailedText.h"
 #include "platform/guard/CommandGuard.h"
 
 #include <QMenu>
@@ -75,7 +77,17 @@ public:
     void Load(PluginSlot& slot, const std::string& library);
 
 private:
+    // What the loader had made before a plug-in's start-up, so that a start-up that fails can be undone.
+    struct Mark
+    {
+        int nextId;
+        size_t bitmaps;
+        int toolBarCount;
+    };
+
     void Register(PluginSlot& slot);
+    void Undo(PluginSlot& slot, const Mark& mark);
+    void TellUserStartFailed(const std::string& library) const;
     QString Text(const std::string& key) { return gHostLanguageMap[key]; }
     QToolBar* ToolBarFor(IKernelPluginLayer* plugin, const _PluginMenuInfo& info, QImage& strip);
     void Place(PopupPlace place, _MenuItem tree, QMenu* popup, const _ItemName& info);
@@ -84,6 +96,8 @@ private:
     QMenuBar* m_bar;
     PluginSplash& m_splash;
     int m_nextId = static_cast<int>(ID_PLUGIN_FIRST);
+    QMenu* m_popup = nullptr;  // of the plug-in being registered, until it is placed
+    QString m_caption;         // of the plug-in being registered, once it gave it
 };
 
 void PluginLoader::Load(PluginSlot& slot, const std::string& library)
@@ -94,8 +108,52 @@ void PluginLoader::Load(PluginSlot& slot, const std::string& library)
     if (!slot.module)
         return;
     m_splash.ShowText(Text("LoadingFileString") + QString::fromStdString(library));
-    // A plug-in that throws while it starts keeps what it registered before; the program starts without the rest.
-    platform::RunGuarded("start-up of " + library, [&] { Register(slot); });
+    // A plug-in that throws while it starts is left out: its menu entries, buttons and commands go again, the
+    // user is told, and the program starts with the other plug-ins.
+    const Mark mark{m_nextId, gToolbarBitmaps.size(), m_context->toolBarCount};
+    m_popup = nullptr;
+    m_caption.clear();
+    if (platform::RunGuarded("start-up of " + library, [&] { Register(slot); }))
+        return;
+    Undo(slot, mark);
+    TellUserStartFailed(library);
+}
+
+void PluginLoader::Undo(PluginSlot& slot, const Mark& mark)
+{
+    delete m_popup;
+    m_popup = nullptr;
+    for (size_t index = mark.bitmaps; index < gToolbarBitmaps.size(); ++index)
+        if (index < m_context->pluginToolBars.size()) {
+            delete m_context->pluginToolBars[index];
+            m_context->pluginToolBars[index] = nullptr;
+        }
+    gToolbarBitmaps.resize(mark.bitmaps);
+    m_context->toolBarCount = mark.toolBarCount;
+    for (int id = mark.nextId; id < m_nextId; ++id)
+        m_context->commandNames.erase(id);
+    m_nextId = mark.nextId;
+    if (slot.object) {
+        gPluginCommands.RemovePluginItems(slot.object);
+        platform::RunGuarded("shut-down of a plug-in that failed to start", [&slot] {
+            if (slot.free)
+                slot.free(&slot.object);
+        });
+    }
+    // The library stays loaded: code of it may still be referred to (a thread it started, a Qt object it made).
+    slot.object = nullptr;
+    slot.create = nullptr;
+    slot.free = nullptr;
+}
+
+void PluginLoader::TellUserStartFailed(const std::string& library) const
+{
+    platform::MessageBoxRequest request;
+    request.owner = gHostFrame;
+    request.text = platform::CommandFailedText(
+        gHostLanguageMap["CommandFailed"], m_caption.isEmpty() ? QString::fromStdString(library) : m_caption);
+    request.icon = platform::MessageIcon::Warning;
+    platform::ShowMessageBox(request);
 }
 
 void PluginLoader::Register(PluginSlot& slot)
@@ -110,6 +168,7 @@ void PluginLoader::Register(PluginSlot& slot)
     plugin->SetLanguage(&gHostLanguageMap);
     plugin->SetParent(gHostFrame, gHostFrameDC);
     const _ItemName info = plugin->GetInfo();
+    m_caption = info.caption;
     _PluginMenuInfo menuInfo;
     plugin->GetMenuInfo(&menuInfo);
     _MenuItem tree;
@@ -119,6 +178,7 @@ void PluginLoader::Register(PluginSlot& slot)
     QToolBar* toolBar = ToolBarFor(plugin, menuInfo, strip);
     const PopupPlace place = PlaceOf(menuInfo.popupName);
     QMenu* popup = place == PopupPlace::None ? nullptr : new QMenu(info.caption, m_bar);
+    m_popup = popup;
     const int itemCount = std::clamp(menuInfo.itemCount, 0, kMaxPluginItems);
     for (int i = 0; i < itemCount; ++i) {
         const _ItemName item = plugin->GetItem(i);
@@ -143,6 +203,7 @@ void PluginLoader::Register(PluginSlot& slot)
     }
     if (popup)
         Place(place, std::move(tree), popup, info);
+    m_popup = nullptr;
 }
 
 // Toolbar index t counts the plug-ins that gave a strip; a toolbar is made only with a button count.

@@ -11,6 +11,7 @@
 
 #include "platform/drives/RemovableDrives.h"
 
+#include "platform/guard/CommandFailedText.h"
 #include "platform/guard/CommandGuard.h"
 #include "platform/library/SharedLibrary.h"
 
@@ -95,7 +96,7 @@ _ItemName Tidewire::GetItem(int index)
 
 void Tidewire::Execute(std::string itemName)
 {
-    platform::RunGuarded(itemName, [&] { Dispatch(itemName); }, [this] { TellUserCommandFailed(); });
+    platform::RunGuarded(itemName, [&] { Dispatch(itemName); }, [this, itemName] { TellUserCommandFailed(itemName); });
 }
 
 void Tidewire::Dispatch(const std::string& itemName)
@@ -135,9 +136,17 @@ void Tidewire::Dispatch(const std::string& itemName)
 }
 
 // Shows the error text from whichever thread the command failed on.
-void Tidewire::TellUserCommandFailed()
+void Tidewire::TellUserCommandFailed(const std::string& name)
 {
-    Ui().MessageBox(m_language.text("CommandFailed"), m_language.text("pTip"));
+    const QString shownName = m_language.text(name);
+    Ui().MessageBox(platform::CommandFailedText(m_language.text("CommandFailed"),
+                                                shownName.isEmpty() ? QString::fromStdString(name) : shownName),
+                    m_language.text("pTip"));
+}
+
+bool Tidewire::RunEntry(const char* name, const std::function<void()>& body)
+{
+    return platform::RunGuarded(name, body, [this, name] { TellUserCommandFailed(name); });
 }
 
 void Tidewire::GetBitmap(QImage* strip)
@@ -152,14 +161,14 @@ void Tidewire::Reserved(void*)
 
 void Tidewire::Uninitialize()
 {
-    platform::RunGuarded("Uninitialize", [this] { Shutdown(); });
+    RunEntry("Uninitialize", [this] { Shutdown(); });
 }
 
 void Tidewire::SetLanguage(LanguageMap* table)
 {
     if (!table)
         return;
-    platform::RunGuarded("SetLanguage", [&] {
+    RunEntry("SetLanguage", [&] {
         m_language.replace(*table);
         if (m_services.broker)
             m_services.broker->SetLanguage(table);
@@ -175,7 +184,7 @@ void Tidewire::SetParent(QWidget* mainFrame, QPaintDevice* dc)
 
 void Tidewire::Initialize(QString* splashLine)
 {
-    platform::RunGuarded("Initialize", [&] {
+    const bool started = RunEntry("Initialize", [&] {
         m_ports.clear();
         if (m_services.system)
             m_services.system->GetComPorts(&m_ports);
@@ -192,9 +201,16 @@ void Tidewire::Initialize(QString* splashLine)
         m_services.broker->GetSystemObject(&m_services.system);
         m_services.broker->GetCoreObject(&m_services.serial);
         m_services.broker->GetDBObject(&m_services.db);
-        if (m_services.db)
-            m_services.db->SetAutoDetect(1);
     });
+    // The first device command of every run searches the port, also after a start that failed on the way (the
+    // database object then is the one the broker gave when the plug-in was made).
+    if (m_services.broker && m_services.db) {
+        const std::function<void()> autoDetect = [this] { m_services.db->SetAutoDetect(1); };
+        if (started)
+            RunEntry("Initialize", autoDetect);
+        else
+            platform::RunGuarded("Initialize", autoDetect);  // the user was told already
+    }
 }
 
 bool Tidewire::WaitIdle(std::chrono::milliseconds limit)
@@ -243,7 +259,7 @@ void Tidewire::StartWorker(const std::string& command, std::function<void(Comman
                                    [this] { m_runner.ReleaseDevice(); }};
             body(context);
         },
-        [this] { TellUserCommandFailed(); });
+        [this, command] { TellUserCommandFailed(command); });
     if (!started)  // the thread of a command that released the device has not ended yet
         ui.MessageBox(m_language.text("DeviceBusy"), m_language.text("pTip"));
 }

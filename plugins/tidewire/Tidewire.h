@@ -52,7 +52,10 @@ public:
 private:
     PluginUi& Ui();
     void Dispatch(const std::string& itemName);
-    void TellUserCommandFailed();
+    // Shows "CommandFailed" followed by the name of the command or contract entry that failed.
+    void TellUserCommandFailed(const std::string& name);
+    // Runs one of the host's contract entries guarded; a fault is told to the user.
+    bool RunEntry(const char* name, const std::function<void()>& body);
     // The card source the main program has open, if any. Any other open data (an archive) has no patient
     // or device record of its own: "UserInfo" and "Register" then work on the device.
     CIDataIO* OpenCardSource() const;

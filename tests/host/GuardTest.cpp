@@ -8,11 +8,14 @@
 #include "tests/support/FaultLog.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QToolBar>
 #include <QCoreApplication>
 #include <QFile>
 #include <QEvent>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -59,6 +62,34 @@ protected:
         for (const platform::MessageBoxRequest& box : m_boxes)
             texts << box.text;
         return texts;
+    }
+
+    // The menu bar as the user sees it (captions and ids, nested popups), the toolbars and the toolbar commands.
+    QStringList MenusAndButtons() const
+    {
+        QStringList lines;
+        const std::function<void(const QMenu*, const QString&)> walk = [&](const QMenu* menu, const QString& indent) {
+            for (const QAction* action : menu->actions()) {
+                lines << indent + action->text() + u' ' + action->data().toString();
+                if (action->menu())
+                    walk(action->menu(), indent + u' ');
+            }
+        };
+        for (const QAction* top : m_frame->menuWidget()->actions()) {
+            lines << top->text();
+            if (top->menu())
+                walk(top->menu(), QStringLiteral(" "));
+        }
+        const UiContext& context = m_frame->Context();
+        lines << QStringLiteral("toolbars %1").arg(context.toolBarCount);
+        for (const QToolBar* bar : context.pluginToolBars)
+            if (bar)
+                for (const QAction* button : bar->actions())
+                    lines << QStringLiteral("button ") + button->toolTip() + u' ' + button->data().toString();
+        for (const auto& [id, name] : context.commandNames)
+            lines << QStringLiteral("command %1 %2").arg(id).arg(QString::fromStdString(name));
+        lines.sort();
+        return lines;
     }
 
     testsupport::FaultLog m_faults;
@@ -109,6 +140,34 @@ TEST_F(GuardTest, APluginCommandThatThrowsIsReportedAndTheNextCommandRuns)
     EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"probeThrow:SetLanguage", "probeThrow:Execute:ProbeFault",
                                                     "probeA:SetLanguage", "probeA:Execute:ProbeOpen"}));
     EXPECT_EQ(m_faults.faults().size(), 1);
+}
+
+// A plug-in whose start-up throws, before anything or halfway through its items: the user is told once with the
+// plug-in named, the menus and buttons are those of the other plug-ins alone, and their commands run.
+TEST_F(GuardTest, APluginWhoseStartUpThrowsIsReportedAndLeftOutOfTheMenus)
+{
+    const QByteArray others = "<Plugin><Library>" + ProbeLibrary("libProbeA.so") + "</Library></Plugin><Plugin><Library>" +
+                              ProbeLibrary("libProbeB.so") + "</Library></Plugin>";
+    WriteProgramFile(QStringLiteral("Config/Plugin.xml"), "<Plugins>" + others + "</Plugins>");
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList withoutFault = MenusAndButtons();
+    ASSERT_EQ(withoutFault.filter(QStringLiteral("button ")).size(), 2) << withoutFault.join(u'\n').toStdString();
+
+    for (const char* failing : {"libProbeFailInit.so", "libProbeFailItem.so"}) {
+        SCOPED_TRACE(failing);
+        WriteProgramFile(QStringLiteral("Config/Plugin.xml"),
+                         "<Plugins><Plugin><Library>" + ProbeLibrary(failing) + "</Library></Plugin>" + others +
+                             "</Plugins>");
+        m_boxes.clear();
+        Start();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(BoxTexts(), QStringList{kFailureText + QStringLiteral("\n\n") + QString::fromUtf8(ProbeLibrary(failing))});
+        EXPECT_EQ(MenusAndButtons(), withoutFault);
+        ClearProbeLog();
+        ActionsWithId(50000).front()->trigger();
+        EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"probeA:SetLanguage", "probeA:Execute:ProbeOpen"}));
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 //   PROBE_STRIP    with it: a toolbar strip of 35 x 35 tiles, tile i of colour (40 * i, 200, 100)
 //   PROBE_BROKEN   with it: the library needs a symbol nobody defines, so it never loads
 //   PROBE_THROW    with it: every command throws after its log line (a plug-in with a fault)
+//   PROBE_FAIL_AT  an operation as it is logged ("GetItem:1"): that call throws after its log line
 // Every call is appended as "<tag>:<operation>" to the file named by QUILLON_PROBE_LOG, written at once
 // (the shut-down test's process ends without flushing anything); unloading the library is logged too.
 #include "IKernelPluginLayer.h"
@@ -39,6 +40,10 @@ void Log(const std::string& operation)
     const std::string line = std::string(PROBE_TAG) + ":" + operation + "\n";
     [[maybe_unused]] const ssize_t written = write(file, line.data(), line.size());
     close(file);
+#ifdef PROBE_FAIL_AT
+    if (operation == PROBE_FAIL_AT)
+        throw std::runtime_error("probe fault at " + operation);
+#endif
 }
 
 struct UnloadLog

@@ -1,6 +1,6 @@
 #pragma once
 // A private CUPS scheduler for a test program, started by scripts/test-cups-server: a plain queue "Office" (the
-// server's default) and two cups-pdf queues "Alpha-PDF" and "Beta-pdf" that write PDF files into the scheduler's
+// server's default) and two PDF queues "Alpha-PDF" and "Beta-pdf" that write PDF files into the scheduler's
 // folder. libcups reads CUPS_SERVER and HOME once per thread, so both are set, and read once, before any test
 // runs and are kept for the whole program. The program defines QUILLON_SOURCE_DIR and links Cups::Cups.
 #include <QDeadlineTimer>

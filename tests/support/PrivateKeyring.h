@@ -1,7 +1,7 @@
 #pragma once
 // A Secret Service of the test's own: a private session bus (dbus-daemon) with a keyring daemon on it, whose
 // keyrings lie in the test's scratch home, unlocked with a throw-away password. DBUS_SESSION_BUS_ADDRESS names
-// that bus while the object lives. running() is false when the daemons cannot start here; the test then skips.
+// that bus while the object lives; the bus's socket lies in the scratch home. running() is false when the daemons cannot start here; the test then skips.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,9 @@ public:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
 
         m_bus.setProgram(QStringLiteral("dbus-daemon"));
-        m_bus.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        // The bus's socket lies in the runtime folder, which goes with the scratch home.
+        m_bus.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                            QStringLiteral("--address=unix:dir=") + runtime});
         m_bus.setProcessEnvironment(environment);
         m_bus.setProcessChannelMode(QProcess::SeparateChannels);
         m_bus.start();
@@ -70,8 +72,11 @@ public:
                 unsetenv("DBUS_SESSION_BUS_ADDRESS");
         }
         if (m_bus.state() != QProcess::NotRunning) {
-            m_bus.kill();
-            m_bus.waitForFinished(10000);
+            m_bus.terminate();
+            if (!m_bus.waitForFinished(10000)) {
+                m_bus.kill();
+                m_bus.waitForFinished(10000);
+            }
         }
     }
     PrivateKeyring(const PrivateKeyring&) = delete;

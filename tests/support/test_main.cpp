@@ -1,4 +1,6 @@
 // Test main shared by every test program.
+// A test started again as an unprivileged user (tests/support/UnprivilegedRun.h) gives up root here, before
+// anything else runs.
 // Widgets need an application object, but gtest_discover_tests runs each test program at build time to
 // list its tests: no application (and no display connection) is made for that. No test reaches the user's
 // session bus, and so never the user's own keyring: a test that wants a Secret Service starts its own bus.
@@ -6,16 +8,50 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 // A test program that runs the program's own application object (with its event guard) defines this; the
 // others get a plain one.
 std::unique_ptr<QApplication> MakeTestApplication(int& argc, char** argv) __attribute__((weak));
 
+namespace {
+
+// Becomes the user "nobody" for good; false when that fails.
+bool GiveUpRoot()
+{
+    const passwd* nobody = getpwnam("nobody");
+    const uid_t user = nobody ? nobody->pw_uid : 65534;
+    const gid_t group = nobody ? nobody->pw_gid : 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(user) != 0)
+        return false;
+    // The leak checker inspects the process's threads, which changing the user forbids.
+    prctl(PR_SET_DUMPABLE, 1);
+    // root's runtime folder and home are not the new user's: a runtime folder of its own, removed at the end.
+    static char runtime[] = "/tmp/quillon-test-runtime-XXXXXX";
+    if (!mkdtemp(runtime))
+        return false;
+    setenv("XDG_RUNTIME_DIR", runtime, 1);
+    std::atexit([] { rmdir(runtime); });
+    setenv("HOME", "/nonexistent", 1);
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    if (std::getenv("QUILLON_TEST_UNPRIVILEGED") && geteuid() == 0 && !GiveUpRoot()) {
+        std::perror("cannot become an unprivileged user");
+        return 3;
+    }
     bool listingOnly = false;
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
@@ -29,5 +65,10 @@ int main(int argc, char** argv)
     std::unique_ptr<QApplication> app;
     if (!listingOnly)
         app = MakeTestApplication ? MakeTestApplication(argc, argv) : std::make_unique<QApplication>(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A program run whole as one ctest test tells a skipped case by its exit code (the test's SKIP_RETURN_CODE).
+    const char* skipCode = std::getenv("QUILLON_SKIP_RETURN_CODE");
+    if (result == 0 && skipCode && testing::UnitTest::GetInstance()->skipped_test_count() > 0)
+        return std::atoi(skipCode);
+    return result;
 }

@@ -1,15 +1,17 @@
 // quillon-devsim: a simulated therapy device on a pseudo-terminal for trying the device plug-in by hand.
-// Prints the terminal's path; run the program with QUILLON_EXTRA_PORTS=<path>. Ends on end of input
-// (Ctrl-D) and prints the requests it answered.
+// Prints the terminal's path; run the program with QUILLON_EXTRA_PORTS=<path>. Serves until it is interrupted
+// (Ctrl+C, or the signals TERM and HUP), whatever its standard input, so it can run in the background or from a
+// script; then prints the requests it answered.
 #include "DevsimOptions.h"
 
 #include "tests/support/devicesim/DeviceSim.h"
 
 #include <cstdio>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <signal.h>
 
 namespace {
 
@@ -43,6 +45,12 @@ int main(int argc, char** argv)
     if (!state)
         return usageError(error.c_str());
     const int silentFrom = parsed.options->silentFrom;
+    // The stop signals are blocked in every thread (the simulator's thread inherits the mask) and waited for here.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    for (const int stop : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&stopSignals, stop);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     devicesim::DeviceSim sim(*state);
     if (!sim.isRunning()) {
         std::fprintf(stderr, "quillon-devsim: cannot open a pseudo-terminal\n");
@@ -52,8 +60,8 @@ int main(int argc, char** argv)
         sim.addFault({devicesim::Fault::StopAnswering, -1, -1, silentFrom});
     std::printf("%s\n", sim.path().c_str());
     std::fflush(stdout);
-    std::string line;
-    while (std::getline(std::cin, line)) {
+    int received = 0;
+    while (sigwait(&stopSignals, &received) != 0) {
     }
     for (const devicesim::RequestRecord& request : sim.requests())
         std::printf("request %u/%u, %zu payload bytes at %d baud, %s\n", request.command, request.sub,

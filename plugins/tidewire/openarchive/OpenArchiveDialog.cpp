@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/FilePicker.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/guard/CommandFailedText.h"
 #include "platform/guard/CommandGuard.h"
 
 #include <QComboBox>
@@ -25,6 +26,7 @@ constexpr int kListWidth = 798;
 constexpr int kNameLimit = 31;
 constexpr int kSerialLimit = 12;
 const char* const kLoadingProperty = "loading";
+const char* const kCommandName = "OpenArchive";
 
 QPushButton* Button(const QString& text, const char* id, QWidget* parent)
 {
@@ -174,16 +176,21 @@ void COpenNewFileDlg::LoadFolder(const QString& folderText)
     const unsigned generation = ++m_generation;
     setProperty(kLoadingProperty, true);
     m_worker = std::jthread([this, folder, generation](std::stop_token stop) {
-        platform::RunGuarded("OpenArchive folder load", [&] {
-            const EntrySink sink = [this, generation](std::vector<_ArchiveInfo> batch) {
+        platform::RunGuarded(
+            "OpenArchive folder load",
+            [&] {
+                const EntrySink sink = [this, generation](std::vector<_ArchiveInfo> batch) {
+                    QMetaObject::invokeMethod(
+                        this, [this, generation, batch = std::move(batch)] { OnBatch(generation, batch); },
+                        Qt::QueuedConnection);
+                };
+                auto load = std::make_shared<const FolderLoad>(m_loader.Load(folder, sink, stop));
                 QMetaObject::invokeMethod(
-                    this, [this, generation, batch = std::move(batch)] { OnBatch(generation, batch); },
-                    Qt::QueuedConnection);
-            };
-            auto load = std::make_shared<const FolderLoad>(m_loader.Load(folder, sink, stop));
-            QMetaObject::invokeMethod(
-                this, [this, generation, load] { OnLoaded(generation, *load); }, Qt::QueuedConnection);
-        });
+                    this, [this, generation, load] { OnLoaded(generation, *load); }, Qt::QueuedConnection);
+            },
+            [this, generation] {
+                QMetaObject::invokeMethod(this, [this, generation] { OnLoadFailed(generation); }, Qt::QueuedConnection);
+            });
     });
 }
 
@@ -205,6 +212,21 @@ void COpenNewFileDlg::OnLoaded(unsigned generation, const FolderLoad& load)
     setProperty(kLoadingProperty, false);
     if (load.error)
         ShowError(*load.error);
+}
+
+// The load stopped on a fault: the rows that arrived stay, without a table to search, and the user is told.
+void COpenNewFileDlg::OnLoadFailed(unsigned generation)
+{
+    if (generation != m_generation)
+        return;
+    if (m_worker.joinable())
+        m_worker.join();
+    setProperty(kLoadingProperty, false);
+    platform::MessageBoxRequest request;
+    request.owner = this;
+    request.text = platform::CommandFailedText(m_setup.text("CommandFailed"), m_setup.text(kCommandName));
+    request.icon = platform::MessageIcon::Warning;
+    platform::ShowMessageBox(request);
 }
 
 void COpenNewFileDlg::ShowError(const IndexError& error)

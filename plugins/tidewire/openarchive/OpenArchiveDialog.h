@@ -2,7 +2,7 @@
 // The open-archive dialog: a folder box with a browse button, the list of the folder's user files, a search
 // by patient name and serial number, and Open/Cancel. Loading a folder runs on a thread of its own, so the
 // dialog stays responsive and the list fills as the files are read; the dialog's property "loading" is true
-// meanwhile. The folder's index is kept in step as it loads (see FolderLoader).
+// meanwhile. A load that fails on a fault ends the same way, with the "CommandFailed" message. The folder's index is kept in step as it loads (see FolderLoader).
 #include "plugins/tidewire/archiveindex/ArchiveIndex.h"
 #include "plugins/tidewire/archiveindex/DeviceTypeList.h"
 #include "plugins/tidewire/openarchive/ArchiveFileList.h"
@@ -60,6 +60,7 @@ private:
     void StopLoading();
     void OnBatch(unsigned generation, const std::vector<_ArchiveInfo>& batch);
     void OnLoaded(unsigned generation, const FolderLoad& load);
+    void OnLoadFailed(unsigned generation);
     void ShowError(const IndexError& error);
     std::vector<_ArchiveInfo> FilterEntries(const QString& name, const QString& serial) const;
 

@@ -1,6 +1,6 @@
 // Printing as a user does it: the real frame with the real plug-in host and the shipped system menus, a demo
 // card set opened into the daily view, and the menu bar's entries printing the daily report and a night's detail
-// report through the cups-pdf queue of a private CUPS scheduler, read back with pdftotext; the preview opened
+// report through a PDF queue of a private CUPS scheduler, read back with pdftotext; the preview opened
 // for real and closed.
 #include "tests/host/HostFixture.h"
 #include "tests/support/CupsScheduler.h"
@@ -270,11 +270,11 @@ TEST_F(MenuPrintTest, PrintFromTheMenuPrintsTheChosenSectionsOfTheDailyReportToT
     EXPECT_TRUE(text.contains(ReportText("CompanyName")));
 }
 
+// The preview needs no printer: it runs whether or not the scheduler could start.
 TEST_F(MenuPrintTest, PrintPreviewFromTheMenuShowsTheFourSectionsWithoutAsking)
 {
-    StartPrintingFromTheDailyView();
-    if (IsSkipped() || HasFatalFailure())
-        return;
+    StartWithDailyView();
+    ASSERT_FALSE(HasFatalFailure());
     int asked = 0;
     platform::ScopedModalDialogAnswerer sections([&asked](QDialog&) {
         ++asked;

@@ -1,8 +1,8 @@
 // The archive source's day list: paging, selection, and the deletion marks written into the file and read back.
 #include <filesystem>
-#include <unistd.h>
 
 #include "ArchiveSourceFixture.h"
+#include "tests/support/UnprivilegedRun.h"
 
 namespace archivesourcetest {
 namespace {
@@ -67,6 +67,8 @@ TEST_F(ArchiveDaysTest, DeletionMarksAreWrittenIntoTheFileAndReadBack)
 
 TEST_F(ArchiveDaysTest, AFileThatCannotBeWrittenIsReportedAndNothingChanges)
 {
+    if (testsupport::RanInUnprivilegedChild())
+        return;  // the superuser writes a read-only file all the same
     ASSERT_TRUE(Open(Days(3)));
     const std::filesystem::path moved = Folder() / "moved.USR";
     std::filesystem::rename(m_path, moved);
@@ -76,9 +78,6 @@ TEST_F(ArchiveDaysTest, AFileThatCannotBeWrittenIsReportedAndNothingChanges)
     EXPECT_EQ(Deleted(), (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(m_source->IsDaySelected(1));
     EXPECT_EQ(m_source->GetDayCount(), 3);
-
-    if (geteuid() == 0)
-        return;  // the super-user writes a read-only file all the same
     std::filesystem::rename(moved, m_path);
     std::filesystem::permissions(m_path, std::filesystem::perms::owner_read);
     EXPECT_EQ(m_source->DeleteSelectedDays(false, Path()), 0);

@@ -2,10 +2,9 @@
 #include "ArchiveFolderFixture.h"
 
 #include "plugins/tidewire/openarchive/FolderLoader.h"
+#include "tests/support/UnprivilegedRun.h"
 
 #include <sqlite3.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <set>
@@ -153,8 +152,8 @@ TEST_F(FolderLoaderTest, RemovableFolderIsReadEveryTimeAndNeverIndexed)
 
 TEST_F(FolderLoaderTest, UnreadableFileShowsWithoutIdentityAndIsTriedAgainLater)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every file";
+    if (testsupport::RanInUnprivilegedChild())
+        return;  // the superuser reads every file
     const QString path = folder + QStringLiteral("bert.USR");
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
     const FolderLoad first = Visit();

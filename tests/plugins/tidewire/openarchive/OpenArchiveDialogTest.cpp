@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <stdexcept>
+
 namespace {
 
 using namespace openarchivetests;
@@ -179,6 +181,41 @@ TEST_F(OpenArchiveDialogTest, SearchInAFolderWithoutTableShowsNothing)
     ASSERT_TRUE(WaitLoaded(*dialog));
     EXPECT_EQ(List(*dialog).rowCount(), static_cast<int>(kFound));
     EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("4088"))->count(), 2);
+}
+
+// The removable-drive check throws for one folder: the load ends, the user is told once, and the dialog goes on.
+TEST_F(OpenArchiveDialogTest, AFolderLoadThatFailsIsReportedOnceAndTheDialogStaysUsable)
+{
+    std::vector<QString> messages;
+    platform::ScopedMessageBoxAnswerer answerer([&](const platform::MessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return platform::IDOK;
+    });
+    const QString failing = folder + QStringLiteral("sub/");
+    OpenArchiveSetup setup;
+    setup.text = &KeyText;
+    setup.indexPath = databasePath();
+    setup.initialFolder = failing;
+    setup.isRemovable = [failing](const QString& path) {
+        if (path == failing)
+            throw std::runtime_error("drive query failed");
+        return false;
+    };
+    setup.busyTimeout = std::chrono::milliseconds(200);
+    COpenNewFileDlg dialog(std::move(setup), state);
+    ASSERT_TRUE(WaitLoaded(dialog)) << "the loading mark is cleared";
+    EXPECT_EQ(messages, (std::vector<QString>{"CommandFailed\n\nOpenArchive"}));
+    EXPECT_EQ(List(dialog).rowCount(), 0);
+
+    dialog.LoadFolder(folder);
+    ASSERT_TRUE(WaitLoaded(dialog));
+    EXPECT_EQ(List(dialog).rowCount(), static_cast<int>(kFound));
+    Search(dialog, QStringLiteral("an"), QString());
+    EXPECT_EQ(Column(dialog, 5), (std::vector<QString>{"anna.usr"}));
+    List(dialog).selectRow(0);
+    dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(messages.size(), 1u);
 }
 
 class OpenArchiveCommandTest : public OpenArchiveDialogTest
