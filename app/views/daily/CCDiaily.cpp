@@ -31,6 +31,10 @@ constexpr QRect kPagePlaceholderPlace(425, 10, 12, 273);
 
 constexpr uint32_t kVerticalBarStyle = 0x50000101;
 
+// The least size the view's fixed places need: the pressure legend's last cell on the right, the device
+// serial number at the foot of the left panel. The frame scrolls a smaller view.
+constexpr QSize kLeastSize(880, 620);
+
 QDateEdit* NewPicker(QWidget* parent, const QRect& place, const char* name)
 {
     auto* picker = new QDateEdit(parent);
@@ -50,6 +54,7 @@ CCDiaily::CCDiaily(QWidget* frame, DailyFrameLink link) : CView(frame), m_link(s
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setMinimumSize(kLeastSize);
     if (m_link.broker) {
         DBClass* db = nullptr;
         m_link.broker->GetDBObject(&db);
