@@ -75,7 +75,7 @@ protected:
         const auto laidOut = [this, view] {
             auto* area = qobject_cast<QScrollArea*>(m_frame->centralWidget());
             const QSize inside = area ? area->viewport()->size() : m_frame->centralWidget()->size();
-            return view->size() == inside.expandedTo(view->minimumSize());
+            return view->size() == inside.expandedTo(view->minimumSizeHint());
         };
         EXPECT_TRUE(testsupport::WaitWithEvents(laidOut, std::chrono::seconds(60)));
         view->grab();
