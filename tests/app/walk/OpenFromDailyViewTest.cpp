@@ -2,20 +2,14 @@
 // opened into the daily view, then the toolbar's Open with the archive of 2012 picked in its dialog (the folder
 // chosen through the folder picker), Ctrl+A and the statistics page. The view must show the new file's window,
 // and the page's figures must stay within their period.
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/app/walk/RunningProgram.h"
 
 #include "CIDataIO.h"
-#include "FrameRequest.h"
-#include "IKernelPluginLayer.h"
 #include "app/globals/Globals.h"
-#include "app/shell/MainFrame.h"
-#include "app/shell/QuillonPlatformApp.h"
 #include "app/views/daily/CCDiaily.h"
 #include "platform/dialogs/FilePicker.h"
 #include "platform/dialogs/ModalDialog.h"
 #include "platform/draw/RecordingContext.h"
-#include "platform/library/SharedLibrary.h"
-#include "platform/messaging/MessageTarget.h"
 #include "tests/support/WaitWithEvents.h"
 #include "tools/demo-card/DemoArchive.h"
 #include "tools/demo-card/DemoCardSet.h"
@@ -30,7 +24,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -43,45 +36,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SecondFileFromDailyView : public ShellTest
+class SecondFileFromDailyView : public RunningProgram
 {
 protected:
-    void SetUp() override
-    {
-        m_app = std::make_unique<CQuillonPlatformApp>();
-        ASSERT_TRUE(m_app->InitInstance({}));
-        m_frame = m_app->MainFrame();
-        ASSERT_TRUE(m_frame->IsHostBound());
-        m_frame->SetRemovableDrives(platform::RemovableDrives(
-            {m_files.filePath(QStringLiteral("no-sys")), m_files.filePath(QStringLiteral("no-mounts")), {}}));
-        m_waitIdle = platform::SharedLibrary::load("libTidewire.so")
-                         .function<int(IKernelPluginLayer*, int)>("TidewireWaitIdle");
-    }
-
-    void TearDown() override { m_app.reset(); }
-
-    void Settle()
-    {
-        for (int round = 0; round < 3; ++round) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (m_waitIdle) {
-                EXPECT_EQ(m_waitIdle(nullptr, 60000), 1);
-            }
-        }
-    }
-
-    // Opens a file as the home page's list does: the daily view follows.
-    void OpenFromTheHomePage(const QString& path)
-    {
-        _FrameRequest request;
-        request.code = FRAME_REQ_OPEN_FILE;
-        request.param1 = request.param2 = 1;
-        request.followUp = 1;
-        request.path = path;
-        platform::SendMessage(m_frame, WM_FRAME_REQUEST, 0, reinterpret_cast<intptr_t>(&request));
-        Settle();
-    }
-
     QAction* ToolbarEntry(const QString& name) const
     {
         for (QToolBar* bar : m_frame->findChildren<QToolBar*>())
@@ -120,10 +77,6 @@ protected:
         return std::nullopt;
     }
 
-    QTemporaryDir m_files;
-    std::unique_ptr<CQuillonPlatformApp> m_app;
-    CMainFrame* m_frame = nullptr;
-    int (*m_waitIdle)(IKernelPluginLayer*, int) = nullptr;
 };
 
 TEST_F(SecondFileFromDailyView, TheArchivePickedWithTheToolbarsOpenBringsItsOwnWindow)

@@ -1,18 +1,14 @@
 // The running program's window on a screen of 1024 x 768: the least size is that of the whole window, its
 // decorations included, and every view lays out in the inside it gets: the day list's last row, the detail
 // view's time bar and step buttons stay inside, and a view whose fixed places need more room scrolls in it.
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/app/walk/RunningProgram.h"
 
 #include "CIDataIO.h"
-#include "FrameRequest.h"
 #include "app/charts/scrollbar/ScrollBar.h"
 #include "app/detailview/CDetail.h"
 #include "app/detailview/DetailScales.h"
 #include "app/globals/Globals.h"
-#include "app/shell/MainFrame.h"
-#include "app/shell/QuillonPlatformApp.h"
 #include "app/views/daily/CCDiaily.h"
-#include "platform/messaging/MessageTarget.h"
 #include "tests/support/WaitWithEvents.h"
 #include "tools/demo-card/DemoCardSet.h"
 
@@ -20,7 +16,6 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,33 +26,20 @@ namespace {
 
 constexpr QSize kScreen(1024, 768);
 
-class FrameOnTheScreen : public ShellTest
+class FrameOnTheScreen : public RunningProgram
 {
 protected:
     void SetUp() override
     {
-        m_app = std::make_unique<CQuillonPlatformApp>();
-        ASSERT_TRUE(m_app->InitInstance({}));
-        m_frame = m_app->MainFrame();
-        m_frame->SetRemovableDrives(platform::RemovableDrives(
-            {m_files.filePath(QStringLiteral("no-sys")), m_files.filePath(QStringLiteral("no-mounts")), {}}));
+        RunningProgram::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(testsupport::WaitWithEvents([this] { return m_frame->isVisible(); }, std::chrono::seconds(60)));
-
         demo::DemoOptions options;
         options.nights = 40;
-        const std::filesystem::path card =
-            demo::DemoCardSet(options).write(std::filesystem::path(m_files.path().toStdString()), "DEMO");
-        _FrameRequest request;
-        request.code = FRAME_REQ_OPEN_FILE;
-        request.param1 = request.param2 = 1;
-        request.followUp = 1;
-        request.path = QString::fromStdString(card.string());
-        platform::SendMessage(m_frame, WM_FRAME_REQUEST, 0, reinterpret_cast<intptr_t>(&request));
-        QCoreApplication::processEvents();
+        OpenFromTheHomePage(QString::fromStdString(
+            demo::DemoCardSet(options).write(std::filesystem::path(m_files.path().toStdString()), "DEMO").string()));
         ASSERT_EQ(m_frame->CurrentViewId(), VIEW_DAILY);
     }
-
-    void TearDown() override { m_app.reset(); }
 
     // The inside the frame's views get, as a window manager's decorations on the screen leave it.
     void GiveTheViewsAHeightOf(int height)
@@ -91,9 +73,6 @@ protected:
         return QRect(QPoint(0, 0), reach).contains(place);
     }
 
-    QTemporaryDir m_files;
-    std::unique_ptr<CQuillonPlatformApp> m_app;
-    CMainFrame* m_frame = nullptr;
 };
 
 TEST_F(FrameOnTheScreen, TheLeastSizeIsThatOfTheWholeWindow)
