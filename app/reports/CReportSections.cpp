@@ -95,8 +95,9 @@ int CReportSections::DrawStatistics(platform::DrawContext* dc, int x, int y, int
     valueLeft2 = labelRight2 + kValueGap;
 
     const bool pickerRange = range.isValid();
-    const QString rangeText = pickerRange ? DateRangeText(range.first, range.last) : source.GetSelectedRangeText();
-    const int dayCount = pickerRange ? range.dayCount() : SelectedDateRange(source).dayCount();
+    const ReportDateRange period = CoveringPeriod(range, source);
+    const QString rangeText = pickerRange ? DateRangeText(period.first, period.last) : source.GetSelectedRangeText();
+    const int dayCount = period.dayCount();
 
     const Pass pass{dc, source, lineHeight, titleFont, textFont};
     if (deviceClass == 1 || deviceClass == 2)
@@ -209,7 +210,7 @@ void CReportSections::DrawUsage(const Pass& pass, int& y, int advance, int dayCo
     const int unusedDays = std::max(0, dayCount - LeadingNumber(usedDays));
     const QString percent = dayCount <= 0
         ? QStringLiteral("0")
-        : QString::number(LeadingNumber(over4h) * 100.0 / dayCount, 'f', 1) + u'%';
+        : QString::number(std::min(100.0, LeadingNumber(over4h) * 100.0 / dayCount), 'f', 1) + u'%';
     const Row rows[] = {
         {ReportLabel("StatisTotalUsedDays"), usedDays, ReportLabel("StatisTotalUnusedDays"), QString::number(unusedDays)},
         {ReportLabel("StatisUsedDaysBig4"), over4h, ReportLabel("StatisUsedDaysSmall4"), source.GetDaysUnder4hText()},

@@ -42,3 +42,11 @@ ReportDateRange SelectedDateRange(CIDataIO& source)
         return {};
     return {DateOfPackedDate(first), DateOfPackedDate(last)};
 }
+
+ReportDateRange CoveringPeriod(const ReportDateRange& range, CIDataIO& source)
+{
+    const ReportDateRange selected = SelectedDateRange(source);
+    if (!selected.isValid() || (range.isValid() && range.first <= selected.first && selected.last <= range.last))
+        return range;
+    return selected;
+}

@@ -23,3 +23,8 @@ QString DateRangeText(const QDate& from, const QDate& to);
 // The first and last selected day of the source; invalid when none is selected. A day the source gives as
 // still running (no valid date) is today.
 ReportDateRange SelectedDateRange(CIDataIO& source);
+
+// The period a report of the source's selected days covers when it is given `range`: the range when every
+// selected day lies in it, else the selected days' own range, so that no count of selected days can exceed
+// the period's days.
+ReportDateRange CoveringPeriod(const ReportDateRange& range, CIDataIO& source);

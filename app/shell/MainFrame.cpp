@@ -23,6 +23,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QToolBar>
 
 #include <algorithm>
@@ -59,6 +60,8 @@ CMainFrame::CMainFrame(std::string hostLibrary)
       m_makeSource([this](DataFileKind kind) { return MakeDataSource(kind, m_broker); })
 {
     setMinimumSize(kMinFrameWidth, kMinFrameHeight);
+    m_viewArea = MakeViewArea();
+    setCentralWidget(m_viewArea);
     m_viewFactories[VIEW_HOME] = [](QWidget* frame) { return new CQuillonPlatformView(frame); };
     m_viewFactories[VIEW_DAILY] = [this](QWidget* frame) {
         return new CCDiaily(frame, DailyFrameLink{this, [this] { return m_filePath; }, m_broker, &m_printers});
@@ -78,7 +81,7 @@ bool CMainFrame::OnCreate()
     m_activeView = CreateView(VIEW_HOME);
     if (!m_activeView)
         return false;
-    setCentralWidget(m_activeView);
+    m_viewArea->setWidget(m_activeView);
 
     m_uiContext.app = nullptr;
     m_uiContext.mainFrame = nullptr;

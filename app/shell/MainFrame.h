@@ -26,6 +26,7 @@ class CLoadingData;
 class DBClass;
 class IRelaymint;
 class QAction;
+class QScrollArea;
 class QToolBar;
 
 inline constexpr int AFX_IDW_TOOLBAR = 0xE800;
@@ -79,6 +80,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;  // the least size follows the window's decorations
 
 private:
     void OfferDisplayMode(bool atStart);
@@ -94,6 +96,9 @@ private:
     void CopyLanguageTable();
     void StoreSettingsWithoutTempFile();
     CView* CreateView(int viewId);
+    void ShowNewView(int viewId);
+    QScrollArea* MakeViewArea();
+    void ApplyLeastSize();
     void OnClose();
 
     // Opening a data file (request code 2) and opening it again (code 1). False when the request ends
@@ -122,5 +127,6 @@ private:
     platform::DisplayMode m_savedMode;
     std::unique_ptr<CLoadingData> m_loadingDialog;
     std::map<int, ViewFactory> m_viewFactories;
+    QScrollArea* m_viewArea = nullptr;  // the frame's inside, holding the active view
     QPointer<CView> m_activeView;
 };

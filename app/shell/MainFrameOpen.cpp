@@ -113,7 +113,9 @@ void CMainFrame::RunOpenFollowUps()
 
     gDailyPageGroup = 0;
     gDailyPage = 0;
-    OnSwitchView(VIEW_DAILY);
+    // The daily view is made anew also when it is shown, so that its pickers, period entry, first row and
+    // selection state start from the new file's window, as they do for a view switched to.
+    ShowNewView(VIEW_DAILY);
 
     if (gpData && gpData->GetPatientName().isEmpty()) {
         const QString question = gLanguageMap["CallNoRegisterInfo"];

@@ -3,6 +3,8 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/RecentFiles.h"
 
+#include <QScrollArea>
+
 void CMainFrame::SetViewFactory(int viewId, ViewFactory factory)
 {
     m_viewFactories[viewId] = std::move(factory);
@@ -25,8 +27,15 @@ int CMainFrame::OnSwitchView(int viewId)
 {
     if (viewId == m_currentViewId)
         return 1;
+    ShowNewView(viewId);
+    return 0;
+}
+
+// Makes view `viewId` anew and shows it in place of the active one, also when that is a view of the same id.
+void CMainFrame::ShowNewView(int viewId)
+{
     if (m_viewFactories.find(viewId) == m_viewFactories.end())
-        return 0;
+        return;
 
     CView* oldView = m_activeView;
     if (viewId == VIEW_HOME) {
@@ -35,7 +44,7 @@ int CMainFrame::OnSwitchView(int viewId)
     }
     CView* newView = CreateView(viewId);
     if (!newView)
-        return 0;
+        return;
     newView->OnInitialUpdate();
 
     if (viewId == VIEW_HOME) {
@@ -48,16 +57,15 @@ int CMainFrame::OnSwitchView(int viewId)
 
     if (oldView) {
         oldView->hide();
-        takeCentralWidget();
+        m_viewArea->takeWidget();
         delete oldView;
     }
     m_activeView = newView;
     newView->setObjectName(QString::number(AFX_IDW_PANE_FIRST));
-    setCentralWidget(newView);
+    m_viewArea->setWidget(newView);
     newView->show();
 
     m_currentViewId = viewId;
     UpdatePluginCommands();
     newView->update();
-    return 0;
 }

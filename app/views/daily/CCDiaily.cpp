@@ -31,6 +31,10 @@ constexpr QRect kPagePlaceholderPlace(425, 10, 12, 273);
 
 constexpr uint32_t kVerticalBarStyle = 0x50000101;
 
+// The least size the view's fixed places need: the pressure legend's last cell on the right, the device
+// serial number at the foot of the left panel. The frame scrolls the view where its inside is smaller.
+constexpr QSize kLeastSize(880, 620);
+
 QDateEdit* NewPicker(QWidget* parent, const QRect& place, const char* name)
 {
     auto* picker = new QDateEdit(parent);
@@ -64,6 +68,11 @@ CCDiaily::CCDiaily(QWidget* frame, DailyFrameLink link) : CView(frame), m_link(s
 }
 
 CCDiaily::~CCDiaily() = default;
+
+QSize CCDiaily::minimumSizeHint() const
+{
+    return kLeastSize;
+}
 
 // The selection keys of the whole main window while the view is shown, with Alt not held: Ctrl+A selects every
 // day, Ctrl+Z clears the selection. The key press is taken before the control with the focus sees it (a date

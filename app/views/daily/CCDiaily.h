@@ -84,6 +84,8 @@ public:
     DailyPrintParts PrintParts();
 
     static int FontHeightForLanguage(int languageId) { return languageId == 50501 ? 12 : 15; }
+    // The size the view's fixed places need; a frame gives it at least this much, scrolling where it must.
+    QSize minimumSizeHint() const override;
 
 protected:
     bool event(QEvent* event) override;  // the tip of a text cut short

@@ -9,6 +9,7 @@
 #include "app/shell/QuillonPlatformApp.h"
 #include "app/shell/QuillonPlatformView.h"
 
+#include <QScrollArea>
 #include <QPointer>
 #include <QTableWidget>
 
@@ -75,7 +76,7 @@ TEST_F(ViewSwitchTest, EverySwitchBuildsANewViewAndDestroysTheOldOne)
     EXPECT_EQ(m_daily.built, 1);
     EXPECT_EQ(m_daily.initialUpdates, 1);
     EXPECT_EQ(m_frame->CurrentViewId(), VIEW_DAILY);
-    EXPECT_EQ(m_frame->centralWidget(), m_frame->ActiveView());
+    EXPECT_EQ(qobject_cast<QScrollArea*>(m_frame->centralWidget())->widget(), m_frame->ActiveView());
     EXPECT_FALSE(gRecentFileList->isVisible());
     EXPECT_EQ(platform::SendMessage(m_frame, WM_SWITCH_VIEW, VIEW_DAILY, 0), 1);
     EXPECT_EQ(m_daily.built, 1);

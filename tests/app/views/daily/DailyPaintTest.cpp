@@ -16,6 +16,7 @@
 #include "tools/demo-card/DemoCardSet.h"
 
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QCheckBox>
 #include <QPrinter>
@@ -158,19 +159,19 @@ TEST_F(DailyPaintRecorded, StatisticsPageRange)
     {
         const QSignalBlocker startBlock(m_view.StartPicker());
         const QSignalBlocker endBlock(m_view.EndPicker());
-        m_view.StartPicker()->setDate(QDate(2024, 1, 5));
-        m_view.EndPicker()->setDate(QDate(2024, 1, 20));
+        m_view.StartPicker()->setDate(QDate(2023, 12, 25));
+        m_view.EndPicker()->setDate(QDate(2024, 2, 29));
     }
     m_view.OnCommand(ID_DAILY_SELECT_ALL);
     m_view.OnCommand(ID_DAILY_STATISTICS);
     Paint();
-    EXPECT_TRUE(DrewText(m_dc, QStringLiteral(":  2024-01-05 to 2024-01-20")));
+    EXPECT_TRUE(DrewText(m_dc, QStringLiteral(":  2023-12-25 to 2024-02-29")));
 
     m_source.selectedRange = QStringLiteral("the selected days");
     m_view.OnCommand(ID_DAILY_SELECT_ALL_PLAIN);
     Paint();
     EXPECT_TRUE(DrewText(m_dc, QStringLiteral(":  the selected days")));
-    EXPECT_FALSE(DrewText(m_dc, QStringLiteral(":  2024-01-05 to 2024-01-20")));
+    EXPECT_FALSE(DrewText(m_dc, QStringLiteral(":  2023-12-25 to 2024-02-29")));
 }
 
 // The language table as the program loads it from the shipped English file.

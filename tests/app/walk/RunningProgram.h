@@ -1,0 +1,62 @@
+#pragma once
+// The running program for a test that meets it as a user does: the program's application object with the real
+// frame, the plug-in host, the shipped Config/ and both plug-ins, in a private home; no removable drive.
+#include "tests/app/shell/ShellFixture.h"
+
+#include "FrameRequest.h"
+#include "IKernelPluginLayer.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/QuillonPlatformApp.h"
+#include "platform/library/SharedLibrary.h"
+#include "platform/messaging/MessageTarget.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class RunningProgram : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        m_app = std::make_unique<CQuillonPlatformApp>();
+        ASSERT_TRUE(m_app->InitInstance({}));
+        m_frame = m_app->MainFrame();
+        ASSERT_TRUE(m_frame->IsHostBound());
+        m_frame->SetRemovableDrives(platform::RemovableDrives(
+            {m_files.filePath(QStringLiteral("no-sys")), m_files.filePath(QStringLiteral("no-mounts")), {}}));
+        m_waitIdle = platform::SharedLibrary::load("libTidewire.so")
+                         .function<int(IKernelPluginLayer*, int)>("TidewireWaitIdle");
+    }
+
+    void TearDown() override { m_app.reset(); }
+
+    // Lets the events run and the device plug-in finish its command.
+    void Settle()
+    {
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (m_waitIdle) {
+                EXPECT_EQ(m_waitIdle(nullptr, 60000), 1);
+            }
+        }
+    }
+
+    // Opens a file as the home page's list does: the daily view follows.
+    void OpenFromTheHomePage(const QString& path)
+    {
+        _FrameRequest request;
+        request.code = FRAME_REQ_OPEN_FILE;
+        request.param1 = request.param2 = 1;
+        request.followUp = 1;
+        request.path = path;
+        platform::SendMessage(m_frame, WM_FRAME_REQUEST, 0, reinterpret_cast<intptr_t>(&request));
+        Settle();
+    }
+
+    QTemporaryDir m_files;
+    std::unique_ptr<CQuillonPlatformApp> m_app;
+    CMainFrame* m_frame = nullptr;
+    int (*m_waitIdle)(IKernelPluginLayer*, int) = nullptr;
+};
