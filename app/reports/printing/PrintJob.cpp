@@ -94,7 +94,9 @@ PrintOutcome RunPrintCommand(PrintableView& view, PrintCommand command, QWidget*
             outcome = RunPageLoop(view, sink, pageInfo);
         });
     } else {
-        if (!info.direct && !platform::ChoosePrinter(printer, owner))
+        // Print direct goes to the program's printer without asking, unless there is none to print on.
+        const bool ask = !info.direct || !platform::PrinterReady(printer);
+        if (ask && !platform::ChoosePrinter(printer, owner))
             return PrintOutcome::Cancelled;
         if (printer.printRange() == QPrinter::PageRange) {
             info.fromPage = printer.fromPage();
