@@ -19,6 +19,8 @@ public:
     DetailReportPrint(CIDataIO& source, const COperateXML& store, const DetailTimeWindow& window, int layoutBits,
                       bool hasDetail, platform::PrinterCatalog* printers);
 
+    // The night of the current day, dated as the view's date header shows it.
+    QString ReportKind() const override;
     bool PreparePrinting(PrintInfo& info) override;
     void PlanPages(PrintInfo& info) override;
     void PrintPage(platform::DrawContext& dc, PrintInfo& info) override;

@@ -211,7 +211,7 @@ bool CQuillonPlatformView::OnCommand(unsigned commandId)
 void CQuillonPlatformView::OnFilePrint(bool askForPrinter)
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (askForPrinter && !platform::ChoosePrinter(printer, this))
+    if ((askForPrinter || !platform::PrinterReady(printer)) && !platform::ChoosePrinter(printer, this))
         return;
     PrintPage(printer);
 }

@@ -2,6 +2,7 @@
 
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 #include <utility>
@@ -25,15 +26,24 @@ bool ChoosePrinter(QPrinter& printer, QWidget* owner)
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool PrinterReady(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        return printer.isValid();
+    return !printer.outputFileName().isEmpty();
+}
+
 void ShowPrintPreview(QPrinter& printer, QWidget* owner, const std::function<void(QPrinter&)>& paint)
 {
+    const auto paintRequested = [&paint](QPrinter* target) { paint(*target); };
     if (PrintAnswererSlot()) {
-        paint(printer);
+        QPrintPreviewWidget pages(&printer);
+        QObject::connect(&pages, &QPrintPreviewWidget::paintRequested, &pages, paintRequested);
+        pages.updatePreview();
         return;
     }
     QPrintPreviewDialog preview(&printer, owner);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&paint](QPrinter* target) { paint(*target); });
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, paintRequested);
     preview.exec();
 }
 

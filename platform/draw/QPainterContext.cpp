@@ -156,7 +156,10 @@ QPen QPainterContext::makeLinePen() const
     const double scale = (std::abs(mapping.scaleX()) + std::abs(mapping.scaleY())) / 2;
     const double width = pen.width <= 0 ? 1.0 : std::max(1.0, pen.width * scale);
     result.setWidthF(width);
-    result.setCosmetic(true);
+    // The painter draws in device pixels, so a pen's width in them is the same whether it scales or not; but a
+    // printer's pages may be drawn again at another resolution (the print preview replays them on the screen),
+    // where only a pen that scales keeps its width, and its dots, in step with the page.
+    result.setCosmetic(!m_printing);
     if (width > 1.0) {
         result.setCapStyle(Qt::RoundCap);
         result.setJoinStyle(Qt::RoundJoin);

@@ -32,6 +32,11 @@ ReportDateRange DailyReportPrint::PickerRange() const
     return m_parts.pickerRange ? m_parts.pickerRange() : ReportDateRange{};
 }
 
+QString DailyReportPrint::ReportKind() const
+{
+    return ReportText("PrintJobDaily");
+}
+
 bool DailyReportPrint::PreparePrinting(PrintInfo& info)
 {
     m_printerChoice = m_parts.printers ? ChoosePdfDefaultPrinter(*m_parts.printers) : DefaultPrinterChoice{};

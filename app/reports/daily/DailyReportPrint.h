@@ -41,6 +41,7 @@ class DailyReportPrint : public PrintableView
 public:
     explicit DailyReportPrint(DailyPrintParts parts);
 
+    QString ReportKind() const override;
     bool PreparePrinting(PrintInfo& info) override;
     void PlanPages(PrintInfo& info) override;
     void BeginPrinting(platform::DrawContext& dc, PrintInfo& info) override;

@@ -8,6 +8,7 @@
 #include "platform/printing/PageSink.h"
 #include "platform/printing/QPrinterPageSink.h"
 
+#include <QCoreApplication>
 #include <QPrinter>
 
 #include <algorithm>
@@ -56,6 +57,13 @@ void ShowNothingToPrint(QWidget* owner)
     platform::ShowMessageBox(request);
 }
 
+// The name the print queue shows for the view's job (and a PDF printer its file): the program's name and the
+// report's kind.
+QString PrintJobName(const PrintableView& view)
+{
+    return QCoreApplication::applicationName() + QStringLiteral(" - ") + view.ReportKind();
+}
+
 }  // namespace
 
 PrintOutcome RunPrintCommand(PrintableView& view, PrintCommand command, QWidget* owner)
@@ -68,6 +76,7 @@ PrintOutcome RunPrintCommand(PrintableView& view, PrintCommand command, QWidget*
 
     QPrinter printer(QPrinter::HighResolution);
     ApplyProgramPrinter(printer);
+    printer.setDocName(PrintJobName(view));
     // A plan without pages stays empty on any paper: it is told before a printer or a preview is shown.
     PrintInfo planned = info;
     planned.rectDraw = platform::QPrinterPageSink(printer).PrintableRect();
@@ -85,7 +94,9 @@ PrintOutcome RunPrintCommand(PrintableView& view, PrintCommand command, QWidget*
             outcome = RunPageLoop(view, sink, pageInfo);
         });
     } else {
-        if (!info.direct && !platform::ChoosePrinter(printer, owner))
+        // Print direct goes to the program's printer without asking, unless there is none to print on.
+        const bool ask = !info.direct || !platform::PrinterReady(printer);
+        if (ask && !platform::ChoosePrinter(printer, owner))
             return PrintOutcome::Cancelled;
         if (printer.printRange() == QPrinter::PageRange) {
             info.fromPage = printer.fromPage();

@@ -1,6 +1,7 @@
 #pragma once
 // Print jobs of the report views: the page loop over a page sink, and the three print commands (print with
-// the print dialog, print direct to the program's printer, print preview) over real printers.
+// the print dialog, print direct to the program's printer, print preview) over real printers; each job is named
+// after the program and the report.
 #include <QString>
 
 class PrintableView;

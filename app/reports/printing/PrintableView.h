@@ -5,6 +5,8 @@
 // PrepareDC and PrintPage for every page while info.continuePrinting holds.
 #include "app/reports/printing/PrintInfo.h"
 
+#include <QString>
+
 namespace platform {
 class DrawContext;
 }
@@ -17,6 +19,8 @@ public:
     PrintableView& operator=(const PrintableView&) = delete;
     virtual ~PrintableView() = default;
 
+    // What the report is, for the name of its print job (after the program's name), e.g. "Daily report".
+    virtual QString ReportKind() const = 0;
     virtual bool PreparePrinting(PrintInfo& info) = 0;
     virtual void PlanPages(PrintInfo& info) = 0;
     virtual void BeginPrinting(platform::DrawContext& /*dc*/, PrintInfo& /*info*/) {}

@@ -10,6 +10,7 @@
 #include "FrameRequest.h"
 #include "app/globals/Globals.h"
 #include "app/reports/ReportTexts.h"
+#include "app/reports/daily/DailyPrintLayout.h"
 #include "app/reports/dialogs/CDetailPrintSelectDlg.h"
 #include "app/reports/printing/PageFrame.h"
 #include "platform/dialogs/ModalDialog.h"
@@ -26,9 +27,15 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPageLayout>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -36,7 +43,9 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -155,6 +164,17 @@ protected:
         return testsupport::PdfText(pdf);
     }
 
+    // A double click on the first row of the day list, as the view is drawn, opens the night's detail view.
+    void OpenTheFirstNight()
+    {
+        m_frame->ActiveView()->grab();
+        const QPointF row(300, 136);
+        QMouseEvent click(QEvent::MouseButtonDblClick, row, m_frame->ActiveView()->mapToGlobal(row), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_frame->ActiveView(), &click);
+        ASSERT_TRUE(WaitUntil([this] { return m_frame->CurrentViewId() == VIEW_DETAIL; }));
+    }
+
     QStringList BoxTexts() const
     {
         QStringList texts;
@@ -165,6 +185,89 @@ protected:
 
     QTemporaryDir m_files;
 };
+
+// ---- Pages compared as pictures ------------------------------------------------------------------------------
+
+// The resolution the preview's pages and the printed PDF's pages are compared at.
+constexpr int kCompareDpi = 300;
+
+// The page the preview shows, drawn from its own scene at `dpi`: the preview lays its pages out one under the
+// other, each paper in the printer's pixels from the item's position.
+QImage PreviewPage(QPrintPreviewDialog& preview, int index, int dpi)
+{
+    const QPrinter& printer = *preview.printer();
+    auto* view = preview.findChild<QGraphicsView*>();
+    if (!view || !view->scene())
+        return {};
+    QList<QGraphicsItem*> pages = view->scene()->items();
+    std::sort(pages.begin(), pages.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
+        return std::pair(a->pos().y(), a->pos().x()) < std::pair(b->pos().y(), b->pos().x());
+    });
+    if (index >= pages.size())
+        return {};
+    const QSizeF paper = printer.pageLayout().fullRectPixels(printer.resolution()).size();
+    QImage image((paper * dpi / printer.resolution()).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view->scene()->render(&painter, QRectF(image.rect()), QRectF(pages[index]->pos(), paper));
+    return image;
+}
+
+QImage PrintedPage(const QString& pdf, int page, int dpi, const QString& folder)
+{
+    const QString base = folder + QStringLiteral("/printed-%1").arg(page);
+    testsupport::RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                                      QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                                      QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, base});
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The area of the daily report's logical page from (left, top) to (right, bottom) on a page drawn at `dpi`.
+QRect ReportArea(const QPageLayout& layout, int dpi, int left, int top, int right, int bottom)
+{
+    const QRect paint = layout.paintRectPixels(dpi);
+    const double scale = double(paint.width()) / kPrintPageWidth;
+    return QRect(QPoint(paint.left() + int(left * scale), paint.top() + int(top * scale)),
+                 QPoint(paint.left() + int(right * scale), paint.top() + int(bottom * scale)));
+}
+
+// How two pictures of one page differ inside `area`: the drawn (not white) pixels of each, and those with no drawn
+// pixel of the other picture within one pixel, which is the room rasterisers and anti-aliasing take.
+struct InkComparison
+{
+    int inkA = 0;
+    int inkB = 0;
+    int unmatched = 0;
+    double UnmatchedShare() const { return inkA + inkB == 0 ? 0 : double(unmatched) / (inkA + inkB); }
+};
+
+InkComparison CompareInk(const QImage& a, const QImage& b, const QRect& area)
+{
+    const auto drawn = [](const QImage& image, int x, int y) {
+        return image.valid(x, y) && qGray(image.pixel(x, y)) < 224;
+    };
+    const auto drawnNear = [&drawn](const QImage& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (drawn(image, x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    InkComparison result;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (drawn(a, x, y)) {
+                ++result.inkA;
+                result.unmatched += drawnNear(b, x, y) ? 0 : 1;
+            }
+            if (drawn(b, x, y)) {
+                ++result.inkB;
+                result.unmatched += drawnNear(a, x, y) ? 0 : 1;
+            }
+        }
+    }
+    return result;
+}
 
 TEST_F(MenuPrintTest, ThePrintPopupComesFirstAndItsEntriesFollowTheActiveView)
 {
@@ -309,13 +412,8 @@ TEST_F(MenuPrintTest, PrintFromTheMenuPrintsTheDetailReportOfTheDoubleClickedNig
         return;
     const QString header = ReportText(PrintHeaderKey(*gpData));
 
-    // A double click on the first row of the day list, as the view is drawn, opens the night's detail view.
-    m_frame->ActiveView()->grab();
-    const QPointF row(300, 136);
-    QMouseEvent click(QEvent::MouseButtonDblClick, row, m_frame->ActiveView()->mapToGlobal(row), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(m_frame->ActiveView(), &click);
-    ASSERT_TRUE(WaitUntil([this] { return m_frame->CurrentViewId() == VIEW_DETAIL; }));
+    OpenTheFirstNight();
+    ASSERT_FALSE(HasFatalFailure());
 
     QString offeredPrinter;
     platform::ScopedPrintAnswerer printDialog([&offeredPrinter](QPrinter& printer) {
@@ -365,6 +463,123 @@ TEST_F(MenuPrintTest, ASavedWaveSettingShowsAtOnceInTheOpenDetailView)
     ASSERT_TRUE(ChooseEntry("SettingWaveView"));
     EXPECT_TRUE(WaitUntil([&counter] { return counter.paints > 0; })) << "the view is drawn again after the dialog";
     m_frame->ActiveView()->removeEventFilter(&counter);
+}
+
+// The preview shows what is printed: the day-list page and the bar-chart page of the preview, reached from the
+// menu, drawn at the resolution the printed PDF of the same report is read at, hold the same pixels (within a
+// pixel) over the day list's grid and rows and over the first bar chart.
+TEST_F(MenuPrintTest, PrintPreviewShowsTheDayListAndTheBarChartsAsTheyArePrinted)
+{
+    StartWithDailyView();
+    ASSERT_FALSE(HasFatalFailure());
+    // Every day selected with Ctrl+A, so that the charts have bars.
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(m_frame, &selectAll);
+    ASSERT_EQ(gpData->GetSelectedDayCount(), 20);
+    QImage previewed[2];
+    QPageLayout layout;
+    QString previewJob;
+    bool closed = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* pages = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
+        if (!pages || pages->pageCount() < 2 || closed)
+            return;
+        for (int index = 0; index < 2; ++index)
+            previewed[index] = PreviewPage(*preview, index, kCompareDpi);
+        layout = preview->printer()->pageLayout();
+        previewJob = preview->printer()->docName();
+        closed = true;
+        preview->reject();
+    });
+    watcher.start(20);
+    ASSERT_TRUE(ChooseEntry("PrintPreviewCommand"));
+    watcher.stop();
+    ASSERT_TRUE(closed) << "the preview was shown and closed";
+    EXPECT_EQ(previewJob, QCoreApplication::applicationName() + QStringLiteral(" - Daily report"));
+
+    // The same report printed on the same paper into a PDF file, every section chosen.
+    platform::ScopedModalDialogAnswerer sections([](QDialog& dialog) {
+        if (auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("1")))
+            ok->click();
+        return dialog.result();
+    });
+    const QString pdf = m_files.filePath(QStringLiteral("report.pdf"));
+    platform::ScopedPrintAnswerer toFile([&pdf, &layout](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageLayout(layout);
+        return true;
+    });
+    ASSERT_TRUE(ChooseEntry("PrintCommand"));
+
+    struct Area
+    {
+        const char* what;
+        int page;
+        QRect logical;  // left, top, right, bottom on the report's logical page
+    };
+    const Area areas[] = {
+        {"the day list's hour grid and rows", 1,
+         QRect(QPoint(kPrintLeft, kPrintTop), QPoint(kPrintLeft + kPrintListWidth, kPrintTop + 20 * 24))},
+        {"the pressure distribution chart", 2,
+         QRect(QPoint(kPrintLeft, kPrintTop), QPoint(kPrintPageWidth - kPrintLeft, kPrintTop + 300))},
+    };
+    for (const Area& area : areas) {
+        SCOPED_TRACE(area.what);
+        const QImage& preview = previewed[area.page - 1];
+        const QImage printed = PrintedPage(pdf, area.page, kCompareDpi, m_files.path());
+        ASSERT_FALSE(preview.isNull());
+        ASSERT_FALSE(printed.isNull()) << pdf.toStdString();
+        // The two papers are rounded to whole pixels each its own way.
+        const QSize rounding = preview.size() - printed.size();
+        ASSERT_LE(std::abs(rounding.width()), 1);
+        ASSERT_LE(std::abs(rounding.height()), 1);
+        const QRect pixels = ReportArea(layout, kCompareDpi, area.logical.left(), area.logical.top(),
+                                        area.logical.right(), area.logical.bottom());
+        const InkComparison ink = CompareInk(preview, printed, pixels);
+        EXPECT_GT(ink.inkB, pixels.width() * 4) << "the printed page holds a drawing there";
+        // The two rasterisers place an anti-aliased glyph edge or a slanted line up to a pixel apart; beyond that
+        // the pages agree to a few pixels in a hundred thousand. Two thousandths leaves room for other faces.
+        EXPECT_LT(ink.UnmatchedShare(), 0.002) << "preview ink " << ink.inkA << ", printed ink " << ink.inkB
+                                               << ", unmatched " << ink.unmatched;
+    }
+}
+
+// Each print job is named after the program and the report: the daily report, and the detail report of a night
+// with its date as the view shows it.
+TEST_F(MenuPrintTest, PrintJobsAreNamedAfterTheProgramAndTheReport)
+{
+    StartWithDailyView();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString program = QCoreApplication::applicationName();
+    ASSERT_FALSE(program.isEmpty());
+    platform::ScopedModalDialogAnswerer sections([](QDialog& dialog) {
+        if (auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("1")))
+            ok->click();
+        return dialog.result();
+    });
+    QString job;
+    platform::ScopedPrintAnswerer printDialog([&job](QPrinter& printer) {
+        job = printer.docName();
+        return false;
+    });
+    ASSERT_TRUE(ChooseEntry("PrintCommand"));
+    EXPECT_EQ(job, program + QStringLiteral(" - Daily report"));
+
+    const int firstRowDay = gpData->GetTopDayIndex();
+    OpenTheFirstNight();
+    ASSERT_FALSE(HasFatalFailure());
+    int ahi = 0, sni = 0, ai = 0, cai = 0;
+    PackedDate first = 0;
+    gpData->GetDayEventIndices(firstRowDay, &ahi, &sni, &ai, &cai, &first);
+    job.clear();
+    ASSERT_TRUE(ChooseEntry("PrintCommand"));
+    const QDate night((first >> 9) + 2000, (first >> 5) & 0x0F, first & 0x1F);
+    EXPECT_EQ(job, program + QStringLiteral(" - Night of ") + night.toString(QStringLiteral("yyyy-MM-dd ")) +
+                       QLocale::c().dayName(night.dayOfWeek()))
+        << job.toStdString();
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -55,6 +56,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 std::unique_ptr<QApplication> MakeTestApplication(int& argc, char** argv)
@@ -172,6 +174,45 @@ private:
     QTimer m_timer;
 };
 
+// Qt's warnings of a painter used on a device it could not begin on ("QPainter::begin(): Returned false",
+// "QPainter::setPen: Painter not active"), kept while the object lives; other messages go on.
+class PainterWarnings
+{
+public:
+    PainterWarnings()
+    {
+        Instance() = this;
+        m_previous = qInstallMessageHandler(&Handle);
+    }
+    ~PainterWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        Instance() = nullptr;
+    }
+    PainterWarnings(const PainterWarnings&) = delete;
+    PainterWarnings& operator=(const PainterWarnings&) = delete;
+
+    QStringList Take() { return std::exchange(m_warnings, {}); }
+
+private:
+    static PainterWarnings*& Instance()
+    {
+        static PainterWarnings* instance = nullptr;
+        return instance;
+    }
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        PainterWarnings* self = Instance();
+        if (self && message.startsWith(QStringLiteral("QPainter::")))
+            self->m_warnings << message;
+        if (self && self->m_previous)
+            self->m_previous(type, context, message);
+    }
+
+    QStringList m_warnings;
+    QtMessageHandler m_previous = nullptr;
+};
+
 // ---- The walk -------------------------------------------------------------------------------------------------
 
 class ProgramWalk : public ShellTest, public testing::WithParamInterface<OpenKind>
@@ -182,6 +223,8 @@ protected:
         ASSERT_NE(dynamic_cast<QuillonApplication*>(QCoreApplication::instance()), nullptr);
         ASSERT_TRUE(m_sim.isRunning());
         setenv("QUILLON_EXTRA_PORTS", m_sim.path().c_str(), 1);
+        // A machine without printers: no scheduler answers, so nothing the walk prints reaches a real queue.
+        setenv("CUPS_SERVER", m_files.filePath(QStringLiteral("no-scheduler.sock")).toLocal8Bit().constData(), 1);
         m_app = std::make_unique<CQuillonPlatformApp>();
         ASSERT_TRUE(m_app->InitInstance({}));
         m_frame = m_app->MainFrame();
@@ -210,6 +253,7 @@ protected:
     {
         m_app.reset();
         unsetenv("QUILLON_EXTRA_PORTS");
+        unsetenv("CUPS_SERVER");
     }
 
     void Open(const QString& path)
@@ -254,13 +298,17 @@ protected:
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
-    // After a step: alive (we are here), the guard saw nothing, the files as they were unless the step writes.
+    // After a step: alive (we are here), the guard saw nothing, nothing painted on a device that did not begin
+    // (a cancelled print dialog or page set-up starts no job), the files as they were unless the step writes.
     void Check(const std::string& step, bool writes = false)
     {
         Settle();
         EXPECT_TRUE(m_faults.faults().isEmpty()) << GetParam().name << ", " << step << ": "
                                                  << m_faults.faults().join(u'\n').toStdString();
         m_faults.clear();
+        const QStringList painterWarnings = m_painterWarnings.Take();
+        EXPECT_TRUE(painterWarnings.isEmpty()) << GetParam().name << ", " << step << ": "
+                                               << painterWarnings.join(u'\n').toStdString();
         if (writes) {
             TakeSnapshot();
             return;
@@ -453,6 +501,7 @@ protected:
     }
 
     testsupport::FaultLog m_faults;
+    PainterWarnings m_painterWarnings;
     QTemporaryDir m_files;
     devicesim::DeviceSim m_sim{devicesim::familyB()};
     platform::ScopedModalDialogAnswerer m_dialogs{[](QDialog& dialog) {
