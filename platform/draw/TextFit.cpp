@@ -5,10 +5,35 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
-TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, int smallestHeight)
+namespace {
+
+bool WrittenWithoutBlanks(QChar c)
+{
+    return c.script() == QChar::Script_Han || c.script() == QChar::Script_Hiragana ||
+           c.script() == QChar::Script_Katakana;
+}
+
+// The two lines of a break inside the text at `cut` (a character index), or none where no break belongs there.
+std::optional<std::pair<QString, QString>> BreakInside(const QString& text, qsizetype cut)
+{
+    const QChar before = text[cut - 1];
+    const QChar after = text[cut];
+    if (before.isSpace() || after.isSpace())
+        return std::nullopt;  // a break between words
+    if (WrittenWithoutBlanks(before) || WrittenWithoutBlanks(after))
+        return std::pair{text.left(cut).trimmed(), text.mid(cut).trimmed()};
+    if (before.isLetter() && after.isLetter() && cut >= 2 && text.size() - cut >= 2)
+        return std::pair{text.left(cut).trimmed() + u'-', text.mid(cut).trimmed()};
+    return std::nullopt;
+}
+
+}  // namespace
+
+TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, int smallestHeight, LineBreaks breaks)
 {
     const Font entry = dc.GetCurrentFont();
     const int entryHeight = std::abs(entry.height);
@@ -34,6 +59,18 @@ TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, in
             if (wider < narrowest) {
                 narrowest = wider;
                 fit = {height, {first, second}};
+            }
+        }
+        if (narrowest > room && breaks == LineBreaks::InsideWords) {
+            for (qsizetype cut = 1; cut < text.size(); ++cut) {
+                const auto lines = BreakInside(text, cut);
+                if (!lines)
+                    continue;
+                const int wider = std::max(dc.GetTextExtent(lines->first).cx, dc.GetTextExtent(lines->second).cx);
+                if (wider < narrowest) {
+                    narrowest = wider;
+                    fit = {height, {lines->first, lines->second}};
+                }
             }
         }
         if (narrowest > room)
