@@ -66,8 +66,9 @@ TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, in
                 const auto lines = BreakInside(text, cut);
                 if (!lines)
                     continue;
+                // Of breaks alike, the last: the longer first line.
                 const int wider = std::max(dc.GetTextExtent(lines->first).cx, dc.GetTextExtent(lines->second).cx);
-                if (wider < narrowest) {
+                if (wider <= narrowest) {
                     narrowest = wider;
                     fit = {height, {lines->first, lines->second}};
                 }

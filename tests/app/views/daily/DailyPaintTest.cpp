@@ -16,6 +16,7 @@
 #include "tools/demo-card/DemoCardSet.h"
 
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QCheckBox>
 #include <QPrinter>
