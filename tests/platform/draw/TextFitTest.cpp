@@ -1,5 +1,6 @@
 // How a text is fitted into a room: one line, a break between words, a break inside a word where the caller
-// allows it, then a smaller face; measured by hand (a character is half the cell height wide).
+// allows it (between syllables first), then a smaller face; measured by hand (a character is half the cell
+// height wide).
 #include "platform/draw/RecordingContext.h"
 #include "platform/draw/TextFit.h"
 
@@ -26,6 +27,7 @@ TEST(TextFit, BreaksBetweenWordsThenInsideAWordBeforeTheFaceShrinks)
         {"Day list", 80, LineBreaks::InsideWords, 16, 16, {"Day list"}},
         {"Average usage", 56, LineBreaks::InsideWords, 16, 16, {"Average", "usage"}},
         {"Statistikdiagramme", 80, LineBreaks::InsideWords, 16, 16, {"Statistik-", "diagramme"}},
+        {"Balkendiagramme", 72, LineBreaks::InsideWords, 16, 16, {"Balken-", "diagramme"}},  // between syllables
         {"Statistikdiagramme", 80, LineBreaks::BetweenWords, 16, 0, {}},
         {"Statistikdiagramme", 80, LineBreaks::BetweenWords, 8, 9, {"Statistikdiagramme"}},
         {"\u9f3e\u58f0\u6307\u6570", 20, LineBreaks::InsideWords, 16, 16, {"\u9f3e\u58f0", "\u6307\u6570"}},
