@@ -98,8 +98,9 @@ void RecordingContext::keepText(const QString& text, RECT logical, const RECT* c
         return QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
     };
     const POINT point = LPtoDP(origin);
+    const int faceHeight = std::abs(LPtoDP({0, GetTextMetrics().tmHeight}).y - LPtoDP({0, 0}).y);
     m_texts.push_back({text, device(logical), clip ? device(*clip) : QRect(), GetCurrentFont().escapement,
-                       QPoint(point.x, point.y)});
+                       QPoint(point.x, point.y), faceHeight});
 }
 
 void RecordingContext::DrawTextLine(int x, int top, const QString& text, const RECT* clip)

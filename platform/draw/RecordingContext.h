@@ -23,14 +23,15 @@ public:
 
     // A text written, in device units: the cell it covers below its internal leading, the em box (a slanted
     // text: before the slant), the
-    // rectangle it was clipped to (null when none), its slant in tenths of a degree and the point of its
-    // alignment, about which the slant turns it.
+    // rectangle it was clipped to (null when none), its slant in tenths of a degree, the point of its
+    // alignment, about which the slant turns it, and the size of its face.
     struct TextBox {
         QString text;
         QRect box;
         QRect clip;
         int escapement = 0;
         QPoint origin;
+        int faceHeight = 0;  // the cell height of the font it was written in, in device units
     };
 
     explicit RecordingContext(int width = 1024, int height = 768, bool printing = false,

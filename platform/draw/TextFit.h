@@ -25,10 +25,15 @@ struct TextFit {
     QStringList lines;  // empty: it does not fit even in the smallest face
 };
 
+// How a text may be broken onto two lines: between words only, or also inside a word that is too long for a
+// line (with a hyphen between two letters of an alphabet; between any two characters of a script without
+// blanks, such as Chinese).
+enum class LineBreaks { BetweenWords, InsideWords };
+
 // Tries the selected font's cell height down to `smallestHeight`; at each height one line, then (with
-// `maxLines` 2) the break between words that makes the wider line narrowest. The selected font is left as it
-// was.
-TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, int smallestHeight);
+// `maxLines` 2) the break that makes the wider line narrowest. The selected font is left as it was.
+TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, int smallestHeight,
+                LineBreaks breaks = LineBreaks::BetweenWords);
 
 // Draws the text on one line from the box's top left, cut short with an ellipsis where it is wider than the box;
 // then returns what was cut.

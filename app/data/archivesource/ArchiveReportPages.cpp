@@ -2,6 +2,7 @@
 
 #include "app/data/archivesource/ArchiveDayTexts.h"
 #include "app/data/archivesource/ArchiveIdentity.h"
+#include "app/data/drawing/DateHeader.h"
 #include "app/data/drawing/ReportLabels.h"
 #include "app/data/archivesource/ArchivePatientFields.h"
 #include "app/data/archivesource/ArchiveSourceData.h"
@@ -151,8 +152,8 @@ void ArchiveReportPages::DrawStatisticsSummary(DrawContext* dc, int x, int y, in
     DrawPatientInfo(dc, x, y - 320);
     const int labelX = x + width + 165;
     const int valueX = x + width + 186;
-    VelkData::DrawSummaryLabels(dc, [this](const char* key) { return m_host.LanguageText(key); }, labelX, y - 320,
-                                kRowPitch);
+    VelkData::DrawSummaryLabels(dc, [this](const char* key) { return m_host.LanguageText(key); }, labelX,
+                                VelkData::SummaryLabelsLeft(x + 88, valueX), y - 320, kRowPitch);
 
     // Over every day of the list, selected or not, the running day included.
     const uint64_t days = static_cast<uint64_t>(m_data.days.DayCount());
@@ -307,8 +308,7 @@ void ArchiveReportPages::DrawDateHeader(DrawContext* dc)
     if (!day)
         return;
     dc->SetTextColor(platform::RGB(64, 64, 128));
-    dc->TextOut(10, 120, m_host.LanguageText("Date"));
-    dc->TextOut(89, 140, ArchiveDayTexts::DateText(day->GetDate(), true, m_host));
+    VelkData::DrawDateHeader(dc, m_host.LanguageText("Date"), ArchiveDayTexts::DateText(day->GetDate(), true, m_host));
 }
 
 void ArchiveReportPages::DrawCursorTimeText(DrawContext* dc, int x, int y)

@@ -6,6 +6,7 @@
 #include "app/data/sourcehost/ISourceHost.h"
 #include "app/data/drawing/BandFrame.h"
 #include "app/data/drawing/CardDayCurves.h"
+#include "app/data/drawing/DateHeader.h"
 #include "app/data/drawing/ReadoutPlace.h"
 #include "app/data/model/CardDayRecord.h"
 #include "app/data/model/CardValueText.h"
@@ -364,9 +365,8 @@ bool CardDetailCharts::DrawPulseRateChart(DrawContext* dc, int x, int, int cx, i
 void CardDetailCharts::DrawDateHeader(DrawContext* dc)
 {
     dc->SetTextColor(RGB(64, 64, 128));
-    dc->TextOut(10, 120, m_host.LanguageText("Date"));
-    if (const auto day = m_dayList.CurrentDay())
-        dc->TextOut(10, 140, FormatDayDate(*day, true, m_host));
+    const auto day = m_dayList.CurrentDay();
+    VelkData::DrawDateHeader(dc, m_host.LanguageText("Date"), day ? FormatDayDate(*day, true, m_host) : QString());
 }
 
 void CardDetailCharts::DrawCursorTimeText(DrawContext* dc, int x, int y)

@@ -213,8 +213,8 @@ void CardReportPages::DrawStatisticsSummary(DrawContext* dc, int x, int y, int w
 
     const int labelX = x + width + 165;
     const int valueX = x + width + 186;
-    VelkData::DrawSummaryLabels(dc, [this](const char* key) { return m_host.LanguageText(key); }, labelX, y - 320,
-                                kRowPitch);
+    VelkData::DrawSummaryLabels(dc, [this](const char* key) { return m_host.LanguageText(key); }, labelX,
+                                VelkData::SummaryLabelsLeft(x + 88, valueX), y - 320, kRowPitch);
 
     // Sums over every day of the list, selected or not.
     const uint64_t days = m_set.Days().size();

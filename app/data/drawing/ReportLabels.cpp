@@ -1,7 +1,10 @@
 #include "app/data/drawing/ReportLabels.h"
 
 #include "platform/draw/DrawContext.h"
+#include "platform/draw/TextFit.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 namespace VelkData {
@@ -30,7 +33,7 @@ void DrawPatientLabels(platform::DrawContext* dc, const std::function<QString(co
 }
 
 void DrawSummaryLabels(platform::DrawContext* dc, const std::function<QString(const char*)>& languageText,
-                       int labelX, int top, int rowPitch)
+                       int labelX, int leftLimit, int top, int rowPitch)
 {
     const QString unit = QLatin1Char(' ') + languageText("UnKnowUnit") + QLatin1Char(':');
     const QString labels[] = {languageText("SerialNo") + QLatin1Char(':'),
@@ -41,7 +44,20 @@ void DrawSummaryLabels(platform::DrawContext* dc, const std::function<QString(co
                               languageText("AvgAHI") + QLatin1Char(':'),
                               languageText("AvgCompl") + QLatin1Char(' ') + languageText("ShowCTime") +
                                   QLatin1Char(':')};
-    DrawLabelColumn(dc, labels, std::size(labels), labelX, top, rowPitch);
+    dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
+    const platform::Font entry = dc->GetCurrentFont();
+    const int smallest = std::max(1, std::abs(entry.height) * 2 / 3);
+    for (size_t i = 0; i < std::size(labels); ++i) {
+        const platform::TextFit fit = platform::FitText(*dc, labels[i], labelX - leftLimit, 1, smallest);
+        platform::Font face = entry;
+        if (fit.lines.isEmpty())
+            face.height = entry.height < 0 ? -smallest : smallest;
+        else
+            face.height = entry.height < 0 ? -fit.height : fit.height;
+        dc->SelectObject(face);
+        dc->TextOut(labelX, top + static_cast<int>(i) * rowPitch, labels[i]);
+    }
+    dc->SelectObject(entry);
 }
 
 }  // namespace VelkData

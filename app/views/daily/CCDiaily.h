@@ -147,6 +147,8 @@ private:
     void PanelText(platform::DrawContext& dc, int x, int y, const QString& text);
     void CutText(platform::DrawContext& dc, int x, int y, int right, const QString& text);
     void FittedText(platform::DrawContext& dc, int x, int y, int right, bool twoLines, const QString& text);
+    static platform::TextFit FitWithin(platform::DrawContext& dc, const QString& text, int room, bool twoLines,
+                                       int smallest);
     bool FittedTextDrawn(platform::DrawContext& dc, int x, int y, int right, bool twoLines, int smallest,
                          const QString& text);
     void DrawPressureLegend(platform::DrawContext& dc, int x0, int y0);

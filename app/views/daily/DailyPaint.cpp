@@ -116,21 +116,22 @@ void CCDiaily::CutText(DrawContext& dc, int x, int y, int right, const QString& 
 }
 
 // A text from x to `right` on the line at y, whole: as it is where it fits, else broken into two lines about
-// that line (with `twoLines`) or in a face down to two thirds of the view's, centred on the line. A text that
-// fits neither way is cut short with a tip.
+// that line (with `twoLines`; between words, else inside the longest word) or in a face down to two thirds of
+// the view's, centred on the line. A text that fits neither way is cut short with a tip.
 void CCDiaily::FittedText(DrawContext& dc, int x, int y, int right, bool twoLines, const QString& text)
 {
     if (!FittedTextDrawn(dc, x, y, right, twoLines, std::abs(dc.GetCurrentFont().height) * 2 / 3, text))
         CutText(dc, x, y, right, text);
 }
 
-// Draws the text as FittedText does, in a face down to the cell height `smallest`; false when it does not fit.
+// Draws the text as FittedText does, in a face down to the cell height `smallest`, and on the screen never in
+// a face below 8 points; false when it does not fit.
 bool CCDiaily::FittedTextDrawn(DrawContext& dc, int x, int y, int right, bool twoLines, int smallest,
                                const QString& text)
 {
     const Font entry = dc.GetCurrentFont();
     const int lineHeight = std::abs(entry.height);
-    const TextFit fit = FitText(dc, text, right - x, twoLines ? 2 : 1, std::max(1, smallest));
+    const TextFit fit = FitWithin(dc, text, right - x, twoLines, smallest);
     if (fit.lines.isEmpty())
         return false;
     if (fit.height == lineHeight && fit.lines.size() == 1) {
@@ -147,6 +148,16 @@ bool CCDiaily::FittedTextDrawn(DrawContext& dc, int x, int y, int right, bool tw
     }
     dc.SelectObject(entry);
     return true;
+}
+
+// How FittedTextDrawn fits a text into `room`.
+TextFit CCDiaily::FitWithin(DrawContext& dc, const QString& text, int room, bool twoLines, int smallest)
+{
+    constexpr int kSmallestScreenPoints = 8;
+    if (!dc.IsPrinting())
+        smallest = std::max(smallest, (kSmallestScreenPoints * dc.GetDeviceCaps(LOGPIXELSY) + 71) / 72);
+    smallest = std::min(smallest, std::abs(dc.GetCurrentFont().height));
+    return FitText(dc, text, room, twoLines ? 2 : 1, std::max(1, smallest), LineBreaks::InsideWords);
 }
 
 // A text of the left panel, kept to the panel's inner edge.
@@ -178,7 +189,7 @@ void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
             // The box behind the entry under the pointer holds it whole, also where it takes two lines.
             const int top = 165 + 30 * (m_hoverEntry - 1);
             const int lineHeight = std::abs(dc.GetCurrentFont().height);
-            const TextFit fit = FitText(dc, entries[m_hoverEntry - 1], kPanelInnerRight - 115, 2, lineHeight * 2 / 3);
+            const TextFit fit = FitWithin(dc, entries[m_hoverEntry - 1], kPanelInnerRight - 115, true, lineHeight * 2 / 3);
             const int textHeight = fit.height * int(fit.lines.size());
             const int textTop = top + 5 + (lineHeight - textHeight) / 2;
             const bool narrow = fit.lines.size() == 1 && dc.GetTextExtent(fit.lines.front()).cx <= 185 - 115;
@@ -240,20 +251,27 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     // Each caption keeps to its column. One wider takes a face down to four fifths of the view's, clear of the
     // next column; one still wider rises to the free line above the captions, where it may reach over the next
     // column; one that fits neither way is cut short with an ellipsis and shown in a tip.
+    // No column reaches past the panel's inner edge (on paper, the page's). A caption without a unit may take
+    // the unit's line as well, broken into two lines.
     constexpr int kCaptionGap = 4;
+    const int edge = dc.IsPrinting() ? kPrintPageWidth : m_clientWidth - 3;
     int risenRight = INT_MIN;
-    const auto caption = [&](int column, int offset, int y, const QString& text) {
+    const auto caption = [&](int column, int offset, int y, const QString& text, bool unitLine = false) {
         const int x = x0 + column * w + offset;
-        if (dc.GetTextExtent(text).cx <= x0 + (column + 1) * w - 1 - x) {
+        const int columnRight = std::min(x0 + (column + 1) * w - 1, edge);
+        if (dc.GetTextExtent(text).cx <= columnRight - x) {
             dc.TextOut(x, y, text);
             return;
         }
-        const int right = x0 + (column + 1) * w - 1 - kCaptionGap;
+        const int right = columnRight - kCaptionGap;
         const int smallest = std::abs(dc.GetCurrentFont().height) * 4 / 5;
         if (FittedTextDrawn(dc, x, y, right, false, smallest, text))
             return;
-        const int risenWidth = std::min(dc.GetTextExtent(text).cx, right + w - x);
-        if (x > risenRight + kCaptionGap && FittedTextDrawn(dc, x, y - 20, right + w, false, smallest, text)) {
+        if (unitLine && FittedTextDrawn(dc, x, y + (y2 - y1) / 2, right, true, smallest, text))
+            return;
+        const int risenRoom = std::min(right + w, edge - kCaptionGap);
+        const int risenWidth = std::min(dc.GetTextExtent(text).cx, risenRoom - x);
+        if (x > risenRight + kCaptionGap && FittedTextDrawn(dc, x, y - 20, risenRoom, false, smallest, text)) {
             risenRight = x + risenWidth;
             return;
         }
@@ -285,7 +303,7 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     if (!sixColumns)
         return;
     if (!gpData->IsSDCard())
-        caption(6, 0, y1, DailyText("SNI"));
+        caption(6, 0, y1, DailyText("SNI"), true);
     else if (gpData->GetModelFamilyText() == QLatin1String("Kv2"))
         caption(6, 0, y1, gpData->HasOximetry() == 1 ? DailyText("SpO2EN") : QString());
 }

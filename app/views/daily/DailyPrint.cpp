@@ -40,7 +40,11 @@ void CCDiaily::DrawPaperDayList(DrawContext& dc, int firstDay, int rows)
         return;
     const int legendX = 200;
     const int legendY = kPrintTop - 90;
-    dc.TextOut(legendX - 70, legendY + 15, DailyText("Pressurehpa") + QLatin1Char(' ') + DailyText("UnKnowUnit"));
+    // The scale's caption ends before its first cell, on the cells' line.
+    constexpr int kCaptionGap = 8;
+    const unsigned align = dc.SetTextAlign(TA_RIGHT | TA_TOP);
+    dc.TextOut(legendX - kCaptionGap, legendY + 15, DailyText("Pressurehpa") + QLatin1Char(' ') + DailyText("UnKnowUnit"));
+    dc.SetTextAlign(align);
     DrawPressureLegend(dc, legendX, legendY);
     DrawColumnHeader(dc, kPrintLeft + kPrintListWidth + 50, kPrintTop - 40, 60);
     DrawHourGrid(dc, kPrintLeft, kPrintTop, kPrintListWidth, rows, 200);

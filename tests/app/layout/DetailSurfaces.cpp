@@ -3,6 +3,7 @@
 #include "app/detailview/DetailPrint.h"
 #include "app/detailview/DetailScreen.h"
 #include "app/globals/Globals.h"
+#include "CIDataIO.h"
 #include "OperateXML.h"
 
 #include <QRegularExpression>
@@ -23,6 +24,15 @@ std::vector<QRect> Panels(const RecordingContext& dc)
             panels.push_back(r.normalized());
     }
     return panels;
+}
+
+DrawnSurface DetailScreenSurface(CIDataIO& source)
+{
+    COperateXML store;
+    DetailScreenState state;
+    RecordingContext screen(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
+    PaintDetailScreen(screen, state, kClientWidth, kClientHeight, &source, store, source.HasDetailData());
+    return {"detail view", QRect(0, 0, kClientWidth, kClientHeight), screen.texts(), Panels(screen)};
 }
 
 std::vector<DrawnSurface> DetailSurfaces(CIDataIO& source)

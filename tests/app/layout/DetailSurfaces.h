@@ -28,6 +28,9 @@ struct DrawnSurface {
 // (smaller ones are bars and marks).
 std::vector<QRect> Panels(const platform::RecordingContext& dc);
 
+// The current day of `source` on the detail view's screen (the client area).
+DrawnSurface DetailScreenSurface(CIDataIO& source);
+
 // The current day of `source` on the detail view's screen (the client area) and on each page of its printed
 // report.
 std::vector<DrawnSurface> DetailSurfaces(CIDataIO& source);

@@ -1,7 +1,11 @@
 // Every view and printed page over a year of demo data, in four languages, measured with the faces the program
-// draws with: no text runs past the edge of the surface or of the box it is drawn in, no two texts overlap,
-// and the trend charts place the year's days apart.
+// draws with: no text runs past the edge of the surface or of the box it is drawn in, no two texts overlap, no
+// text lies over the colour scale's cells, no text on the screen is in a face below 8 points, and the trend
+// charts place the year's days apart. The day list and the detail view's date are drawn over the demo archive
+// too, the date on each day of a week.
+#include "app/data/archivesource/CDataIO.h"
 #include "app/data/cardsource/CDataIOShell.h"
+#include "app/data/drawing/ReportLabels.h"
 #include "app/globals/Globals.h"
 #include "app/globals/ProgramSourceHost.h"
 #include "app/reports/daily/DailyReportPrint.h"
@@ -13,6 +17,7 @@
 #include "platform/printing/RecordingPageSink.h"
 #include "tests/support/ScratchHome.h"
 #include "tests/app/layout/DetailSurfaces.h"
+#include "tools/demo-card/DemoArchive.h"
 #include "tools/demo-card/DemoCardSet.h"
 
 #include <QPolygon>
@@ -82,17 +87,41 @@ bool CutShort(const QString& text)
     return true;
 }
 
-// The faults of one drawn surface: texts outside it, outside the smallest panel their start lies in, cut by
-// their box or cut short, and texts over each other (upright ones by their cells, turned ones by the areas
-// they cover).
-QStringList LayoutFaults(const TextBoxes& texts, const QRect& surface, const std::vector<QRect>& panels = {})
+// What a surface holds besides its texts: the panels texts keep inside, the cells no text may cover, and the
+// smallest face a text may have (0: any) inside the area where the view fits its texts itself (null: all of
+// the surface; the charts' values and the statistics page narrow by their own rules).
+struct SurfaceParts {
+    std::vector<QRect> panels;
+    std::vector<QRect> cells;
+    int smallestFace = 0;
+    QRect fittedArea;
+};
+
+// The smallest face on the screen: 8 points at the screen's 96 dots an inch.
+constexpr int kSmallestScreenFace = (8 * 96 + 71) / 72;
+
+SurfaceParts OnScreen(std::vector<QRect> panels, QRect fittedArea = QRect())
 {
+    return {std::move(panels), {}, kSmallestScreenFace, fittedArea};
+}
+
+// The faults of one drawn surface: texts outside it, outside the smallest panel their start lies in, cut by
+// their box or cut short, over a cell, in too small a face, and texts over each other (upright ones by their
+// cells, turned ones by the areas they cover).
+QStringList LayoutFaults(const TextBoxes& texts, const QRect& surface, const SurfaceParts& parts = {})
+{
+    const std::vector<QRect>& panels = parts.panels;
     QStringList faults;
     for (const auto& text : texts) {
         if (text.text.trimmed().isEmpty())
             continue;
         if (CutShort(text.text))
             faults << QStringLiteral("cut short: ") + Describe(text);
+        if (text.faceHeight < parts.smallestFace && (parts.fittedArea.isNull() || parts.fittedArea.contains(text.box)))
+            faults << QStringLiteral("face of %1 below %2: ").arg(text.faceHeight).arg(parts.smallestFace) + Describe(text);
+        for (const QRect& cell : parts.cells)
+            if (text.box.intersected(cell).width() > 1 && text.box.intersected(cell).height() > text.box.height() / 5)
+                faults << QStringLiteral("over a colour cell: ") + Describe(text);
         const QRect* home = nullptr;
         for (const QRect& panel : panels)
             if (panel.contains(text.box.topLeft()) &&
@@ -169,6 +198,79 @@ void ExpectNoFaults(const QStringList& faults, const std::string& where = {})
     EXPECT_TRUE(faults.isEmpty()) << where << "\n" << faults.join(u'\n').toStdString();
 }
 
+// A printed daily report page of 4960 x 7016 dots: the logical page's 1364 units across.
+constexpr int kPaperWidth = 4960;
+constexpr int kPaperHeight = 7016;
+
+QRect PaperRect(int left, int top, int right, int bottom)
+{
+    const auto dots = [](int units) { return int(std::lround(units * double(kPaperWidth) / kPrintPageWidth)); };
+    return QRect(QPoint(dots(left), dots(top)), QPoint(dots(right) - 1, dots(bottom) - 1));
+}
+
+// The parts of a printed page: the two columns of its head (the patient's block on the left, the summary of
+// the days on the right, parted midway between their values) and the cells of the colour scale over the day
+// list.
+SurfaceParts PrintedPageParts(const QStringList& fills)
+{
+    SurfaceParts parts;
+    const int headTop = kPrintTop - 320;
+    const int headBottom = kPrintTop - 90;  // the colour scale's top
+    const int middle = VelkData::SummaryLabelsLeft(kPrintLeft + 88, kPrintLeft + kPrintListWidth + 186);
+    parts.panels = {PaperRect(0, headTop, middle, headBottom), PaperRect(middle, headTop, kPrintPageWidth, headBottom)};
+    static const QRegularExpression fill(QStringLiteral("^FillRect\\((-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+),"));
+    for (const QString& call : fills) {
+        const auto match = fill.match(call);
+        const int top = match.captured(2).toInt();
+        if (match.hasMatch() && top >= kPrintTop - 90 && top < kPrintTop - 50)
+            parts.cells.push_back(PaperRect(match.captured(1).toInt(), top, match.captured(3).toInt(),
+                                            match.captured(4).toInt()));
+    }
+    return parts;
+}
+
+// The detail view's screen on each of seven days from `firstRow` of the day list: the date box holds every
+// weekday's name.
+void CheckWeekdays(CIDataIO& source, int firstRow)
+{
+    for (int row = firstRow; row < firstRow + 7; ++row) {
+        ASSERT_TRUE(source.SelectDayAtRow(row)) << "row " << row;
+        const DrawnSurface screen = DetailScreenSurface(source);
+        ExpectNoFaults(LayoutFaults(screen.texts, screen.area, OnScreen(screen.panels)),
+                       "detail view of row " + std::to_string(row));
+    }
+}
+
+// The day list over a demo archive, whose seventh column is the snore index, and the detail view's date box
+// through a week of its days.
+void CheckArchiveDayList()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("DEMO.USR"));
+    ASSERT_TRUE(archivegen::writeFile(path.toStdString(), demo::DemoArchive({}).build().bytes));
+    ProgramSourceHost host;
+    CDataIO source(host);
+    CIDataIO* previous = gpData;
+    gpData = &source;
+    gSelectFrom = quillon::DateTime(1970, 1, 1);
+    gSelectTo = quillon::DateTime(2127, 12, 31);
+    ASSERT_TRUE(source.Open(path));
+    source.SelectAllDays(true);
+    {
+        CCDiaily view(nullptr, DailyFrameLink{nullptr, [path] { return path; }, nullptr});
+        view.resize(kClientWidth, kClientHeight);
+        view.OnInitialUpdate();
+        SCOPED_TRACE("daily list over the demo archive");
+        view.OnCommand(30003);
+        RecordingContext dc(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
+        view.Paint(dc);
+        ExpectNoFaults(LayoutFaults(dc.texts(), QRect(0, 0, kClientWidth, kClientHeight),
+                                    OnScreen(Panels(dc))));
+    }
+    CheckWeekdays(source, 0);
+    gpData = previous;
+}
+
 
 // The daily view's pages drawn over `nights` of demo data: the year shows every page and printed page, the
 // quarter (fewer days than the charts' width in pixels) the chart pages.
@@ -193,7 +295,7 @@ void CheckDailyPages(int nights)
         SCOPED_TRACE("home view");
         RecordingContext dc(1024, 768, false, RecordingContext::Metrics::Faces);
         DrawHomePageLabels(dc);
-        ExpectNoFaults(LayoutFaults(dc.texts(), screen));
+        ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen({})));
     }
 
     CCDiaily view(nullptr, DailyFrameLink{nullptr, [path] { return path; }, nullptr});
@@ -209,7 +311,8 @@ void CheckDailyPages(int nights)
         view.OnCommand(command);
         RecordingContext dc(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
         view.Paint(dc);
-        ExpectNoFaults(LayoutFaults(dc.texts(), screen, Panels(dc)));
+        const QRect fitted = command == 30003 ? screen : QRect(0, 0, 201, kClientHeight);  // the list, the left panel
+        ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen(Panels(dc), fitted)));
         EXPECT_GT(dc.texts().size(), 40u);
         if (command == 30008 && year) {
             const auto columns = TrendColumns(dc);
@@ -228,13 +331,15 @@ void CheckDailyPages(int nights)
         };
         parts.printers = nullptr;
         DailyReportPrint job(std::move(parts));
-        platform::RecordingPageSink sink(4960, 7016, RecordingContext::Metrics::Faces);
+        platform::RecordingPageSink sink(kPaperWidth, kPaperHeight, RecordingContext::Metrics::Faces);
         PrintInfo info;
         ASSERT_TRUE(job.PreparePrinting(info));
         ASSERT_EQ(RunPageLoop(job, sink, info), PrintOutcome::Printed);
         ASSERT_GE(sink.pageCount(), 4);
         for (int page = 1; page <= sink.pageCount(); ++page)
-            ExpectNoFaults(LayoutFaults(sink.pageTexts(page), QRect(0, 0, 4960, 7016)), "page " + std::to_string(page));
+            ExpectNoFaults(LayoutFaults(sink.pageTexts(page), QRect(0, 0, kPaperWidth, kPaperHeight),
+                                        PrintedPageParts(sink.pageCalls(page, QStringLiteral("FillRect")))),
+                           "page " + std::to_string(page));
     }
 
     if (year) {
@@ -244,8 +349,13 @@ void CheckDailyPages(int nights)
             --row;
         ASSERT_GE(row, 0) << "a night with detail records";
         source.CalcDayMinutes();  // as the daily view does on opening the detail view: the day's settings
-        for (const DrawnSurface& surface : DetailSurfaces(source))
-            ExpectNoFaults(LayoutFaults(surface.texts, surface.area, surface.panels), surface.name);
+        for (const DrawnSurface& surface : DetailSurfaces(source)) {
+            const bool screen = surface.name == "detail view";
+            ExpectNoFaults(LayoutFaults(surface.texts, surface.area,
+                                        screen ? OnScreen(surface.panels) : SurfaceParts{surface.panels, {}, 0, {}}),
+                           surface.name);
+        }
+        CheckWeekdays(source, 0);
     }
     gpData = previous;
 }
@@ -261,6 +371,7 @@ TEST_P(ViewLayout, EveryViewAndPageKeepsItsTextsApartAndInside)
         if (HasFatalFailure())
             return;
     }
+    CheckArchiveDayList();
 }
 
 INSTANTIATE_TEST_SUITE_P(FourLanguages, ViewLayout,

@@ -252,8 +252,9 @@ TEST_F(ArchiveDrawingTest, TheWeekdayComesFromTheDateUnderAnyLocale)
     ASSERT_TRUE(MakeCurrent(0));
     RecordingContext dc;
     m_source->DrawDateHeader(&dc);
-    EXPECT_EQ(dc.calls("TextOut"), QStringList({"TextOut(10,120,\"text of Date\")",
-                                                "TextOut(89,140,\"2012-03-01  text of Thursday\")"}));
+    // The date and its weekday are wider than the date box: the weekday ends the caption's line.
+    EXPECT_EQ(dc.calls("TextOut"), QStringList({"TextOut(10,120,\"text of Date\")", "TextOut(10,140,\"2012-03-01\")",
+                                                "TextOut(155,120,\"text of Thursday\")"}));
     EXPECT_EQ(ArchiveDayTexts::DateText(archivegen::packedDate(2012, 3, 4), true, m_host), "2012-03-04  text of Sunday");
     EXPECT_EQ(ArchiveDayTexts::DateText(archivegen::packedDate(2012, 3, 5), true, m_host), "2012-03-05  text of Monday");
     EXPECT_EQ(ArchiveDayTexts::DateText(archivegen::packedDate(2012, 3, 0), true, m_host), "Today");
