@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 #include <condition_variable>
 #include <mutex>
 
@@ -64,17 +65,23 @@ std::chrono::milliseconds DeviceCommands::ReplyTimeout() const
     return std::chrono::seconds(clampedReplyTimeout(m_context.port.settings->ctimeout));
 }
 
+DeviceFrames::FrameLink DeviceCommands::Link()
+{
+    // The session's end is not stopped with the command: when the command is being stopped (the program
+    // closing), its requests still go out, within a short grace.
+    return DeviceFrames::FrameLink(*m_context.services.serial, m_context.clock, m_context.stop, &m_context.port.step,
+                                   m_ending ? &m_endGrace : nullptr);
+}
+
 DeviceFrames::Reply DeviceCommands::Exchange(uint8_t command, uint8_t sub, std::span<const uint8_t> payload,
                                              std::size_t minimumLength, bool showProgress)
 {
     DeviceServices& services = m_context.services;
     if (!services.serial)
         return {DeviceFrames::ReplyStatus::SendFailed, {}};
-    // The session's end is not stopped with the command: when the command is being stopped (the program
-    // closing), its requests still go out, each with a short bound of its own.
+    // While the command is being stopped, each request of the session's end also has a short bound of its own.
     const bool endingStopped = m_ending && m_context.stop.stop_requested();
-    DeviceFrames::FrameLink link(*services.serial, m_context.clock, m_ending ? std::stop_token{} : m_context.stop,
-                                 &m_context.port.step);
+    DeviceFrames::FrameLink link = Link();
     StepProgress progress(m_context.ui);
     DeviceFrames::Reply reply = link.exchange(command, sub, payload,
                                               endingStopped ? std::min(ReplyTimeout(), kStoppedSessionEndTimeout)
@@ -170,23 +177,65 @@ uint32_t DeviceCommands::ReadDeviceId()
     return littleEndian32(reply.payload);
 }
 
-bool DeviceCommands::SetDeviceBaud(int baud)
+int DeviceCommands::PortRate() const
+{
+    return m_context.port.settings ? m_context.port.settings->baud : kSlowRate;
+}
+
+void DeviceCommands::SetPortRate(int baud)
+{
+    m_context.services.serial->SetBaudRate(baud);
+    if (m_context.port.settings)
+        m_context.port.settings->baud = baud;
+}
+
+RateSwitch DeviceCommands::SwitchDeviceRate(int baud)
 {
     const DeviceFrames::Reply identity = Exchange(1, 10, {}, 4);
     if (!identity.ok())
-        return false;
+        return RateSwitch::Unanswered;
     if (littleEndian32(identity.payload) < FAMILY_A_ID)
-        return false;
+        return RateSwitch::Refused;
     uint8_t code = 0;
     if (baud == 115200)
         code = 2;
-    else if (baud != 9600)
-        return false;
+    else if (baud != kSlowRate)
+        return RateSwitch::Refused;
+    const int from = PortRate();
     const uint8_t request[1] = {code};
     const DeviceFrames::Reply reply = Exchange(2, 11, request, 1);
-    if (!reply.ok() || reply.payload[0] != 0)
-        return false;
-    return m_context.services.serial->SetBaudRate(baud);
+    if (reply.ok() && reply.payload[0] != 0)
+        return RateSwitch::Refused;
+    // The device changes its rate right after its answer: without an answer understood, and when the port
+    // cannot follow, nobody knows which rate it is at.
+    if (!reply.ok() || !m_context.services.serial->SetBaudRate(baud)) {
+        const bool unanswered =
+            reply.status == DeviceFrames::ReplyStatus::NoReply || reply.status == DeviceFrames::ReplyStatus::Cancelled;
+        m_unsettled = UnsettledSwitch{from, baud, unanswered};
+        return RateSwitch::Unsettled;
+    }
+    if (m_context.port.settings)
+        m_context.port.settings->baud = baud;
+    return RateSwitch::Switched;
+}
+
+bool DeviceCommands::ReturnToSlowRateAt(int rate)
+{
+    if (rate != PortRate())
+        SetPortRate(rate);
+    switch (SwitchDeviceRate(kSlowRate)) {
+    case RateSwitch::Switched:
+    case RateSwitch::Refused: return true;
+    case RateSwitch::Unsettled: return false;
+    case RateSwitch::Unanswered: break;
+    }
+    // A device busy with an earlier request (a slow answer still coming) reads its requests once it is done:
+    // the switch goes out all the same, for the device to find then.
+    m_context.services.serial->Purge();
+    const uint8_t request[1] = {0};
+    Link().send(2, 11, request);
+    m_context.port.step.inStep = false;  // its answer may still come
+    return false;
 }
 
 void DeviceCommands::EndSession()
@@ -195,11 +244,19 @@ void DeviceCommands::EndSession()
     if (!services.serial)
         return;
     m_ending = true;
-    SetDeviceBaud(9600);
+    const std::optional<UnsettledSwitch> unsettled = std::exchange(m_unsettled, std::nullopt);
+    if (unsettled && unsettled->unanswered) {
+        // A late answer comes at the old rate, and the device changes its rate right after it: wait for it, so
+        // that the requests at the new rate do not reach the device before it has changed.
+        Link().receive(2, 11, m_context.stop.stop_requested() ? kStoppedSessionEndTimeout : ReplyTimeout());
+    }
+    if (!ReturnToSlowRateAt(unsettled ? unsettled->to : PortRate()) && (unsettled || m_unsettled))
+        ReturnToSlowRateAt(unsettled ? unsettled->from : kSlowRate);
+    m_unsettled.reset();
     m_ending = false;
     if (services.db) {
-        services.db->SetBaud(9600);
-        services.db->AddBaud(9600);
+        services.db->SetBaud(kSlowRate);
+        services.db->AddBaud(kSlowRate);
     }
     services.serial->Purge();
     services.serial->Close();

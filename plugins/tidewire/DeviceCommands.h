@@ -25,8 +25,18 @@ inline constexpr uint32_t kCardDeviceRecordAddress = 0xFC00;  // second family
 inline constexpr std::size_t kDeviceRecordSize = 108;
 inline constexpr std::chrono::seconds kSearchTimeout{3};  // before any port settings are known
 inline constexpr int kStoredTimeoutAfterSearch = 3;
-// The bound of each request that ends a session while its command is being stopped.
+// The bound of each request that ends a session while its command is being stopped, and of them all together.
 inline constexpr std::chrono::milliseconds kStoppedSessionEndTimeout{1000};
+inline constexpr std::chrono::milliseconds kStoppedSessionEndGrace{1500};
+inline constexpr int kSlowRate = 9600;
+
+// How a request to change the device's rate ended.
+enum class RateSwitch {
+    Switched,     // the device said yes and the port follows
+    Unanswered,   // the identity query before it got no answer: nothing was asked
+    Refused,      // the device said no, or may not be switched (its identity, or the rate)
+    Unsettled,    // the switch went out but its answer was not understood: the device may be at either rate
+};
 
 using Sector = std::array<uint8_t, kSectorBytes>;
 using DeviceRecord = std::array<uint8_t, kDeviceRecordSize>;
@@ -47,8 +57,11 @@ public:
     // Connects, opens the port and asks the identity; 0 when none came. Leaves the port open.
     uint32_t ReadDeviceId();
     // Switches the device and then the port to 9600 or 115200.
-    bool SetDeviceBaud(int baud);
-    // Back to 9600 for the next session, also when the command is being stopped; purges and closes the port.
+    bool SetDeviceBaud(int baud) { return SwitchDeviceRate(baud) == RateSwitch::Switched; }
+    RateSwitch SwitchDeviceRate(int baud);
+    // Back to 9600 for the next session, also when the command is being stopped (then within a short grace);
+    // after a switch whose answer was not understood, asked at the new rate and then at the old one. Purges and
+    // closes the port.
     void EndSession();
     // False only when the device says its clock is unset (date 0-0-0).
     bool CheckDeviceClock();
@@ -71,11 +84,28 @@ public:
                                  std::size_t minimumLength, bool showProgress = false);
 
 private:
+    // A switch whose answer was not understood.
+    struct UnsettledSwitch
+    {
+        int from = kSlowRate;
+        int to = kSlowRate;
+        bool unanswered = false;  // nothing came back (rather than a damaged answer)
+    };
+
     std::chrono::milliseconds ReplyTimeout() const;
     bool ReadRecordAt(uint32_t address, DeviceRecord& record, Sector& sector);
+    DeviceFrames::FrameLink Link();
+    // The rate the open port is set to.
+    int PortRate() const;
+    void SetPortRate(int baud);
+    // Asks the device to go back to the slow rate with the port at `rate`; true once it is known where the device
+    // is (it said yes or no).
+    bool ReturnToSlowRateAt(int rate);
 
     CommandContext& m_context;
     bool m_ending = false;  // the session's end is being sent
+    DeviceFrames::StopGrace m_endGrace{kStoppedSessionEndGrace};
+    std::optional<UnsettledSwitch> m_unsettled;
 };
 
 // Turns the device record's numeric fields (16 bits at 46, 32 bits at 48, thirteen of 16 bits from 52 to 76)

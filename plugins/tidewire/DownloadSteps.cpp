@@ -46,11 +46,17 @@ bool StartSession(CommandContext& context, DeviceCommands& commands, SessionEnd&
     }
     end.Arm();
     if (how.fastRate && context.port.settings && context.port.settings->baud != kDownloadBaud) {
-        if (!commands.SetDeviceBaud(kDownloadBaud)) {
-            context.Message("AutoCheckConnect", "pTip");
+        switch (commands.SwitchDeviceRate(kDownloadBaud)) {
+        case RateSwitch::Switched: break;
+        case RateSwitch::Unsettled:
+            // The device is there but may have changed its rate: it is brought back before the user reads why
+            // the download stopped.
+            end.Now();
+            context.Message("DownloadErr", "pTip");
             return false;
+        case RateSwitch::Unanswered:
+        case RateSwitch::Refused: context.Message("AutoCheckConnect", "pTip"); return false;
         }
-        context.port.settings->baud = kDownloadBaud;
         context.services.serial->SetPortSettings(*context.port.settings);
     }
     return commands.CheckDeviceClock();

@@ -41,6 +41,7 @@ CAutoCheckDlg::CAutoCheckDlg()
       platform::MessageTarget(this),
       m_picture(QDir(platform::programFolder()).filePath(QStringLiteral("Image/check.bmp")))
 {
+    setObjectName(QString::number(IDD_AUTO_CHECK));
     setFixedSize(dialogUnitsX(372), dialogUnitsY(32));
 }
 
@@ -57,6 +58,7 @@ void CAutoCheckDlg::ShowStatus(const QString& text, bool ok)
 {
     m_text = text;
     m_ok = ok;
+    setAccessibleDescription(text);  // the status line is painted: tell it to assistive tools too
     if (!isVisible())
         show();
     update();

@@ -14,6 +14,9 @@ class DrawContext;
 
 namespace tidewire {
 
+inline constexpr int IDD_AUTO_CHECK = 4017;
+
+// Its object name is its template number; its accessible description is the status line.
 class CAutoCheckDlg final : public QDialog, public platform::MessageTarget
 {
 public:

@@ -35,7 +35,8 @@ bool AutoDetectStep(CommandContext& context, DeviceCommands& commands)
 
 // The device's identity. When nothing answers at the stored port, the ports are searched at once, with the
 // search dialog (which ends with "AutoCheckConnect" when no device answers anywhere), and the identity is asked
-// again where the device was found; 0 when no device answers.
+// again where the device was found; when that device does not tell it either, "AutoCheckConnect" is shown. 0
+// when no device tells its identity, and the user has been told.
 uint32_t IdentityOrSearch(CommandContext& context, DeviceCommands& commands)
 {
     const uint32_t identity = commands.ReadDeviceId();
@@ -48,7 +49,10 @@ uint32_t IdentityOrSearch(CommandContext& context, DeviceCommands& commands)
     if (!commands.ProbePorts())
         return 0;
     context.services.db->SetAutoDetect(0);
-    return commands.ReadDeviceId();
+    const uint32_t found = commands.ReadDeviceId();
+    if (found == 0 && !context.stop.stop_requested())
+        context.Message("AutoCheckConnect", "pTip");
+    return found;
 }
 
 // Runs the body with the port closed behind it and any exception reported under errorKey.
@@ -86,16 +90,17 @@ void DownloadWorker(CommandContext& context, ArchiveDocument& archive)
 {
     Guarded(context, "DownloadErr", [&](DeviceCommands& commands) {
         uint32_t identity = IdentityOrSearch(context, commands);
-        if (identity == FAMILY_B_ID) {
-            DownloadCard(context, commands);
-            return;
-        }
-        if (identity == 0)
-            return;  // the search dialog has said so
-        identity = commands.ReadDeviceId();
-        if (identity == FAMILY_A_ID) {
+        if (identity != 0 && identity != FAMILY_B_ID)
+            identity = IdentityOrSearch(context, commands);  // a first-family device is asked twice
+        switch (identity) {
+        case 0: return;  // the user has been told that no device answers
+        case FAMILY_A_ID: {
             patient::PatientDialogs dialogs(context.ui, context.language);
             DownloadArchive(context, commands, archive, dialogs);
+            return;
+        }
+        case FAMILY_B_ID: DownloadCard(context, commands); return;
+        default: context.Message("NoFunction", ""); return;
         }
     });
 }
@@ -105,7 +110,7 @@ void CreateArchiveWorker(CommandContext& context, ArchiveDocument& archive)
     Guarded(context, "DownloadErr", [&](DeviceCommands& commands) {
         const uint32_t identity = IdentityOrSearch(context, commands);
         if (identity == 0)
-            return;  // the search dialog has said so
+            return;  // the user has been told that no device answers
         if (identity != FAMILY_A_ID) {
             context.Message("NoFunction", "");
             return;
@@ -122,7 +127,10 @@ using PatientBody = void (*)(CommandContext&, DeviceCommands&, patient::IPatient
 void PatientItem(CommandContext& context, PatientBody body)
 {
     Guarded(context, "NoFunction", [&](DeviceCommands& commands) {
-        if (commands.ReadDeviceId() != FAMILY_A_ID) {
+        const uint32_t identity = IdentityOrSearch(context, commands);
+        if (identity == 0)
+            return;  // the user has been told that no device answers
+        if (identity != FAMILY_A_ID) {
             context.Message("NoFunction", "");
             return;
         }

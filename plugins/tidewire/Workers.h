@@ -1,7 +1,8 @@
 #pragma once
 // The bodies of the device items as they run on a command's own thread. Each takes the auto-detect step
 // first (a port search when automatic detection is on), closes the port on every way out and turns any
-// exception into the item's error message.
+// exception into the item's error message. A device that does not tell its identity is searched for on every
+// port, with the search dialog, and "AutoCheckConnect" when none answers.
 namespace tidewire {
 
 struct ArchiveDocument;

@@ -24,28 +24,6 @@
 
 namespace {
 
-devicesim::DeviceState DeviceWithThreeNights()
-{
-    devicesim::FamilyAImage image;
-    image.device("SIM0001", 0x8A).patient("Ana Lee", 80, 2, 29);
-    for (int night = 1; night <= 3; ++night) {
-        devicesim::FamilyADay day;
-        day.day = night;
-        day.runs = {{10, 200}, {12, 220}};
-        image.addDay(day);
-    }
-    devicesim::FamilyARunningDay running;
-    running.month = 6;
-    running.day = 1;
-    running.slotTail[4] = 0xFF;
-    running.stream = {1, 10, 30, 0xFF};
-    image.runningDay(running).detail(1800);
-    devicesim::DeviceState state = devicesim::familyA();
-    state.image = image.build();
-    state.deviceRecord = image.deviceRecord();
-    return state;
-}
-
 class DeviceDownloadTest : public HostFixture
 {
 protected:
@@ -72,7 +50,7 @@ protected:
         return testsupport::WaitWithEvents(condition, limit);
     }
 
-    devicesim::DeviceSim m_sim{DeviceWithThreeNights()};
+    devicesim::DeviceSim m_sim{devicesim::familyAWithNights(3)};
     // The registration form (and any other dialog of the download) is confirmed as filled in from the device.
     platform::ScopedModalDialogAnswerer m_dialogs{[](QDialog& dialog) {
         if (auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("4003")))

@@ -55,7 +55,7 @@ bool FrameLink::send(uint8_t command, uint8_t sub, std::span<const uint8_t> payl
     if (progress)
         progress->started(static_cast<int>(payload.size()));
     for (std::size_t i = 0; i < frame.size(); ++i) {
-        if (m_stop.stop_requested() || !write(&frame[i], 1))
+        if (interrupted() || !write(&frame[i], 1))
             return false;
         m_clock.pause(kPauseAfterWrite);
         m_clock.pause(kPauseAfterByte);
@@ -65,11 +65,30 @@ bool FrameLink::send(uint8_t command, uint8_t sub, std::span<const uint8_t> payl
     return true;
 }
 
-bool FrameLink::read(uint8_t* chunk, std::size_t wanted, uint32_t& got)
+std::chrono::steady_clock::time_point StopGrace::End()
 {
-    got = 0;
-    IoRequest request{chunk, static_cast<uint32_t>(wanted), &got};
-    return m_serial.Read(&request);
+    if (!m_end)
+        m_end = std::chrono::steady_clock::now() + m_length;
+    return *m_end;
+}
+
+bool FrameLink::interrupted()
+{
+    if (!m_stop.stop_requested())
+        return false;
+    return !m_grace || std::chrono::steady_clock::now() >= m_grace->End();
+}
+
+std::chrono::milliseconds FrameLink::stopBound(std::chrono::milliseconds wanted)
+{
+    if (!m_stop.stop_possible())
+        return wanted;
+    wanted = std::min(wanted, kStopCheckInterval);
+    if (m_grace && m_stop.stop_requested()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_grace->End() - std::chrono::steady_clock::now());
+        wanted = std::clamp(left, std::chrono::milliseconds(0), wanted);
+    }
+    return wanted;
 }
 
 FrameLink::WaitBudget::WaitBudget(const LinkClock& clock, std::chrono::milliseconds timeout)
@@ -81,37 +100,40 @@ FrameLink::WaitBudget::WaitBudget(const LinkClock& clock, std::chrono::milliseco
 void FrameLink::WaitBudget::restart()
 {
     m_deadline = m_clock.now() + m_timeout;
-    m_fresh = true;
+    m_fresh = m_timeout;
 }
 
-std::chrono::milliseconds FrameLink::WaitBudget::left()
+std::chrono::milliseconds FrameLink::WaitBudget::next(std::chrono::milliseconds most)
 {
-    if (m_fresh) {
-        m_fresh = false;
-        return m_timeout;
+    if (m_fresh.count() > 0) {
+        const std::chrono::milliseconds limit = std::min(m_fresh, most);
+        m_fresh -= limit;
+        return limit;
     }
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - m_clock.now());
-    return std::max(left, std::chrono::milliseconds(0));
+    return std::clamp(left, std::chrono::milliseconds(0), most);
 }
 
-FrameLink::BoundedRead FrameLink::readWithin(WaitBudget& budget, uint8_t* chunk, std::size_t wanted, uint32_t& got)
+FrameLink::ReadOutcome FrameLink::readWithin(std::chrono::milliseconds limit, uint8_t* chunk, std::size_t wanted)
 {
-    got = 0;
-    const std::chrono::milliseconds left = budget.left();
-    if (left.count() <= 0)
-        return BoundedRead::TimeUp;
-    IoRequest request{chunk, static_cast<uint32_t>(wanted), &got};
-    return m_serial.ReadWithin(&request, static_cast<int>(std::min<long long>(left.count(), INT_MAX)))
-               ? BoundedRead::Done
-               : BoundedRead::Failed;
+    ReadOutcome outcome;
+    outcome.limit = limit;
+    if (limit.count() <= 0)
+        return outcome;
+    IoRequest request{chunk, static_cast<uint32_t>(wanted), &outcome.got};
+    outcome.result = m_serial.ReadWithin(&request, static_cast<int>(std::min<long long>(limit.count(), INT_MAX)))
+                         ? BoundedRead::Done
+                         : BoundedRead::Failed;
+    return outcome;
 }
 
-FrameLink::BoundedRead FrameLink::readFor(const FrameParser& parser, WaitBudget& budget, uint8_t* chunk,
-                                          std::size_t wanted, uint32_t& got)
+FrameLink::ReadOutcome FrameLink::readFor(const FrameParser& parser, WaitBudget& budget, uint8_t* chunk,
+                                          std::size_t wanted)
 {
+    constexpr std::chrono::milliseconds kNoBound = std::chrono::milliseconds::max();
     if (parser.hunting())
-        return readWithin(budget, chunk, wanted, got);
-    return read(chunk, wanted, got) ? BoundedRead::Done : BoundedRead::Failed;
+        return readWithin(budget.next(stopBound(kNoBound)), chunk, wanted);
+    return readWithin(stopBound(kReplyGap), chunk, wanted);
 }
 
 Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds timeout)
@@ -119,17 +141,24 @@ Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds
     WaitBudget budget(m_clock, timeout);
     FrameParser parser;
     uint8_t chunk[kMaxPayload + kFrameOverhead];
+    std::chrono::milliseconds silent{0};  // how long the line has said nothing inside the frame begun
     for (;;) {
-        if (m_stop.stop_requested())
+        if (interrupted())
             return fail(ReplyStatus::Cancelled);
         const std::size_t wanted = std::min(parser.bytesWanted(), sizeof chunk);
-        uint32_t got = 0;
-        switch (readFor(parser, budget, chunk, wanted, got)) {
+        const bool inFrame = !parser.hunting();
+        const ReadOutcome read = readFor(parser, budget, chunk, wanted);
+        switch (read.result) {
         case BoundedRead::Done: break;
         case BoundedRead::Failed: return fail(ReplyStatus::ReadFailed);
-        case BoundedRead::TimeUp: return fail(ReplyStatus::NoReply);
+        case BoundedRead::TimeUp:
+            if (interrupted())
+                return fail(ReplyStatus::Cancelled);
+            if (!inFrame)
+                return fail(ReplyStatus::NoReply);
+            break;  // the grace left nothing for this read; the next turn ends the receive
         }
-        for (uint32_t i = 0; i < got; ++i) {
+        for (uint32_t i = 0; i < read.got; ++i) {
             ParseEvent event = parser.push(chunk[i]);
             if (event.fault) {
                 switch (*event.fault) {
@@ -146,10 +175,12 @@ Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds
                 return Reply{ReplyStatus::Ok, std::move(event.frame->payload)};
             }
         }
-        // The port ends a read early only after a gap longer than its own read time-out: mid-frame, the
-        // reply has stopped. Asking again would wait the port's whole budget for the rest (minutes for a
-        // sector) for bytes that are not coming.
-        if (got < wanted && !parser.hunting())
+        // Inside a frame the line may pause, but not for the reply gap: then the reply has stopped, and waiting
+        // on for the rest (minutes for a sector, as the port reckons) would be for bytes that are not coming.
+        if (parser.hunting())
+            continue;
+        silent = read.got > 0 ? std::chrono::milliseconds(0) : silent + read.limit;
+        if (silent >= kReplyGap)
             return fail(ReplyStatus::Truncated);
     }
 }
@@ -157,14 +188,14 @@ Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds
 Reply FrameLink::exchange(uint8_t command, uint8_t sub, std::span<const uint8_t> payload,
                           std::chrono::milliseconds timeout, SendProgress* progress)
 {
-    if (m_stop.stop_requested())
+    if (interrupted())
         return fail(ReplyStatus::Cancelled);
     if (m_step && !m_step->inStep && !resynchronise(timeout))
-        return fail(m_stop.stop_requested() ? ReplyStatus::Cancelled : ReplyStatus::NoReply);
+        return fail(interrupted() ? ReplyStatus::Cancelled : ReplyStatus::NoReply);
     m_serial.Purge();
     Reply reply = send(command, sub, payload, progress)
                       ? receive(command, sub, timeout)
-                      : fail(m_stop.stop_requested() ? ReplyStatus::Cancelled : ReplyStatus::SendFailed);
+                      : fail(interrupted() ? ReplyStatus::Cancelled : ReplyStatus::SendFailed);
     if (!reply.ok() && m_step)
         m_step->inStep = false;
     return reply;
@@ -186,11 +217,14 @@ bool FrameLink::resynchronise(std::chrono::milliseconds timeout)
     const uint8_t markerAnswer = kMarkerCommand + kReplyFlag;
     FrameParser parser;
     uint8_t chunk[kMaxPayload + kFrameOverhead];
-    while (!m_stop.stop_requested() && dropped <= kMostBytesDropped) {
+    std::chrono::milliseconds silent{0};  // inside a frame begun
+    while (!interrupted() && dropped <= kMostBytesDropped) {
         const std::size_t wanted = std::min(parser.bytesWanted(), sizeof chunk);
-        uint32_t got = 0;
-        if (readFor(parser, budget, chunk, wanted, got) != BoundedRead::Done)
+        const bool inFrame = !parser.hunting();
+        const ReadOutcome read = readFor(parser, budget, chunk, wanted);
+        if (read.result == BoundedRead::Failed || (read.result == BoundedRead::TimeUp && !inFrame))
             break;
+        const uint32_t got = read.got;
         dropped += got;
         for (uint32_t i = 0; i < got; ++i) {
             const ParseEvent event = parser.push(chunk[i]);
@@ -203,9 +237,13 @@ bool FrameLink::resynchronise(std::chrono::milliseconds timeout)
             }
             budget.restart();
         }
-        if (got < wanted) {  // the line went quiet for the port's own read time-out
+        if (parser.hunting())
+            continue;
+        silent = got > 0 ? std::chrono::milliseconds(0) : silent + read.limit;
+        if (silent >= kReplyGap) {
             // A frame cut short is dropped whole, so that its claimed length swallows none of the frames after it.
             parser.reset();
+            silent = std::chrono::milliseconds(0);
         }
     }
     m_serial.Purge();

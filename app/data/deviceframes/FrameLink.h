@@ -1,8 +1,9 @@
 #pragma once
 // Request and reply frames over the serial object: a request goes out with the pacing the device needs, a
 // reply is read until it is complete and checked (start byte within the time-out, each read for it bounded by
-// what is left of the time-out, then one byte after the other without a gap longer than the port's own read
-// time-out).
+// what is left of the time-out, then the rest of the frame without a silence longer than the reply gap). No
+// read waits longer than the reply time-out, and none of a link that can be stopped waits longer than the
+// stop-check interval, inside a frame too, so a stop request ends a wait for a slow device at once.
 //
 // The device answers its requests one after the other, in order, but may answer one after the link has given
 // up waiting for it. Such a late answer must never be taken for the answer to a later request: after a failed
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <span>
 #include <stop_token>
@@ -29,6 +31,10 @@ class FrameParser;
 inline constexpr std::size_t kLongFrameThreshold = 16;
 inline constexpr std::chrono::milliseconds kPauseAfterWrite{40};
 inline constexpr std::chrono::milliseconds kPauseAfterByte{1};
+// The longest a read of a link that can be stopped waits before the link looks at the stop request again.
+inline constexpr std::chrono::milliseconds kStopCheckInterval{250};
+// A reply that has begun and then sends nothing for this long has stopped (as the port's own gap rule says).
+inline constexpr std::chrono::milliseconds kReplyGap{500};
 
 enum class ReplyStatus {
     Ok,
@@ -76,14 +82,30 @@ public:
     virtual void byteWritten(int position) = 0;
 };
 
+// The requests that end a session still go out while their command is being stopped, but only for a short
+// time after the stop request, in real time, as the program waits for them while it closes. The first link
+// that sees the stop request starts the grace; every link given the same grace shares it.
+class StopGrace
+{
+public:
+    explicit StopGrace(std::chrono::milliseconds length) : m_length(length) {}
+    // When the grace ends; it starts at the first call.
+    std::chrono::steady_clock::time_point End();
+
+private:
+    std::chrono::milliseconds m_length;
+    std::optional<std::chrono::steady_clock::time_point> m_end;
+};
+
 class FrameLink
 {
 public:
-    // A stop request ends a long send and a wait for a reply between two reads. Without a step record, no
-    // marker is sent: each request still goes out on an emptied input.
+    // A stop request ends a long send and a wait for a reply within the stop-check interval; with a grace, it
+    // only bounds what is left of them by the grace. Without a step record, no marker is sent: each request
+    // still goes out on an emptied input.
     FrameLink(IPortwickunicateLayer& serial, const LinkClock& clock, std::stop_token stop = {},
-              LinkStep* step = nullptr)
-        : m_serial(serial), m_clock(clock), m_stop(std::move(stop)), m_step(step)
+              LinkStep* step = nullptr, StopGrace* grace = nullptr)
+        : m_serial(serial), m_clock(clock), m_stop(std::move(stop)), m_step(step), m_grace(grace)
     {
     }
 
@@ -104,35 +126,46 @@ public:
 private:
     bool write(const uint8_t* bytes, std::size_t count);
     Reply fail(ReplyStatus status);
-    // One read of up to `wanted` bytes into `chunk`; false when the port reported an error.
-    bool read(uint8_t* chunk, std::size_t wanted, uint32_t& got);
-    // The time left to wait for the start of a frame. The first read after a (re)start may take the whole
-    // time-out; each later one what the clock says is left of it, nothing once it has passed.
+    // The stop request ends the link's work: at once without a grace, once the grace has passed with one.
+    bool interrupted();
+    // The longest the next read may wait as far as the stop request and the grace allow.
+    std::chrono::milliseconds stopBound(std::chrono::milliseconds wanted);
+    // The time left to wait for the start of a frame. The reads after a (re)start may together take the whole
+    // time-out before the clock is asked; each later one what the clock says is left of it, nothing once it
+    // has passed.
     class WaitBudget
     {
     public:
         WaitBudget(const LinkClock& clock, std::chrono::milliseconds timeout);
         void restart();
-        std::chrono::milliseconds left();
+        // The limit of the next read, at most `most`.
+        std::chrono::milliseconds next(std::chrono::milliseconds most);
 
     private:
         const LinkClock& m_clock;
         std::chrono::milliseconds m_timeout;
         LinkClock::TimePoint m_deadline;
-        bool m_fresh = true;
+        std::chrono::milliseconds m_fresh{0};  // what the reads may still take before the clock is asked
     };
     enum class BoundedRead { Done, Failed, TimeUp };
-    // The same read, ended by the port once what is left of the budget has passed; TimeUp (nothing read) when
-    // nothing is left.
-    BoundedRead readWithin(WaitBudget& budget, uint8_t* chunk, std::size_t wanted, uint32_t& got);
-    // While the parser hunts for a start byte, readWithin; within a frame, the port's own gap rule ends the read.
-    BoundedRead readFor(const FrameParser& parser, WaitBudget& budget, uint8_t* chunk, std::size_t wanted,
-                        uint32_t& got);
+    struct ReadOutcome
+    {
+        BoundedRead result = BoundedRead::TimeUp;
+        uint32_t got = 0;
+        std::chrono::milliseconds limit{0};  // the longest the read could wait
+    };
+    // One read of up to `wanted` bytes, ended by the port after `limit`; TimeUp (nothing read) when the limit
+    // is 0.
+    ReadOutcome readWithin(std::chrono::milliseconds limit, uint8_t* chunk, std::size_t wanted);
+    // While the parser hunts for a start byte, a read bounded by what is left of the budget; within a frame, by
+    // the reply gap. Both also by the stop request.
+    ReadOutcome readFor(const FrameParser& parser, WaitBudget& budget, uint8_t* chunk, std::size_t wanted);
 
     IPortwickunicateLayer& m_serial;
     const LinkClock& m_clock;
     std::stop_token m_stop;
     LinkStep* m_step;
+    StopGrace* m_grace;
 };
 
 }  // namespace DeviceFrames

@@ -1,6 +1,7 @@
 #include "download/ArchiveDownload.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <QFile>
@@ -63,21 +64,6 @@ std::optional<ExistingArchive> ReadExisting(const QString& path)
     return existing;
 }
 
-// The file's running day has become a stored day on the device: its detail goes with it into its day entry,
-// so that the detail block is free for the next running day's.
-void KeepStoredDetail(const ExistingArchive& existing, Archive::ArchiveDayModel& days)
-{
-    if (existing.runningDayDetail.empty())
-        return;
-    for (size_t index = 0; index < days.Days().size(); ++index) {
-        Archive::ArchiveDay& day = days.Day(index);
-        if (!day.runningDay && day.GetDate() == existing.runningDayDate && day.Detail().Count() == 0) {
-            day.SetDetail(existing.runningDayDetail);
-            return;
-        }
-    }
-}
-
 bool ReadsBack(const std::vector<uint8_t>& bytes)
 {
     Archive::ArchiveDayModel days;
@@ -138,8 +124,10 @@ DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 5
     if (newDays < 0)
         return ReadFailure(image);
 
+    // The file's running day has become a stored day on the device: its detail goes with it into its day entry,
+    // so that the detail block is free for the next running day's.
     if (existing)
-        KeepStoredDetail(*existing, image.Days());
+        image.KeepStoredDetail(existing->runningDayDate, std::move(existing->runningDayDetail));
     Archive::NewArchive archive;
     archive.days = &image.Days();
     std::copy(patientSector.begin(), patientSector.end(), archive.patientBlock.begin());

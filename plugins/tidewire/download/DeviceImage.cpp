@@ -34,6 +34,7 @@ void CDeviceImage::Reset()
     m_memory.Clear();
     m_days.Clear();
     m_detail.clear();
+    m_storedDetail.clear();
     m_runningDayDate.reset();
     m_runningSlot.reset();
 }
@@ -180,6 +181,20 @@ bool CDeviceImage::ReadDetail()
         }
     day.SetDetail(m_detail);
     return true;
+}
+
+void CDeviceImage::KeepStoredDetail(PackedDate date, std::vector<uint8_t> records)
+{
+    if (records.empty())
+        return;
+    for (size_t index = 0; index < m_days.Days().size(); ++index) {
+        Archive::ArchiveDay& day = m_days.Day(index);
+        if (!day.runningDay && day.GetDate() == date && day.Detail().Count() == 0) {
+            m_storedDetail = std::move(records);
+            day.SetDetail(m_storedDetail);
+            return;
+        }
+    }
 }
 
 }  // namespace tidewire

@@ -50,6 +50,10 @@ public:
     // False when the device has no running day.
     bool AppendRunningDay(Archive::ArchiveDayModel& model) const;
 
+    // Gives the stored day of `date` that has no detail the records of the detail block that belonged to it
+    // while it was the running day; the image keeps them as long as its days.
+    void KeepStoredDetail(PackedDate date, std::vector<uint8_t> records);
+
     // The new days in date order, the running day last (when the device has one).
     Archive::ArchiveDayModel& Days() { return m_days; }
     std::optional<PackedDate> RunningDayDate() const { return m_runningDayDate; }
@@ -70,6 +74,7 @@ private:
     SectorImage m_memory;
     Archive::ArchiveDayModel m_days;
     std::vector<uint8_t> m_detail;
+    std::vector<uint8_t> m_storedDetail;  // a stored day's detail, kept from the file
     std::optional<PackedDate> m_runningDayDate;
     std::optional<uint32_t> m_runningSlot;
 };

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -100,6 +101,29 @@ bool DeviceSim::waitForRequests(std::size_t count, std::chrono::milliseconds lim
     return m_changed.wait_for(lock, limit, [&] { return m_log.size() >= count; });
 }
 
+void DeviceSim::setWorking(bool working)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_working = working;
+    }
+    m_changed.notify_all();
+}
+
+bool DeviceSim::waitIdle(std::chrono::milliseconds limit) const
+{
+    const auto until = SimClock::now() + limit;
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        int unread = 0;
+        if (!m_working && ioctl(m_controller, FIONREAD, &unread) == 0 && unread == 0)
+            return true;
+        if (SimClock::now() >= until)
+            return false;
+        m_changed.wait_for(lock, std::chrono::milliseconds(20));
+    }
+}
+
 DeviceState DeviceSim::state() const
 {
     std::lock_guard lock(m_mutex);
@@ -120,46 +144,72 @@ int DeviceSim::portBaud() const
     return rateOf(cfgetospeed(&current));
 }
 
+bool DeviceSim::collectInput(std::chrono::milliseconds limit)
+{
+    pollfd entries[2] = {{m_controller, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
+    const int waited = poll(entries, 2, limit.count() < 0 ? -1 : static_cast<int>(limit.count()));
+    if (waited < 0)
+        return errno == EINTR;
+    if (entries[1].revents)
+        return false;
+    if (!(entries[0].revents & POLLIN))
+        return true;
+    uint8_t chunk[4096];
+    const ssize_t got = read(m_controller, chunk, sizeof chunk);
+    if (got <= 0)
+        return true;
+    Arrival arrival;
+    arrival.at = SimClock::now();
+    arrival.portBaud = portBaud();
+    {
+        std::lock_guard lock(m_mutex);
+        arrival.atDeviceRate = arrival.portBaud == m_state.baud;
+    }
+    for (ssize_t i = 0; i < got; ++i) {
+        arrival.byte = chunk[i];
+        m_inbox.push_back(arrival);
+    }
+    return true;
+}
+
 void DeviceSim::serve()
 {
     DeviceFrames::FrameParser parser;
     for (;;) {
-        pollfd entries[2] = {{m_controller, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
-        if (poll(entries, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
+        if (m_inbox.empty()) {
+            setWorking(false);
+            if (!collectInput(std::chrono::milliseconds(-1)))
+                return;
+            setWorking(true);
         }
-        if (entries[1].revents)
-            return;
-        if (!(entries[0].revents & POLLIN))
-            continue;
-        uint8_t chunk[4096];
-        const ssize_t got = read(m_controller, chunk, sizeof chunk);
-        if (got <= 0)
-            continue;
-        const auto arrival = SimClock::now();
-        for (ssize_t i = 0; i < got; ++i) {
-            m_pending.bytes.push_back(chunk[i]);
-            m_pending.arrivals.push_back(arrival);
-            DeviceFrames::ParseEvent event = parser.push(chunk[i]);
+        while (!m_inbox.empty()) {
+            const Arrival arrival = m_inbox.front();
+            m_inbox.pop_front();
+            m_pending.bytes.push_back(arrival.byte);
+            m_pending.arrivals.push_back(arrival.at);
+            m_pendingAtDeviceRate = m_pendingAtDeviceRate && arrival.atDeviceRate;
+            DeviceFrames::ParseEvent event = parser.push(arrival.byte);
             if (event.empty() && parser.hunting()) {  // noise between frames
                 m_pending.bytes.pop_back();
                 m_pending.arrivals.pop_back();
+                m_pendingAtDeviceRate = true;
                 continue;
             }
             if (event.fault) {  // a damaged request gets no answer
                 m_pending = RequestRecord{};
+                m_pendingAtDeviceRate = true;
                 continue;
             }
             if (event.frame) {
                 RequestRecord record = std::move(m_pending);
+                const bool atDeviceRate = m_pendingAtDeviceRate;
                 m_pending = RequestRecord{};
+                m_pendingAtDeviceRate = true;
                 record.command = event.frame->command;
                 record.sub = event.frame->sub;
                 record.payload = std::move(event.frame->payload);
-                record.portBaud = portBaud();
-                answer(record);
+                record.portBaud = arrival.portBaud;
+                answer(record, atDeviceRate);
             }
         }
     }
@@ -181,7 +231,7 @@ std::vector<Fault> DeviceSim::faultsFor(uint8_t command, uint8_t sub, int& amoun
     return faults;
 }
 
-void DeviceSim::answer(RequestRecord& record)
+void DeviceSim::answer(RequestRecord& record, bool atDeviceRate)
 {
     std::vector<uint8_t> reply;
     int gapMs = 0;
@@ -193,7 +243,7 @@ void DeviceSim::answer(RequestRecord& record)
         const std::vector<Fault> faults = faultsFor(record.command, record.sub, amount);
         const auto has = [&](Fault fault) { return std::find(faults.begin(), faults.end(), fault) != faults.end(); };
         std::optional<Answer> result;
-        if (record.portBaud == m_state.baud && !has(Fault::Silence) && !has(Fault::StopAnswering))
+        if (atDeviceRate && !has(Fault::Silence) && !has(Fault::StopAnswering))
             result = answerRequest(m_state, record.command, record.sub, record.payload, has(Fault::RefuseBaud));
         if (result) {
             if (has(Fault::ShortPayload))
@@ -224,6 +274,7 @@ void DeviceSim::answer(RequestRecord& record)
         }
         m_log.push_back(record);
     }
+    m_changed.notify_all();  // the request is logged before its answer goes out, which may take long
     if (lateMs > 0)
         pauseUnlessStopped(std::chrono::milliseconds(lateMs));
     if (!reply.empty())
@@ -237,8 +288,10 @@ void DeviceSim::answer(RequestRecord& record)
 
 void DeviceSim::pauseUnlessStopped(std::chrono::milliseconds duration)
 {
-    pollfd entry{m_stopPipe[0], POLLIN, 0};
-    poll(&entry, 1, static_cast<int>(duration.count()));
+    const auto until = SimClock::now() + duration;
+    for (auto now = SimClock::now(); now < until; now = SimClock::now())
+        if (!collectInput(std::chrono::ceil<std::chrono::milliseconds>(until - now)))
+            return;
 }
 
 void DeviceSim::writeBytes(const std::vector<uint8_t>& bytes, int gapMs)
@@ -256,7 +309,7 @@ void DeviceSim::writeBytes(const std::vector<uint8_t>& bytes, int gapMs)
         }
         sent += static_cast<std::size_t>(put);
         if (gapMs > 0 && sent < bytes.size())
-            std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+            pauseUnlessStopped(std::chrono::milliseconds(gapMs));
     }
 }
 

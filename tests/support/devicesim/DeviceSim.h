@@ -2,13 +2,16 @@
 // A simulated therapy device on a pseudo-terminal. The code under test opens path() like a serial port;
 // a thread serves the other side: it reads request frames with the program's own frame parser, answers
 // them from a DeviceState, and keeps a log of every request with the arrival time of each byte. It answers
-// only while the port is set to the device's own rate (other rates would be garbage on a real line), stays
-// silent on a request with a bad checksum, and can be told to misbehave by fault rules.
+// only requests that reached it while the port was set to the device's own rate at that moment (other rates
+// would be garbage on a real line), stays silent on a request with a bad checksum, and can be told to misbehave
+// by fault rules. Like a device, it answers one request after the other: what arrives while it is still busy
+// with an answer (a late or a dripping one) waits its turn, judged by the rates of the moment it arrived.
 #include "tests/support/devicesim/DeviceModel.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -72,6 +75,8 @@ public:
     int countRequests(int command, int sub) const;
     // Waits until at least `count` requests arrived (for tests that run the code under test on a thread).
     bool waitForRequests(std::size_t count, std::chrono::milliseconds limit) const;
+    // Waits until the device has read and answered everything sent to it so far.
+    bool waitIdle(std::chrono::milliseconds limit) const;
     DeviceState state() const;
     void setClock(const std::array<uint8_t, 6>& bcd);
 
@@ -82,12 +87,24 @@ private:
         int seen = 0;
     };
 
+    // A byte as it reached the device: when, and whether the line and the device were at the same rate.
+    struct Arrival
+    {
+        uint8_t byte = 0;
+        SimClock::time_point at;
+        int portBaud = 0;
+        bool atDeviceRate = false;
+    };
+
     void serve();
-    void handleBytes(const uint8_t* bytes, std::size_t count);
-    void answer(RequestRecord& record);
+    void setWorking(bool working);
+    void answer(RequestRecord& record, bool atDeviceRate);
     std::vector<Fault> faultsFor(uint8_t command, uint8_t sub, int& amount);
     void writeBytes(const std::vector<uint8_t>& bytes, int gapMs);
-    // Waits, unless the simulator is being stopped.
+    // Waits up to `limit` for bytes (none: for ever) and takes what has come into the inbox; false once the
+    // simulator is being stopped.
+    bool collectInput(std::chrono::milliseconds limit);
+    // Waits, taking what arrives meanwhile, unless the simulator is being stopped.
     void pauseUnlessStopped(std::chrono::milliseconds duration);
     int portBaud() const;
 
@@ -102,7 +119,10 @@ private:
     DeviceState m_state;
     std::vector<ActiveRule> m_rules;
     std::vector<RequestRecord> m_log;
+    bool m_working = false;  // reading or answering (false only while it waits for bytes with none unread)
     RequestRecord m_pending;
+    bool m_pendingAtDeviceRate = true;  // every byte of the pending request came at the device's rate
+    std::deque<Arrival> m_inbox;        // bytes not yet read by the device (serving thread only)
 };
 
 }  // namespace devicesim

@@ -146,4 +146,26 @@ std::vector<uint8_t> FamilyAImage::build() const
     return image;
 }
 
+DeviceState familyAWithNights(int nights)
+{
+    FamilyAImage image;
+    image.device("SIM0001", 0x8A).patient("Ana Lee", 80, 2, 29);
+    for (int night = 1; night <= nights; ++night) {
+        FamilyADay day;
+        day.day = night;
+        day.runs = {{10, 200}, {12, 220}};
+        image.addDay(day);
+    }
+    FamilyARunningDay running;
+    running.month = 6;
+    running.day = 1;
+    running.slotTail[4] = 0xFF;
+    running.stream = {1, 10, 30, 0xFF};
+    image.runningDay(running).detail(1800);
+    DeviceState state = familyA();
+    state.image = image.build();
+    state.deviceRecord = image.deviceRecord();
+    return state;
+}
+
 }  // namespace devicesim

@@ -3,6 +3,8 @@
 // index at 0xC000 (32-byte entries, numbers high byte first), each day's record (a copy of its entry, then its
 // lists) at its address, the running-day slots at 0xBE00 with the event stream at 0xA000, the detail records
 // at 0xD0000, the patient record at 0xF000 and the device record at 0xF200. Everything else is 0xFF.
+#include "tests/support/devicesim/DeviceModel.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -72,5 +74,9 @@ private:
     std::string m_serial = "SIM0001";
     uint8_t m_type = 0x8A;
 };
+
+// A first-family device with a registered patient (Ana Lee, born 1980-02-29; serial SIM0001, type 0x8A), the
+// nights 1 to `nights` of May 2024, and a running day on 1 June with half an hour of detail.
+DeviceState familyAWithNights(int nights);
 
 }  // namespace devicesim

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stop_token>
+#include <thread>
 
 namespace {
 
@@ -178,6 +180,29 @@ TEST_F(FrameLinkTest, EachReadForTheAnswerIsBoundedByWhatIsLeftOfTheTimeOut)
     DeviceFrames::FrameLink stepped(port, slow, {}, &step);
     EXPECT_FALSE(stepped.resynchronise(3000ms));
     EXPECT_EQ(port.limits, (std::vector<int>{3000, 500}));
+}
+
+// A stop request while a sector comes in one byte after the other (about 26 s): the link lets go at once, as
+// no read of a link that can be stopped waits longer than the stop-check interval, inside the reply too.
+TEST_F(FrameLinkTest, AStopRequestEndsTheWaitInsideADrippingReply)
+{
+    sim.addFault({Fault::Drip, 4, 2, 1, false, 50});
+    LimitRecordingPort port(*serial);
+    std::stop_source closing;
+    DeviceFrames::FrameLink link(port, DeviceFrames::systemLinkClock(), closing.get_token());
+    std::jthread closer([&] {
+        if (sim.waitForRequests(1, 10s))
+            std::this_thread::sleep_for(500ms);  // well inside the reply
+        closing.request_stop();
+    });
+    const uint8_t sector[2] = {0x10, 0x00};
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(link.exchange(4, 2, sector, 3000ms).status, ReplyStatus::Cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 10s);
+    EXPECT_EQ(port.unboundedReads, 0);
+    ASSERT_FALSE(port.limits.empty());
+    for (const int limit : port.limits)
+        EXPECT_LE(limit, DeviceFrames::kStopCheckInterval.count());
 }
 
 TEST_F(FrameLinkTest, ShortRequestsGoOutInOneWriteAndLongOnesByteByByteWithProgress)

@@ -98,6 +98,11 @@ protected:
                                              tidewire::ArchiveTarget target)
     {
         tidewire::CDeviceImage image(source);
+        return Download(image, bytes, target);
+    }
+    tidewire::DownloadResult Download(tidewire::CDeviceImage& image, const std::vector<uint8_t>& bytes,
+                                      tidewire::ArchiveTarget target)
+    {
         std::array<uint8_t, 512> patient{};
         std::array<uint8_t, 512> device{};
         std::copy_n(bytes.begin() + 0xF000, 512, patient.begin());
@@ -280,16 +285,27 @@ TEST_P(StoredDetail, OutlivesEveryLaterDownload)
     const LaterDownload& later = GetParam();
     const auto bytes = DeviceOnTheDay(later.runningDay, later.minutes).build();
     ImageSectorSource source(bytes);
+    tidewire::CDeviceImage image(source);
     m_prompts.detailAnswer = later.detail;
-    const auto result = Download(source, bytes, tidewire::ArchiveTarget::UpdateFile);
+    const auto result = Download(image, bytes, tidewire::ArchiveTarget::UpdateFile);
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.detailWritten, later.detail);
+    const auto twentiethOf = [](const std::vector<Archive::ArchiveDay>& days) {
+        return std::find_if(days.begin(), days.end(), [](const Archive::ArchiveDay& day) {
+            return day.GetDate() == FamilyAImage::packedDate(2024, 5, 20);
+        });
+    };
+    // The detail the download carried into the stored night is the image's own: still there once it has returned.
+    if (later.runningDay == 21) {
+        const auto carried = twentiethOf(image.Days().Days());
+        ASSERT_NE(carried, image.Days().Days().end());
+        const std::span<const uint8_t> records = carried->Detail().Records();
+        EXPECT_EQ(std::vector<uint8_t>(records.begin(), records.end()), night);
+    }
 
     Archive::ArchiveDayModel days;
     ASSERT_TRUE(Open(m_path, days).ok());
-    const auto twentieth = std::find_if(days.Days().begin(), days.Days().end(), [](const Archive::ArchiveDay& day) {
-        return day.GetDate() == FamilyAImage::packedDate(2024, 5, 20);
-    });
+    const auto twentieth = twentiethOf(days.Days());
     ASSERT_NE(twentieth, days.Days().end());
     EXPECT_EQ(twentieth->runningDay, later.runningDay == 20);
     const std::span<const uint8_t> kept = twentieth->Detail().Records();
