@@ -241,6 +241,32 @@ void CheckWeekdays(CIDataIO& source, int firstRow)
     }
 }
 
+// The program's open data while it lives: `source` opened on `path` with every day in the window and selected;
+// the data open before come back when it ends, also after a failed assertion.
+class WholeProgramData
+{
+public:
+    WholeProgramData(CIDataIO& source, const QString& path)
+        : m_previous(gpData)
+    {
+        gpData = &source;
+        gSelectFrom = quillon::DateTime(1970, 1, 1);
+        gSelectTo = quillon::DateTime(2127, 12, 31);
+        m_opened = source.Open(path);
+        if (m_opened)
+            source.SelectAllDays(true);
+    }
+    WholeProgramData(const WholeProgramData&) = delete;
+    WholeProgramData& operator=(const WholeProgramData&) = delete;
+    ~WholeProgramData() { gpData = m_previous; }
+
+    bool opened() const { return m_opened; }
+
+private:
+    CIDataIO* m_previous;
+    bool m_opened = false;
+};
+
 // The day list over a demo archive, whose seventh column is the snore index, and the detail view's date box
 // through a week of its days.
 void CheckArchiveDayList()
@@ -250,12 +276,8 @@ void CheckArchiveDayList()
     ASSERT_TRUE(archivegen::writeFile(path.toStdString(), demo::DemoArchive({}).build().bytes));
     ProgramSourceHost host;
     CDataIO source(host);
-    CIDataIO* previous = gpData;
-    gpData = &source;
-    gSelectFrom = quillon::DateTime(1970, 1, 1);
-    gSelectTo = quillon::DateTime(2127, 12, 31);
-    ASSERT_TRUE(source.Open(path));
-    source.SelectAllDays(true);
+    const WholeProgramData data(source, path);
+    ASSERT_TRUE(data.opened());
     {
         CCDiaily view(nullptr, DailyFrameLink{nullptr, [path] { return path; }, nullptr});
         view.resize(kClientWidth, kClientHeight);
@@ -268,7 +290,6 @@ void CheckArchiveDayList()
                                     OnScreen(Panels(dc))));
     }
     CheckWeekdays(source, 0);
-    gpData = previous;
 }
 
 
@@ -283,12 +304,8 @@ void CheckDailyPages(int nights)
     const QString path = QString::fromStdString(demo::DemoCardSet(options).write(folder.path().toStdString()).string());
     ProgramSourceHost host;
     CDataIOShell source(host);
-    CIDataIO* previous = gpData;
-    gpData = &source;
-    gSelectFrom = quillon::DateTime(1970, 1, 1);
-    gSelectTo = quillon::DateTime(2127, 12, 31);
-    ASSERT_TRUE(source.Open(path));
-    source.SelectAllDays(true);
+    const WholeProgramData data(source, path);
+    ASSERT_TRUE(data.opened());
     const QRect screen(0, 0, kClientWidth, kClientHeight);
 
     if (year) {
@@ -357,7 +374,6 @@ void CheckDailyPages(int nights)
         }
         CheckWeekdays(source, 0);
     }
-    gpData = previous;
 }
 
 class ViewLayout : public testing::TestWithParam<LanguageCase> {};

@@ -2,6 +2,7 @@
 #include "SendDialogFixture.h"
 #include "plugins/email/dialog/MessageComposer.h"
 #include "platform/profile/ProfileFile.h"
+#include "tests/support/AttachmentChange.h"
 #include "tests/support/SmtpTestServer.h"
 
 #include <QDir>
@@ -210,16 +211,7 @@ TEST_F(SendDialogSendTest, AnAttachmentThatChangesWhileItIsSentIsNeverReportedAs
     const QString profile = QDir(system->GetUserDataFolder()).filePath(QStringLiteral("Config/Email.INI"));
     platform::WriteProfileString(profile, QStringLiteral("Email"), QStringLiteral("ExtraCaFile"),
                                  slowServer.caFile());
-    struct Case
-    {
-        const char* what;
-        void (*change)(QFile&);
-    };
-    const Case cases[] = {
-        {"shrinks", [](QFile& f) { f.resize(1024 * 1024); }},
-        {"grows", [](QFile& f) { f.seek(f.size()), f.write("more"); }},
-    };
-    for (const Case& c : cases) {
+    for (const testsupport::AttachmentChange& c : testsupport::kAttachmentChanges) {
         QFile::remove(slowFolder.filePath(QStringLiteral("release")));
         slowServer.clearEvents();
         StoreSender(kPassword, {}, slowServer.port());
@@ -230,13 +222,7 @@ TEST_F(SendDialogSendTest, AnAttachmentThatChangesWhileItIsSentIsNeverReportedAs
         pickedFiles = {night};
         Control<QPushButton>(*dialog, "23028")->click();
         shownMessages.clear();
-        std::thread writer([&] {
-            QFile file(night);
-            if (slowServer.waitForEvent(QStringLiteral("DATA_PAUSED")) && file.open(QIODevice::ReadWrite))
-                c.change(file);
-            file.close();
-            slowServer.releaseReading();
-        });
+        std::thread writer = testsupport::ChangeWhenTheUploadPauses(slowServer, night, c);
         Control<QPushButton>(*dialog, "23038")->click();
         writer.join();
         EXPECT_EQ(shownMessages, QStringList{QStringLiteral("T:EmailSendFailureTip\nT:EmailReasonAttachment")})

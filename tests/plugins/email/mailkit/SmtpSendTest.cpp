@@ -1,6 +1,7 @@
 // The mail kit against a real SMTP server on 127.0.0.1 (STARTTLS, AUTH LOGIN, a throwaway CA).
 #include "plugins/email/mailkit/MailError.h"
 #include "plugins/email/mailkit/SmtpConnection.h"
+#include "tests/support/AttachmentChange.h"
 #include "tests/support/SmtpTestServer.h"
 
 #include <QElapsedTimer>
@@ -274,28 +275,13 @@ TEST_F(SmtpSendTest, AnUnansweredMessageEndsTheAttemptAfterOneTimeOut)
 // changed): the send fails with the attachment's number before the message is complete; the server takes nothing.
 TEST_F(SmtpSendTest, AnAttachmentThatChangesWhileItIsSentFailsTheSend)
 {
-    struct Case
-    {
-        const char* what;
-        void (*change)(QFile&);
-    };
-    const Case cases[] = {
-        {"shrinks", [](QFile& f) { f.resize(1024 * 1024); }},
-        {"grows", [](QFile& f) { f.seek(f.size()), f.write("more"); }},
-    };
-    for (const Case& c : cases) {
+    for (const testsupport::AttachmentChange& c : testsupport::kAttachmentChanges) {
         const auto server = StartServer(SmtpTestServer::Mode::SlowRead);
         QFile night(files.filePath(QStringLiteral("night.bin")));
         ASSERT_TRUE(night.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_TRUE(night.resize(16 * 1024 * 1024));  // far more than the loopback buffers hold
         night.close();
-        std::thread writer([&] {
-            QFile file(night.fileName());
-            if (server->waitForEvent(QStringLiteral("DATA_PAUSED")) && file.open(QIODevice::ReadWrite))
-                c.change(file);
-            file.close();
-            server->releaseReading();
-        });
+        std::thread writer = testsupport::ChangeWhenTheUploadPauses(*server, night.fileName(), c);
         SmtpConnection connection(TrustTestCa());
         connection.setTimeout(30000);
         ASSERT_TRUE(connection.connect(QStringLiteral("127.0.0.1"), server->port(), kUser, kPassword).ok());
