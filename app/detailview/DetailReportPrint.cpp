@@ -6,6 +6,11 @@
 #include "platform/draw/RecordingContext.h"
 #include "platform/text/TypedFormat.h"
 
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
 DetailReportPrint::DetailReportPrint(CIDataIO& source, const COperateXML& store, const DetailTimeWindow& window,
                                      int layoutBits, bool hasDetail, platform::PrinterCatalog* printers)
     : m_source(source), m_store(store), m_window(window), m_layoutBits(layoutBits), m_hasDetail(hasDetail),
@@ -15,11 +20,18 @@ DetailReportPrint::DetailReportPrint(CIDataIO& source, const COperateXML& store,
 
 QString DetailReportPrint::ReportKind() const
 {
-    // The date header ends with the day's date (and weekday), in the form the source shows it.
-    platform::RecordingContext header;
+    // The date header's texts after its caption are the day's date and weekday, in the form the source shows
+    // them: on the date's line, or the weekday on the caption's line above where both do not fit on one.
+    platform::RecordingContext header(1024, 768, false, platform::RecordingContext::Metrics::Faces);
     m_source.DrawDateHeader(&header);
-    const QString date = header.texts().empty() ? QString() : header.texts().back().text.simplified();
-    return platform::FormatText(LangText("PrintJobNight"), {date});
+    const auto& texts = header.texts();
+    std::vector<platform::RecordingContext::TextBox> dated(texts.begin() + std::min<size_t>(1, texts.size()),
+                                                           texts.end());
+    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.box.top() > b.box.top(); });
+    QStringList parts;
+    for (const auto& text : dated)
+        parts << text.text.simplified();
+    return platform::FormatText(LangText("PrintJobNight"), {parts.join(QLatin1Char(' '))});
 }
 
 bool DetailReportPrint::PreparePrinting(PrintInfo& /*info*/)
