@@ -4,6 +4,7 @@
 #include "app/data/archivesource/CDataIO.h"
 #include "app/detailview/CDetail.h"
 #include "app/detailview/DetailPrint.h"
+#include "app/detailview/DetailReportPrint.h"
 #include "app/detailview/DetailTimeWindow.h"
 #include "app/globals/Globals.h"
 #include "OperateXML.h"
@@ -83,6 +84,36 @@ TEST(DetailOverAnArchive, ChannelsTheArchiveCannotDrawAreOffForTheViewOnly)
 
     gpData = nullptr;
     gDayHasDetail = 0;
+}
+
+// A night's print job is named with the date and weekday that the view's date header shows, also where the
+// weekday is too wide to stand beside the date and ends the caption's line instead.
+TEST(DetailOverAnArchive, ANightsPrintJobCarriesItsDateWhereverTheHeaderPutsTheWeekday)
+{
+    testsupport::ScratchHome home;
+    QTemporaryDir folder;
+    const std::filesystem::path path = std::filesystem::path(folder.path().toStdString()) / "demo.USR";
+    demo::DemoArchiveOptions options;
+    options.days = 5;
+    demo::DemoArchive(options).write(path);
+    RecordingSourceHost host;  // its weekday texts ("text of Sunday") are too wide to stand beside the date
+    CDataIO archive(host);
+    ASSERT_TRUE(archive.Open(QString::fromStdString(path.string())));
+    archive.SetFirstVisibleDay(0);
+    ASSERT_TRUE(archive.SelectDayAtRow(0));
+    platform::RecordingContext header(1024, 768, false, platform::RecordingContext::Metrics::Faces);
+    archive.DrawDateHeader(&header);
+    ASSERT_EQ(header.texts().size(), 3u) << "caption, date, and the weekday on the caption's line";
+    const QString date = header.texts()[1].text;
+    const QString weekday = header.texts()[2].text;
+    ASSERT_TRUE(weekday.startsWith(QStringLiteral("text of "))) << weekday.toStdString();
+
+    gLanguageMap["PrintJobNight"] = QStringLiteral("Night of %s");
+    const COperateXML store;
+    const DetailTimeWindow window;
+    const DetailReportPrint job(archive, store, window, 0, true, nullptr);
+    EXPECT_EQ(job.ReportKind().toStdString(), ("Night of " + date + QLatin1Char(' ') + weekday).toStdString());
+    gLanguageMap.erase("PrintJobNight");
 }
 
 }  // namespace
