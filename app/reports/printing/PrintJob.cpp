@@ -48,13 +48,18 @@ PrintOutcome RunPageLoop(PrintableView& view, platform::PageSink& sink, PrintInf
 
 namespace {
 
-void ShowNothingToPrint(QWidget* owner)
+void ShowPrintMessage(QWidget* owner, const char* key, platform::MessageIcon icon)
 {
     platform::MessageBoxRequest request;
     request.owner = owner;
-    request.text = ReportText("NothingToPrint");
-    request.icon = platform::MessageIcon::Information;
+    request.text = ReportText(key);
+    request.icon = icon;
     platform::ShowMessageBox(request);
+}
+
+void ShowNothingToPrint(QWidget* owner)
+{
+    ShowPrintMessage(owner, "NothingToPrint", platform::MessageIcon::Information);
 }
 
 // The name the print queue shows for the view's job (and a PDF printer its file): the program's name and the
@@ -107,5 +112,7 @@ PrintOutcome RunPrintCommand(PrintableView& view, PrintCommand command, QWidget*
     }
     if (outcome == PrintOutcome::NothingToPrint)
         ShowNothingToPrint(owner);
+    else if (outcome == PrintOutcome::DeviceFailed)
+        ShowPrintMessage(owner, "PrintFailed", platform::MessageIcon::Warning);
     return outcome;
 }

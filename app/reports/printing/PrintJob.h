@@ -29,6 +29,6 @@ enum class PrintCommand {
 // of the plan are printed, within info.fromPage/toPage when set; a new page is started only between two pages.
 PrintOutcome RunPageLoop(PrintableView& view, platform::PageSink& sink, PrintInfo& info);
 
-// Runs a print command for the view on the program's printer. "Nothing to print" is shown to the user here;
-// the outcome tells the caller what happened.
+// Runs a print command for the view on the program's printer. "Nothing to print" and a printer that failed are
+// shown to the user here; the outcome tells the caller what happened.
 PrintOutcome RunPrintCommand(PrintableView& view, PrintCommand command, QWidget* owner);

@@ -186,6 +186,31 @@ protected:
     QTemporaryDir m_files;
 };
 
+// A print the printer cannot take (here a PDF file in a folder that does not exist) is told to the user, not
+// passed over as printed.
+TEST_F(MenuPrintTest, APrintThePrinterCannotTakeIsTold)
+{
+    StartWithDailyView();
+    ASSERT_FALSE(HasFatalFailure());
+    platform::ScopedModalDialogAnswerer sections([](QDialog& dialog) {
+        if (auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("1")))
+            ok->click();
+        return dialog.result();
+    });
+    const QString pdf = m_files.filePath(QStringLiteral("no-such-folder/report.pdf"));
+    platform::ScopedPrintAnswerer toFile([&pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    m_boxes.clear();
+    ASSERT_TRUE(ChooseEntry("PrintCommand"));
+    EXPECT_EQ(m_boxes.size(), 1u) << BoxTexts().join(u'|').toStdString();
+    EXPECT_TRUE(BoxTexts().join(u'|').endsWith(QStringLiteral("The report could not be printed.")))
+        << BoxTexts().join(u'|').toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
 // ---- Pages compared as pictures ------------------------------------------------------------------------------
 
 // The resolution the preview's pages and the printed PDF's pages are compared at.
