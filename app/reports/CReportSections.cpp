@@ -22,6 +22,8 @@ constexpr platform::COLORREF kTextColour = RGB(0, 0, 0);
 constexpr int kDefaultLeakPercentile = 95;
 constexpr int kColumnGap = 16;  // between a left-hand value and the right-hand label after it
 constexpr int kValueGap = 10;   // between a label and its value
+// The least face a text of the page shrinks to on the screen: 8 points at the screen's 96 dots an inch.
+const int kLeastScreenFace = std::abs(platform::Font::Point(80, QString()).height);
 
 QString UnitInBrackets(const std::string& key)
 {
@@ -153,50 +155,111 @@ void CReportSections::DrawSection(const Pass& pass, int& y, int advance, const s
     dc->SelectObject(pass.titleFont);
     dc->TextOut(titleLeft, y, ReportText(titleKey));
     dc->SetTextColor(kTextColour);
-    // A page too narrow for the section's texts draws them smaller rather than past its edges.
+    // A page too narrow for the section's texts draws them smaller rather than past its edges; on the screen
+    // not below 8 points, where a label that still does not fit breaks onto two lines.
     platform::Font textFont = pass.textFont;
     dc->SelectObject(textFont);
-    for (int tries = 0; tries < 8 && std::abs(textFont.height) > 6 && !RowsFit(dc, rows); ++tries) {
-        textFont.height = textFont.height * 9 / 10;
+    const int least = dc->IsPrinting() ? 0 : kLeastScreenFace;
+    std::vector<RowLabels> labels = SingleLineLabels(rows);
+    for (int tries = 0; tries < 8 && std::abs(textFont.height) > std::max(6, least) && !RowsFit(dc, rows, labels);
+         ++tries) {
+        const int smaller = textFont.height * 9 / 10;
+        textFont.height = std::abs(smaller) >= least ? smaller : (smaller < 0 ? -least : least);
         dc->SelectObject(textFont);
     }
-    const int rightLabelEdge = RightLabelEdge(dc, rows);
-    dc->SetTextAlign(platform::TA_RIGHT);
+    if (!RowsFit(dc, rows, labels))
+        labels = BrokenLabels(dc, rows);
+    const int lineStep = dc->GetTextMetrics().tmHeight;
+    const int rightLabelEdge = RightLabelEdge(dc, rows, labels);
+    // Each row's texts stand on its last line; a label broken onto two lines starts a line above, in room the
+    // row takes in addition.
+    int extra = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const int line = y + s * static_cast<int>(i + 1);
-        dc->TextOut(labelRight1, line, rows[i].leftLabel);
-        if (!rows[i].rightLabel.isEmpty())
-            dc->TextOut(rightLabelEdge, line, rows[i].rightLabel);
-    }
-    dc->SetTextAlign(platform::TA_LEFT);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int line = y + s * static_cast<int>(i + 1);
+        const int lines = static_cast<int>(std::max(labels[i].left.size(), labels[i].right.size()));
+        extra += (lines - 1) * lineStep;
+        const int line = y + s * static_cast<int>(i + 1) + extra;
+        const auto drawLabel = [&](int right, const QStringList& text) {
+            for (qsizetype k = 0; k < text.size(); ++k)
+                dc->TextOut(right, line - static_cast<int>(text.size() - 1 - k) * lineStep, text[k]);
+        };
+        dc->SetTextAlign(platform::TA_RIGHT);
+        drawLabel(labelRight1, labels[i].left);
+        drawLabel(rightLabelEdge, labels[i].right);
+        dc->SetTextAlign(platform::TA_LEFT);
         dc->TextOut(valueLeft1, line, rows[i].leftValue);
         if (!rows[i].rightLabel.isEmpty())
             dc->TextOut(rightLabelEdge + kValueGap, line, rows[i].rightValue);
     }
-    y += s * static_cast<int>(rows.size());
+    y += s * static_cast<int>(rows.size()) + extra;
     DrawSeparator(dc, y, s);
 }
 
-int CReportSections::RightLabelEdge(platform::DrawContext* dc, std::span<const Row> rows) const
+std::vector<CReportSections::RowLabels> CReportSections::SingleLineLabels(std::span<const Row> rows)
 {
-    int edge = labelRight2;
+    std::vector<RowLabels> labels;
+    for (const Row& row : rows)
+        labels.push_back({{row.leftLabel}, row.rightLabel.isEmpty() ? QStringList() : QStringList{row.rightLabel}});
+    return labels;
+}
+
+std::vector<CReportSections::RowLabels> CReportSections::BrokenLabels(platform::DrawContext* dc,
+                                                                      std::span<const Row> rows) const
+{
+    const int height = std::abs(dc->GetCurrentFont().height);
+    const auto broken = [&](const QString& label, int room) {
+        if (dc->GetTextExtent(label).cx <= room)
+            return QStringList{label};
+        const platform::TextFit fit = platform::FitText(*dc, label, room, 2, height);
+        return fit.lines.isEmpty() ? QStringList{label} : fit.lines;
+    };
+    int widestRightValue = 0;
     for (const Row& row : rows)
         if (!row.rightLabel.isEmpty())
-            edge = std::max(edge, valueLeft1 + dc->GetTextExtent(row.leftValue).cx + kColumnGap +
-                                      dc->GetTextExtent(row.rightLabel).cx);
+            widestRightValue = std::max(widestRightValue, dc->GetTextExtent(row.rightValue).cx);
+    const int rightLabelEnd = titleLeft + lineWidth - kValueGap - widestRightValue;
+    std::vector<RowLabels> labels;
+    for (const Row& row : rows) {
+        RowLabels label{broken(row.leftLabel, labelRight1 - (titleLeft - 20)), {}};
+        if (!row.rightLabel.isEmpty())
+            label.right = broken(row.rightLabel,
+                                 rightLabelEnd - (valueLeft1 + dc->GetTextExtent(row.leftValue).cx + kColumnGap));
+        labels.push_back(std::move(label));
+    }
+    return labels;
+}
+
+namespace {
+
+int WidestLine(platform::DrawContext* dc, const QStringList& lines)
+{
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, dc->GetTextExtent(line).cx);
+    return widest;
+}
+
+}  // namespace
+
+int CReportSections::RightLabelEdge(platform::DrawContext* dc, std::span<const Row> rows,
+                                    std::span<const RowLabels> labels) const
+{
+    int edge = labelRight2;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].rightLabel.isEmpty())
+            edge = std::max(edge, valueLeft1 + dc->GetTextExtent(rows[i].leftValue).cx + kColumnGap +
+                                      WidestLine(dc, labels[i].right));
     return edge;
 }
 
-bool CReportSections::RowsFit(platform::DrawContext* dc, std::span<const Row> rows) const
+bool CReportSections::RowsFit(platform::DrawContext* dc, std::span<const Row> rows,
+                              std::span<const RowLabels> labels) const
 {
-    const int rightLabelEdge = RightLabelEdge(dc, rows);
-    for (const Row& row : rows) {
-        if (labelRight1 - dc->GetTextExtent(row.leftLabel).cx < titleLeft - 20)
+    const int rightLabelEdge = RightLabelEdge(dc, rows, labels);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (labelRight1 - WidestLine(dc, labels[i].left) < titleLeft - 20)
             return false;
-        if (!row.rightLabel.isEmpty() &&
-            rightLabelEdge + kValueGap + dc->GetTextExtent(row.rightValue).cx > titleLeft + lineWidth)
+        if (!rows[i].rightLabel.isEmpty() &&
+            rightLabelEdge + kValueGap + dc->GetTextExtent(rows[i].rightValue).cx > titleLeft + lineWidth)
             return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "platform/draw/TextFit.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <span>
 #include <string>
@@ -65,11 +66,20 @@ private:
     // Moves y down by `advance`, draws the title and the rows and a separator below the last row; y ends on
     // the last row's line.
     void DrawSection(const Pass& pass, int& y, int advance, const std::string& titleKey, std::span<const Row> rows);
+    // A row's two labels as drawn: one line each, or two where the row does not fit in the least face.
+    struct RowLabels
+    {
+        QStringList left;
+        QStringList right;  // empty: the line has no right column
+    };
+    static std::vector<RowLabels> SingleLineLabels(std::span<const Row> rows);
+    // The labels of rows too wide for the page, in the selected font, broken between words onto two lines.
+    std::vector<RowLabels> BrokenLabels(platform::DrawContext* dc, std::span<const Row> rows) const;
     // Where the section's right-hand labels end: the usual column, moved right as far as a label needs so that
     // it never runs into the value on its left (narrow windows, long translations).
-    int RightLabelEdge(platform::DrawContext* dc, std::span<const Row> rows) const;
+    int RightLabelEdge(platform::DrawContext* dc, std::span<const Row> rows, std::span<const RowLabels> labels) const;
     // Whether the section's rows, in the selected font, stay between the page's left and right edges.
-    bool RowsFit(platform::DrawContext* dc, std::span<const Row> rows) const;
+    bool RowsFit(platform::DrawContext* dc, std::span<const Row> rows, std::span<const RowLabels> labels) const;
     Row UsageRow(CIDataIO& source, int line, int dayCount) const;
     void DrawUsage(const Pass& pass, int& y, int advance, int dayCount);
     void DrawPressureAndAHI(const Pass& pass, int& y, int advance, bool withIndices);

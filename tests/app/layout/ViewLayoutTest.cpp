@@ -89,7 +89,7 @@ bool CutShort(const QString& text)
 
 // What a surface holds besides its texts: the panels texts keep inside, the cells no text may cover, and the
 // smallest face a text may have (0: any) inside the area where the view fits its texts itself (null: all of
-// the surface; the charts' values and the statistics page narrow by their own rules).
+// the surface; the charts' values narrow by their own rules).
 struct SurfaceParts {
     std::vector<QRect> panels;
     std::vector<QRect> cells;
@@ -328,7 +328,8 @@ void CheckDailyPages(int nights)
         view.OnCommand(command);
         RecordingContext dc(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
         view.Paint(dc);
-        const QRect fitted = command == 30003 ? screen : QRect(0, 0, 201, kClientHeight);  // the list, the left panel
+        // The list and the statistics page fit their texts themselves; on the chart pages only the left panel.
+        const QRect fitted = command == 30003 || command == 30017 ? screen : QRect(0, 0, 201, kClientHeight);
         ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen(Panels(dc), fitted)));
         EXPECT_GT(dc.texts().size(), 40u);
         if (command == 30008 && year) {
