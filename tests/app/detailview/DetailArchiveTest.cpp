@@ -42,19 +42,30 @@ void TickInWaveSettings(std::initializer_list<int> channels)
     entry.WaveSetDlg();
 }
 
-TEST(DetailOverAnArchive, ChannelsTheArchiveCannotDrawAreOffForTheViewOnly)
+// Five days of a demo archive, open with its first day current, in a home of the test's own. The host's texts
+// are their keys ("text of Sunday"), wider than any language's.
+class DetailOverAnArchive : public testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path path = std::filesystem::path(folder.path().toStdString()) / "demo.USR";
+        demo::DemoArchiveOptions options;
+        options.days = 5;
+        demo::DemoArchive(options).write(path);
+        ASSERT_TRUE(archive.Open(QString::fromStdString(path.string())));
+        archive.SetFirstVisibleDay(0);
+        ASSERT_TRUE(archive.SelectDayAtRow(0));
+    }
+
     testsupport::ScratchHome home;
     QTemporaryDir folder;
-    const std::filesystem::path path = std::filesystem::path(folder.path().toStdString()) / "demo.USR";
-    demo::DemoArchiveOptions options;
-    options.days = 5;
-    demo::DemoArchive(options).write(path);
     RecordingSourceHost host;
-    CDataIO archive(host);
-    ASSERT_TRUE(archive.Open(QString::fromStdString(path.string())));
-    archive.SetFirstVisibleDay(0);
-    ASSERT_TRUE(archive.SelectDayAtRow(0));
+    CDataIO archive{host};
+};
+
+TEST_F(DetailOverAnArchive, ChannelsTheArchiveCannotDrawAreOffForTheViewOnly)
+{
     gpData = &archive;
     gDayHasDetail = 1;
 
@@ -87,20 +98,9 @@ TEST(DetailOverAnArchive, ChannelsTheArchiveCannotDrawAreOffForTheViewOnly)
 }
 
 // A night's print job is named with the date and weekday that the view's date header shows, also where the
-// weekday is too wide to stand beside the date and ends the caption's line instead.
-TEST(DetailOverAnArchive, ANightsPrintJobCarriesItsDateWhereverTheHeaderPutsTheWeekday)
+// weekday is too wide to stand beside the date (as the host's texts are) and ends the caption's line instead.
+TEST_F(DetailOverAnArchive, ANightsPrintJobCarriesItsDateWhereverTheHeaderPutsTheWeekday)
 {
-    testsupport::ScratchHome home;
-    QTemporaryDir folder;
-    const std::filesystem::path path = std::filesystem::path(folder.path().toStdString()) / "demo.USR";
-    demo::DemoArchiveOptions options;
-    options.days = 5;
-    demo::DemoArchive(options).write(path);
-    RecordingSourceHost host;  // its weekday texts ("text of Sunday") are too wide to stand beside the date
-    CDataIO archive(host);
-    ASSERT_TRUE(archive.Open(QString::fromStdString(path.string())));
-    archive.SetFirstVisibleDay(0);
-    ASSERT_TRUE(archive.SelectDayAtRow(0));
     platform::RecordingContext header(1024, 768, false, platform::RecordingContext::Metrics::Faces);
     archive.DrawDateHeader(&header);
     ASSERT_EQ(header.texts().size(), 3u) << "caption, date, and the weekday on the caption's line";

@@ -75,6 +75,31 @@ protected:
 
     SmtpSecurity TrustTestCa() const { return {certificates->filePath(QStringLiteral("ca.pem")), false}; }
 
+    // One attempt with a time-out of kStallTimeoutMs: the kit's number, whether the connection stayed open, and
+    // the milliseconds from connecting until the connection was closed.
+    struct Attempt
+    {
+        int number = 0;
+        bool stayedConnected = false;
+        qint64 milliseconds = 0;
+    };
+    static constexpr int kStallTimeoutMs = 4000;
+    Attempt TimedAttempt(int port, const MailMessage& message)
+    {
+        SmtpConnection connection(TrustTestCa());
+        connection.setTimeout(kStallTimeoutMs);
+        QElapsedTimer clock;
+        clock.start();
+        Attempt attempt;
+        const MailOutcome connected = connection.connect(QStringLiteral("127.0.0.1"), port, kUser, kPassword);
+        EXPECT_TRUE(connected.ok());
+        attempt.number = connected.ok() ? connection.send(message).number : connected.number;
+        attempt.stayedConnected = connection.isConnected();
+        connection.disconnect();
+        attempt.milliseconds = clock.elapsed();
+        return attempt;
+    }
+
     static QTemporaryDir* certificates;
     QTemporaryDir files;
 };
@@ -239,15 +264,10 @@ TEST_F(SmtpSendTest, ServerThatStopsReadingAfterDataEndsInATimeOut)
     ASSERT_TRUE(big.resize(16 * 1024 * 1024));  // far more than the loopback buffers hold
     big.close();
 
-    constexpr int kTimeoutMs = 4000;
-    SmtpConnection connection(TrustTestCa());
-    connection.setTimeout(kTimeoutMs);
-    QElapsedTimer attempt;
-    attempt.start();
-    ASSERT_TRUE(connection.connect(QStringLiteral("127.0.0.1"), server->port(), kUser, kPassword).ok());
-    EXPECT_EQ(connection.send(Message({big.fileName()})).number, kTransportBase + CURLE_OPERATION_TIMEDOUT);
-    EXPECT_LT(attempt.elapsed(), 2 * kTimeoutMs);  // a generous bound: the attempt takes its time-out and a little
-    EXPECT_FALSE(connection.isConnected());
+    const Attempt attempt = TimedAttempt(server->port(), Message({big.fileName()}));
+    EXPECT_EQ(attempt.number, kTransportBase + CURLE_OPERATION_TIMEDOUT);
+    EXPECT_LT(attempt.milliseconds, 2 * kStallTimeoutMs);  // generous: the attempt takes its time-out and a little
+    EXPECT_FALSE(attempt.stayedConnected);
     EXPECT_EQ(server->events(QStringLiteral("DATA_STALLED")).size(), 1u);
 }
 
@@ -256,17 +276,11 @@ TEST_F(SmtpSendTest, ServerThatStopsReadingAfterDataEndsInATimeOut)
 TEST_F(SmtpSendTest, AnUnansweredMessageEndsTheAttemptAfterOneTimeOut)
 {
     const auto server = StartServer(SmtpTestServer::Mode::StallAfterData);
-    constexpr int kTimeoutMs = 4000;
-    SmtpConnection connection(TrustTestCa());
-    connection.setTimeout(kTimeoutMs);
-    QElapsedTimer attempt;
-    attempt.start();
-    ASSERT_TRUE(connection.connect(QStringLiteral("127.0.0.1"), server->port(), kUser, kPassword).ok());
-    EXPECT_EQ(connection.send(Message()).number, kTransportBase + CURLE_OPERATION_TIMEDOUT);
-    connection.disconnect();
+    const Attempt attempt = TimedAttempt(server->port(), Message());
+    EXPECT_EQ(attempt.number, kTransportBase + CURLE_OPERATION_TIMEDOUT);
     // Two waits of a full time-out each can never fit below this; one wait and the conversation fit with room.
-    EXPECT_LT(attempt.elapsed(), 2 * kTimeoutMs);
-    EXPECT_FALSE(connection.isConnected());
+    EXPECT_LT(attempt.milliseconds, 2 * kStallTimeoutMs);
+    EXPECT_FALSE(attempt.stayedConnected);
     EXPECT_EQ(server->events(QStringLiteral("DATA_UNANSWERED")).size(), 1u);
     EXPECT_TRUE(server->events(QStringLiteral("DATA")).empty());
 }
