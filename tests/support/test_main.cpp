@@ -4,6 +4,8 @@
 // Widgets need an application object, but gtest_discover_tests runs each test program at build time to
 // list its tests: no application (and no display connection) is made for that. No test reaches the user's
 // session bus, and so never the user's own keyring: a test that wants a Secret Service starts its own bus.
+#include "tests/support/UnprivilegedRun.h"
+
 #include <QApplication>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -48,7 +50,8 @@ bool GiveUpRoot()
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QUILLON_TEST_UNPRIVILEGED") && geteuid() == 0 && !GiveUpRoot()) {
+    // Only a root parent starts a program with this mark (tests/support/UnprivilegedRun.h).
+    if (std::getenv(testsupport::kUnprivilegedVariable) && !GiveUpRoot()) {
         std::perror("cannot become an unprivileged user");
         return 3;
     }
