@@ -22,8 +22,6 @@ constexpr platform::COLORREF kTextColour = RGB(0, 0, 0);
 constexpr int kDefaultLeakPercentile = 95;
 constexpr int kColumnGap = 16;  // between a left-hand value and the right-hand label after it
 constexpr int kValueGap = 10;   // between a label and its value
-// The least face a text of the page shrinks to on the screen: 8 points at the screen's 96 dots an inch.
-const int kLeastScreenFace = std::abs(platform::Font::Point(80, QString()).height);
 
 QString UnitInBrackets(const std::string& key)
 {
@@ -159,7 +157,7 @@ void CReportSections::DrawSection(const Pass& pass, int& y, int advance, const s
     // not below 8 points, where a label that still does not fit breaks onto two lines.
     platform::Font textFont = pass.textFont;
     dc->SelectObject(textFont);
-    const int least = dc->IsPrinting() ? 0 : kLeastScreenFace;
+    const int least = platform::LeastScreenFaceHeight(*dc);
     std::vector<RowLabels> labels = SingleLineLabels(rows);
     for (int tries = 0; tries < 8 && std::abs(textFont.height) > std::max(6, least) && !RowsFit(dc, rows, labels);
          ++tries) {

@@ -54,6 +54,12 @@ std::optional<std::pair<QString, QString>> BreakInside(const QString& text, qsiz
 
 }  // namespace
 
+int LeastScreenFaceHeight(DrawContext& dc)
+{
+    constexpr int kLeastScreenPoints = 8;
+    return dc.IsPrinting() ? 0 : (kLeastScreenPoints * dc.GetDeviceCaps(LOGPIXELSY) + 71) / 72;
+}
+
 TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, int smallestHeight, LineBreaks breaks)
 {
     const Font entry = dc.GetCurrentFont();

@@ -30,6 +30,10 @@ struct TextFit {
 // blanks, such as Chinese).
 enum class LineBreaks { BetweenWords, InsideWords };
 
+// The least face height a text fitted to its room takes on a screen: 8 points at the device's resolution, so
+// that it stays readable; 0 on paper, where the caller's own least holds.
+int LeastScreenFaceHeight(DrawContext& dc);
+
 // Tries the selected font's cell height down to `smallestHeight`; at each height one line, then (with
 // `maxLines` 2) the break that makes the wider line narrowest. The selected font is left as it was.
 TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, int smallestHeight,

@@ -153,10 +153,7 @@ bool CCDiaily::FittedTextDrawn(DrawContext& dc, int x, int y, int right, bool tw
 // How FittedTextDrawn fits a text into `room`.
 TextFit CCDiaily::FitWithin(DrawContext& dc, const QString& text, int room, bool twoLines, int smallest)
 {
-    constexpr int kSmallestScreenPoints = 8;
-    if (!dc.IsPrinting())
-        smallest = std::max(smallest, (kSmallestScreenPoints * dc.GetDeviceCaps(LOGPIXELSY) + 71) / 72);
-    smallest = std::min(smallest, std::abs(dc.GetCurrentFont().height));
+    smallest = std::min(std::max(smallest, LeastScreenFaceHeight(dc)), std::abs(dc.GetCurrentFont().height));
     return FitText(dc, text, room, twoLines ? 2 : 1, std::max(1, smallest), LineBreaks::InsideWords);
 }
 
