@@ -190,6 +190,7 @@ TEST(MailMimeStream, AFileThatChangesWhileItIsReadFailsTheStream)
          [](QFile& f) {
              f.seek(200000);
              f.write("other bytes");
+             f.flush();  // written now, so that closing the file does not stamp it again
              f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(2),
                            QFileDevice::FileModificationTime);
          }},
