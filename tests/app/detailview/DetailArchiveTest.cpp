@@ -6,12 +6,12 @@
 #include "app/detailview/DetailPrint.h"
 #include "app/detailview/DetailReportPrint.h"
 #include "app/detailview/DetailTimeWindow.h"
+#include "app/globals/ProgramSourceHost.h"
 #include "app/globals/Globals.h"
 #include "OperateXML.h"
 #include "WaveSetDlgExport.h"
 #include "platform/dialogs/ModalDialog.h"
 #include "platform/draw/RecordingContext.h"
-#include "tests/support/RecordingSourceHost.h"
 #include "tests/support/ScratchHome.h"
 #include "tools/demo-card/DemoArchive.h"
 
@@ -42,26 +42,37 @@ void TickInWaveSettings(std::initializer_list<int> channels)
     entry.WaveSetDlg();
 }
 
-// Five days of a demo archive, open with its first day current, in a home of the test's own. The host's texts
-// are their keys ("text of Sunday"), wider than any language's.
+// A week of a demo archive, open through the program's own source host with every day in the window and the
+// first day current, in a home of the test's own.
 class DetailOverAnArchive : public testing::Test
 {
 protected:
     void SetUp() override
     {
+        gSelectFrom = quillon::DateTime(1970, 1, 1);
+        gSelectTo = quillon::DateTime(2127, 12, 31);
         const std::filesystem::path path = std::filesystem::path(folder.path().toStdString()) / "demo.USR";
         demo::DemoArchiveOptions options;
-        options.days = 5;
+        options.days = 7;
         demo::DemoArchive(options).write(path);
         ASSERT_TRUE(archive.Open(QString::fromStdString(path.string())));
         archive.SetFirstVisibleDay(0);
         ASSERT_TRUE(archive.SelectDayAtRow(0));
     }
+    void TearDown() override
+    {
+        gSelectFrom = m_selectFrom;
+        gSelectTo = m_selectTo;
+    }
 
     testsupport::ScratchHome home;
     QTemporaryDir folder;
-    RecordingSourceHost host;
+    ProgramSourceHost host;
     CDataIO archive{host};
+
+private:
+    const quillon::DateTime m_selectFrom = gSelectFrom;
+    const quillon::DateTime m_selectTo = gSelectTo;
 };
 
 TEST_F(DetailOverAnArchive, ChannelsTheArchiveCannotDrawAreOffForTheViewOnly)
@@ -98,22 +109,32 @@ TEST_F(DetailOverAnArchive, ChannelsTheArchiveCannotDrawAreOffForTheViewOnly)
 }
 
 // A night's print job is named with the date and weekday that the view's date header shows, also where the
-// weekday is too wide to stand beside the date (as the host's texts are) and ends the caption's line instead.
+// weekday is too wide to stand beside the date and ends the caption's line instead (in Russian, Sunday and
+// Monday on the screen's faces).
 TEST_F(DetailOverAnArchive, ANightsPrintJobCarriesItsDateWhereverTheHeaderPutsTheWeekday)
 {
-    platform::RecordingContext header(1024, 768, false, platform::RecordingContext::Metrics::Faces);
-    archive.DrawDateHeader(&header);
-    ASSERT_EQ(header.texts().size(), 3u) << "caption, date, and the weekday on the caption's line";
-    const QString date = header.texts()[1].text;
-    const QString weekday = header.texts()[2].text;
-    ASSERT_TRUE(weekday.startsWith(QStringLiteral("text of "))) << weekday.toStdString();
-
-    gLanguageMap["PrintJobNight"] = QStringLiteral("Night of %s");
+    const std::pair<const char*, QString> texts[] = {{"Sunday", QStringLiteral("Воскресенье")},
+                                                     {"Monday", QStringLiteral("Понедельник")},
+                                                     {"PrintJobNight", QStringLiteral("Ночь %s")}};
+    for (const auto& [key, text] : texts)
+        gLanguageMap[key] = text;
     const COperateXML store;
     const DetailTimeWindow window;
     const DetailReportPrint job(archive, store, window, 0, true, nullptr);
-    EXPECT_EQ(job.ReportKind().toStdString(), ("Night of " + date + QLatin1Char(' ') + weekday).toStdString());
-    gLanguageMap.erase("PrintJobNight");
+    int weekdaysMovedUp = 0;
+    for (int row = 0; row < 7; ++row) {
+        ASSERT_TRUE(archive.SelectDayAtRow(row)) << "row " << row;
+        platform::RecordingContext header(1024, 768, false, platform::RecordingContext::Metrics::Faces);
+        archive.DrawDateHeader(&header);
+        if (header.texts().size() != 3u)
+            continue;  // caption and date with its weekday on one line
+        ++weekdaysMovedUp;
+        const QString dated = header.texts()[1].text + QLatin1Char(' ') + header.texts()[2].text;
+        EXPECT_EQ(job.ReportKind().toStdString(), ("Ночь " + dated).toStdString()) << "row " << row;
+    }
+    EXPECT_EQ(weekdaysMovedUp, 2) << "Sunday's and Monday's names end the caption's line";
+    for (const auto& [key, text] : texts)
+        gLanguageMap.erase(key);
 }
 
 }  // namespace
