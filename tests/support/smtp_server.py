@@ -21,6 +21,7 @@ import os
 import socket
 import ssl
 import sys
+import time
 
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import SMTP, AuthResult
@@ -29,9 +30,11 @@ mode, log_path, cert, key, user, password = sys.argv[1:7]
 release_path = os.path.join(os.path.dirname(log_path), "release")
 
 
+# Each event carries the moment it happened on the machine's monotonic clock ("at", seconds), which a test can
+# set against its own steady clock.
 def log(event, **fields):
     with open(log_path, "a", encoding="utf-8") as out:
-        out.write(json.dumps(dict(event=event, **fields)) + "\n")
+        out.write(json.dumps(dict(event=event, at=time.monotonic(), **fields)) + "\n")
 
 
 class LoggingSMTP(SMTP):

@@ -4,13 +4,14 @@
 #include "tests/support/AttachmentChange.h"
 #include "tests/support/SmtpTestServer.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -76,28 +77,39 @@ protected:
     SmtpSecurity TrustTestCa() const { return {certificates->filePath(QStringLiteral("ca.pem")), false}; }
 
     // One attempt with a time-out of kStallTimeoutMs: the kit's number, whether the connection stayed open, and
-    // the milliseconds from connecting until the connection was closed.
+    // when the connection was closed.
     struct Attempt
     {
         int number = 0;
         bool stayedConnected = false;
-        qint64 milliseconds = 0;
+        std::chrono::steady_clock::time_point closed;
     };
     static constexpr int kStallTimeoutMs = 4000;
     Attempt TimedAttempt(int port, const MailMessage& message)
     {
         SmtpConnection connection(TrustTestCa());
         connection.setTimeout(kStallTimeoutMs);
-        QElapsedTimer clock;
-        clock.start();
         Attempt attempt;
         const MailOutcome connected = connection.connect(QStringLiteral("127.0.0.1"), port, kUser, kPassword);
         EXPECT_TRUE(connected.ok());
         attempt.number = connected.ok() ? connection.send(message).number : connected.number;
         attempt.stayedConnected = connection.isConnected();
         connection.disconnect();
-        attempt.milliseconds = clock.elapsed();
+        attempt.closed = std::chrono::steady_clock::now();
         return attempt;
+    }
+
+    // The milliseconds from the server's one event `name` (on the same monotonic clock) to `until`; the time
+    // the attempt took before it reached the stall (connecting, a slow start under a sanitizer) is not counted.
+    static qint64 MillisecondsAfter(const SmtpTestServer& server, const QString& name,
+                                    std::chrono::steady_clock::time_point until)
+    {
+        const std::vector<QJsonObject> events = server.events(name);
+        EXPECT_EQ(events.size(), 1u) << name.toStdString();
+        if (events.empty())
+            return 0;
+        const std::chrono::duration<double> at(events.front().value(QStringLiteral("at")).toDouble());
+        return std::chrono::duration_cast<std::chrono::milliseconds>(until.time_since_epoch() - at).count();
     }
 
     static QTemporaryDir* certificates;
@@ -266,9 +278,9 @@ TEST_F(SmtpSendTest, ServerThatStopsReadingAfterDataEndsInATimeOut)
 
     const Attempt attempt = TimedAttempt(server->port(), Message({big.fileName()}));
     EXPECT_EQ(attempt.number, kTransportBase + CURLE_OPERATION_TIMEDOUT);
-    EXPECT_LT(attempt.milliseconds, 2 * kStallTimeoutMs);  // generous: the attempt takes its time-out and a little
+    // Generous: from DATA the upload fills the buffers, then waits its time-out and a little.
+    EXPECT_LT(MillisecondsAfter(*server, QStringLiteral("DATA_STALLED"), attempt.closed), 2 * kStallTimeoutMs);
     EXPECT_FALSE(attempt.stayedConnected);
-    EXPECT_EQ(server->events(QStringLiteral("DATA_STALLED")).size(), 1u);
 }
 
 // A server that takes the whole message and never answers its final dot: the attempt ends after one time-out.
@@ -278,10 +290,9 @@ TEST_F(SmtpSendTest, AnUnansweredMessageEndsTheAttemptAfterOneTimeOut)
     const auto server = StartServer(SmtpTestServer::Mode::StallAfterData);
     const Attempt attempt = TimedAttempt(server->port(), Message());
     EXPECT_EQ(attempt.number, kTransportBase + CURLE_OPERATION_TIMEDOUT);
-    // Two waits of a full time-out each can never fit below this; one wait and the conversation fit with room.
-    EXPECT_LT(attempt.milliseconds, 2 * kStallTimeoutMs);
+    // From the message's end, two waits of a full time-out each can never fit below this; one fits with room.
+    EXPECT_LT(MillisecondsAfter(*server, QStringLiteral("DATA_UNANSWERED"), attempt.closed), 2 * kStallTimeoutMs);
     EXPECT_FALSE(attempt.stayedConnected);
-    EXPECT_EQ(server->events(QStringLiteral("DATA_UNANSWERED")).size(), 1u);
     EXPECT_TRUE(server->events(QStringLiteral("DATA")).empty());
 }
 
