@@ -278,8 +278,9 @@ TEST_F(SmtpSendTest, ServerThatStopsReadingAfterDataEndsInATimeOut)
 
     const Attempt attempt = TimedAttempt(server->port(), Message({big.fileName()}));
     EXPECT_EQ(attempt.number, kTransportBase + CURLE_OPERATION_TIMEDOUT);
-    // Generous: from DATA the upload fills the buffers, then waits its time-out and a little.
-    EXPECT_LT(MillisecondsAfter(*server, QStringLiteral("DATA_STALLED"), attempt.closed), 2 * kStallTimeoutMs);
+    // From DATA the upload first fills the loopback buffers, which takes seconds on a loaded machine under a
+    // sanitizer, then waits its time-out: bounded, never for ever, with room for the filling.
+    EXPECT_LT(MillisecondsAfter(*server, QStringLiteral("DATA_STALLED"), attempt.closed), 3 * kStallTimeoutMs);
     EXPECT_FALSE(attempt.stayedConnected);
 }
 
