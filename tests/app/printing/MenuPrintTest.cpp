@@ -60,6 +60,14 @@ QByteArray ShippedFile(const QString& relativePath)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Answers the print-selection dialog with OK, its sections as they are ticked.
+int ConfirmTheSections(QDialog& dialog)
+{
+    if (auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("1")))
+        ok->click();
+    return dialog.result();
+}
+
 class MenuPrintTest : public HostFixture
 {
 protected:
@@ -192,11 +200,7 @@ TEST_F(MenuPrintTest, APrintThePrinterCannotTakeIsTold)
 {
     StartWithDailyView();
     ASSERT_FALSE(HasFatalFailure());
-    platform::ScopedModalDialogAnswerer sections([](QDialog& dialog) {
-        if (auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("1")))
-            ok->click();
-        return dialog.result();
-    });
+    platform::ScopedModalDialogAnswerer sections(ConfirmTheSections);
     const QString pdf = m_files.filePath(QStringLiteral("no-such-folder/report.pdf"));
     platform::ScopedPrintAnswerer toFile([&pdf](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -376,9 +380,7 @@ TEST_F(MenuPrintTest, PrintFromTheMenuPrintsTheChosenSectionsOfTheDailyReportToT
         for (const char* box : {"1050", "1051"})
             if (auto* check = dialog.findChild<QCheckBox*>(QString::fromLatin1(box)))
                 check->setChecked(false);
-        if (auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("1")))
-            ok->click();
-        return dialog.result();
+        return ConfirmTheSections(dialog);
     });
     QString offeredPrinter;
     platform::ScopedPrintAnswerer printDialog([&offeredPrinter](QPrinter& printer) {
@@ -525,11 +527,7 @@ TEST_F(MenuPrintTest, PrintPreviewShowsTheDayListAndTheBarChartsAsTheyArePrinted
     EXPECT_EQ(previewJob, QCoreApplication::applicationName() + QStringLiteral(" - Daily report"));
 
     // The same report printed on the same paper into a PDF file, every section chosen.
-    platform::ScopedModalDialogAnswerer sections([](QDialog& dialog) {
-        if (auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("1")))
-            ok->click();
-        return dialog.result();
-    });
+    platform::ScopedModalDialogAnswerer sections(ConfirmTheSections);
     const QString pdf = m_files.filePath(QStringLiteral("report.pdf"));
     platform::ScopedPrintAnswerer toFile([&pdf, &layout](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -580,11 +578,7 @@ TEST_F(MenuPrintTest, PrintJobsAreNamedAfterTheProgramAndTheReport)
     ASSERT_FALSE(HasFatalFailure());
     const QString program = QCoreApplication::applicationName();
     ASSERT_FALSE(program.isEmpty());
-    platform::ScopedModalDialogAnswerer sections([](QDialog& dialog) {
-        if (auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("1")))
-            ok->click();
-        return dialog.result();
-    });
+    platform::ScopedModalDialogAnswerer sections(ConfirmTheSections);
     QString job;
     platform::ScopedPrintAnswerer printDialog([&job](QPrinter& printer) {
         job = printer.docName();
