@@ -64,7 +64,8 @@ bool CDetail::OnCommand(unsigned commandId)
         return false;
     if (!gpData)
         return true;
-    DetailReportPrint job(*gpData, m_store, m_state.window, m_state.layoutBits, gDayHasDetail != 0, m_printers);
+    DetailReportPrint job(*gpData, m_store, m_state.window, m_state.layoutBits, gDayHasDetail != 0, gDayDate,
+                          m_printers);
     RunPrintCommand(job, static_cast<PrintCommand>(commandId), this);
     // The sources keep the plot of the last band drawn: the screen draws its own again before any readout.
     update();

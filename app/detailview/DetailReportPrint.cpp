@@ -3,35 +3,29 @@
 #include "CIDataIO.h"
 #include "app/detailview/DetailPrint.h"
 #include "app/detailview/DetailTexts.h"
-#include "platform/draw/RecordingContext.h"
+#include "app/data/model/TherapyDays.h"
+#include "app/reports/ReportTexts.h"
 #include "platform/text/TypedFormat.h"
 
-#include <QStringList>
-
-#include <algorithm>
-#include <vector>
+#include <QDate>
 
 DetailReportPrint::DetailReportPrint(CIDataIO& source, const COperateXML& store, const DetailTimeWindow& window,
-                                     int layoutBits, bool hasDetail, platform::PrinterCatalog* printers)
+                                     int layoutBits, bool hasDetail, PackedDate night,
+                                     platform::PrinterCatalog* printers)
     : m_source(source), m_store(store), m_window(window), m_layoutBits(layoutBits), m_hasDetail(hasDetail),
-      m_printers(printers)
+      m_night(night), m_printers(printers)
 {
 }
 
 QString DetailReportPrint::ReportKind() const
 {
-    // The date header's texts after its caption are the day's date and weekday, in the form the source shows
-    // them: on the date's line, or the weekday on the caption's line above where both do not fit on one.
-    platform::RecordingContext header(1024, 768, false, platform::RecordingContext::Metrics::Faces);
-    m_source.DrawDateHeader(&header);
-    const auto& texts = header.texts();
-    std::vector<platform::RecordingContext::TextBox> dated(texts.begin() + std::min<size_t>(1, texts.size()),
-                                                           texts.end());
-    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.box.top() > b.box.top(); });
-    QStringList parts;
-    for (const auto& text : dated)
-        parts << text.text.simplified();
-    return platform::FormatText(LangText("PrintJobNight"), {parts.join(QLatin1Char(' '))});
+    const QDate night = VelkData::PackedDateToDate(m_night).toQDate();
+    if (!night.isValid())
+        return ReportText("PrintJobDaily");
+    static const char* const kWeekdays[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                            "Friday", "Saturday", "Sunday"};
+    const QString dated = night.toString(Qt::ISODate) + QLatin1Char(' ') + LangText(kWeekdays[night.dayOfWeek() - 1]);
+    return platform::FormatText(LangText("PrintJobNight"), {dated});
 }
 
 bool DetailReportPrint::PreparePrinting(PrintInfo& /*info*/)

@@ -42,6 +42,7 @@ QString gCursorRespRateText;
 QString gCursorPulseRateText;
 
 uint8_t gDayHasDetail = 0;
+PackedDate gDayDate = 0;
 QString gDayIndexTexts[4] = {QStringLiteral("-----"), QStringLiteral("-----"), QStringLiteral("-----"),
                              QStringLiteral("-----")};
 int gFlowStripTop = 0;

@@ -4,6 +4,7 @@
 // `gpData` and `gIsSDCard` are exported by name from the program: other modules find `gpData` with
 // dlsym and read the variable through its address at every use (every open replaces the source).
 #include "LanguageMap.h"
+#include "PackedDate.h"
 #include "app/data/model/DateTime.h"
 #include "RootViewItem.h"
 #include "SystemSettings.h"
@@ -60,10 +61,12 @@ extern QString gCursorTidalVolumeText;
 extern QString gCursorRespRateText;
 extern QString gCursorPulseRateText;
 
-// Left by the daily view when it opens a day in the detail view: whether the day has detail data, and the
-// day's AHI, snore index, apnea index and central apnea index as texts ("-----" when none).
+// Left by the daily view when it opens a day in the detail view: whether the day has detail data, the day's
+// AHI, snore index, apnea index and central apnea index as texts ("-----" when none), and the day's date as the
+// source gives it (0 while no day was opened).
 extern uint8_t gDayHasDetail;
 extern QString gDayIndexTexts[4];
+extern PackedDate gDayDate;
 // The top of the detail view's flow strip on the screen, written by its paint and read by its clicks.
 extern int gFlowStripTop;
 

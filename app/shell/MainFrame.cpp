@@ -11,6 +11,7 @@
 #include "app/shell/QuillonPlatformView.h"
 #include "app/shell/RecentFiles.h"
 #include "app/shell/SourceFactory.h"
+#include "app/shell/StoredSettings.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/dialogs/WidgetFace.h"
@@ -106,11 +107,8 @@ bool CMainFrame::OnCreate()
     if (m_broker)
         m_broker->GetDBObject(&m_db);
 
-    if (m_db) {
-        m_db->GetSystemSettings(&gSystemSettings);
-        gSystemSettings.isOpenedFile = 0;
-        m_db->SetSystemSettings(gSystemSettings);
-    }
+    if (m_db)
+        ChangeStoredSettings(m_db, [](SystemSettings& settings) { settings.isOpenedFile = 0; });
     FillRecentFiles();
 
     m_uiContext.mainFrame = this;
@@ -361,18 +359,11 @@ intptr_t CMainFrame::OnRedrawView()
 
 void CMainFrame::StoreSettingsWithoutTempFile()
 {
-    gSystemSettings.tempFile.clear();
-    StoreSettings();
+    ChangeStoredSettings(m_db, [](SystemSettings& settings) { settings.tempFile.clear(); });
 }
 
 void CMainFrame::OnClose()
 {
-    if (m_db) {
-        SystemSettings stored = gSystemSettings;
-        m_db->GetSystemSettings(&stored);
-        gSystemSettings.dirpath = stored.dirpath;
-        gSystemSettings.language = stored.language;
-    }
     StoreSettingsWithoutTempFile();
     OfferDisplayMode(false);
     m_host.CallTransmitMsg(ID_SHUTDOWN, &m_uiContext);

@@ -109,7 +109,6 @@ private:
     void RunOpenFollowUps();
     void SendMenuState(const char* name, int enable);
     void OfferBackupCopy();
-    void StoreSettings();
 
     int m_currentViewId = VIEW_HOME;
     QToolBar* m_mainToolBar = nullptr;

@@ -8,6 +8,7 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/RecentFiles.h"
 #include "app/shell/RemovableBackup.h"
+#include "app/shell/StoredSettings.h"
 #include "platform/dialogs/MessageBox.h"
 
 bool CMainFrame::OpenDataFile(_FrameRequest& request)
@@ -16,20 +17,21 @@ bool CMainFrame::OpenDataFile(_FrameRequest& request)
     const int openRequestsBefore = m_openRequests;
     gBackupSource.clear();
     gBackupPath.clear();
-    gSystemSettings.isOpenedFile = 1;
-    StoreSettings();
+    ChangeStoredSettings(m_db, [](SystemSettings& settings) { settings.isOpenedFile = 1; });
 
     if (request.runNamed) {
         // A plug-in command that opens files opens this one, without asking for it in a file dialog.
-        gSystemSettings.isHideFileDialog = 1;
-        gSystemSettings.tempFile = request.path;
-        StoreSettings();
+        ChangeStoredSettings(m_db, [&request](SystemSettings& settings) {
+            settings.isHideFileDialog = 1;
+            settings.tempFile = request.path;
+        });
         if (!request.name.empty())
             CallTransmitMsgString(request.name);
     }
-    gSystemSettings.isHideFileDialog = 0;
-    gSystemSettings.tempFile = request.path;
-    StoreSettings();
+    ChangeStoredSettings(m_db, [&request](SystemSettings& settings) {
+        settings.isHideFileDialog = 0;
+        settings.tempFile = request.path;
+    });
     // The command has sent its own open request for the file, which did the whole open.
     if (m_openRequests != openRequestsBefore)
         return true;
@@ -153,10 +155,4 @@ void CMainFrame::OfferBackupCopy()
     platform::ShowMessageBox(gLanguageMap["SucBakFile"]);
     gBackupSource = m_filePath;
     gBackupPath = outcome.copyPath;
-}
-
-void CMainFrame::StoreSettings()
-{
-    if (m_db)
-        m_db->SetSystemSettings(gSystemSettings);
 }

@@ -211,7 +211,9 @@ bool CQuillonPlatformView::OnCommand(unsigned commandId)
 void CQuillonPlatformView::OnFilePrint(bool askForPrinter)
 {
     QPrinter printer(QPrinter::HighResolution);
-    if ((askForPrinter || !platform::PrinterReady(printer)) && !platform::ChoosePrinter(printer, this))
+    const platform::PrinterChoice choice =
+        askForPrinter ? platform::PrinterChoice::Always : platform::PrinterChoice::WhenNotReady;
+    if (!platform::ReadyPrinter(printer, choice, this))
         return;
     PrintPage(printer);
 }

@@ -16,8 +16,6 @@ std::function<bool(QPrinter&)>& PrintAnswererSlot()
     return answerer;
 }
 
-}  // namespace
-
 bool ChoosePrinter(QPrinter& printer, QWidget* owner)
 {
     if (PrintAnswererSlot())
@@ -26,11 +24,23 @@ bool ChoosePrinter(QPrinter& printer, QWidget* owner)
     return dialog.exec() == QDialog::Accepted;
 }
 
+// Whether a job can begin on the printer as it stands: a printer of the system, or a PDF file named. Where no
+// printer is installed a new QPrinter writes PDF to no file, and nothing can be printed on it until the user
+// has chosen where the pages go.
 bool PrinterReady(const QPrinter& printer)
 {
     if (printer.outputFormat() == QPrinter::NativeFormat)
         return printer.isValid();
     return !printer.outputFileName().isEmpty();
+}
+
+}  // namespace
+
+bool ReadyPrinter(QPrinter& printer, PrinterChoice choice, QWidget* owner)
+{
+    if (choice == PrinterChoice::WhenNotReady && PrinterReady(printer))
+        return true;
+    return ChoosePrinter(printer, owner);
 }
 
 void ShowPrintPreview(QPrinter& printer, QWidget* owner, const std::function<void(QPrinter&)>& paint)

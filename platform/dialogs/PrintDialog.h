@@ -7,18 +7,19 @@ class QWidget;
 
 namespace platform {
 
-// Lets the user choose and set up the printer; false when cancelled.
-bool ChoosePrinter(QPrinter& printer, QWidget* owner);
+enum class PrinterChoice {
+    Always,        // Print: the user chooses and sets up the printer in the print dialog
+    WhenNotReady,  // Print direct: the dialog only when no job can begin on the printer as it stands (no printer
+                   // of the system and no PDF file named, as where no printer is installed)
+};
 
-// Whether a job can begin on the printer as it stands: a printer of the system, or a PDF file named. Where no
-// printer is installed a new QPrinter writes PDF to no file, and nothing can be printed on it until the user
-// has chosen where the pages go.
-bool PrinterReady(const QPrinter& printer);
+// Readies `printer` for a job, showing the print dialog as `choice` says; false when the dialog is cancelled.
+bool ReadyPrinter(QPrinter& printer, PrinterChoice choice, QWidget* owner);
 
 // Shows a preview of what `paint` prints on `printer` until the user closes it.
 void ShowPrintPreview(QPrinter& printer, QWidget* owner, const std::function<void(QPrinter&)>& paint);
 
-// Answers ChoosePrinter with `answerer` (which may set the printer up) until the guard is destroyed;
+// Answers the print dialog with `answerer` (which may set the printer up) until the guard is destroyed;
 // a preview then makes its pages as the preview makes them, once, without showing them (tests).
 class ScopedPrintAnswerer
 {

@@ -100,8 +100,9 @@ PrintOutcome RunPrintCommand(PrintableView& view, PrintCommand command, QWidget*
         });
     } else {
         // Print direct goes to the program's printer without asking, unless there is none to print on.
-        const bool ask = !info.direct || !platform::PrinterReady(printer);
-        if (ask && !platform::ChoosePrinter(printer, owner))
+        const platform::PrinterChoice choice =
+            info.direct ? platform::PrinterChoice::WhenNotReady : platform::PrinterChoice::Always;
+        if (!platform::ReadyPrinter(printer, choice, owner))
             return PrintOutcome::Cancelled;
         if (printer.printRange() == QPrinter::PageRange) {
             info.fromPage = printer.fromPage();

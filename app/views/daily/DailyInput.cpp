@@ -195,6 +195,7 @@ void CCDiaily::mouseDoubleClickEvent(QMouseEvent* event)
     gDayIndexTexts[2] = ahi < 0 || ai < 0 ? none : IndexText(ai);
     gDayIndexTexts[3] = ahi < 0 || cai < 0 ? none : IndexText(cai);
     gDayHasDetail = gpData->HasDetailData() ? 1 : 0;
+    gDayDate = date;
     gpData->CalcDayMinutes();
     SwitchView(VIEW_DETAIL);
 }

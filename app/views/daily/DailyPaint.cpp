@@ -88,7 +88,9 @@ void CCDiaily::Paint(DrawContext& dc)
     gDailyPanelWidth = W - m_panelX - 30;
     if (gpData) {
         DrawPressureLegend(dc, m_listLeft + 90, m_listTop);
-        DrawColumnHeader(dc, m_panelX, m_headerY, gDailyPanelWidth / (IsAutoOrBilevelSource() ? 6 : 4));
+        // On the screen the value columns belong to the list page; the chart pages take their place.
+        if (gDailyPage == 0)
+            DrawColumnHeader(dc, m_panelX, m_headerY, gDailyPanelWidth / (IsAutoOrBilevelSource() ? 6 : 4));
         DrawHourGrid(dc, m_listLeft + 70, m_listTop + 80, W - W / 4 - m_chartOffset - 360, m_visibleRows, 300);
         DrawDayRows(dc);
         PlaceListBar();
@@ -240,8 +242,6 @@ void CCDiaily::DrawPressureLegend(DrawContext& dc, int x0, int y0)
 
 void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
 {
-    if (gDailyPage != 0)
-        return;
     const bool sixColumns = IsAutoOrBilevelSource();
     gDailyColumns = sixColumns ? 6 : 4;
     const int y2 = y1 + 20;

@@ -48,7 +48,8 @@ void CCDiaily::DrawPaperDayList(DrawContext& dc, int firstDay, int rows)
     DrawPressureLegend(dc, legendX, legendY);
     DrawColumnHeader(dc, kPrintLeft + kPrintListWidth + 50, kPrintTop - 40, 60);
     DrawHourGrid(dc, kPrintLeft, kPrintTop, kPrintListWidth, rows, 200);
-    gpData->DrawDayList(&dc, kPrintLeft, kPrintTop, kPrintListWidth, 16, 24, firstDay, rows, gDailyPage == 0,
+    // The paper list carries its values whichever page the screen shows.
+    gpData->DrawDayList(&dc, kPrintLeft, kPrintTop, kPrintListWidth, 16, 24, firstDay, rows, true,
                         kPrintLeft + kPrintListWidth, true);
 }
 

@@ -108,31 +108,40 @@ TEST_F(DetailOverAnArchive, ChannelsTheArchiveCannotDrawAreOffForTheViewOnly)
     gDayHasDetail = 0;
 }
 
-// A night's print job is named with the date and weekday that the view's date header shows, also where the
-// weekday is too wide to stand beside the date and ends the caption's line instead (in Russian, Sunday and
-// Monday on the screen's faces).
-TEST_F(DetailOverAnArchive, ANightsPrintJobCarriesItsDateWhereverTheHeaderPutsTheWeekday)
+// A night's print job is named with the date and weekday of the day opened in the view, in the user's language
+// (also for Sunday and Monday, whose Russian names the source's date header moves to the caption's line); a job
+// without an opened day, or with a date that is none, is named as the daily report, never with an empty date.
+TEST_F(DetailOverAnArchive, ANightsPrintJobIsNamedWithTheOpenedDaysDateAndWeekday)
 {
     const std::pair<const char*, QString> texts[] = {{"Sunday", QStringLiteral("Воскресенье")},
                                                      {"Monday", QStringLiteral("Понедельник")},
-                                                     {"PrintJobNight", QStringLiteral("Ночь %s")}};
+                                                     {"Saturday", QStringLiteral("Суббота")},
+                                                     {"PrintJobNight", QStringLiteral("Ночь %s")},
+                                                     {"PrintJobDaily", QStringLiteral("Ежедневный отчёт")}};
     for (const auto& [key, text] : texts)
         gLanguageMap[key] = text;
+    const auto packed = [](int year, int month, int day) {
+        return static_cast<PackedDate>((year - 2000) << 9 | month << 5 | day);
+    };
+    struct Case
+    {
+        PackedDate night;
+        const char* name;
+    };
+    const Case cases[] = {
+        {packed(2012, 6, 10), "Ночь 2012-06-10 Воскресенье"},
+        {packed(2012, 6, 11), "Ночь 2012-06-11 Понедельник"},
+        {packed(2024, 12, 28), "Ночь 2024-12-28 Суббота"},
+        {0, "Ежедневный отчёт"},
+        {packed(2012, 13, 1), "Ежедневный отчёт"},
+        {packed(2023, 2, 29), "Ежедневный отчёт"},
+    };
     const COperateXML store;
     const DetailTimeWindow window;
-    const DetailReportPrint job(archive, store, window, 0, true, nullptr);
-    int weekdaysMovedUp = 0;
-    for (int row = 0; row < 7; ++row) {
-        ASSERT_TRUE(archive.SelectDayAtRow(row)) << "row " << row;
-        platform::RecordingContext header(1024, 768, false, platform::RecordingContext::Metrics::Faces);
-        archive.DrawDateHeader(&header);
-        if (header.texts().size() != 3u)
-            continue;  // caption and date with its weekday on one line
-        ++weekdaysMovedUp;
-        const QString dated = header.texts()[1].text + QLatin1Char(' ') + header.texts()[2].text;
-        EXPECT_EQ(job.ReportKind().toStdString(), ("Ночь " + dated).toStdString()) << "row " << row;
+    for (const Case& c : cases) {
+        const DetailReportPrint job(archive, store, window, 0, true, c.night, nullptr);
+        EXPECT_EQ(job.ReportKind().toStdString(), c.name) << "packed date " << c.night;
     }
-    EXPECT_EQ(weekdaysMovedUp, 2) << "Sunday's and Monday's names end the caption's line";
     for (const auto& [key, text] : texts)
         gLanguageMap.erase(key);
 }

@@ -570,6 +570,67 @@ TEST_F(MenuPrintTest, PrintPreviewShowsTheDayListAndTheBarChartsAsTheyArePrinted
     }
 }
 
+// The printed day list is the same report whichever page of the daily view is on the screen: printed from the
+// day list, the bar charts, the statistics charts and the statistics page (each reached through the view's left
+// panel, printed through the menu), its pages carry the column captions and the values of every row.
+TEST_F(MenuPrintTest, ThePrintedDayListCarriesItsValuesFromEveryPage)
+{
+    StartWithDailyView();
+    ASSERT_FALSE(HasFatalFailure());
+    platform::ScopedModalDialogAnswerer sections([](QDialog& dialog) {
+        for (const char* box : {"1051", "1052", "1053"})
+            if (auto* check = dialog.findChild<QCheckBox*>(QString::fromLatin1(box)))
+                check->setChecked(false);
+        return ConfirmTheSections(dialog);
+    });
+    QString pdf;
+    platform::ScopedPrintAnswerer toFile([&pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    struct Page
+    {
+        const char* name;
+        int entryY;  // the page's entry in the view's left panel
+        int page;    // the page the entry shows
+    };
+    const Page pages[] = {{"day list", 180, 0}, {"bar charts", 210, 1}, {"statistics charts", 240, 7},
+                          {"statistics", 270, 11}};
+    // The values of a row follow its date on the row's line: start, mean and 95th-percentile pressure, leak,
+    // usage and AHI of this auto-CPAP card set.
+    const QRegularExpression row(
+        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d)\\s+([0-9.]+\\s+){4}\\d\\d:\\d\\d\\s+[0-9.]+\\s*$"),
+        QRegularExpression::MultilineOption);
+    QString printedFromTheList;
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        CView* view = m_frame->ActiveView();
+        view->grab();  // the panel's entries are placed as the view is drawn
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const QPointF entry(150, page.entryY);
+            QMouseEvent click(type, entry, view->mapToGlobal(entry), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &click);
+        }
+        ASSERT_EQ(gDailyPage, page.page);
+        pdf = m_files.filePath(QStringLiteral("%1.pdf").arg(page.page));
+        ASSERT_TRUE(ChooseEntry("PrintCommand"));
+        const QString text = testsupport::PdfText(pdf);
+        for (const char* caption : {"ShowInit", "ShowMean", "ShowP95", "ShowLeak", "ShowCommp", "AHI"})
+            EXPECT_TRUE(text.contains(gLanguageMap[caption])) << caption << "\n" << text.toStdString();
+        QStringList dates;
+        for (QRegularExpressionMatchIterator rows = row.globalMatch(text); rows.hasNext();)
+            dates << rows.next().captured(1);
+        EXPECT_EQ(dates.size(), 20) << text.toStdString();
+        EXPECT_EQ(dates.value(0).toStdString(), "2012-06-11");
+        if (page.page == 0)
+            printedFromTheList = text;
+        else
+            EXPECT_EQ(text.toStdString(), printedFromTheList.toStdString()) << "the same report as from the day list";
+    }
+}
+
 // Each print job is named after the program and the report: the daily report, and the detail report of a night
 // with its date as the view shows it.
 TEST_F(MenuPrintTest, PrintJobsAreNamedAfterTheProgramAndTheReport)

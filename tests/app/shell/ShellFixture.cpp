@@ -85,6 +85,12 @@ QStringList ShellTest::QueryColumn(const QString& sql) const
     return values;
 }
 
+void ShellTest::StoreElsewhere(const char* sql) const
+{
+    Database db(DatabasePath());
+    EXPECT_EQ(sqlite3_exec(db.handle, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db.handle);
+}
+
 bool ScreenGetsDisplayOffer()
 {
     const platform::DisplayMode mode = platform::CurrentDisplayMode();

@@ -24,6 +24,8 @@ protected:
     void SeedRecentFiles(const std::vector<std::pair<QString, QString>>& files) const;
     // One column of every row a query gives, as text.
     QStringList QueryColumn(const QString& sql) const;
+    // Changes the database as another writer of it does, beside the running program.
+    void StoreElsewhere(const char* sql) const;
 
     std::vector<platform::MessageBoxRequest> m_boxes;
     std::function<int(const platform::MessageBoxRequest&)> m_answer;  // default: Cancel, or No

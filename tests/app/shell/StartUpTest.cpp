@@ -109,27 +109,29 @@ TEST_F(StartUpTest, TheDateWindowEndsAtTheClocksTime)
     EXPECT_EQ(gSelectTo, quillon::DateTime(2013, 4, 5, 6, 7, 8));
 }
 
-TEST_F(StartUpTest, ClosingStoresTheSettingsAndEndsTheFrame)
+// The frame's copy of the settings is older than the stored row, which others wrote meanwhile: closing clears the
+// pending file and keeps every other stored value.
+TEST_F(StartUpTest, ClosingClearsThePendingFileAndKeepsTheStoredSettings)
 {
     CQuillonPlatformApp app(kNoHost);
     ASSERT_TRUE(app.InitInstance({}));
     CMainFrame* frame = app.MainFrame();
-    gSystemSettings.tempFile = QStringLiteral("pending.usr");
-    gSystemSettings.ishPa = 1;
-    gSystemSettings.isOpenedFile = 1;
+    StoreElsewhere("UPDATE velksystem SET tempFile = 'pending.usr', ishPa = 1, isOpenedFile = 1, isShowInvalid = 1, "
+                   "language = 'Deutsch.la', dirpath = '/copies/';");
 
     EXPECT_TRUE(frame->close());
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(QueryColumn(QStringLiteral("SELECT tempFile FROM velksystem")), QStringList{QString()});
-    EXPECT_EQ(QueryColumn(QStringLiteral("SELECT ishPa FROM velksystem")), QStringList{QStringLiteral("1")});
-    EXPECT_EQ(QueryColumn(QStringLiteral("SELECT isOpenedFile FROM velksystem")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(QueryColumn(QStringLiteral("SELECT ishPa || isOpenedFile || isShowInvalid || language || dirpath "
+                                         "FROM velksystem")),
+              QStringList{QStringLiteral("111Deutsch.la/copies/")});
 }
 
 TEST_F(StartUpTest, StartingResetsTheOpenedFlagOfTheStoredSettings)
 {
     CQuillonPlatformApp first(kNoHost);
     ASSERT_TRUE(first.InitInstance({}));
-    gSystemSettings.isOpenedFile = 1;
+    StoreElsewhere("UPDATE velksystem SET isOpenedFile = 1;");
     first.MainFrame()->close();
     ASSERT_EQ(QueryColumn(QStringLiteral("SELECT isOpenedFile FROM velksystem")), QStringList{QStringLiteral("1")});
 
@@ -139,11 +141,6 @@ TEST_F(StartUpTest, StartingResetsTheOpenedFlagOfTheStoredSettings)
     EXPECT_EQ(QueryColumn(QStringLiteral("SELECT isOpenedFile FROM velksystem")), QStringList{QStringLiteral("0")});
 }
 
-}  // namespace
-
-namespace {
-
-// One picture of the whole window: the page parts are drawn, not only a blank background.
 TEST_F(StartUpTest, TheMainWindowDrawsTheHomePage)
 {
     CQuillonPlatformApp app(kNoHost);

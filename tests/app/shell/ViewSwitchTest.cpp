@@ -102,7 +102,7 @@ TEST_F(ViewSwitchTest, EverySwitchBuildsANewViewAndDestroysTheOldOne)
 TEST_F(ViewSwitchTest, EnteringHomeEmptiesTheTemporaryFileOfTheSettings)
 {
     m_frame->OnSwitchView(VIEW_DAILY);
-    gSystemSettings.tempFile = QStringLiteral("/data/pending.usr");
+    StoreElsewhere("UPDATE velksystem SET tempFile = '/data/pending.usr';");
     m_frame->OnSwitchView(VIEW_HOME);
     EXPECT_TRUE(gSystemSettings.tempFile.isEmpty());
     EXPECT_EQ(QueryColumn(QStringLiteral("SELECT tempFile FROM velksystem")), QStringList{QString()});
