@@ -1,11 +1,11 @@
 // The frame's least size and the area its views lay out in. The least size is that of the whole window, title
 // bar and borders included, so a screen of that size holds the window; the decorations are known only once the
 // window system has framed the window, so the least size of the window's inside follows every change of them.
-// A window in its normal state is never larger than the screen's available area: brought back from maximised,
-// the window system gives back the size it had before, which for a window first shown maximised is the least
-// inside it was made with, too large by its decorations; such a window is made to fit and placed on the screen,
-// whichever comes first of the window system's new state and new size. A view lays out in the area it gets,
-// and one whose fixed places need more scrolls in it.
+// A window in its normal state is never larger than the screen's available area, down to the least size:
+// brought back from maximised, the window system gives back the size it had before, which for a window first
+// shown maximised is the least inside it was made with, too large by its decorations; such a window is made to
+// fit and placed on the screen, whichever comes first of the window system's new state and new size. A view
+// lays out in the area it gets, and one whose fixed places need more scrolls in it.
 #include "app/shell/MainFrame.h"
 
 #include <QEvent>
@@ -58,11 +58,8 @@ bool CMainFrame::event(QEvent* event)
 void CMainFrame::ApplyLeastSize()
 {
     const QSize decorations = frameGeometry().size() - geometry().size();
-    QSize whole(kMinFrameWidth, kMinFrameHeight);
-    if (const QScreen* shownOn = screen())
-        whole = whole.boundedTo(shownOn->availableGeometry().size());
-    const QSize least(std::max(0, whole.width() - decorations.width()),
-                      std::max(0, whole.height() - decorations.height()));
+    const QSize least(std::max(0, kMinFrameWidth - decorations.width()),
+                      std::max(0, kMinFrameHeight - decorations.height()));
     if (least == minimumSize())
         return;
     setMinimumSize(least);
