@@ -80,7 +80,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;  // the least size follows the window's decorations
+    bool event(QEvent* event) override;  // least size and fitting into the screen
 
 private:
     void OfferDisplayMode(bool atStart);
@@ -99,6 +99,7 @@ private:
     void ShowNewView(int viewId);
     QScrollArea* MakeViewArea();
     void ApplyLeastSize();
+    void FitIntoTheScreen();
     void OnClose();
 
     // Opening a data file (request code 2) and opening it again (code 1). False when the request ends

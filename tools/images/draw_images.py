@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the program's pictures (home page parts, the loading dialog background and the start-up splash) into Image/.
+"""Draws the program's pictures (home page parts, the background of the loading and device dialogs and the start-up
+splash) into Image/.
 
 The pictures are plain shapes and gradients, written as 8-bit run-length-encoded BMP files so that they
 stay small. Run from the repository root: python3 tools/images/draw_images.py
@@ -189,14 +190,24 @@ def logo():
     return canvas
 
 
+STATUS_PLAIN = (248, 251, 255)
+
+
 def loading_background():
-    canvas = Canvas(360, 150)
-    canvas.vertical_gradient(WHITE, (222, 234, 246))
-    canvas.disc(48, 48, 28, (56, 150, 72))
-    canvas.line(34, 48, 44, 60, 7, WHITE)
-    canvas.line(44, 60, 64, 36, 7, WHITE)
+    """The background of the loading, device search and read-back dialogs (each shows its upper part, all but
+    the last 50 rows). The search dialog writes its status line at (10, 20) across its whole width (558 pixels):
+    the rows down to 52, all that dialog and the read-back dialog show, are plain but for a thin band at the top.
+    Below them, seen only in the taller loading dialog above its progress bar, a check mark and three bars."""
+    canvas = Canvas(558, 150, fill=STATUS_PLAIN)
+    canvas.rect(0, 0, canvas.width, 3, (52, 118, 184))
+    for y in range(53, canvas.height):
+        t = int((y - 53) * 24 / (canvas.height - 54)) / 24
+        canvas.rows[y] = [tuple(int(a + (b - a) * t) for a, b in zip(STATUS_PLAIN, (222, 234, 246)))] * canvas.width
+    canvas.disc(38, 75, 16, (56, 150, 72))
+    canvas.line(30, 75, 36, 82, 4, WHITE)
+    canvas.line(36, 82, 47, 68, 4, WHITE)
     for i, width in enumerate((220, 180, 240)):
-        canvas.rect(96, 30 + 16 * i, 96 + width, 36 + 16 * i, (176, 198, 222))
+        canvas.rect(70, 63 + 10 * i, 70 + width, 67 + 10 * i, (176, 198, 222))
     return canvas
 
 

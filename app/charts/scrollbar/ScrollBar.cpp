@@ -69,6 +69,13 @@ void ScrollBar::SetPlacement(int x, int y, int width, int height)
     m_model.SetPlacement(x, y, width, height);
 }
 
+// The bar covers the whole widget: an owner that moves it with another breadth than its placeholder's gets a bar
+// of that breadth, never a strip beside it that nothing paints.
+void ScrollBar::resizeEvent(QResizeEvent*)
+{
+    m_model.SetClientRect({0, 0, width(), height()});
+}
+
 void ScrollBar::paintEvent(QPaintEvent*)
 {
     QPainterContext dc(*this, false);

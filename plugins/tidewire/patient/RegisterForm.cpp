@@ -63,6 +63,8 @@ CRegisterUserInfo::CRegisterUserInfo(LanguageSnapshot language, QWidget* parent)
     m_sex->setObjectName(QString::number(IDC_REG_SEX));
     m_birthday->setObjectName(QString::number(IDC_REG_BIRTHDAY));
     m_birthday->setCalendarPopup(true);
+    // As the hint under the label says, in every language and whatever the system's own date format.
+    m_birthday->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_ok->setObjectName(QString::number(IDC_REG_OK));
     m_ok->setAutoDefault(false);
     m_cancel->setObjectName(QString::number(IDC_REG_CANCEL));

@@ -59,8 +59,12 @@
 #include <utility>
 #include <vector>
 
+// Without a display the program runs on the offscreen platform, whose screen here is the 1024 x 768 one the
+// program is made for (its own default is smaller).
 std::unique_ptr<QApplication> MakeTestApplication(int& argc, char** argv)
 {
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=" QUILLON_OFFSCREEN_SCREEN));
     return std::make_unique<QuillonApplication>(argc, argv);
 }
 

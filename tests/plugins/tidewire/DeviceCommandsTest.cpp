@@ -17,10 +17,15 @@
 #include "IRelaymint.h"
 #include "Serial.h"
 #include "platform/draw/RecordingContext.h"
+#include "platform/folders/Folders.h"
+#include "platform/text/TypedFormat.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -312,6 +317,64 @@ TEST(SearchDialogDrawing, TheStatusLineIsArial15OverThePicturesUpperPart)
     platform::RecordingContext plain;
     tidewire::DrawSearchStatus(plain, QImage(), QStringLiteral("x"), true);
     EXPECT_TRUE(plain.calls(QStringLiteral("DrawIconEx")).isEmpty());
+}
+
+// The shipped language file's text of `key`, empty when it has none.
+QString ShippedText(const QString& file, const QString& key)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&in);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.attributes().value(QStringLiteral("key")) == key)
+            return xml.readElementText();
+    }
+    return {};
+}
+
+// The status lines of a port search in every shipped language, as the search dialog shows them over the
+// program's own picture: each text's ink and a margin about it lie on a part of the picture of one colour, and
+// the text ends inside the dialog.
+TEST(SearchDialogDrawing, TheStatusLineReadsOnAPlainPartOfThePicture)
+{
+    const QDir languages(QDir(platform::programFolder()).filePath(QStringLiteral("Language")));
+    const QStringList files = languages.entryList({QStringLiteral("*.la")}, QDir::Files);
+    ASSERT_EQ(files.size(), 12) << languages.path().toStdString();
+    tidewire::PluginUi ui;
+    ui.SearchStatus(QString(), true);
+    tidewire::CAutoCheckDlg& dialog = ui.SearchDialog();
+    const QImage picture = dialog.grab().toImage();
+    ASSERT_NE(picture.pixel(5, 5), dialog.palette().window().color().rgb()) << "the dialog shows its picture";
+
+    for (const QString& file : files) {
+        const QString path = languages.filePath(file);
+        const std::pair<QString, bool> lines[] = {
+            {platform::FormatText(ShippedText(path, QStringLiteral("AutoCheckDevice")),
+                                  {QStringLiteral("/dev/ttyUSB0"), 115200}),
+             true},
+            {ShippedText(path, QStringLiteral("AutoCheckConnect")), false}};
+        for (const auto& [text, ok] : lines) {
+            ASSERT_FALSE(text.isEmpty()) << file.toStdString();
+            ui.SearchStatus(text, ok);
+            const QImage shown = dialog.grab().toImage();
+            QRect ink;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixel(x, y) != picture.pixel(x, y))
+                        ink |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(ink.isEmpty()) << text.toStdString();
+            EXPECT_LT(ink.right(), shown.width() - 2) << text.toStdString() << ": the text runs to the dialog's edge";
+            const QRect around = ink.adjusted(-3, -3, 3, 3) & picture.rect();
+            int mixed = 0;
+            for (int y = around.top(); y <= around.bottom(); ++y)
+                for (int x = around.left(); x <= around.right(); ++x)
+                    mixed += picture.pixel(x, y) != picture.pixel(around.topLeft()) ? 1 : 0;
+            EXPECT_EQ(mixed, 0) << text.toStdString() << ": " << mixed << " pixels of the picture in "
+                                << around.x() << "," << around.y() << " " << around.width() << "x" << around.height()
+                                << " differ from its ground";
+        }
+    }
 }
 
 }  // namespace

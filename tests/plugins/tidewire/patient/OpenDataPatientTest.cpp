@@ -15,7 +15,10 @@
 #include "tests/support/cardgen_cardset.h"
 
 #include "FrameRequest.h"
+#include "host/config/LanguageFile.h"
 
+#include <QDir>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -131,6 +134,48 @@ TEST_F(OpenDataPatientTest, RegisterOnACardSavesTheFileAndUpdatesBothIndexTables
         EXPECT_EQ(row.gender, 'M');
         EXPECT_EQ(row.deviceSN, "SN");
     }
+}
+
+// The registration form opened on the open data shows the stored birthday as year-month-day, as its hint says,
+// in every shipped language and whatever the system's locale.
+TEST_F(OpenDataPatientTest, TheRegistrationFormShowsTheBirthdayAsYearMonthDay)
+{
+    cardgen::CardSet set;
+    cardgen::PatientFields patient;
+    patient.name = "Ana";
+    patient.birthYear = 71;
+    patient.birthMonth = 4;
+    patient.birthDay = 12;
+    set.user.patient(patient);
+    const fs::path user = set.write(Root());
+    CDataIOShell source(host);
+    ASSERT_TRUE(source.Open(QString::fromStdString(user.string())));
+    windows.form.reset();  // each form is read, then cancelled
+
+    const QDir shipped(QStringLiteral(QUILLON_LANGUAGE_DIR));
+    const QStringList files = shipped.entryList({QStringLiteral("*.la")}, QDir::Files);
+    ASSERT_EQ(files.size(), 12);
+    const QLocale system;
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                  QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Russian, QLocale::Russia),
+                                  QLocale(QLocale::Chinese, QLocale::China)}) {
+        QLocale::setDefault(locale);
+        for (const QString& file : files) {
+            LanguageMap table;
+            ASSERT_EQ(ReadLanguageFile(shipped.filePath(file), &table), XmlReadOutcome::Read) << file.toStdString();
+            language = std::make_shared<const LanguageMap>(std::move(table));
+            PatientDialogs shown{ui, language};
+            OpenDataContext context{source, ui, shown, language, nullptr, QString::fromStdString(user.string()),
+                                    Database()};
+            RegisterInOpenData(context);
+            ASSERT_FALSE(windows.birthdaysShown.empty());
+            EXPECT_EQ(windows.birthdaysShown.back().toStdString(), "1971-04-12")
+                << file.toStdString() << " with the system locale " << locale.name().toStdString();
+        }
+    }
+    QLocale::setDefault(system);
+    EXPECT_EQ(windows.birthdaysShown.size(), 5u * 12u);
 }
 
 TEST_F(OpenDataPatientTest, UserInfoOnACardShowsItsUsageAndOffersToRegisterAnEmptyOne)

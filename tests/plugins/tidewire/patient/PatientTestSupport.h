@@ -1,6 +1,6 @@
 #pragma once
 // What the patient tests share: the test language with the patient keys, and one answerer for the plug-in's
-// modal windows that fills in the registration form (or cancels it), reads the patient information dialog and
+// modal windows that fills in the registration form (or cancels it) after reading its birthday field, reads the patient information dialog and
 // answers message boxes by their text, recording all of them.
 #include "RegisterForm.h"
 #include "TidewireTestLanguage.h"
@@ -49,6 +49,7 @@ public:
         return m_boxes;
     }
     int formsShown = 0;
+    std::vector<QString> birthdaysShown;  // the birthday field's text as each registration form opened
     std::vector<std::map<int, QString>> infoShown;  // the values of each patient information dialog by id
 
 private:
@@ -56,6 +57,8 @@ private:
     {
         if (auto* register_ = dynamic_cast<tidewire::patient::CRegisterUserInfo*>(&dialog)) {
             ++formsShown;
+            using tidewire::patient::IDC_REG_BIRTHDAY;
+            birthdaysShown.push_back(register_->findChild<QDateEdit*>(QString::number(IDC_REG_BIRTHDAY))->text());
             if (!form)
                 return QDialog::Rejected;
             using namespace tidewire::patient;
