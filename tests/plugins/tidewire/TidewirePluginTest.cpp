@@ -68,8 +68,8 @@ TEST_F(TidewirePluginTest, AnswersTheContractWithItsItemsInOrder)
         EXPECT_TRUE(empty.name.empty());
         EXPECT_TRUE(empty.caption.isEmpty());
     }
-    EXPECT_TRUE(host->splashLine().startsWith(QStringLiteral("Initialize :")));
-    EXPECT_TRUE(host->splashLine().endsWith(QStringLiteral(":") + QString::fromStdString(sim->path())));
+    // The test's own port is the only one: no test reaches a port of the machine.
+    EXPECT_EQ(host->splashLine().toStdString(), "Initialize :" + sim->path());
     EXPECT_EQ(host->bitmap().size(), QSize(7 * 35, 35));  // the host cuts 35-pixel tiles
 
     IKernelPluginLayer* kept = host->plugin();
