@@ -80,15 +80,27 @@ std::vector<std::string> extraPorts()
     return ports;
 }
 
-}  // namespace
-
-std::vector<std::string> listSerialPorts(const fs::path& ttyClassFolder)
+std::vector<std::string> machinePorts(const fs::path& ttyClassFolder)
 {
     std::vector<std::string> ports;
     for (const PortFamily& family : kFamilies) {
         auto familyPorts = scanFamily(ttyClassFolder, family);
         ports.insert(ports.end(), familyPorts.begin(), familyPorts.end());
     }
+    return ports;
+}
+
+bool onlyExtraPorts()
+{
+    const char* value = std::getenv(kOnlyExtraPortsVariable);
+    return value && *value;
+}
+
+}  // namespace
+
+std::vector<std::string> listSerialPorts(const fs::path& ttyClassFolder)
+{
+    std::vector<std::string> ports = onlyExtraPorts() ? std::vector<std::string>() : machinePorts(ttyClassFolder);
     const auto extra = extraPorts();
     ports.insert(ports.end(), extra.begin(), extra.end());
     return ports;

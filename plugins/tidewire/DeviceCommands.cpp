@@ -10,7 +10,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <utility>
 #include <condition_variable>
 #include <mutex>
 
@@ -83,15 +82,27 @@ DeviceFrames::Reply DeviceCommands::Exchange(uint8_t command, uint8_t sub, std::
     const bool endingStopped = m_ending && m_context.stop.stop_requested();
     DeviceFrames::FrameLink link = Link();
     StepProgress progress(m_context.ui);
-    DeviceFrames::Reply reply = link.exchange(command, sub, payload,
-                                              endingStopped ? std::min(ReplyTimeout(), kStoppedSessionEndTimeout)
-                                                            : ReplyTimeout(),
-                                              showProgress ? &progress : nullptr);
+    return Judged(link.exchange(command, sub, payload,
+                                endingStopped ? std::min(ReplyTimeout(), kStoppedSessionEndTimeout) : ReplyTimeout(),
+                                showProgress ? &progress : nullptr),
+                  minimumLength);
+}
+
+DeviceFrames::Reply DeviceCommands::Judged(DeviceFrames::Reply reply, std::size_t minimumLength)
+{
     if (reply.ok() && reply.payload.size() < minimumLength)
         reply = {DeviceFrames::ReplyStatus::Truncated, {}};
-    if (!reply.ok() && reply.status != DeviceFrames::ReplyStatus::Cancelled && services.db)
-        services.db->SetAutoDetect(1);
+    if (!reply.ok() && reply.status != DeviceFrames::ReplyStatus::Cancelled && m_context.services.db)
+        m_context.services.db->SetAutoDetect(1);
     return reply;
+}
+
+bool DeviceCommands::AnswersClockQuery()
+{
+    // A request that went unanswered on this port before the search (a device busy with a slow answer) may
+    // still be answered: the query is its own marker, so that late answer is read past rather than taken for
+    // the query's, and the query's own answer that follows it is not purged.
+    return Judged(Link().exchangeReadingPast(1, 5, {}, ReplyTimeout()), 6).ok();
 }
 
 bool DeviceCommands::Connect()
@@ -144,10 +155,9 @@ bool DeviceCommands::ProbePorts()
             trial.comIndex = *port;
             trial.baud = rate;
             services.serial->SetPortSettings(trial);
-            m_context.port.step = {};
             if (!services.serial->Open())
                 continue;
-            const bool answered = Exchange(1, 5, {}, 6).ok();
+            const bool answered = AnswersClockQuery();
             services.serial->Purge();
             services.serial->Close();
             if (!answered)
@@ -189,70 +199,68 @@ void DeviceCommands::SetPortRate(int baud)
         m_context.port.settings->baud = baud;
 }
 
-RateSwitch DeviceCommands::SwitchDeviceRate(int baud)
+RateSwitchOutcome DeviceCommands::SwitchDeviceRate(int baud)
 {
     const DeviceFrames::Reply identity = Exchange(1, 10, {}, 4);
     if (!identity.ok())
-        return RateSwitch::Unanswered;
+        return {RateSwitch::Unanswered, {}};
     if (littleEndian32(identity.payload) < FAMILY_A_ID)
-        return RateSwitch::Refused;
+        return {RateSwitch::Refused, {}};
     uint8_t code = 0;
     if (baud == 115200)
         code = 2;
     else if (baud != kSlowRate)
-        return RateSwitch::Refused;
+        return {RateSwitch::Refused, {}};
     const int from = PortRate();
     const uint8_t request[1] = {code};
     const DeviceFrames::Reply reply = Exchange(2, 11, request, 1);
     if (reply.ok() && reply.payload[0] != 0)
-        return RateSwitch::Refused;
+        return {RateSwitch::Refused, {}};
     // The device changes its rate right after its answer: without an answer understood, and when the port
     // cannot follow, nobody knows which rate it is at.
     if (!reply.ok() || !m_context.services.serial->SetBaudRate(baud)) {
         const bool unanswered =
             reply.status == DeviceFrames::ReplyStatus::NoReply || reply.status == DeviceFrames::ReplyStatus::Cancelled;
-        m_unsettled = UnsettledSwitch{from, baud, unanswered};
-        return RateSwitch::Unsettled;
+        return {RateSwitch::Unsettled, UnsettledSwitch{from, baud, unanswered}};
     }
     if (m_context.port.settings)
         m_context.port.settings->baud = baud;
-    return RateSwitch::Switched;
+    return {RateSwitch::Switched, {}};
 }
 
-bool DeviceCommands::ReturnToSlowRateAt(int rate)
+RateSwitch DeviceCommands::ReturnToSlowRateAt(int rate)
 {
     if (rate != PortRate())
         SetPortRate(rate);
-    switch (SwitchDeviceRate(kSlowRate)) {
-    case RateSwitch::Switched:
-    case RateSwitch::Refused: return true;
-    case RateSwitch::Unsettled: return false;
-    case RateSwitch::Unanswered: break;
-    }
+    const RateSwitch result = SwitchDeviceRate(kSlowRate).result;
+    if (result != RateSwitch::Unanswered)
+        return result;
     // A device busy with an earlier request (a slow answer still coming) reads its requests once it is done:
     // the switch goes out all the same, for the device to find then.
     m_context.services.serial->Purge();
     const uint8_t request[1] = {0};
     Link().send(2, 11, request);
     m_context.port.step.inStep = false;  // its answer may still come
-    return false;
+    return RateSwitch::Unanswered;
 }
 
-void DeviceCommands::EndSession()
+void DeviceCommands::EndSession(const std::optional<UnsettledSwitch>& unsettled)
 {
     DeviceServices& services = m_context.services;
     if (!services.serial)
         return;
     m_ending = true;
-    const std::optional<UnsettledSwitch> unsettled = std::exchange(m_unsettled, std::nullopt);
     if (unsettled && unsettled->unanswered) {
         // A late answer comes at the old rate, and the device changes its rate right after it: wait for it, so
         // that the requests at the new rate do not reach the device before it has changed.
         Link().receive(2, 11, m_context.stop.stop_requested() ? kStoppedSessionEndTimeout : ReplyTimeout());
     }
-    if (!ReturnToSlowRateAt(unsettled ? unsettled->to : PortRate()) && (unsettled || m_unsettled))
+    // Where the device is stays unknown after a switch not understood, at the start of the session or now: it is
+    // asked once more at the other rate it may be at.
+    const RateSwitch first = ReturnToSlowRateAt(unsettled ? unsettled->to : PortRate());
+    const bool whereaboutsKnown = first == RateSwitch::Switched || first == RateSwitch::Refused;
+    if (!whereaboutsKnown && (unsettled || first == RateSwitch::Unsettled))
         ReturnToSlowRateAt(unsettled ? unsettled->from : kSlowRate);
-    m_unsettled.reset();
     m_ending = false;
     if (services.db) {
         services.db->SetBaud(kSlowRate);

@@ -38,6 +38,20 @@ enum class RateSwitch {
     Unsettled,    // the switch went out but its answer was not understood: the device may be at either rate
 };
 
+// A switch whose answer was not understood: the device may be at either rate.
+struct UnsettledSwitch
+{
+    int from = kSlowRate;
+    int to = kSlowRate;
+    bool unanswered = false;  // nothing came back (rather than a damaged answer)
+};
+
+struct RateSwitchOutcome
+{
+    RateSwitch result = RateSwitch::Refused;
+    UnsettledSwitch unsettled;  // where the device may be, when the result is Unsettled
+};
+
 using Sector = std::array<uint8_t, kSectorBytes>;
 using DeviceRecord = std::array<uint8_t, kDeviceRecordSize>;
 
@@ -57,12 +71,12 @@ public:
     // Connects, opens the port and asks the identity; 0 when none came. Leaves the port open.
     uint32_t ReadDeviceId();
     // Switches the device and then the port to 9600 or 115200.
-    bool SetDeviceBaud(int baud) { return SwitchDeviceRate(baud) == RateSwitch::Switched; }
-    RateSwitch SwitchDeviceRate(int baud);
+    bool SetDeviceBaud(int baud) { return SwitchDeviceRate(baud).result == RateSwitch::Switched; }
+    RateSwitchOutcome SwitchDeviceRate(int baud);
     // Back to 9600 for the next session, also when the command is being stopped (then within a short grace);
-    // after a switch whose answer was not understood, asked at the new rate and then at the old one. Purges and
-    // closes the port.
-    void EndSession();
+    // after a switch whose answer was not understood (`unsettled`), asked at the new rate and then at the old one.
+    // Purges and closes the port.
+    void EndSession(const std::optional<UnsettledSwitch>& unsettled = std::nullopt);
     // False only when the device says its clock is unset (date 0-0-0).
     bool CheckDeviceClock();
     // The 512-byte sector of a byte address; nothing when the reply holds another number of bytes.
@@ -84,28 +98,26 @@ public:
                                  std::size_t minimumLength, bool showProgress = false);
 
 private:
-    // A switch whose answer was not understood.
-    struct UnsettledSwitch
-    {
-        int from = kSlowRate;
-        int to = kSlowRate;
-        bool unanswered = false;  // nothing came back (rather than a damaged answer)
-    };
-
     std::chrono::milliseconds ReplyTimeout() const;
     bool ReadRecordAt(uint32_t address, DeviceRecord& record, Sector& sector);
     DeviceFrames::FrameLink Link();
     // The rate the open port is set to.
     int PortRate() const;
     void SetPortRate(int baud);
-    // Asks the device to go back to the slow rate with the port at `rate`; true once it is known where the device
-    // is (it said yes or no).
-    bool ReturnToSlowRateAt(int rate);
+    // Asks the device to go back to the slow rate with the port at `rate`: Switched or Refused once it is known
+    // where the device is (it said yes or no), Unsettled when the switch's answer was not understood, Unanswered
+    // when the device did not answer (the switch has gone out all the same).
+    RateSwitch ReturnToSlowRateAt(int rate);
+    // Whether the device on the open port answers the clock query; answers to earlier requests still on their
+    // way are read past.
+    bool AnswersClockQuery();
+    // The reply as the caller sees it: one shorter than minimumLength counts as failed, and a failure turns
+    // automatic port detection on.
+    DeviceFrames::Reply Judged(DeviceFrames::Reply reply, std::size_t minimumLength);
 
     CommandContext& m_context;
     bool m_ending = false;  // the session's end is being sent
     DeviceFrames::StopGrace m_endGrace{kStoppedSessionEndGrace};
-    std::optional<UnsettledSwitch> m_unsettled;
 };
 
 // Turns the device record's numeric fields (16 bits at 46, 32 bits at 48, thirteen of 16 bits from 52 to 76)

@@ -25,12 +25,12 @@ SessionEnd::~SessionEnd()
     }
 }
 
-void SessionEnd::Now()
+void SessionEnd::Now(const std::optional<UnsettledSwitch>& unsettled)
 {
     if (!m_armed)
         return;
     m_armed = false;
-    m_commands.EndSession();
+    m_commands.EndSession(unsettled);
 }
 
 bool StartSession(CommandContext& context, DeviceCommands& commands, SessionEnd& end, const SessionStart& how)
@@ -46,12 +46,13 @@ bool StartSession(CommandContext& context, DeviceCommands& commands, SessionEnd&
     }
     end.Arm();
     if (how.fastRate && context.port.settings && context.port.settings->baud != kDownloadBaud) {
-        switch (commands.SwitchDeviceRate(kDownloadBaud)) {
+        const RateSwitchOutcome rateSwitch = commands.SwitchDeviceRate(kDownloadBaud);
+        switch (rateSwitch.result) {
         case RateSwitch::Switched: break;
         case RateSwitch::Unsettled:
             // The device is there but may have changed its rate: it is brought back before the user reads why
             // the download stopped.
-            end.Now();
+            end.Now(rateSwitch.unsettled);
             context.Message("DownloadErr", "pTip");
             return false;
         case RateSwitch::Unanswered:

@@ -2,6 +2,7 @@
 // The steps both device families' downloads share: the start of a session (connect, open the port, the fast
 // rate for the first family, the clock check), its end on every way out, the questions and notices of a
 // download, the message for a failed one, and the open request that shows the finished file in the program.
+#include "DeviceCommands.h"
 #include "download/DownloadOutcome.h"
 #include "download/ReadProgress.h"
 
@@ -13,10 +14,11 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace tidewire {
 
 struct CommandContext;
-class DeviceCommands;
 
 inline constexpr int kDownloadBaud = 115200;
 
@@ -38,7 +40,8 @@ public:
     SessionEnd(const SessionEnd&) = delete;
     SessionEnd& operator=(const SessionEnd&) = delete;
     void Arm() { m_armed = true; }
-    void Now();
+    // `unsettled`: the session's switch to the fast rate was not understood.
+    void Now(const std::optional<UnsettledSwitch>& unsettled = std::nullopt);
 
 private:
     DeviceCommands& m_commands;

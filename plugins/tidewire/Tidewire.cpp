@@ -146,7 +146,8 @@ void Tidewire::TellUserCommandFailed(const std::string& name)
 
 bool Tidewire::RunEntry(const char* name, const std::function<void()>& body)
 {
-    return platform::RunGuarded(name, body, [this, name] { TellUserCommandFailed(name); });
+    // The log names the entry; the user knows the plug-in by its caption, as the menu shows it.
+    return platform::RunGuarded(name, body, [this] { TellUserCommandFailed(kPluginName); });
 }
 
 void Tidewire::GetBitmap(QImage* strip)

@@ -52,9 +52,11 @@ public:
 private:
     PluginUi& Ui();
     void Dispatch(const std::string& itemName);
-    // Shows "CommandFailed" followed by the name of the command or contract entry that failed.
+    // Shows "CommandFailed" followed by the caption of the item (a command) or of the plug-in (a contract entry)
+    // that failed, in the user's language; the name itself when it has no caption.
     void TellUserCommandFailed(const std::string& name);
-    // Runs one of the host's contract entries guarded; a fault is told to the user.
+    // Runs one of the host's contract entries guarded; a fault is logged with the entry's name and told to the
+    // user with the plug-in's caption.
     bool RunEntry(const char* name, const std::function<void()>& body);
     // The card source the main program has open, if any. Any other open data (an archive) has no patient
     // or device record of its own: "UserInfo" and "Register" then work on the device.

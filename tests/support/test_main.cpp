@@ -3,8 +3,11 @@
 // anything else runs.
 // Widgets need an application object, but gtest_discover_tests runs each test program at build time to
 // list its tests: no application (and no display connection) is made for that. No test reaches the user's
-// session bus, and so never the user's own keyring: a test that wants a Secret Service starts its own bus.
+// session bus, and so never the user's own keyring: a test that wants a Secret Service starts its own bus. No
+// test reaches the machine's own serial ports (nor a device on them): only the ports a test lists itself.
 #include "tests/support/UnprivilegedRun.h"
+
+#include "platform/serial/SerialPortList.h"
 
 #include <QApplication>
 #include <gmock/gmock.h>
@@ -61,6 +64,7 @@ int main(int argc, char** argv)
             listingOnly = true;
 
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv(platform::kOnlyExtraPortsVariable, "1", 1);
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
 

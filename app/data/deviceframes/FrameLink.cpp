@@ -138,7 +138,13 @@ FrameLink::ReadOutcome FrameLink::readFor(const FrameParser& parser, WaitBudget&
 
 Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds timeout)
 {
+    return receiveFrame(command, sub, timeout, StrayFrames::Refuse);
+}
+
+Reply FrameLink::receiveFrame(uint8_t command, uint8_t sub, std::chrono::milliseconds timeout, StrayFrames strays)
+{
     WaitBudget budget(m_clock, timeout);
+    std::size_t readPast = 0;  // bytes of frames read past
     FrameParser parser;
     uint8_t chunk[kMaxPayload + kFrameOverhead];
     std::chrono::milliseconds silent{0};  // how long the line has said nothing inside the frame begun
@@ -168,6 +174,15 @@ Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds
                 }
             }
             if (event.frame) {
+                const bool answersThis =
+                    event.frame->command == static_cast<uint8_t>(command + kReplyFlag) && event.frame->sub == sub;
+                if (!answersThis && strays == StrayFrames::ReadPast) {
+                    readPast += event.frame->payload.size() + kFrameOverhead;
+                    if (readPast > kMostBytesDropped)
+                        return fail(ReplyStatus::NoReply);
+                    budget.restart();
+                    continue;
+                }
                 if (event.frame->command != static_cast<uint8_t>(command + kReplyFlag))
                     return fail(ReplyStatus::WrongCommand);
                 if (event.frame->sub != sub)
@@ -197,6 +212,24 @@ Reply FrameLink::exchange(uint8_t command, uint8_t sub, std::span<const uint8_t>
                       ? receive(command, sub, timeout)
                       : fail(interrupted() ? ReplyStatus::Cancelled : ReplyStatus::SendFailed);
     if (!reply.ok() && m_step)
+        m_step->inStep = false;
+    return reply;
+}
+
+Reply FrameLink::exchangeReadingPast(uint8_t command, uint8_t sub, std::span<const uint8_t> payload,
+                                     std::chrono::milliseconds timeout)
+{
+    if (interrupted())
+        return fail(ReplyStatus::Cancelled);
+    m_serial.Purge();
+    Reply reply = send(command, sub, payload)
+                      ? receiveFrame(command, sub, timeout, StrayFrames::ReadPast)
+                      : fail(interrupted() ? ReplyStatus::Cancelled : ReplyStatus::SendFailed);
+    // After its own answer nothing earlier is still on its way: every earlier request has been answered or never
+    // will be.
+    if (m_step && reply.ok())
+        *m_step = LinkStep{};
+    else if (m_step)
         m_step->inStep = false;
     return reply;
 }

@@ -9,7 +9,9 @@
 // up waiting for it. Such a late answer must never be taken for the answer to a later request: after a failed
 // exchange the link counts as out of step, and before it sends another request it sends a marker request (the
 // identity query) and drops everything until the marker's answer has come; as the device answers in order,
-// every earlier answer has then arrived and been dropped. Every request goes out on an emptied input.
+// every earlier answer has then arrived and been dropped. Every request goes out on an emptied input. A request
+// that only asks whether a device is there (the port search) is its own marker instead: its exchange reads past
+// every whole frame that answers another request until its own answer comes.
 #include "app/data/deviceframes/DeviceFrame.h"
 #include "app/data/deviceframes/LinkClock.h"
 
@@ -119,11 +121,22 @@ public:
     // does not come within the time-out the request is not sent (NoReply).
     Reply exchange(uint8_t command, uint8_t sub, std::span<const uint8_t> payload,
                    std::chrono::milliseconds timeout, SendProgress* progress = nullptr);
+    // Empties the input, sends, and reads past every whole frame that answers another request (a late answer still
+    // on its way) until the request's own answer comes: as the device answers in order, every earlier answer has
+    // then come, and the link is in step. No marker is sent first. A damaged frame fails the exchange as in
+    // `exchange`; so does the time-out, which every frame read past gives again (up to the bytes a few long
+    // answers take), as the device is working through its backlog.
+    Reply exchangeReadingPast(uint8_t command, uint8_t sub, std::span<const uint8_t> payload,
+                              std::chrono::milliseconds timeout);
     // Sends a marker and drops every frame until the answers to all markers sent have come: true then (the
     // link is in step), false when the time-out passed first.
     bool resynchronise(std::chrono::milliseconds timeout);
 
 private:
+    // What a receive does with a whole frame that is not the answer it waits for.
+    enum class StrayFrames { Refuse, ReadPast };
+
+    Reply receiveFrame(uint8_t command, uint8_t sub, std::chrono::milliseconds timeout, StrayFrames strays);
     bool write(const uint8_t* bytes, std::size_t count);
     Reply fail(ReplyStatus status);
     // The stop request ends the link's work: at once without a grace, once the grace has passed with one.

@@ -33,8 +33,7 @@ void CDeviceImage::Reset()
 {
     m_memory.Clear();
     m_days.Clear();
-    m_detail.clear();
-    m_storedDetail.clear();
+    m_runningDetail = nullptr;
     m_runningDayDate.reset();
     m_runningSlot.reset();
 }
@@ -144,11 +143,11 @@ bool CDeviceImage::AppendRunningDay(Archive::ArchiveDayModel& model) const
     Archive::ArchiveDay& day = model.AppendDay();
     day.BuildRunningDay(std::span<const uint8_t>(m_memory.Bytes().data() + kSummaryStreamAddress, kSummaryStreamSize), record);
     day.runningDay = true;
-    if (!m_detail.empty()) {
+    if (m_runningDetail && !m_runningDetail->empty()) {
         const int minutes = std::min(day.GetUsage(), kMostDetailMinutes);
         day.summary[Archive::kSummaryUsageOffset] = static_cast<uint8_t>(minutes);
         day.summary[Archive::kSummaryUsageOffset + 1] = static_cast<uint8_t>(minutes >> 8);
-        day.SetDetail(m_detail);
+        day.SetDetail(*m_runningDetail);
     }
     return true;
 }
@@ -173,13 +172,15 @@ bool CDeviceImage::ReadDetail()
     const uint32_t sectorBytes = (bytes + kImageSectorBytes - 1) / kImageSectorBytes * kImageSectorBytes;
     if (ReadRange(kDetailAddress, sectorBytes, ReadPhase::Detail) == 0)
         return false;
-    m_detail.assign(m_memory.Bytes().begin() + kDetailAddress, m_memory.Bytes().begin() + kDetailAddress + bytes);
+    std::vector<uint8_t>& detail = m_detailBuffers.emplace_back(m_memory.Bytes().begin() + kDetailAddress,
+                                                                m_memory.Bytes().begin() + kDetailAddress + bytes);
     for (size_t record = 0; record < records; ++record)
         for (size_t sample = 0; sample < kFlowSamplesPerRecord; ++sample) {
-            uint8_t* word = m_detail.data() + record * kDetailRecordBytes + sample * 2;
+            uint8_t* word = detail.data() + record * kDetailRecordBytes + sample * 2;
             std::swap(word[0], word[1]);
         }
-    day.SetDetail(m_detail);
+    m_runningDetail = &detail;
+    day.SetDetail(detail);
     return true;
 }
 
@@ -190,8 +191,7 @@ void CDeviceImage::KeepStoredDetail(PackedDate date, std::vector<uint8_t> record
     for (size_t index = 0; index < m_days.Days().size(); ++index) {
         Archive::ArchiveDay& day = m_days.Day(index);
         if (!day.runningDay && day.GetDate() == date && day.Detail().Count() == 0) {
-            m_storedDetail = std::move(records);
-            day.SetDetail(m_storedDetail);
+            day.SetDetail(m_detailBuffers.emplace_back(std::move(records)));
             return;
         }
     }

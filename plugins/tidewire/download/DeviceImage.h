@@ -5,6 +5,7 @@
 // The image also answers the archive writer's memory reads (running day, memory copy) from the same bytes.
 #include <array>
 #include <cstdint>
+#include <list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ class CDeviceImage final : public DeviceMemory::IDeviceMemory
 {
 public:
     explicit CDeviceImage(ISectorSource& source);
+    CDeviceImage(const CDeviceImage&) = delete;
+    CDeviceImage& operator=(const CDeviceImage&) = delete;
 
     // Makes sure the bytes [start, start + length) are in the image; the bytes covered by the sectors read
     // (a multiple of 512) or 0 when the range lies outside the image or a sector could not be read.
@@ -51,7 +54,7 @@ public:
     bool AppendRunningDay(Archive::ArchiveDayModel& model) const;
 
     // Gives the stored day of `date` that has no detail the records of the detail block that belonged to it
-    // while it was the running day; the image keeps them as long as its days.
+    // while it was the running day; the image keeps them as long as itself.
     void KeepStoredDetail(PackedDate date, std::vector<uint8_t> records);
 
     // The new days in date order, the running day last (when the device has one).
@@ -73,8 +76,11 @@ private:
 
     SectorImage m_memory;
     Archive::ArchiveDayModel m_days;
-    std::vector<uint8_t> m_detail;
-    std::vector<uint8_t> m_storedDetail;  // a stored day's detail, kept from the file
+    // Every detail buffer a day was given, the running day's and the stored days', each kept where it is as long as
+    // the image: a day (also one of another model the running day went to) views its records, so no later read
+    // or scan may move or free them.
+    std::list<std::vector<uint8_t>> m_detailBuffers;
+    const std::vector<uint8_t>* m_runningDetail = nullptr;  // the running day's, once read
     std::optional<PackedDate> m_runningDayDate;
     std::optional<uint32_t> m_runningSlot;
 };

@@ -1,5 +1,6 @@
 // The device plug-in loaded at run time by a test host, with the real broker, a fresh settings database
 // and the simulated device on a pseudo-terminal listed among the serial ports.
+#include "FailingAllocation.h"
 #include "PluginFixture.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingSourceHost.h"
@@ -68,8 +69,8 @@ TEST_F(TidewirePluginTest, AnswersTheContractWithItsItemsInOrder)
         EXPECT_TRUE(empty.name.empty());
         EXPECT_TRUE(empty.caption.isEmpty());
     }
-    EXPECT_TRUE(host->splashLine().startsWith(QStringLiteral("Initialize :")));
-    EXPECT_TRUE(host->splashLine().endsWith(QStringLiteral(":") + QString::fromStdString(sim->path())));
+    // The test's own port is the only one: no test reaches a port of the machine.
+    EXPECT_EQ(host->splashLine().toStdString(), "Initialize :" + sim->path());
     EXPECT_EQ(host->bitmap().size(), QSize(7 * 35, 35));  // the host cuts 35-pixel tiles
 
     IKernelPluginLayer* kept = host->plugin();
@@ -81,6 +82,21 @@ TEST_F(TidewirePluginTest, AnswersTheContractWithItsItemsInOrder)
     EXPECT_TRUE(sim->requests().empty());
     EXPECT_TRUE(recorder.messages().empty());
     EXPECT_EQ(db->GetAutoDetect(), 1);  // the first device command of a run searches the ports
+}
+
+// A contract entry that fails (here the language's copy, which gets no memory) tells the user the plug-in's name
+// as the menu shows it, in the user's language, never the name of a function of the contract.
+TEST_F(TidewirePluginTest, AFailedContractEntryNamesThePluginByItsCaption)
+{
+    LanguageMap language = TidewireTestLanguage();
+    language["tidewire"] = QStringLiteral("Gerät");
+    language["CommandFailed"] = QStringLiteral("CommandFailed");
+    Start(devicesim::familyA(), language);
+    LanguageMap next = language;
+    testsupport::FailNextAllocationOnThisThread();
+    host->plugin()->SetLanguage(&next);
+    ASSERT_EQ(recorder.texts().size(), 1u);
+    EXPECT_EQ(recorder.texts()[0].toStdString(), "CommandFailed\n\nGerät");
 }
 
 TEST_F(TidewirePluginTest, DeviceTimeFindsTheDeviceAndShowsItsClock)

@@ -6,6 +6,7 @@
 #include "tests/support/WaitWithEvents.h"
 #include "tests/support/devicesim/FamilyAImage.h"
 
+#include "platform/clock/Clock.h"
 #include "platform/dialogs/ModalDialog.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -52,6 +54,13 @@ protected:
             if (entry.is_regular_file() && entry.path().filename().string().find(".USR") != std::string::npos)
                 files[entry.path().string()] = ReadFileBytes(entry.path());
         return files;
+    }
+
+    // Removes the user files under the home folder, so that the next download makes its archive anew.
+    void RemoveUserFiles() const
+    {
+        for (const auto& [path, bytes] : UserFiles())
+            std::filesystem::remove(path);
     }
 
     // Closes the program (the host's shut-down of the plug-in) and gives how long that took.
@@ -146,11 +155,49 @@ TEST_F(UnsteadyDeviceTest, ClosingWhileTheSwitchAnswerIsLateLeavesTheDeviceAtThe
     sim->addFault({Fault::Late, 2, 11, 1, false, 6000});
     host->Run("Download");
     ASSERT_TRUE(testsupport::WaitWithEvents([&] { return sim->countRequests(2, 11) >= 1; }, 60s));
-    const std::chrono::milliseconds closing = Close();
-    EXPECT_LT(closing, 5s) << "closing waited on the device";
+    Close();
+    const auto closed = std::chrono::steady_clock::now();
+    // Timed from the moment the switch reached the device, as the simulator logged it (the test may notice it
+    // later on a loaded machine): closing ends well before the answer would come.
+    const std::vector<devicesim::RequestRecord> log = sim->requests();
+    const auto request = std::find_if(log.begin(), log.end(), [](const devicesim::RequestRecord& record) {
+        return record.command == 2 && record.sub == 11;
+    });
+    ASSERT_NE(request, log.end());
+    const auto sinceRequest = std::chrono::duration_cast<std::chrono::milliseconds>(closed - request->arrivals.back());
+    EXPECT_LT(sinceRequest, 4s) << "closing waited on the device: " << sinceRequest.count() << " ms";
 
     EXPECT_TRUE(DeviceAtSlowRateInTheEnd());
     EXPECT_TRUE(UserFiles().empty());
+}
+
+// The device answers an identity query of a download later than the time-out, the first or the second one (the
+// first family's download asks twice): the port search that follows meets that late answer on the device's own
+// port, reads past it and finds the device, and the download ends as one that met no late answer: the same
+// questions, and an archive of the same bytes.
+TEST_F(UnsteadyDeviceTest, AnIdentityAnsweredLateOnceStillFindsTheDeviceAndDownloadsTheSameArchive)
+{
+    const platform::ScopedClock now(QDateTime(QDate(2024, 6, 1), QTime(8, 30)));  // the archive holds its time
+    StartWithDevice();
+    RunToEnd("Download");
+    const Texts normalTexts = recorder.texts();
+    const auto normalFiles = UserFiles();
+    ASSERT_EQ(normalFiles.size(), 1u);
+
+    for (const int lateQuery : {1, 2}) {
+        SCOPED_TRACE(lateQuery);
+        RemoveUserFiles();
+        const Texts textsBefore = recorder.texts();
+        const int searchesBefore = sim->countRequests(1, 5);
+        sim->addFault({Fault::Late, 1, 10, lateQuery, false, 3200});
+        RunToEnd("Download");
+        sim->clearFaults();
+        const Texts texts = recorder.texts();
+        EXPECT_EQ(Texts(texts.begin() + static_cast<std::ptrdiff_t>(textsBefore.size()), texts.end()), normalTexts);
+        EXPECT_GT(sim->countRequests(1, 5), searchesBefore);  // it was the search that found the device
+        EXPECT_EQ(UserFiles(), normalFiles);
+        EXPECT_TRUE(DeviceAtSlowRateInTheEnd());
+    }
 }
 
 // The device does not tell its identity (the first family's download asks twice): the ports are searched with

@@ -128,6 +128,29 @@ INSTANTIATE_TEST_SUITE_P(FrameLink, LateAnswers,
                          testing::Values(LateCase{"WithinTwoTimeOuts", 1500}, LateCase{"AfterTwoTimeOuts", 2500}),
                          [](const testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
 
+// A query that is its own marker (the port search's) after an identity query whose answer came late, and a
+// damaged frame before its answer: the late identity answer is read past, never taken and never the cause of a
+// purge, its own answer follows, and the link is in step without a marker; a damaged frame still fails it.
+TEST_F(FrameLinkTest, AQueryReadingPastTakesItsOwnAnswerAfterALateOne)
+{
+    sim.addFault({Fault::Late, 1, 10, 1, false, 600});
+    DeviceFrames::LinkStep step;
+    DeviceFrames::FrameLink link(*serial, DeviceFrames::systemLinkClock(), {}, &step);
+    ASSERT_EQ(link.exchange(1, 10, {}, 300ms).status, ReplyStatus::NoReply);
+    ASSERT_FALSE(step.inStep);
+
+    const DeviceFrames::Reply clock = link.exchangeReadingPast(1, 5, {}, 3000ms);
+    ASSERT_EQ(clock.status, ReplyStatus::Ok);
+    EXPECT_EQ(clock.payload, (std::vector<uint8_t>{0x24, 0x05, 0x31, 0x09, 0x07, 0x05}));
+    EXPECT_TRUE(step.inStep);
+    EXPECT_EQ(link.exchange(1, 10, {}, 3000ms).status, ReplyStatus::Ok);
+    EXPECT_EQ(sim.countRequests(1, 10), 2);  // no marker went out
+
+    sim.addFault({Fault::BadChecksum, 1, 5, 1});
+    EXPECT_EQ(link.exchangeReadingPast(1, 5, {}, 3000ms).status, ReplyStatus::BadChecksum);
+    EXPECT_FALSE(step.inStep);
+}
+
 // The serial object as the link uses it, with the time limit of every bounded read written down.
 class LimitRecordingPort final : public IPortwickunicateLayer
 {

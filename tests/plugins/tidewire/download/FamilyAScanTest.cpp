@@ -218,4 +218,27 @@ TEST(FamilyAScanTest, DetailIsReadForAtMostTwelveHoursInTheArchiveOrder)
     EXPECT_FALSE(none.ReadDetail());
 }
 
+// Stored days given back the detail they had as the running day each keep their own records, whatever the image
+// is given after them.
+TEST(FamilyAScanTest, EachStoredDayKeepsTheDetailItWasGiven)
+{
+    FamilyAImage fixture;
+    fixture.addDay(DayOn(2)).addDay(DayOn(3));
+    ImageSectorSource source(fixture.build());
+    tidewire::CDeviceImage image(source);
+    ASSERT_EQ(image.ScanNewDays(FamilyAImage::packedDate(2024, 5, 1), 0, 512), 2);
+    const std::vector<uint8_t> first(2 * tidewire::kDetailRecordBytes, 0x11);
+    const std::vector<uint8_t> second(3 * tidewire::kDetailRecordBytes, 0x22);
+    image.KeepStoredDetail(FamilyAImage::packedDate(2024, 5, 2), first);
+    image.KeepStoredDetail(FamilyAImage::packedDate(2024, 5, 3), second);
+    const auto& days = image.Days().Days();
+    ASSERT_GE(days.size(), 2u);
+    const auto records = [](const Archive::ArchiveDay& day) {
+        const auto bytes = day.Detail().Records();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(records(days[0]), first);
+    EXPECT_EQ(records(days[1]), second);
+}
+
 }  // namespace
