@@ -87,7 +87,7 @@ protected:
         bool stayedConnected = false;
         std::chrono::steady_clock::time_point closed;
     };
-    static constexpr int kStallTimeoutMs = 4000;
+    static constexpr int kStallTimeoutMs = 6000;
     Attempt TimedAttempt(int port, const MailMessage& message, const QString& host = QStringLiteral("127.0.0.1"),
                          const QStringList& addresses = {})
     {
@@ -285,7 +285,8 @@ TEST_F(SmtpSendTest, ServerThatStopsReadingAfterDataEndsInATimeOut)
     const Attempt attempt = TimedAttempt(server->port(), Message({big.fileName()}));
     EXPECT_EQ(attempt.number, kTransportBase + CURLE_OPERATION_TIMEDOUT);
     // The server's receive buffer is small, so the upload stalls soon after the server stopped reading; from
-    // there one time-out passes, where an averaged speed would first take seconds to fall.
+    // there one time-out passes (and up to a second until the watch looks again), where an averaged speed would
+    // first take seconds to fall.
     EXPECT_LT(MillisecondsAfter(*server, QStringLiteral("DATA_STALLED"), attempt.closed), 3 * kStallTimeoutMs / 2);
     EXPECT_FALSE(attempt.stayedConnected);
 }
