@@ -14,11 +14,11 @@
 namespace mailkit {
 namespace {
 
-struct RecipientListFree
+struct CurlStringListFree
 {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
-using RecipientList = std::unique_ptr<curl_slist, RecipientListFree>;
+using CurlStringList = std::unique_ptr<curl_slist, CurlStringListFree>;
 
 // Ends the conversation at once: libcurl's own close then finds the socket shut and neither sends QUIT nor
 // waits for its answer (a server that stopped answering would hold it for another time-out). The socket is
@@ -138,7 +138,7 @@ MailOutcome SmtpConnection::send(const MailMessage& message)
         return {kTransportBase + CURLE_FAILED_INIT};
     curl_easy_reset(curl);
 
-    RecipientList recipients;
+    CurlStringList recipients;
     for (const MailAddress& to : message.recipients()) {
         curl_slist* grown = curl_slist_append(recipients.get(), Bracketed(to.address).c_str());
         if (!grown)
@@ -146,7 +146,7 @@ MailOutcome SmtpConnection::send(const MailMessage& message)
         recipients.release();
         recipients.reset(grown);
     }
-    RecipientList fixedAddresses;
+    CurlStringList fixedAddresses;
     if (!m_hostAddresses.isEmpty()) {
         const std::string entry = m_host + ':' + std::to_string(m_port) + ':'
             + m_hostAddresses.join(QLatin1Char(',')).toStdString();
