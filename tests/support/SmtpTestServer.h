@@ -1,14 +1,14 @@
 #pragma once
 // A real SMTP server for the mail tests: tests/support/smtp_server.py run by the system's Python with its
-// aiosmtpd package, on 127.0.0.1 with a free port. Its certificates come from a throwaway CA made with the
-// openssl tool in the test's folder; a second CA signs nothing and stands for "some other CA". The server
-// writes one JSON object per event (EHLO, STARTTLS, AUTH, AUTH_RESULT, MAIL, RCPT, DATA, DATA_STALLED,
-// DATA_END, DATA_UNANSWERED, DATA_PAUSED, DATA_RELEASED) to its log, DATA_END when the message's final dot
-// arrives. The other modes are StartTls servers that misbehave: StopReadingAfterData answers DATA with 354 and
-// then stops reading, with a receive buffer of a few KiB; StallAfterData reads the whole message and never
-// answers its final dot (nor QUIT); SlowRead stops reading after the first 64 KiB of the message until
-// release() is called. A server listens on one address; a held one answers no connection attempt until
-// release() is called. The certificate names 127.0.0.1 and kDualStackName.
+// aiosmtpd package, on 127.0.0.1 (or the address given) with a free port. Its certificates come from a throwaway
+// CA made with the openssl tool in the test's folder; a second CA signs nothing and stands for "some other CA".
+// The server writes one JSON object per event (EHLO, STARTTLS, AUTH, AUTH_RESULT, MAIL, RCPT, DATA,
+// DATA_STALLED, DATA_END, DATA_UNANSWERED, DATA_PAUSED, DATA_RELEASED) to its log, DATA_END when the message's
+// final dot arrives. The other modes are StartTls servers that misbehave: StopReadingAfterData answers DATA with
+// 354 and then stops reading, with a receive buffer of a few KiB; StallAfterData reads the whole message and
+// never answers its final dot (nor QUIT); SlowRead stops reading after the first 64 KiB of the message until
+// release() is called. A held server answers no connection attempt until release() is called. The certificate
+// names 127.0.0.1 and kDualStackName.
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""SMTP server for the mail tests: listens on 127.0.0.1 and appends one JSON line per event to a log file.
+"""SMTP server for the mail tests: listens on a loopback address and logs one JSON line per event to a file.
 
 Usage: smtp_server.py MODE LOG_FILE CERT KEY USER PASSWORD [ADDRESS [held]]
 MODE starttls: offers STARTTLS and accepts AUTH LOGIN only after it.
