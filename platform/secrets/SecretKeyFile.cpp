@@ -16,6 +16,8 @@
 namespace platform {
 namespace {
 
+constexpr int kMostSetAsideCopies = 1000;
+
 class KeyFd
 {
 public:
@@ -119,6 +121,20 @@ std::optional<SecretKey> InstallSecretKey(const QString& path, SecretKey key)
     return ReadSecretKey(path);
 }
 
+// Renames `from` to `base` + ".damaged", or, when that name is taken, to the first free one of
+// `base` + ".damaged.2", ".damaged.3", ...: a copy set aside before is never replaced.
+bool RenameToFreeAsideName(const std::string& from, const std::string& base)
+{
+    for (int copy = 1; copy <= kMostSetAsideCopies; ++copy) {
+        const std::string aside = base + ".damaged" + (copy == 1 ? std::string() : '.' + std::to_string(copy));
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<SecretKey> ReadSecretKey(const QString& path)
@@ -190,8 +206,8 @@ bool SetAsideSecretKeyFile(const QString& path)
 
 bool SetAsideSecretKeyFile(const QString& path, const QString& besideKey)
 {
-    const std::string aside = QFile::encodeName(besideKey + QStringLiteral(".damaged")).toStdString();
-    return MakePrivateKeyFolder(aside) && ::rename(QFile::encodeName(path).constData(), aside.c_str()) == 0;
+    const std::string base = QFile::encodeName(besideKey).toStdString();
+    return MakePrivateKeyFolder(base) && RenameToFreeAsideName(QFile::encodeName(path).toStdString(), base);
 }
 
 }  // namespace platform

@@ -31,10 +31,12 @@ bool MoveSecretKeyFile(const QString& from, const QString& to);
 // Removes the key file (once its key is kept elsewhere). False when it could not be removed.
 bool RemoveSecretKeyFile(const QString& path);
 
-// Renames a damaged key file aside (to `path` + ".damaged"), so that a new key can take its place.
+// Renames a damaged key file (or whatever else stands at the key's path) aside, to `path` + ".damaged" or, when
+// a copy was set aside there before, to the first free `path` + ".damaged.N" (N from 2), so that a new key can
+// take its place. False when it could not be renamed (it then stays where it is).
 bool SetAsideSecretKeyFile(const QString& path);
-// Renames a damaged key file to `besideKey` + ".damaged", in the key's folder (made as for a key): out of a
-// folder where it does not belong.
+// Renames a damaged key file aside in the same way, beside `besideKey`, in the key's folder (made as for a key):
+// out of a folder where it does not belong.
 bool SetAsideSecretKeyFile(const QString& path, const QString& besideKey);
 
 }  // namespace platform

@@ -30,7 +30,7 @@ inline std::thread ChangeWhenTheUploadPauses(const SmtpTestServer& server, const
         if (server.waitForEvent(QStringLiteral("DATA_PAUSED")) && file.open(QIODevice::ReadWrite))
             change.change(file);
         file.close();
-        server.releaseReading();
+        server.release();
     });
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // A real SMTP server for the mail tests: tests/support/smtp_server.py run by the system's Python with its
-// aiosmtpd package, on 127.0.0.1 with a free port. Its certificates come from a throwaway CA made with the
-// openssl tool in the test's folder; a second CA signs nothing and stands for "some other CA". The server
-// writes one JSON object per event (EHLO, STARTTLS, AUTH, AUTH_RESULT, MAIL, RCPT, DATA, DATA_STALLED,
-// DATA_UNANSWERED, DATA_PAUSED, DATA_RELEASED) to its log. The other modes are StartTls servers that misbehave:
-// StopReadingAfterData answers DATA with 354 and then stops reading; StallAfterData reads the whole message and
+// aiosmtpd package, on 127.0.0.1 (or the address given) with a free port. Its certificates come from a throwaway
+// CA made with the openssl tool in the test's folder; a second CA signs nothing and stands for "some other CA".
+// The server writes one JSON object per event (EHLO, STARTTLS, AUTH, AUTH_RESULT, MAIL, RCPT, DATA,
+// DATA_STALLED, DATA_END, DATA_UNANSWERED, DATA_PAUSED, DATA_RELEASED) to its log, DATA_END when the message's
+// final dot arrives. The other modes are StartTls servers that misbehave: StopReadingAfterData answers DATA with
+// 354 and then stops reading, with a receive buffer of a few KiB; StallAfterData reads the whole message and
 // never answers its final dot (nor QUIT); SlowRead stops reading after the first 64 KiB of the message until
-// releaseReading() is called.
+// release() is called. A held server answers no connection attempt until release() is called. The certificate
+// names 127.0.0.1 and kDualStackName.
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -20,19 +22,33 @@
 
 namespace testsupport {
 
+// A name for tests to resolve to both loopback addresses themselves.
+inline const char* const kDualStackName = "dual-stack.test";
+
+struct SmtpListening
+{
+    QString address = QStringLiteral("127.0.0.1");
+    bool held = false;
+};
+
 class SmtpTestServer
 {
 public:
     enum class Mode { StartTls, Plain, StopReadingAfterData, StallAfterData, SlowRead };
+    using Listening = SmtpListening;
 
     SmtpTestServer(const QString& script, const QString& folder, Mode mode, const QString& user,
-                   const QString& password)
+                   const QString& password, const Listening& listening = {})
         : m_folder(folder), m_log(QDir(folder).filePath(QStringLiteral("smtp-log.jsonl")))
     {
         MakeCertificates();
         QFile::remove(file("release"));
         m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-        m_process.setArguments({script, ModeName(mode), m_log, file("server.pem"), file("server.key"), user, password});
+        QStringList arguments = {script, ModeName(mode), m_log, file("server.pem"), file("server.key"), user, password,
+                                 listening.address};
+        if (listening.held)
+            arguments << QStringLiteral("held");
+        m_process.setArguments(arguments);
         m_process.setStandardErrorFile(QDir(folder).filePath(QStringLiteral("smtp-server.err")));
         m_process.start();
         if (m_process.waitForStarted(30000) && m_process.waitForReadyRead(30000))
@@ -69,8 +85,8 @@ public:
     }
     void clearEvents() const { QFile::remove(m_log); }
 
-    // Lets a SlowRead server read on; safe from any thread.
-    void releaseReading() const
+    // Lets a SlowRead server read on, or a held server answer; safe from any thread.
+    void release() const
     {
         QFile release(file("release"));
         release.open(QIODevice::WriteOnly);
@@ -131,7 +147,8 @@ private:
                               QStringLiteral("server.csr"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")});
         QFile extensions(file("server.ext"));
         if (extensions.open(QIODevice::WriteOnly))
-            extensions.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
+            extensions.write(QByteArray("subjectAltName=IP:127.0.0.1,DNS:") + kDualStackName
+                             + "\nbasicConstraints=CA:FALSE\n");
         extensions.close();
         openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), QStringLiteral("server.csr"),
                  QStringLiteral("-CA"), QStringLiteral("ca.pem"), QStringLiteral("-CAkey"), QStringLiteral("ca.key"),

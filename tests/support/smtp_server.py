@@ -1,15 +1,21 @@
 #!/usr/bin/python3
-"""SMTP server for the mail tests: listens on 127.0.0.1 and appends one JSON line per event to a log file.
+"""SMTP server for the mail tests: listens on a loopback address and logs one JSON line per event to a file.
 
-Usage: smtp_server.py MODE LOG_FILE CERT KEY USER PASSWORD
+Usage: smtp_server.py MODE LOG_FILE CERT KEY USER PASSWORD [ADDRESS [held]]
 MODE starttls: offers STARTTLS and accepts AUTH LOGIN only after it.
 MODE plain:    offers no STARTTLS but advertises AUTH in clear, so a client that would send its password in
                clear can be caught.
-MODE stop-reading:     as starttls, but after answering DATA with 354 it stops reading and never answers again.
+MODE stop-reading:     as starttls, but after answering DATA with 354 it stops reading and never answers again;
+                       its receive buffer is small, so that the client's upload stalls soon after DATA.
 MODE stall-after-data: as starttls, but it reads the whole message up to the final dot and never answers it
                        (nor anything after it, QUIT included).
 MODE slow-read:        as starttls, but after the first 64 KiB of the message it stops reading until a file
                        named "release" appears beside the log file, then reads the rest as usual.
+The server listens on ADDRESS (default 127.0.0.1; "::1" listens on IPv6 only). With "held" it accepts no
+connection until the release file appears: its one-place queue is taken by a connection of its own, so a
+client's connection attempt stays unanswered until then (and is answered at its next try).
+Events: EHLO, STARTTLS, AUTH, AUTH_RESULT, MAIL, RCPT; DATA_END when the message's final dot arrives; DATA
+for a message taken; DATA_STALLED, DATA_UNANSWERED, DATA_PAUSED, DATA_RELEASED for the modes above.
 The chosen port is printed on the first line of stdout; the server runs until its standard input closes.
 """
 import asyncio
@@ -27,6 +33,8 @@ from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import SMTP, AuthResult
 
 mode, log_path, cert, key, user, password = sys.argv[1:7]
+address = sys.argv[7] if len(sys.argv) > 7 else "127.0.0.1"
+held = len(sys.argv) > 8 and sys.argv[8] == "held"
 release_path = os.path.join(os.path.dirname(log_path), "release")
 
 
@@ -56,23 +64,22 @@ class LoggingSMTP(SMTP):
             await self.push("354 End data with <CR><LF>.<CR><LF>")
             self.transport.pause_reading()
             await asyncio.get_running_loop().create_future()  # until the server stops
-        if mode != "slow-read":
-            return await super().smtp_DATA(arg)
-        reader, self._reader = self._reader, PausingReader(self._reader)
+        reader, self._reader = self._reader, MessageReader(self._reader, pausing=mode == "slow-read")
         try:
             return await super().smtp_DATA(arg)
         finally:
             self._reader = reader
 
 
-class PausingReader:
-    """Reads for the DATA command; after PAUSE_AFTER bytes it waits for the release file, once."""
+class MessageReader:
+    """Reads for the DATA command and tells when the final dot arrives; a pausing one waits for the release
+    file, once, after PAUSE_AFTER bytes."""
     PAUSE_AFTER = 64 * 1024
 
-    def __init__(self, reader):
+    def __init__(self, reader, pausing):
         self.reader = reader
         self.count = 0
-        self.paused = False
+        self.paused = not pausing
 
     async def hold(self):
         if self.paused or self.count < self.PAUSE_AFTER:
@@ -87,6 +94,8 @@ class PausingReader:
         await self.hold()
         line = await self.reader.readuntil(separator)
         self.count += len(line)
+        if line == b".\r\n":
+            log("DATA_END")
         return line
 
     async def read(self, count):
@@ -136,14 +145,37 @@ class Handler:
 
 
 class TestController(Controller):
+    def __init__(self, listener, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.listener = listener
+
     def factory(self):
         return LoggingSMTP(self.handler, **self.SMTP_kwargs)
 
+    def _create_server(self):
+        return self.loop.create_server(self._factory_invoker, sock=self.listener)
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
+
+def make_listener():
+    family = socket.AF_INET6 if ":" in address else socket.AF_INET
+    listener = socket.socket(family, socket.SOCK_STREAM)
+    if family == socket.AF_INET6:
+        listener.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 1)
+    if mode == "stop-reading":  # set before listening, so that the connection takes it from the start
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+    listener.bind((address, 0))
+    return listener
+
+
+def hold_until_released(listener, port):
+    """Takes the listener's one-place queue with a connection of its own until the release file appears."""
+    listener.listen(0)
+    plug = socket.create_connection((address, port))
+    print(port, flush=True)
+    while not os.path.exists(release_path):
+        time.sleep(0.02)
+    listener.accept()[0].close()
+    plug.close()
 
 
 kwargs = dict(authenticator=authenticate, auth_exclude_mechanism=["PLAIN"])
@@ -154,10 +186,14 @@ if mode != "plain":
 else:
     kwargs.update(auth_require_tls=False)
 
-port = free_port()
-controller = TestController(Handler(), hostname="127.0.0.1", port=port, **kwargs)
+listener = make_listener()
+port = listener.getsockname()[1]
+if held:
+    hold_until_released(listener, port)
+controller = TestController(listener, Handler(), hostname=address, port=port, **kwargs)
 controller.start()
-print(port, flush=True)
+if not held:
+    print(port, flush=True)
 sys.stdin.read()
 if mode in ("stop-reading", "stall-after-data"):
     os._exit(0)  # a stalled session never ends by itself, and would hold up an orderly stop

@@ -10,45 +10,29 @@
 #include <chrono>
 #include <memory>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace mailkit {
 namespace {
 
-struct RecipientListFree
+struct CurlStringListFree
 {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
-using RecipientList = std::unique_ptr<curl_slist, RecipientListFree>;
-
-// The connection's socket while libcurl holds it open; -1 otherwise.
-int RecordSocket(void* socket, curl_socket_t fd, curlsocktype purpose)
-{
-    if (purpose == CURLSOCKTYPE_IPCXN)
-        *static_cast<int*>(socket) = fd;
-    return CURL_SOCKOPT_OK;
-}
-
-int CloseSocket(void* socket, curl_socket_t fd)
-{
-    if (*static_cast<int*>(socket) == fd)
-        *static_cast<int*>(socket) = -1;
-    return ::close(fd);
-}
+using CurlStringList = std::unique_ptr<curl_slist, CurlStringListFree>;
 
 // Ends the conversation at once: libcurl's own close then finds the socket shut and neither sends QUIT nor
-// waits for its answer (a server that stopped answering would hold it for another time-out, and a QUIT in
-// the middle of the message would only become part of it).
-void CutOff(int socket)
+// waits for its answer (a server that stopped answering would hold it for another time-out). The socket is
+// the one of the connection libcurl kept, whichever of its connection attempts won.
+void CutOff(CURL* curl)
 {
-    if (socket >= 0)
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
         ::shutdown(socket, SHUT_RDWR);
 }
 
 struct Upload
 {
     MimeStream* stream;
-    const int* socket;
     std::chrono::milliseconds timeout;
     curl_off_t sent = 0;
     std::chrono::steady_clock::time_point lastProgress = std::chrono::steady_clock::now();
@@ -57,7 +41,8 @@ struct Upload
 
 // Ends an upload that stopped moving (a server that stopped reading) once the time-out has passed without a
 // byte going out; an upload that moves may take as long as it needs. The waits for replies, the answer to the
-// message's final dot among them, are bounded by libcurl itself.
+// message's final dot among them, are bounded by libcurl itself. A transfer that a callback ends is closed by
+// libcurl at once, without QUIT (which in the middle of the message would only become part of it).
 int WatchUpload(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent)
 {
     auto* upload = static_cast<Upload*>(data);
@@ -70,7 +55,6 @@ int WatchUpload(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent)
     if (now - upload->lastProgress < upload->timeout)
         return 0;
     upload->stalled = true;
-    CutOff(*upload->socket);
     return 1;
 }
 
@@ -78,10 +62,7 @@ size_t ReadMessage(char* buffer, size_t size, size_t count, void* data)
 {
     const auto* upload = static_cast<Upload*>(data);
     const size_t got = upload->stream->read(buffer, size * count);
-    if (got != 0 || !upload->stream->failed())
-        return got;
-    CutOff(*upload->socket);
-    return CURL_READFUNC_ABORT;
+    return got != 0 || !upload->stream->failed() ? got : CURL_READFUNC_ABORT;
 }
 
 bool IsHostCharacter(QChar c)
@@ -133,7 +114,9 @@ MailOutcome SmtpConnection::connect(const QString& host, int port, const QString
         return {kInvalidHost};
     if (port < 1 || port > 65535)
         return {kInvalidPort};
-    m_url = "smtp://" + host.toStdString() + ':' + std::to_string(port);
+    m_host = host.toStdString();
+    m_port = port;
+    m_url = "smtp://" + m_host + ':' + std::to_string(port);
     m_account = account.toStdString();
     m_password = password.toStdString();
     m_ready = true;
@@ -155,7 +138,7 @@ MailOutcome SmtpConnection::send(const MailMessage& message)
         return {kTransportBase + CURLE_FAILED_INIT};
     curl_easy_reset(curl);
 
-    RecipientList recipients;
+    CurlStringList recipients;
     for (const MailAddress& to : message.recipients()) {
         curl_slist* grown = curl_slist_append(recipients.get(), Bracketed(to.address).c_str());
         if (!grown)
@@ -163,16 +146,21 @@ MailOutcome SmtpConnection::send(const MailMessage& message)
         recipients.release();
         recipients.reset(grown);
     }
+    CurlStringList fixedAddresses;
+    if (!m_hostAddresses.isEmpty()) {
+        const std::string entry = m_host + ':' + std::to_string(m_port) + ':'
+            + m_hostAddresses.join(QLatin1Char(',')).toStdString();
+        fixedAddresses.reset(curl_slist_append(nullptr, entry.c_str()));
+        if (!fixedAddresses)
+            return {kTransportBase + CURLE_OUT_OF_MEMORY};
+    }
     const std::string from = Bracketed(message.sender().address);
     const std::string extraCa = QFile::encodeName(m_security.extraCaFile).toStdString();
 
     curl_easy_setopt(curl, CURLOPT_URL, m_url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, RecordSocket);
-    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &m_socket);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &m_socket);
+    curl_easy_setopt(curl, CURLOPT_RESOLVE, fixedAddresses.get());
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     if (!m_bindAddress.empty())
         curl_easy_setopt(curl, CURLOPT_INTERFACE, m_bindAddress.c_str());
@@ -192,7 +180,7 @@ MailOutcome SmtpConnection::send(const MailMessage& message)
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.get());
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    Upload upload{&stream, &m_socket, std::chrono::milliseconds(m_timeoutMs)};
+    Upload upload{&stream, std::chrono::milliseconds(m_timeoutMs)};
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadMessage);
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, WatchUpload);
@@ -202,11 +190,12 @@ MailOutcome SmtpConnection::send(const MailMessage& message)
     const CURLcode result = curl_easy_perform(curl);
     // The options point at locals: the handle must not keep them past this call.
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
+    curl_easy_setopt(curl, CURLOPT_RESOLVE, nullptr);
     curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
     m_connected = result == CURLE_OK;
     if (!m_connected) {
-        CutOff(m_socket);  // a failed conversation ends without waiting for the server again
+        CutOff(curl);  // a failed conversation ends without waiting for the server again
         disconnect();
     }
     if (stream.failed())

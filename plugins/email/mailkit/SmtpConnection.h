@@ -8,6 +8,7 @@
 #include "plugins/email/mailkit/MailMessage.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -38,6 +39,9 @@ public:
     void disconnect();
     // The local address to bind to; empty: any.
     void setBindAddress(const QString& address) { m_bindAddress = address.toStdString(); }
+    // The addresses the host name stands for, in the order to try them, instead of asking the system's
+    // resolver (tests: a name with both an IPv6 and an IPv4 address); empty: the resolver is asked.
+    void setHostAddresses(QStringList addresses) { m_hostAddresses = std::move(addresses); }
     MailOutcome connect(const QString& host, int port, const QString& account, const QString& password);
     MailOutcome send(const MailMessage& message);
 
@@ -45,13 +49,15 @@ private:
     SmtpSecurity m_security;
     int m_timeoutMs = 100000;
     std::string m_bindAddress;
+    QStringList m_hostAddresses;
+    std::string m_host;
+    int m_port = 0;
     std::string m_url;
     std::string m_account;
     std::string m_password;
     bool m_ready = false;
     bool m_connected = false;
     void* m_curl = nullptr;
-    int m_socket = -1;  // the open connection's socket, kept up to date by libcurl's callbacks
 };
 
 }  // namespace mailkit

@@ -29,9 +29,12 @@ QString PasswordProtection::protect(const QString& password) const
 {
     if (password.isEmpty() || m_keyFile.isEmpty())
         return {};
-    AdoptLegacyKey();
+    // What stands at the key's path and is no usable key is set aside first, so that an earlier version's key
+    // or a new one can take the place. When it cannot be moved, no key file can be made there and only a key
+    // in the desktop's keyring seals.
     if (platform::StateOfSecretKeyFile(m_keyFile) == platform::SecretKeyFileState::Damaged)
         platform::SetAsideSecretKeyFile(m_keyFile);
+    AdoptLegacyKey();
     const auto sealed = m_box.seal(password.toUtf8());
     return sealed ? QString::fromLatin1(sealed->toBase64()) : QString();
 }

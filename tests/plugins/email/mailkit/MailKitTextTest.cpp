@@ -170,22 +170,41 @@ TEST(MailMimeStream, AFileThatDisappearsEndsTheStreamAsFailed)
     EXPECT_EQ(stream.failure().number, kAttachmentUnreadable);
 }
 
+// The attachment's bytes as the message carries them: the base64 lines after its part's headers, up to the
+// next delimiter or the end of what was read.
+QByteArray AttachmentBytes(const QByteArray& text)
+{
+    const qsizetype disposition = text.indexOf("Content-Disposition: attachment");
+    const qsizetype start = disposition < 0 ? -1 : text.indexOf("\r\n\r\n", disposition);
+    if (start < 0)
+        return {};
+    const qsizetype end = text.indexOf("\r\n--=_Quillon_", start + 4);
+    QByteArray lines = text.mid(start + 4, end < 0 ? -1 : end - start - 4);
+    lines.replace("\r\n", "");
+    return QByteArray::fromBase64(lines);
+}
+
 // A file that changes after it was checked, before or while it is read: the stream fails before its end,
-// so the message is never complete; the part already read never runs past the checked size.
+// so the message is never complete; what it carries of the file never runs past the checked size, and every
+// byte of it is what the file held at that place within that size.
 TEST(MailMimeStream, AFileThatChangesWhileItIsReadFailsTheStream)
 {
+    const QByteArray checked(300000, 'n');
+    QByteArray rewritten = checked;
+    rewritten.replace(200000, 11, "other bytes");
     struct Case
     {
         const char* what;
         bool afterFirstChunk;
         void (*change)(QFile&);
+        const QByteArray& heldWithinCheckedSize;
     };
     const Case cases[] = {
-        {"shrinks before it is opened", false, [](QFile& f) { f.resize(1000); }},
-        {"grows before it is opened", false, [](QFile& f) { f.seek(f.size()), f.write("more"); }},
-        {"shrinks while it is read", true, [](QFile& f) { f.resize(1000); }},
-        {"shrinks to what was read", true, [](QFile& f) { f.resize(57 * 1024); }},
-        {"grows while it is read", true, [](QFile& f) { f.seek(f.size()), f.write("more"); }},
+        {"shrinks before it is opened", false, [](QFile& f) { f.resize(1000); }, checked},
+        {"grows before it is opened", false, [](QFile& f) { f.seek(f.size()), f.write("more"); }, checked},
+        {"shrinks while it is read", true, [](QFile& f) { f.resize(1000); }, checked},
+        {"shrinks to what was read", true, [](QFile& f) { f.resize(57 * 1024); }, checked},
+        {"grows while it is read", true, [](QFile& f) { f.seek(f.size()), f.write("more"); }, checked},
         {"is rewritten in place while it is read", true,
          [](QFile& f) {
              f.seek(200000);
@@ -193,11 +212,12 @@ TEST(MailMimeStream, AFileThatChangesWhileItIsReadFailsTheStream)
              f.flush();  // written now, so that closing the file does not stamp it again
              f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(2),
                            QFileDevice::FileModificationTime);
-         }},
+         },
+         rewritten},
     };
     for (const Case& c : cases) {
         QTemporaryDir folder;
-        const MailMessage message = MessageWithAttachment(folder, QStringLiteral("night.bin"), QByteArray(300000, 'n'));
+        const MailMessage message = MessageWithAttachment(folder, QStringLiteral("night.bin"), checked);
         MimeStream stream;
         ASSERT_TRUE(MimeStream::Compose(message, &stream).ok());
         QByteArray text;
@@ -213,7 +233,10 @@ TEST(MailMimeStream, AFileThatChangesWhileItIsReadFailsTheStream)
         text += stream.readAll();
         EXPECT_EQ(stream.failure().number, kAttachmentChanged) << c.what;
         EXPECT_FALSE(text.endsWith("--\r\n")) << c.what;
-        EXPECT_LE(text.count("bm5u"), 300000 / 3) << c.what;
+        const QByteArray sent = AttachmentBytes(text);
+        EXPECT_GE(sent.size(), c.afterFirstChunk ? 57 * 1024 : 0) << c.what;  // the chunk read before the change
+        EXPECT_LE(sent.size(), checked.size()) << c.what;
+        EXPECT_TRUE(sent == c.heldWithinCheckedSize.left(sent.size())) << c.what << ": " << sent.size() << " bytes";
     }
 }
 

@@ -13,6 +13,8 @@
 
 #include <chrono>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -34,11 +36,12 @@ protected:
         certificates = nullptr;
     }
 
-    std::unique_ptr<SmtpTestServer> StartServer(SmtpTestServer::Mode mode = SmtpTestServer::Mode::StartTls)
+    std::unique_ptr<SmtpTestServer> StartServer(SmtpTestServer::Mode mode = SmtpTestServer::Mode::StartTls,
+                                                const SmtpTestServer::Listening& listening = {})
     {
         QFile::remove(certificates->filePath(QStringLiteral("smtp-log.jsonl")));
         auto server = std::make_unique<SmtpTestServer>(QStringLiteral(QUILLON_SMTP_SERVER_SCRIPT), certificates->path(),
-                                                       mode, kUser, kPassword);
+                                                       mode, kUser, kPassword, listening);
         EXPECT_GT(server->port(), 0);
         return server;
     }
@@ -76,21 +79,23 @@ protected:
 
     SmtpSecurity TrustTestCa() const { return {certificates->filePath(QStringLiteral("ca.pem")), false}; }
 
-    // One attempt with a time-out of kStallTimeoutMs: the kit's number, whether the connection stayed open, and
-    // when the connection was closed.
+    // One attempt with a time-out of kStallTimeoutMs to `host` (resolved to `addresses` when given): the kit's
+    // number, whether the connection stayed open, and when the connection was closed.
     struct Attempt
     {
         int number = 0;
         bool stayedConnected = false;
         std::chrono::steady_clock::time_point closed;
     };
-    static constexpr int kStallTimeoutMs = 4000;
-    Attempt TimedAttempt(int port, const MailMessage& message)
+    static constexpr int kStallTimeoutMs = 6000;
+    Attempt TimedAttempt(int port, const MailMessage& message, const QString& host = QStringLiteral("127.0.0.1"),
+                         const QStringList& addresses = {})
     {
         SmtpConnection connection(TrustTestCa());
         connection.setTimeout(kStallTimeoutMs);
+        connection.setHostAddresses(addresses);
         Attempt attempt;
-        const MailOutcome connected = connection.connect(QStringLiteral("127.0.0.1"), port, kUser, kPassword);
+        const MailOutcome connected = connection.connect(host, port, kUser, kPassword);
         EXPECT_TRUE(connected.ok());
         attempt.number = connected.ok() ? connection.send(message).number : connected.number;
         attempt.stayedConnected = connection.isConnected();
@@ -101,6 +106,7 @@ protected:
 
     // The milliseconds from the server's one event `name` (on the same monotonic clock) to `until`; the time
     // the attempt took before it reached the stall (connecting, a slow start under a sanitizer) is not counted.
+    // A bound of one and a half time-outs tells one wait from two.
     static qint64 MillisecondsAfter(const SmtpTestServer& server, const QString& name,
                                     std::chrono::steady_clock::time_point until)
     {
@@ -278,9 +284,10 @@ TEST_F(SmtpSendTest, ServerThatStopsReadingAfterDataEndsInATimeOut)
 
     const Attempt attempt = TimedAttempt(server->port(), Message({big.fileName()}));
     EXPECT_EQ(attempt.number, kTransportBase + CURLE_OPERATION_TIMEDOUT);
-    // From DATA the upload first fills the loopback buffers, which takes seconds on a loaded machine under a
-    // sanitizer, then waits its time-out: bounded, never for ever, with room for the filling.
-    EXPECT_LT(MillisecondsAfter(*server, QStringLiteral("DATA_STALLED"), attempt.closed), 3 * kStallTimeoutMs);
+    // The server's receive buffer is small, so the upload stalls soon after the server stopped reading; from
+    // there one time-out passes (and up to a second until the watch looks again), where an averaged speed would
+    // first take seconds to fall.
+    EXPECT_LT(MillisecondsAfter(*server, QStringLiteral("DATA_STALLED"), attempt.closed), 3 * kStallTimeoutMs / 2);
     EXPECT_FALSE(attempt.stayedConnected);
 }
 
@@ -291,10 +298,43 @@ TEST_F(SmtpSendTest, AnUnansweredMessageEndsTheAttemptAfterOneTimeOut)
     const auto server = StartServer(SmtpTestServer::Mode::StallAfterData);
     const Attempt attempt = TimedAttempt(server->port(), Message());
     EXPECT_EQ(attempt.number, kTransportBase + CURLE_OPERATION_TIMEDOUT);
-    // From the message's end, two waits of a full time-out each can never fit below this; one fits with room.
-    EXPECT_LT(MillisecondsAfter(*server, QStringLiteral("DATA_UNANSWERED"), attempt.closed), 2 * kStallTimeoutMs);
+    EXPECT_LT(MillisecondsAfter(*server, QStringLiteral("DATA_END"), attempt.closed), 3 * kStallTimeoutMs / 2);
     EXPECT_FALSE(attempt.stayedConnected);
     EXPECT_TRUE(server->events(QStringLiteral("DATA")).empty());
+}
+
+bool HasIpv6Loopback()
+{
+    const int probe = ::socket(AF_INET6, SOCK_STREAM, 0);
+    sockaddr_in6 loopback{};
+    loopback.sin6_family = AF_INET6;
+    loopback.sin6_addr = in6addr_loopback;
+    const bool bound = probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback) == 0;
+    if (probe >= 0)
+        ::close(probe);
+    return bound;
+}
+
+// A name with an IPv6 and an IPv4 address, the server on the IPv6 one and answering no connection at first:
+// while the IPv6 attempt waits, the IPv4 one starts and is refused; the IPv6 attempt then connects at its next
+// try. The message's final dot then goes unanswered: the connection cut off is the one that won the race, so
+// the attempt still ends after one time-out, without a QUIT waiting for a second one.
+TEST_F(SmtpSendTest, TheConnectionThatWonARaceOfAddressesIsTheOneCutOff)
+{
+    if (!HasIpv6Loopback())
+        GTEST_SKIP() << "this machine has no IPv6 loopback address";
+    const auto server = StartServer(SmtpTestServer::Mode::StallAfterData, {QStringLiteral("::1"), true});
+    // Long enough for the IPv4 attempt to start and fail, short of the IPv6 attempt's second try.
+    std::thread releaser([&server] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        server->release();
+    });
+    const Attempt attempt = TimedAttempt(server->port(), Message(), QString::fromLatin1(testsupport::kDualStackName),
+                                         {QStringLiteral("[::1]"), QStringLiteral("127.0.0.1")});
+    releaser.join();
+    EXPECT_EQ(attempt.number, kTransportBase + CURLE_OPERATION_TIMEDOUT);
+    EXPECT_LT(MillisecondsAfter(*server, QStringLiteral("DATA_END"), attempt.closed), 3 * kStallTimeoutMs / 2);
+    EXPECT_FALSE(attempt.stayedConnected);
 }
 
 // An attachment that shrinks or grows while it is uploaded (the server holds the upload until the file has

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <thread>
 
@@ -22,6 +23,13 @@ QByteArray FileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
 }
 
 int Mode(const QString& path)
@@ -357,6 +365,82 @@ TEST_F(MailStoreTest, DamagedKeyOrStoreIsToldAndADamagedKeyIsReplacedOnSave)
     EXPECT_EQ(Store().load(&none), MailLoad::StoreUnreadable);
     EXPECT_FALSE(Store().save(Sample()));
     EXPECT_EQ(FileBytes(Paths().file), damaged);
+}
+
+// Whatever stands at the key's path and is no key (a folder, a damaged file, a link), with or without a damaged
+// key that an earlier version left beside Mail.info: a new password is sealed and read back, and every damaged
+// thing is kept aside under a name of its own, none in place of another.
+TEST_F(MailStoreTest, AnythingAtTheKeysPathIsSetAsideAndANewKeySeals)
+{
+    enum class AtKeyPath { Folder, DamagedFile, Link };
+    struct Case
+    {
+        const char* what;
+        AtKeyPath atKeyPath;
+        bool damagedEarlierKey;
+    };
+    const Case cases[] = {
+        {"folder", AtKeyPath::Folder, false},
+        {"folder and a damaged earlier key", AtKeyPath::Folder, true},
+        {"damaged file", AtKeyPath::DamagedFile, false},
+        {"damaged file and a damaged earlier key", AtKeyPath::DamagedFile, true},
+        {"link", AtKeyPath::Link, false},
+        {"link and a damaged earlier key", AtKeyPath::Link, true},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir place;
+        qputenv("XDG_STATE_HOME", QFile::encodeName(place.filePath(QStringLiteral("state"))));
+        const MailStorePaths paths = MailStorePathsFor(place.filePath(QStringLiteral("data/Quillon")),
+                                                       place.filePath(QStringLiteral("program")));
+        ASSERT_TRUE(MailStore(paths).ensure()) << c.what;
+        const QString keyFolder = QFileInfo(paths.keyFile).path();
+        ASSERT_TRUE(QDir().mkpath(keyFolder)) << c.what;
+        const QString linkTarget = place.filePath(QStringLiteral("elsewhere.key"));
+        switch (c.atKeyPath) {
+        case AtKeyPath::Folder:
+            ASSERT_TRUE(QDir().mkpath(paths.keyFile + QStringLiteral("/inside"))) << c.what;
+            break;
+        case AtKeyPath::DamagedFile:
+            WriteFile(paths.keyFile, "damaged key");
+            break;
+        case AtKeyPath::Link:
+            WriteFile(linkTarget, QByteArray(32, 'k'));
+            ASSERT_TRUE(QFile::link(linkTarget, paths.keyFile)) << c.what;
+            break;
+        }
+        if (c.damagedEarlierKey)
+            WriteFile(paths.legacyKeyFile, "damaged earlier key");
+
+        MailSettings sample = Sample();
+        ASSERT_TRUE(MailStore(paths).save(sample)) << c.what;
+        MailSettings loaded;
+        EXPECT_EQ(MailStore(paths).load(&loaded), MailLoad::Loaded) << c.what;
+        EXPECT_EQ(loaded.password, sample.password) << c.what;
+        EXPECT_EQ(QDir(paths.folder).entryList(QDir::Files), QStringList{QStringLiteral("Mail.info")}) << c.what;
+
+        const QFileInfoList aside = QDir(keyFolder).entryInfoList({QStringLiteral("Secret.key.damaged*")},
+                                                                  QDir::AllEntries | QDir::System | QDir::Hidden);
+        EXPECT_EQ(aside.size(), c.damagedEarlierKey ? 2 : 1) << c.what;
+        const auto keptAside = [&](const auto& matches) { return std::any_of(aside.begin(), aside.end(), matches); };
+        switch (c.atKeyPath) {
+        case AtKeyPath::Folder:
+            EXPECT_TRUE(keptAside([](const QFileInfo& i) { return QFileInfo::exists(i.filePath() + "/inside"); }))
+                << c.what;
+            break;
+        case AtKeyPath::DamagedFile:
+            EXPECT_TRUE(keptAside([](const QFileInfo& i) { return FileBytes(i.filePath()) == "damaged key"; }))
+                << c.what;
+            break;
+        case AtKeyPath::Link:
+            EXPECT_TRUE(keptAside([&](const QFileInfo& i) { return i.symLinkTarget() == linkTarget; })) << c.what;
+            EXPECT_EQ(FileBytes(linkTarget), QByteArray(32, 'k')) << c.what;
+            break;
+        }
+        if (c.damagedEarlierKey) {
+            EXPECT_TRUE(keptAside([](const QFileInfo& i) { return FileBytes(i.filePath()) == "damaged earlier key"; }))
+                << c.what;
+        }
+    }
 }
 
 TEST_F(MailStoreTest, ALockedFileLeavesTheOldStateAndReturns)
