@@ -160,9 +160,11 @@ private:
     static constexpr int kScreenTitleSize = 16;
     static constexpr int kScreenCaptionSize = 14;
     static constexpr int kLegendMeasureSize = 16;
-    // The smallest sizes that fitting gives the values over 3-D bars and the upward value caption.
+    // The smallest sizes that fitting gives the values over 3-D bars and the upward value caption; on the
+    // screen no caption goes below the size whose em is 8 points.
     static constexpr int kSmallestValueSize = 6;
     static constexpr int kSmallestCaptionSize = 8;
+    static constexpr int kSmallestScreenCaptionSize = 13;
     int m_yTickFontSize = 13;
     int m_xTickFontSize = 14;
     int m_legendFontSize = 14;

@@ -28,6 +28,8 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
     };
     while (size > 0 && tooLong(size))
         size -= 2;
+    if (!dc->IsPrinting())
+        size = std::max(size, kSmallestScreenCaptionSize);
     const Font upright = chartstyle::LabelFont(Scaled(size));
     const Font upward = chartstyle::LabelFont(Scaled(size), 900);
 
@@ -63,11 +65,14 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
 // The value caption reads upward from its start beside the value axis, from the bottom of the plot up to the
 // chart's title: moved up or down into that span where it would stand out of it, and drawn in a smaller face,
 // down to four fifths, where it is longer. One still longer reaches down beside the category labels, which
-// then keep out of its column (`m_captionBelowPlot`), in a face that fits that span, down to eight units.
+// then keep out of its column (`m_captionBelowPlot`), in a face that fits that span, down to eight units on
+// paper and to the smallest screen caption on the screen.
 int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start)
 {
     const int top = m_plotBottom - m_plotHeight - Scaled(10);
+    const int floor = dc->IsPrinting() ? 0 : kSmallestScreenCaptionSize;
     const auto fitted = [&](int bottom, int smallest) {
+        smallest = std::max(smallest, floor);
         Font font = upward;
         dc->SelectObject(font);
         int length = dc->GetTextExtent(m_yAxisLabel).cx;

@@ -6,6 +6,7 @@
 #include "CIDataIO.h"
 #include "app/charts/PressureColorScale.h"
 #include "app/globals/Globals.h"
+#include "app/globals/ViewFontHeight.h"
 #include "app/reports/CReportSections.h"
 #include "app/reports/printing/ReportFonts.h"
 #include "app/views/daily/DailyPictures.h"
@@ -76,7 +77,7 @@ void CCDiaily::Paint(DrawContext& dc)
         return;
 
     Font text;
-    text.height = FontHeightForLanguage(gLanguageId);
+    text.height = ViewFontHeight(gLanguageId);
     text.faceName = DailyText("SystemFont").left(31);
     const Font oldFont = dc.SelectObject(text);
     dc.SetTextColor(0);
@@ -141,10 +142,12 @@ bool CCDiaily::FittedTextDrawn(DrawContext& dc, int x, int y, int right, bool tw
     Font fitted = entry;
     fitted.height = entry.height < 0 ? -fit.height : fit.height;
     dc.SelectObject(fitted);
-    int top = y + (lineHeight - fit.height * int(fit.lines.size())) / 2;
+    // Lines step by the face's whole cell, also where its height names the em alone.
+    const int pitch = dc.GetTextMetrics().tmHeight;
+    int top = y + (lineHeight - pitch * int(fit.lines.size())) / 2;
     for (const QString& line : fit.lines) {
         dc.TextOut(x, top, line);
-        top += fit.height;
+        top += pitch;
     }
     dc.SelectObject(entry);
     return true;
@@ -397,8 +400,12 @@ void CCDiaily::DrawChartPages(DrawContext& dc)
     const int H3 = m_clientHeight / 3;
     const int L = m_panelX - m_chartOffset;
     const int R = m_panelX + gDailyPanelWidth - 10;
-    const int tops[3] = {m_headerY, m_headerY + H3 - 10, m_headerY + 2 * H3 - 40};
-    const int bottoms[3] = {H3 + 60, 2 * H3 + 30, 3 * H3 - 10};
+    // Three charts of one size, 10 apart, from the header down to 10 above the third's bottom: a chart that
+    // scrolls into another place is drawn as it was.
+    constexpr int kChartGap = 10;
+    const int pitch = (3 * H3 - 10 - m_headerY + kChartGap) / 3;
+    const int tops[3] = {m_headerY, m_headerY + pitch, m_headerY + 2 * pitch};
+    const int bottoms[3] = {tops[0] + pitch - kChartGap, tops[1] + pitch - kChartGap, tops[2] + pitch - kChartGap};
     using Builder = void (CDailyChart::*)();
     Builder builders[3] = {nullptr, nullptr, nullptr};
     switch (gDailyPage) {
