@@ -145,6 +145,8 @@ private:
     // Painting.
     void DrawLeftPanel(platform::DrawContext& dc, int W, int H);
     void PanelText(platform::DrawContext& dc, int x, int y, const QString& text);
+    static platform::Font PageEntryFont(platform::DrawContext& dc, const QString& text);
+    void PageEntryText(platform::DrawContext& dc, int y, const QString& text);
     void CutText(platform::DrawContext& dc, int x, int y, int right, const QString& text);
     void FittedText(platform::DrawContext& dc, int x, int y, int right, bool twoLines, const QString& text);
     static platform::TextFit FitWithin(platform::DrawContext& dc, const QString& text, int room, bool twoLines,

@@ -31,6 +31,9 @@ constexpr COLORREF kGridBlue = 0xFF0000;
 constexpr COLORREF kSelectedDay = 0xEBC9D0;
 constexpr COLORREF kDeletedDay = 0xFCFAD8;
 constexpr int kPanelInnerRight = 197;  // the left panel's texts end here
+constexpr int kPageEntryX = 115;       // the page entries start here, one each kPageEntryPitch down
+constexpr int kPageEntryPitch = 30;
+constexpr int kPageEntryLeading = 2;   // what two lines of an entry leave free of its pitch
 
 bool IsAutoOrBilevelSource()
 {
@@ -166,6 +169,38 @@ void CCDiaily::PanelText(DrawContext& dc, int x, int y, const QString& text)
     FittedText(dc, x, y, kPanelInnerRight, true, text);
 }
 
+// The face of a page entry: the view's where the entry fits its line, else the largest face, down to 8 points,
+// whose two lines leave more room to the entries above and below than between themselves.
+Font CCDiaily::PageEntryFont(DrawContext& dc, const QString& text)
+{
+    const Font entry = dc.GetCurrentFont();
+    if (dc.GetTextExtent(text).cx <= kPanelInnerRight - kPageEntryX)
+        return entry;
+    const int least = LeastScreenFaceHeight(dc);
+    Font font = entry;
+    for (int height = std::abs(entry.height); height > 1; --height) {
+        Font smaller = entry;
+        smaller.height = entry.height < 0 ? -height : height;
+        dc.SelectObject(smaller);
+        const TEXTMETRIC metrics = dc.GetTextMetrics();
+        if (metrics.tmHeight - metrics.tmInternalLeading < least)
+            break;
+        font = smaller;
+        if (2 * metrics.tmHeight <= kPageEntryPitch - kPageEntryLeading)
+            break;
+    }
+    dc.SelectObject(entry);
+    return font;
+}
+
+// A page entry on the line at y, in its face.
+void CCDiaily::PageEntryText(DrawContext& dc, int y, const QString& text)
+{
+    const Font entry = dc.SelectObject(PageEntryFont(dc, text));
+    PanelText(dc, kPageEntryX, y, text);
+    dc.SelectObject(entry);
+}
+
 void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
 {
     m_cutTexts.clear();
@@ -187,20 +222,23 @@ void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
                                    DailyText("Statistics")};
         if (m_hoverEntry >= 1 && m_hoverEntry <= 4) {
             // The box behind the entry under the pointer holds it whole, also where it takes two lines.
-            const int top = 165 + 30 * (m_hoverEntry - 1);
+            const QString& text = entries[m_hoverEntry - 1];
+            const int top = 165 + kPageEntryPitch * (m_hoverEntry - 1);
             const int lineHeight = std::abs(dc.GetCurrentFont().height);
-            const TextFit fit = FitWithin(dc, entries[m_hoverEntry - 1], kPanelInnerRight - 115, true, lineHeight * 2 / 3);
-            const int textHeight = fit.height * int(fit.lines.size());
+            const Font entry = dc.SelectObject(PageEntryFont(dc, text));
+            const TextFit fit = FitWithin(dc, text, kPanelInnerRight - kPageEntryX, true, lineHeight * 2 / 3);
+            const int textHeight = dc.GetTextMetrics().tmHeight * int(fit.lines.size());
+            dc.SelectObject(entry);
             const int textTop = top + 5 + (lineHeight - textHeight) / 2;
-            const bool narrow = fit.lines.size() == 1 && dc.GetTextExtent(fit.lines.front()).cx <= 185 - 115;
+            const bool narrow = fit.lines.size() == 1 && dc.GetTextExtent(fit.lines.front()).cx <= 185 - kPageEntryX;
             PanelBox(dc, 113, std::min(top, textTop - 2), narrow ? 185 : kPanelInnerRight - 1,
                      std::max(top + 20, textTop + textHeight + 2), RGB(255, 255, 255));
         }
         for (int k = 0; k < 4; ++k)
-            PanelText(dc, 115, 170 + 30 * k, entries[k]);
+            PageEntryText(dc, 170 + kPageEntryPitch * k, entries[k]);
     } else {
-        PanelText(dc, 115, 170, DailyText("ShowImgList"));
-        PanelText(dc, 115, 200, DailyText("ShowImgLine"));
+        PageEntryText(dc, 170, DailyText("ShowImgList"));
+        PageEntryText(dc, 170 + kPageEntryPitch, DailyText("ShowImgLine"));
     }
 
     DottedLine(dc, 2, 320, 200, 320);

@@ -311,6 +311,39 @@ void CheckArchiveDayList()
 }
 
 
+// The left panel's page entries (from x 115, one each 30 pixels from 165 down): an entry broken onto two lines
+// stands apart from its neighbours by more than its own lines stand apart.
+QStringList PageEntryFaults(const TextBoxes& texts)
+{
+    constexpr int kEntryX = 115;
+    constexpr int kFirstEntryTop = 165;
+    constexpr int kEntryPitch = 30;
+    std::map<int, std::vector<QRect>> entries;  // by entry, the boxes of its lines from the top
+    for (const auto& text : texts) {
+        const int row = (text.box.center().y() - kFirstEntryTop) / kEntryPitch;
+        if (text.box.left() == kEntryX && text.box.top() >= kFirstEntryTop - 10 && row >= 0 && row < 4)
+            entries[row].push_back(text.box);
+    }
+    const auto gap = [](const QRect& upper, const QRect& lower) { return lower.top() - upper.bottom() - 1; };
+    int linesApart = 0;
+    for (auto& [row, lines] : entries) {
+        std::sort(lines.begin(), lines.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        for (size_t i = 1; i < lines.size(); ++i)
+            linesApart = std::max(linesApart, gap(lines[i - 1], lines[i]));
+    }
+    QStringList faults;
+    for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+        const auto next = std::next(entry);
+        if (next == entries.end() || next->first != entry->first + 1)
+            continue;
+        const int apart = gap(entry->second.back(), next->second.front());
+        if (apart <= linesApart)
+            faults << QStringLiteral("page entries %1 and %2 stand %3 apart, the lines of an entry %4")
+                          .arg(entry->first).arg(next->first).arg(apart).arg(linesApart);
+    }
+    return faults;
+}
+
 // The texts of each chart of a chart page, by the chart's title (the first text in its frame), each placed from
 // its frame's top left corner. A chart's frame is its outline of nine points, from the tab's top to its bottom.
 std::map<QString, QStringList> ChartTexts(const RecordingContext& dc)
@@ -416,6 +449,7 @@ void CheckDailyPages(int nights)
         view.Paint(dc);
         const bool chartPage = command != 30003 && command != 30017;
         ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen(Panels(dc), chartPage)));
+        ExpectNoFaults(PageEntryFaults(dc.texts()), "page entries");
         EXPECT_GT(dc.texts().size(), 40u);
         if (command == 30008 && year) {
             const auto columns = TrendColumns(dc);
