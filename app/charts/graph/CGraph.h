@@ -161,10 +161,10 @@ private:
     static constexpr int kScreenCaptionSize = 14;
     static constexpr int kLegendMeasureSize = 16;
     // The smallest sizes that fitting gives the values over 3-D bars and the upward value caption; on the
-    // screen no caption goes below the size whose em is 8 points.
+    // screen no value or caption goes below the size whose em is 8 points.
     static constexpr int kSmallestValueSize = 6;
     static constexpr int kSmallestCaptionSize = 8;
-    static constexpr int kSmallestScreenCaptionSize = 13;
+    static constexpr int kSmallestScreenTextSize = 13;
     int m_yTickFontSize = 13;
     int m_xTickFontSize = 14;
     int m_legendFontSize = 14;

@@ -43,7 +43,9 @@ int CGraph::ValueFontHeight(DrawContext* dc, int room) const
     dc->SelectObject(entry);
     if (widest <= room)
         return height;
-    return std::max(kSmallestValueSize, height * room / widest);
+    // On the screen a value keeps at least 8 points; where it then meets its neighbour's, it is left out.
+    const int smallest = dc->IsPrinting() ? kSmallestValueSize : kSmallestScreenTextSize;
+    return std::max(smallest, height * room / widest);
 }
 
 void CGraph::Draw3DBox(DrawContext* dc, int left, int top, int right, int bottom, COLORREF color)
@@ -123,6 +125,8 @@ void CGraph::Draw3DStackedBarGraph(DrawContext* dc)
         entry = dc->SelectObject(chartstyle::LabelFont(fontHeight, m_xTickEscapement));
         dc->SetTextAlign(TA_CENTER);
     }
+    int lastValuesX = INT_MIN;  // the values of a stack are written only clear of the last stack's written
+    int lastValuesHalf = 0;
     for (int i = 1; i <= GetSeriesCount(); ++i) {
         const CGraphSeries& series = *m_series[size_t(i - 1)];
         const int left = SeriesCentre(i) - barWidth / 2;
@@ -142,12 +146,21 @@ void CGraph::Draw3DStackedBarGraph(DrawContext* dc)
         }
         if (!m_showValues)
             continue;
+        const int x = left + barWidth / 2 + m_depth;
+        int half = 0;
+        for (int k = 0; k < m_maxDataSets; ++k)
+            if (series.GetValue(k) >= 0)
+                half = std::max(half, int(dc->GetTextExtent(QString::number(series.GetValue(k))).cx + 1) / 2);
+        if (lastValuesX != INT_MIN && x - lastValuesX < lastValuesHalf + half + Scaled(2))
+            continue;
+        lastValuesX = x;
+        lastValuesHalf = half;
         for (int k = 0; k < m_maxDataSets; ++k) {
             const int v = series.GetValue(k);
             if (v < 0)
                 continue;
             dc->SetTextColor(GetColor(k));
-            dc->TextOut(left + barWidth / 2 + m_depth, stackTop - m_depth - fontHeight * (k + 1), QString::number(v));
+            dc->TextOut(x, stackTop - m_depth - fontHeight * (k + 1), QString::number(v));
         }
     }
     if (m_showValues)

@@ -29,7 +29,7 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
     while (size > 0 && tooLong(size))
         size -= 2;
     if (!dc->IsPrinting())
-        size = std::max(size, kSmallestScreenCaptionSize);
+        size = std::max(size, kSmallestScreenTextSize);
     const Font upright = chartstyle::LabelFont(Scaled(size));
     const Font upward = chartstyle::LabelFont(Scaled(size), 900);
 
@@ -70,7 +70,7 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
 int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start)
 {
     const int top = m_plotBottom - m_plotHeight - Scaled(10);
-    const int floor = dc->IsPrinting() ? 0 : kSmallestScreenCaptionSize;
+    const int floor = dc->IsPrinting() ? 0 : kSmallestScreenTextSize;
     const auto fitted = [&](int bottom, int smallest) {
         smallest = std::max(smallest, floor);
         Font font = upward;

@@ -93,29 +93,20 @@ bool CutShort(const QString& text)
 }
 
 // What a surface holds besides its texts: the panels texts keep inside, the cells no text may cover, the
-// smallest face a text may have (0: any), and whether the values a chart writes over its bars are left to the
-// chart's own rule (they shrink to the room between neighbouring bars).
+// smallest face a text may have (0: any), and whether it is the screen.
 struct SurfaceParts {
     std::vector<QRect> panels;
     std::vector<QRect> cells;
     int smallestFace = 0;
-    bool barValuesFitTheirBars = false;
     bool screen = false;
 };
-
-// A value a chart writes over a bar: a number, perhaps with a percent sign.
-bool BarValue(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\d+(\\.\\d+)?%?$"));
-    return number.match(text).hasMatch();
-}
 
 // The smallest face on the screen: 8 points at the screen's 96 dots an inch.
 constexpr int kSmallestScreenFace = (8 * 96 + 71) / 72;
 
-SurfaceParts OnScreen(std::vector<QRect> panels, bool barValuesFitTheirBars = false)
+SurfaceParts OnScreen(std::vector<QRect> panels)
 {
-    return {std::move(panels), {}, kSmallestScreenFace, barValuesFitTheirBars, true};
+    return {std::move(panels), {}, kSmallestScreenFace, true};
 }
 
 // The faults of one drawn surface: texts outside it, outside the smallest panel their start lies in, cut by
@@ -130,7 +121,7 @@ QStringList LayoutFaults(const TextBoxes& texts, const QRect& surface, const Sur
             continue;
         if (CutShort(text.text))
             faults << QStringLiteral("cut short: ") + Describe(text);
-        if (text.faceHeight < parts.smallestFace && !(parts.barValuesFitTheirBars && BarValue(text.text)))
+        if (text.faceHeight < parts.smallestFace)
             faults << QStringLiteral("face of %1 below %2: ").arg(text.faceHeight).arg(parts.smallestFace) + Describe(text);
         for (const QRect& cell : parts.cells)
             if (text.box.intersected(cell).width() > 1 && text.box.intersected(cell).height() > text.box.height() / 5)
@@ -447,8 +438,7 @@ void CheckDailyPages(int nights)
         view.OnCommand(command);
         RecordingContext dc(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
         view.Paint(dc);
-        const bool chartPage = command != 30003 && command != 30017;
-        ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen(Panels(dc), chartPage)));
+        ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen(Panels(dc))));
         ExpectNoFaults(PageEntryFaults(dc.texts()), "page entries");
         EXPECT_GT(dc.texts().size(), 40u);
         if (command == 30008 && year) {
@@ -494,7 +484,7 @@ void CheckDailyPages(int nights)
         for (const DrawnSurface& surface : DetailSurfaces(source)) {
             const bool screen = surface.name == "detail view";
             ExpectNoFaults(LayoutFaults(surface.texts, surface.area,
-                                        screen ? OnScreen(surface.panels) : SurfaceParts{surface.panels, {}, 0}),
+                                        screen ? OnScreen(surface.panels) : SurfaceParts{surface.panels, {}, 0, false}),
                            surface.name);
         }
         CheckWeekdays(source, 0);
