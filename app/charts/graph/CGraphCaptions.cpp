@@ -6,8 +6,23 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 using namespace platform;
+
+namespace {
+
+// A caption broken at the space nearest its middle.
+std::pair<QString, QString> BrokenAtTheMiddle(const QString& caption)
+{
+    const qsizetype middle = caption.size() / 2;
+    const qsizetype before = caption.lastIndexOf(u' ', middle);
+    const qsizetype after = caption.indexOf(u' ', middle);
+    const qsizetype at = before < 0 ? after : (after < 0 || middle - before <= after - middle ? before : after);
+    return {caption.left(at), caption.mid(at + 1)};
+}
+
+}  // namespace
 
 void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
 {
@@ -47,8 +62,17 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
         } else if (m_quadrant <= 2) {
             y = B - H / 2 + half + 40;
         }
-        y = UprightCaptionStart(dc, upward, y);
-        dc->TextOut(x, y, m_yAxisLabel);
+        if (m_captionLines == 2) {
+            // Two lines that read upward from one start, the second to the right of the first.
+            const auto [first, second] = BrokenAtTheMiddle(m_yAxisLabel);
+            const QString& longer = dc->GetTextExtent(first).cx >= dc->GetTextExtent(second).cx ? first : second;
+            y = UprightCaptionStart(dc, upward, y, longer);
+            dc->TextOut(x, y, first);
+            dc->TextOut(x + dc->GetTextMetrics().tmHeight, y, second);
+        } else {
+            y = UprightCaptionStart(dc, upward, y, m_yAxisLabel);
+            dc->TextOut(x, y, m_yAxisLabel);
+        }
         if (screen)
             dc->SetTextAlign(align);
     }
@@ -67,7 +91,7 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
 // down to four fifths, where it is longer. One still longer reaches down beside the category labels, which
 // then keep out of its column (`m_captionBelowPlot`), in a face that fits that span, down to eight units on
 // paper and to the smallest screen caption on the screen.
-int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start)
+int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start, const QString& text)
 {
     const int top = m_plotBottom - m_plotHeight - Scaled(10);
     const int floor = dc->IsPrinting() ? 0 : kSmallestScreenTextSize;
@@ -75,11 +99,11 @@ int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start)
         smallest = std::max(smallest, floor);
         Font font = upward;
         dc->SelectObject(font);
-        int length = dc->GetTextExtent(m_yAxisLabel).cx;
+        int length = dc->GetTextExtent(text).cx;
         while (length > bottom - top && std::abs(font.height) > smallest) {
             font.height = font.height > 0 ? font.height - 1 : font.height + 1;
             dc->SelectObject(font);
-            length = dc->GetTextExtent(m_yAxisLabel).cx;
+            length = dc->GetTextExtent(text).cx;
         }
         return length;
     };
@@ -106,4 +130,18 @@ void CGraph::DrawSlantedLabel(DrawContext* dc, int x, int y, const QString& text
     else
         dc->TextOut(x + Scaled(2), y + Scaled(8) + int(m_xTickEscapement / 25.0 * m_factor), text);
     dc->SelectObject(entryFont);
+}
+
+// On the screen a value caption longer, in its smallest face, than the span from the chart's foot to the top of
+// the plot takes two lines where it has a space to break at; on paper, which fits it smaller, one.
+int CGraph::UprightCaptionLines(DrawContext* dc) const
+{
+    if (dc->IsPrinting() || !m_yAxisLabel.contains(u' '))
+        return 1;
+    const int top = m_plotBottom - m_plotHeight - Scaled(10);
+    const int bottom = m_drawRect->bottom - Scaled(5);
+    const Font entry = dc->SelectObject(chartstyle::LabelFont(kSmallestScreenTextSize, 900));
+    const int length = dc->GetTextExtent(m_yAxisLabel).cx;
+    dc->SelectObject(entry);
+    return length > bottom - top ? 2 : 1;
 }

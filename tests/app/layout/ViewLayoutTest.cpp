@@ -335,9 +335,8 @@ QStringList PageEntryFaults(const TextBoxes& texts)
     return faults;
 }
 
-// The texts of each chart of a chart page, by the chart's title (the first text in its frame), each placed from
-// its frame's top left corner. A chart's frame is its outline of nine points, from the tab's top to its bottom.
-std::map<QString, QStringList> ChartTexts(const RecordingContext& dc)
+// The frames of the charts on a surface: each chart's outline of nine points, from its tab's top to its bottom.
+std::vector<QRect> ChartFrames(const RecordingContext& dc)
 {
     static const QRegularExpression number(QStringLiteral("-?\\d+"));
     std::vector<QRect> frames;
@@ -348,6 +347,23 @@ std::map<QString, QStringList> ChartTexts(const RecordingContext& dc)
         if (values.size() == 18)
             frames.push_back(QRect(QPoint(values[0], values[7]), QPoint(values[12], values[13])));
     }
+    return frames;
+}
+
+// The panels of a screen drawing with the frames of its charts.
+std::vector<QRect> PanelsAndChartFrames(const RecordingContext& dc)
+{
+    std::vector<QRect> panels = Panels(dc);
+    for (const QRect& frame : ChartFrames(dc))
+        panels.push_back(frame);
+    return panels;
+}
+
+// The texts of each chart of a chart page, by the chart's title (the first text in its frame), each placed from
+// its frame's top left corner.
+std::map<QString, QStringList> ChartTexts(const RecordingContext& dc)
+{
+    const std::vector<QRect> frames = ChartFrames(dc);
     std::map<QString, QStringList> charts;
     for (const QRect& frame : frames) {
         QString title;
@@ -438,7 +454,7 @@ void CheckDailyPages(int nights)
         view.OnCommand(command);
         RecordingContext dc(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
         view.Paint(dc);
-        ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen(Panels(dc))));
+        ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen(PanelsAndChartFrames(dc))));
         ExpectNoFaults(PageEntryFaults(dc.texts()), "page entries");
         EXPECT_GT(dc.texts().size(), 40u);
         if (command == 30008 && year) {
