@@ -335,6 +335,41 @@ QStringList PageEntryFaults(const TextBoxes& texts)
     return faults;
 }
 
+// The texts of a screen drawing that a later solid fill (a rectangle, polygon or filled rectangle) paints over.
+QStringList FilledOverFaults(const RecordingContext& dc)
+{
+    static const QRegularExpression number(QStringLiteral("-?\\d+"));
+    const auto& entries = dc.entries();
+    QStringList faults;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const QString& call = entries[i].call;
+        const bool shape = call.startsWith(QLatin1String("Rectangle(")) || call.startsWith(QLatin1String("Polygon("));
+        const bool fill = call.startsWith(QLatin1String("FillRect("));
+        if ((!shape && !fill) || (shape && entries[i].state.contains(QLatin1String("brush=Brush(NULL)"))) ||
+            (fill && call.contains(QLatin1String("Brush(NULL)"))))
+            continue;
+        std::vector<QPoint> corners;
+        std::vector<int> values;
+        for (auto match = number.globalMatch(call.section(QLatin1String("Brush"), 0, 0)); match.hasNext();)
+            values.push_back(match.next().captured().toInt());
+        for (size_t k = 0; k + 1 < values.size(); k += 2)
+            corners.emplace_back(values[k], values[k + 1]);
+        if (corners.size() < 2)
+            continue;
+        QRect area;
+        if (call.startsWith(QLatin1String("Polygon(")))
+            area = QPolygon(QList<QPoint>(corners.begin(), corners.end())).boundingRect();
+        else
+            area = QRect(corners[0], corners[1] - QPoint(1, 1));
+        for (const auto& text : dc.texts()) {
+            const QRect hidden = text.box.intersected(area);
+            if (text.callsBefore <= i && text.escapement == 0 && hidden.width() > 1 && hidden.height() > 1)
+                faults << QStringLiteral("painted over by %1: ").arg(call) + Describe(text);
+        }
+    }
+    return faults;
+}
+
 // The frames of the charts on a surface: each chart's outline of nine points, from its tab's top to its bottom.
 std::vector<QRect> ChartFrames(const RecordingContext& dc)
 {
@@ -455,6 +490,7 @@ void CheckDailyPages(int nights)
         RecordingContext dc(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
         view.Paint(dc);
         ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen(PanelsAndChartFrames(dc))));
+        ExpectNoFaults(FilledOverFaults(dc), "fills over texts");
         ExpectNoFaults(PageEntryFaults(dc.texts()), "page entries");
         EXPECT_GT(dc.texts().size(), 40u);
         if (command == 30008 && year) {
