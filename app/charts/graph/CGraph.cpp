@@ -214,7 +214,6 @@ void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
 void CGraph::LayOutPlot(DrawContext* dc)
 {
     const RECT& r = *m_drawRect;
-    m_captionLines = 1;
     if (m_graphType == 2 || m_graphType == 32) {
         const double k = std::min(m_factor, 1.0);
         m_plotWidth = m_availWidth - int(10 * k);
@@ -254,15 +253,6 @@ void CGraph::LayOutPlot(DrawContext* dc)
     m_plotBottom += r.top;
     if (dc->IsPrinting())
         m_plotBottom += 10;
-    // A value caption on two lines moves the plot right by its second line.
-    m_captionLines = UprightCaptionLines(dc);
-    if (m_captionLines == 2) {
-        const Font entry = dc->SelectObject(chartstyle::LabelFont(kSmallestScreenTextSize, 900));
-        const int line = dc->GetTextMetrics().tmHeight;
-        dc->SelectObject(entry);
-        m_plotLeft += line;
-        m_plotWidth -= line;
-    }
 }
 
 void CGraph::FindQuadrant()

@@ -123,7 +123,6 @@ private:
     int SeriesSpacing() const { return m_plotWidth / GetSeriesCount(); }
     bool FractionalStep() const { return GetSeriesCount() > 0 && SeriesSpacing() < 1 && m_plotWidth > 0; }
     int UprightCaptionStart(platform::DrawContext* dc, const platform::Font& upward, int start, const QString& text);
-    int UprightCaptionLines(platform::DrawContext* dc) const;
     int SeriesCentre(int i) const;     // i counted from 1
     int SeriesRightEdge(int i) const;  // the separator after category i
     // The height of the bars' value font: the tick font's, made smaller where the widest value in it would be
@@ -194,6 +193,5 @@ private:
     // Of the drawing under way.
     double m_factor = 1.0;
     bool m_captionBelowPlot = false;  // the value caption reaches down beside the category labels
-    int m_captionLines = 1;           // the value caption's lines: two where one does not fit the chart's height
     int m_titleFontHeight = 0;
 };

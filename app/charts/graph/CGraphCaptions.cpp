@@ -4,25 +4,12 @@
 
 #include "app/charts/graph/ChartStyle.h"
 
+#include "platform/draw/TextFit.h"
+
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 
 using namespace platform;
-
-namespace {
-
-// A caption broken at the space nearest its middle.
-std::pair<QString, QString> BrokenAtTheMiddle(const QString& caption)
-{
-    const qsizetype middle = caption.size() / 2;
-    const qsizetype before = caption.lastIndexOf(u' ', middle);
-    const qsizetype after = caption.indexOf(u' ', middle);
-    const qsizetype at = before < 0 ? after : (after < 0 || middle - before <= after - middle ? before : after);
-    return {caption.left(at), caption.mid(at + 1)};
-}
-
-}  // namespace
 
 void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
 {
@@ -62,13 +49,26 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
         } else if (m_quadrant <= 2) {
             y = B - H / 2 + half + 40;
         }
-        if (m_captionLines == 2) {
+        // On the screen, where the face stops at 8 points, a caption too long for its span beside the plot
+        // breaks onto two lines (they fit between the chart's edge and the value labels) rather than reach
+        // down beside the category labels and take the place of the first; lines still too long reach down.
+        TextFit fit;
+        if (screen) {
+            const int top = B - H - Scaled(10);
+            for (const int bottom : {B, int(r.bottom) - Scaled(5)})
+                if (fit.lines.isEmpty())
+                    fit = FitText(*dc, m_yAxisLabel, bottom - top, 2, kSmallestScreenTextSize, LineBreaks::InsideWords);
+        }
+        if (fit.lines.size() == 2) {
             // Two lines that read upward from one start, the second to the right of the first.
-            const auto [first, second] = BrokenAtTheMiddle(m_yAxisLabel);
-            const QString& longer = dc->GetTextExtent(first).cx >= dc->GetTextExtent(second).cx ? first : second;
-            y = UprightCaptionStart(dc, upward, y, longer);
-            dc->TextOut(x, y, first);
-            dc->TextOut(x + dc->GetTextMetrics().tmHeight, y, second);
+            Font fitted = upward;
+            fitted.height = fit.height;
+            const QString& longer = dc->GetTextExtent(fit.lines[0]).cx >= dc->GetTextExtent(fit.lines[1]).cx
+                                        ? fit.lines[0]
+                                        : fit.lines[1];
+            y = UprightCaptionStart(dc, fitted, y, longer);
+            dc->TextOut(x, y, fit.lines[0]);
+            dc->TextOut(x + dc->GetTextMetrics().tmHeight, y, fit.lines[1]);
         } else {
             y = UprightCaptionStart(dc, upward, y, m_yAxisLabel);
             dc->TextOut(x, y, m_yAxisLabel);
@@ -130,18 +130,4 @@ void CGraph::DrawSlantedLabel(DrawContext* dc, int x, int y, const QString& text
     else
         dc->TextOut(x + Scaled(2), y + Scaled(8) + int(m_xTickEscapement / 25.0 * m_factor), text);
     dc->SelectObject(entryFont);
-}
-
-// On the screen a value caption longer, in its smallest face, than the span from the chart's foot to the top of
-// the plot takes two lines where it has a space to break at; on paper, which fits it smaller, one.
-int CGraph::UprightCaptionLines(DrawContext* dc) const
-{
-    if (dc->IsPrinting() || !m_yAxisLabel.contains(u' '))
-        return 1;
-    const int top = m_plotBottom - m_plotHeight - Scaled(10);
-    const int bottom = m_drawRect->bottom - Scaled(5);
-    const Font entry = dc->SelectObject(chartstyle::LabelFont(kSmallestScreenTextSize, 900));
-    const int length = dc->GetTextExtent(m_yAxisLabel).cx;
-    dc->SelectObject(entry);
-    return length > bottom - top ? 2 : 1;
 }

@@ -419,6 +419,31 @@ std::map<QString, QStringList> ChartTexts(const RecordingContext& dc)
     return charts;
 }
 
+// The trend charts of a page share their days: each labels the same dates (its slanted texts).
+QStringList DateLabelFaults(const RecordingContext& dc)
+{
+    std::map<QString, QStringList> dates;
+    for (const QRect& frame : ChartFrames(dc)) {
+        QString title;
+        QStringList labels;
+        for (const auto& text : dc.texts()) {
+            if (!frame.contains(text.origin))
+                continue;
+            if (title.isEmpty())
+                title = text.text;
+            if (text.escapement != 0 && text.escapement != 900)
+                labels << text.text;
+        }
+        dates[title] = labels;
+    }
+    QStringList faults;
+    for (const auto& [title, labels] : dates)
+        if (labels != dates.begin()->second)
+            faults << QStringLiteral("the chart \"%1\" labels %2, the chart \"%3\" %4")
+                          .arg(title, labels.join(u' '), dates.begin()->first, dates.begin()->second.join(u' '));
+    return faults;
+}
+
 // The statistics-charts page scrolled a step by its scroll bar's lower arrow, as a user does: each chart that is
 // on the page before and after is drawn alike in either place.
 void CheckChartPageScroll(CCDiaily& view)
@@ -491,6 +516,8 @@ void CheckDailyPages(int nights)
         view.Paint(dc);
         ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen(PanelsAndChartFrames(dc))));
         ExpectNoFaults(FilledOverFaults(dc), "fills over texts");
+        if (command == 30008 || command == 30009)
+            ExpectNoFaults(DateLabelFaults(dc), "dates of the trend charts");
         ExpectNoFaults(PageEntryFaults(dc.texts()), "page entries");
         EXPECT_GT(dc.texts().size(), 40u);
         if (command == 30008 && year) {
