@@ -122,9 +122,6 @@ void PaintDetailScreen(platform::DrawContext& dc, DetailScreenState& state, int 
     state.stripCount = state.summarySlots.stripCount;
 
     const int saved = dc.SaveDC();
-    // Texts lie on the view's own background: a text background would paint the cell of the time labels over
-    // the descent of the strip captions above them.
-    dc.SetBkMode(platform::TRANSPARENT);
     dc.SelectObject(SystemFont(ViewFontHeight(gLanguageId)));
     dc.SelectObject(platform::Pen::Create(platform::PS_SOLID, 1, RGB(0, 0, 0)));
     EnsureTimeWindow(state, *source, hasDetail);
@@ -132,6 +129,7 @@ void PaintDetailScreen(platform::DrawContext& dc, DetailScreenState& state, int 
     state.elidedValues = DrawUserBlock(dc, *source, height);
     source->DrawDateHeader(&dc);
     DrawStrips(dc, state, *source, store, hasDetail);
+    dc.SetBkMode(platform::TRANSPARENT);
     dc.SetTextColor(RGB(0, 0, 0));
     dc.SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
     dc.TextOut(10, 20, LangText("Zoom"));

@@ -44,11 +44,8 @@ void DrawSummaryLabels(platform::DrawContext* dc, const std::function<QString(co
                               languageText("AvgAHI") + QLatin1Char(':'),
                               languageText("AvgCompl") + QLatin1Char(' ') + languageText("ShowCTime") +
                                   QLatin1Char(':')};
-    // Every label stands on its row's baseline: a label narrowed to a smaller face keeps to its row instead
-    // of rising towards the row above.
-    dc->SetTextAlign(platform::TA_RIGHT | platform::TA_BASELINE);
+    dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
     const platform::Font entry = dc->GetCurrentFont();
-    const int baseline = dc->GetTextMetrics().tmAscent;
     const int smallest = std::max(1, std::abs(entry.height) * 2 / 3);
     for (size_t i = 0; i < std::size(labels); ++i) {
         const platform::TextFit fit = platform::FitText(*dc, labels[i], labelX - leftLimit, 1, smallest);
@@ -58,10 +55,9 @@ void DrawSummaryLabels(platform::DrawContext* dc, const std::function<QString(co
         else
             face.height = entry.height < 0 ? -fit.height : fit.height;
         dc->SelectObject(face);
-        dc->TextOut(labelX, top + static_cast<int>(i) * rowPitch + baseline, labels[i]);
+        dc->TextOut(labelX, top + static_cast<int>(i) * rowPitch, labels[i]);
     }
     dc->SelectObject(entry);
-    dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
 }
 
 }  // namespace VelkData

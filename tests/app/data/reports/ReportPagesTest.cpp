@@ -197,15 +197,14 @@ TEST_F(ReportPagesTest, StatisticsSummaryOverEveryDayOfTheList)
     m_source->DrawStatisticsSummary(&dc, 100, 800, 500);
     // Initial pressure (400 x 20 + 500 x 21 + 450) / 900 = 21 half units; six events in 900 minutes;
     // mean use (1 + 900) / 3 = 300 minutes.
-    // The labels stand on their rows' baselines (the recorded face's ascent, 20, below the row's top).
     EXPECT_EQ(TextsAt(dc, {765, 786}), QStringList({
-                                           "TextOut(765,500,\"text of SerialNo:\")",
-                                           "TextOut(765,524,\"text of MedDays:\")",
-                                           "TextOut(765,548,\"text of AvgInit text of UnKnowUnit:\")",
-                                           "TextOut(765,572,\"text of AvgMean text of UnKnowUnit:\")",
-                                           "TextOut(765,596,\"text of AvgP95 text of UnKnowUnit:\")",
-                                           "TextOut(765,620,\"text of AvgAHI:\")",
-                                           "TextOut(765,644,\"text of AvgCompl text of ShowCTime:\")",
+                                           "TextOut(765,480,\"text of SerialNo:\")",
+                                           "TextOut(765,504,\"text of MedDays:\")",
+                                           "TextOut(765,528,\"text of AvgInit text of UnKnowUnit:\")",
+                                           "TextOut(765,552,\"text of AvgMean text of UnKnowUnit:\")",
+                                           "TextOut(765,576,\"text of AvgP95 text of UnKnowUnit:\")",
+                                           "TextOut(765,600,\"text of AvgAHI:\")",
+                                           "TextOut(765,624,\"text of AvgCompl text of ShowCTime:\")",
                                            "TextOut(786,480,\"2180A3456\")",
                                            "TextOut(786,504,\"3\")",
                                            "TextOut(786,528,\"10.5\")",
