@@ -5,6 +5,7 @@
 #include "app/detailview/DetailTexts.h"
 #include "app/detailview/DetailUserBlock.h"
 #include "app/globals/Globals.h"
+#include "app/globals/ViewFontHeight.h"
 #include "CIDataIO.h"
 #include "platform/draw/DrawContext.h"
 
@@ -121,7 +122,7 @@ void PaintDetailScreen(platform::DrawContext& dc, DetailScreenState& state, int 
     state.stripCount = state.summarySlots.stripCount;
 
     const int saved = dc.SaveDC();
-    dc.SelectObject(SystemFont(LanguageFontHeight(gLanguageId)));
+    dc.SelectObject(SystemFont(ViewFontHeight(gLanguageId)));
     dc.SelectObject(platform::Pen::Create(platform::PS_SOLID, 1, RGB(0, 0, 0)));
     EnsureTimeWindow(state, *source, hasDetail);
 

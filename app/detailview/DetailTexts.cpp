@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int kFirstLanguageCommand = 50501;
 constexpr qsizetype kFaceNameLength = 31;
 
 }  // namespace
@@ -18,11 +17,6 @@ QString LangText(const char* key)
 QString LangLabel(const char* key)
 {
     return LangText(key) + QLatin1Char(':');
-}
-
-int LanguageFontHeight(int languageId)
-{
-    return languageId == kFirstLanguageCommand ? 12 : 15;
 }
 
 platform::Font SystemFont(int height)

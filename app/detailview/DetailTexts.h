@@ -8,7 +8,5 @@
 QString LangText(const char* key);
 // The text followed by ":".
 QString LangLabel(const char* key);
-// The font height for a language command: 12 for the first language, 15 for the others.
-int LanguageFontHeight(int languageId);
 // A font of the face the language names ("SystemFont", at most 31 characters).
 platform::Font SystemFont(int height);

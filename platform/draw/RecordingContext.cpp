@@ -98,9 +98,15 @@ void RecordingContext::keepText(const QString& text, RECT logical, const RECT* c
         return QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
     };
     const POINT point = LPtoDP(origin);
-    const int faceHeight = std::abs(LPtoDP({0, GetTextMetrics().tmHeight}).y - LPtoDP({0, 0}).y);
+    const TEXTMETRIC metrics = GetTextMetrics();
+    const int em = metrics.tmHeight - metrics.tmInternalLeading;
+    const int faceHeight = std::abs(LPtoDP({0, em}).y - LPtoDP({0, 0}).y);
+    const RECT cell{logical.left, logical.top - metrics.tmInternalLeading, logical.right, logical.bottom};
+    QRect filled;
+    if (GetBkMode() == OPAQUE && GetCurrentFont().escapement == 0)
+        filled = clip ? device(cell).intersected(device(*clip)) : device(cell);
     m_texts.push_back({text, device(logical), clip ? device(*clip) : QRect(), GetCurrentFont().escapement,
-                       QPoint(point.x, point.y), faceHeight});
+                       QPoint(point.x, point.y), faceHeight, filled, m_entries.size()});
 }
 
 void RecordingContext::DrawTextLine(int x, int top, const QString& text, const RECT* clip)

@@ -21,17 +21,20 @@ public:
 
     enum class Metrics { ByHand, Faces };
 
-    // A text written, in device units: the cell it covers below its internal leading, the em box (a slanted
-    // text: before the slant), the
-    // rectangle it was clipped to (null when none), its slant in tenths of a degree, the point of its
-    // alignment, about which the slant turns it, and the size of its face.
+    // A text written, in device units: the cell it covers below its internal leading, its ascent and descent
+    // (a slanted text: before the slant), the rectangle it was clipped to (null when none), its slant in
+    // tenths of a degree, the point of its alignment, about which the slant turns it, the size of its face, and
+    // the whole cell its background filled where it was written on an opaque background (null when not), and
+    // how many calls were recorded before it (the calls from there on drew over it).
     struct TextBox {
         QString text;
         QRect box;
         QRect clip;
         int escapement = 0;
         QPoint origin;
-        int faceHeight = 0;  // the cell height of the font it was written in, in device units
+        int faceHeight = 0;  // the em of the font it was written in (its cell less the internal leading)
+        QRect filled;
+        size_t callsBefore = 0;
     };
 
     explicit RecordingContext(int width = 1024, int height = 768, bool printing = false,

@@ -135,11 +135,11 @@ std::vector<Font> CGraph::ScreenFonts() const
                             chartstyle::LabelFont(m_legendFontSize, 0, FW_NORMAL),
                             chartstyle::LabelFont(kLegendMeasureSize)};
     // The upward value caption shrinks a unit at a time until it fits.
-    for (int size = kSmallestCaptionSize; size <= kScreenCaptionSize; ++size)
+    for (int size = kSmallestScreenTextSize; size <= kScreenCaptionSize; ++size)
         fonts.push_back(chartstyle::LabelFont(size, 900));
     // The values over 3-D bars shrink to the room between neighbours.
     if (m_graphType == 30 || m_graphType == 320)
-        for (int size = kSmallestValueSize; size < m_xTickFontSize; ++size)
+        for (int size = kSmallestScreenTextSize; size < m_xTickFontSize; ++size)
             fonts.push_back(chartstyle::LabelFont(size, m_xTickEscapement));
     return fonts;
 }

@@ -122,7 +122,7 @@ private:
     // pixel; with more categories than pixels each stands at its fractional place across the plot.
     int SeriesSpacing() const { return m_plotWidth / GetSeriesCount(); }
     bool FractionalStep() const { return GetSeriesCount() > 0 && SeriesSpacing() < 1 && m_plotWidth > 0; }
-    int UprightCaptionStart(platform::DrawContext* dc, const platform::Font& upward, int start);
+    int UprightCaptionStart(platform::DrawContext* dc, const platform::Font& upward, int start, const QString& text);
     int SeriesCentre(int i) const;     // i counted from 1
     int SeriesRightEdge(int i) const;  // the separator after category i
     // The height of the bars' value font: the tick font's, made smaller where the widest value in it would be
@@ -160,9 +160,11 @@ private:
     static constexpr int kScreenTitleSize = 16;
     static constexpr int kScreenCaptionSize = 14;
     static constexpr int kLegendMeasureSize = 16;
-    // The smallest sizes that fitting gives the values over 3-D bars and the upward value caption.
+    // The smallest sizes that fitting gives the values over 3-D bars and the upward value caption; on the
+    // screen no value or caption goes below the size whose em is 8 points.
     static constexpr int kSmallestValueSize = 6;
     static constexpr int kSmallestCaptionSize = 8;
+    static constexpr int kSmallestScreenTextSize = 13;
     int m_yTickFontSize = 13;
     int m_xTickFontSize = 14;
     int m_legendFontSize = 14;

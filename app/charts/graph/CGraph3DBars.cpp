@@ -43,7 +43,9 @@ int CGraph::ValueFontHeight(DrawContext* dc, int room) const
     dc->SelectObject(entry);
     if (widest <= room)
         return height;
-    return std::max(kSmallestValueSize, height * room / widest);
+    // On the screen a value keeps at least 8 points; where it then meets its neighbour's, it is left out.
+    const int smallest = dc->IsPrinting() ? kSmallestValueSize : kSmallestScreenTextSize;
+    return std::max(smallest, height * room / widest);
 }
 
 void CGraph::Draw3DBox(DrawContext* dc, int left, int top, int right, int bottom, COLORREF color)
@@ -73,7 +75,13 @@ void CGraph::Draw3DBarGraph(DrawContext* dc)
     const int groupWidth = m_maxDataSets * barWidth;
     const double scale = ValueScale(m_plotHeight);
     const int fontHeight = FractionalStep() ? Scaled(m_xTickFontSize) : ValueFontHeight(dc, (m_maxDataSets == 1 ? s : barWidth) - 2);
-    int lastValueX = INT_MIN;  // on a fractional step a value is written only clear of the last one
+    // The values are written once every bar stands, so that no bar covers its neighbour's value.
+    struct Value {
+        int x;
+        int top;
+        QString text;
+    };
+    std::vector<Value> values;
     for (int i = 1; i <= GetSeriesCount(); ++i) {
         const CGraphSeries& series = *m_series[size_t(i - 1)];
         for (int k = 0; k < m_maxDataSets; ++k) {
@@ -96,20 +104,23 @@ void CGraph::Draw3DBarGraph(DrawContext* dc)
                 top = bottom - std::min(h, m_plotHeight);
                 Draw3DBox(dc, left, top, left + barWidth, bottom, GetColor(k));
             }
-            if (m_showValues) {
-                const QString text = m_valueDecimals == 0 ? QString::number(v) : DecimalLabel(raw, divisor, m_valueDecimals);
-                const Font entry = dc->SelectObject(chartstyle::LabelFont(fontHeight, m_xTickEscapement));
-                const int x = left + barWidth / 2 + m_depth;
-                if (CategoryLabelFits(dc, x, lastValueX, text)) {
-                    lastValueX = x;
-                    dc->SetTextColor(RGB(0, 0, 255));
-                    dc->SetTextAlign(TA_CENTER);
-                    dc->TextOut(x, top - m_depth - fontHeight, text);
-                }
-                dc->SelectObject(entry);
-            }
+            if (m_showValues)
+                values.push_back({left + barWidth / 2 + m_depth, top - m_depth - fontHeight,
+                                  m_valueDecimals == 0 ? QString::number(v) : DecimalLabel(raw, divisor, m_valueDecimals)});
         }
     }
+    if (values.empty())
+        return;
+    const Font entry = dc->SelectObject(chartstyle::LabelFont(fontHeight, m_xTickEscapement));
+    dc->SetTextColor(RGB(0, 0, 255));
+    dc->SetTextAlign(TA_CENTER);
+    int lastValueX = INT_MIN;  // a value is written only clear of the last one
+    for (const Value& value : values)
+        if (CategoryLabelFits(dc, value.x, lastValueX, value.text)) {
+            lastValueX = value.x;
+            dc->TextOut(value.x, value.top, value.text);
+        }
+    dc->SelectObject(entry);
 }
 
 void CGraph::Draw3DStackedBarGraph(DrawContext* dc)
@@ -118,11 +129,7 @@ void CGraph::Draw3DStackedBarGraph(DrawContext* dc)
     const double scale = ValueScale(m_plotHeight);
     // The values of neighbouring stacks can stand at one height: they keep a gap of a few pixels.
     const int fontHeight = FractionalStep() ? Scaled(m_xTickFontSize) : ValueFontHeight(dc, SeriesSpacing() - Scaled(6));
-    Font entry;
-    if (m_showValues) {
-        entry = dc->SelectObject(chartstyle::LabelFont(fontHeight, m_xTickEscapement));
-        dc->SetTextAlign(TA_CENTER);
-    }
+    std::vector<int> stackTops;  // each stack's top; its values are written once every stack stands
     for (int i = 1; i <= GetSeriesCount(); ++i) {
         const CGraphSeries& series = *m_series[size_t(i - 1)];
         const int left = SeriesCentre(i) - barWidth / 2;
@@ -140,16 +147,34 @@ void CGraph::Draw3DStackedBarGraph(DrawContext* dc)
             stackTop = bottom - std::min(h, m_plotHeight);
             Draw3DBox(dc, left, stackTop, left + barWidth, bottom, GetColor(k));
         }
-        if (!m_showValues)
+        stackTops.push_back(stackTop);
+    }
+    if (!m_showValues)
+        return;
+    const Font entry = dc->SelectObject(chartstyle::LabelFont(fontHeight, m_xTickEscapement));
+    dc->SetTextAlign(TA_CENTER);
+    int lastValuesX = INT_MIN;  // the values of a stack are written only clear of the last stack's written
+    int lastValuesHalf = 0;
+    for (int i = 1; i <= GetSeriesCount(); ++i) {
+        const CGraphSeries& series = *m_series[size_t(i - 1)];
+        const int stackTop = stackTops[size_t(i - 1)];
+        const int left = SeriesCentre(i) - barWidth / 2;
+        const int x = left + barWidth / 2 + m_depth;
+        int half = 0;
+        for (int k = 0; k < m_maxDataSets; ++k)
+            if (series.GetValue(k) >= 0)
+                half = std::max(half, int(dc->GetTextExtent(QString::number(series.GetValue(k))).cx + 1) / 2);
+        if (lastValuesX != INT_MIN && x - lastValuesX < lastValuesHalf + half + Scaled(2))
             continue;
+        lastValuesX = x;
+        lastValuesHalf = half;
         for (int k = 0; k < m_maxDataSets; ++k) {
             const int v = series.GetValue(k);
             if (v < 0)
                 continue;
             dc->SetTextColor(GetColor(k));
-            dc->TextOut(left + barWidth / 2 + m_depth, stackTop - m_depth - fontHeight * (k + 1), QString::number(v));
+            dc->TextOut(x, stackTop - m_depth - fontHeight * (k + 1), QString::number(v));
         }
     }
-    if (m_showValues)
-        dc->SelectObject(entry);
+    dc->SelectObject(entry);
 }

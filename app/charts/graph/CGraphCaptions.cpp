@@ -4,6 +4,8 @@
 
 #include "app/charts/graph/ChartStyle.h"
 
+#include "platform/draw/TextFit.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -28,6 +30,8 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
     };
     while (size > 0 && tooLong(size))
         size -= 2;
+    if (!dc->IsPrinting())
+        size = std::max(size, kSmallestScreenTextSize);
     const Font upright = chartstyle::LabelFont(Scaled(size));
     const Font upward = chartstyle::LabelFont(Scaled(size), 900);
 
@@ -45,8 +49,30 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
         } else if (m_quadrant <= 2) {
             y = B - H / 2 + half + 40;
         }
-        y = UprightCaptionStart(dc, upward, y);
-        dc->TextOut(x, y, m_yAxisLabel);
+        // On the screen, where the face stops at 8 points, a caption too long for its span beside the plot
+        // breaks onto two lines (they fit between the chart's edge and the value labels) rather than reach
+        // down beside the category labels and take the place of the first; lines still too long reach down.
+        TextFit fit;
+        if (screen) {
+            const int top = B - H - Scaled(10);
+            for (const int bottom : {B, int(r.bottom) - Scaled(5)})
+                if (fit.lines.isEmpty())
+                    fit = FitText(*dc, m_yAxisLabel, bottom - top, 2, kSmallestScreenTextSize, LineBreaks::InsideWords);
+        }
+        if (fit.lines.size() == 2) {
+            // Two lines that read upward from one start, the second to the right of the first.
+            Font fitted = upward;
+            fitted.height = fit.height;
+            const QString& longer = dc->GetTextExtent(fit.lines[0]).cx >= dc->GetTextExtent(fit.lines[1]).cx
+                                        ? fit.lines[0]
+                                        : fit.lines[1];
+            y = UprightCaptionStart(dc, fitted, y, longer);
+            dc->TextOut(x, y, fit.lines[0]);
+            dc->TextOut(x + dc->GetTextMetrics().tmHeight, y, fit.lines[1]);
+        } else {
+            y = UprightCaptionStart(dc, upward, y, m_yAxisLabel);
+            dc->TextOut(x, y, m_yAxisLabel);
+        }
         if (screen)
             dc->SetTextAlign(align);
     }
@@ -63,18 +89,21 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
 // The value caption reads upward from its start beside the value axis, from the bottom of the plot up to the
 // chart's title: moved up or down into that span where it would stand out of it, and drawn in a smaller face,
 // down to four fifths, where it is longer. One still longer reaches down beside the category labels, which
-// then keep out of its column (`m_captionBelowPlot`), in a face that fits that span, down to eight units.
-int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start)
+// then keep out of its column (`m_captionBelowPlot`), in a face that fits that span, down to eight units on
+// paper and to the smallest screen caption on the screen.
+int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start, const QString& text)
 {
     const int top = m_plotBottom - m_plotHeight - Scaled(10);
+    const int floor = dc->IsPrinting() ? 0 : kSmallestScreenTextSize;
     const auto fitted = [&](int bottom, int smallest) {
+        smallest = std::max(smallest, floor);
         Font font = upward;
         dc->SelectObject(font);
-        int length = dc->GetTextExtent(m_yAxisLabel).cx;
+        int length = dc->GetTextExtent(text).cx;
         while (length > bottom - top && std::abs(font.height) > smallest) {
             font.height = font.height > 0 ? font.height - 1 : font.height + 1;
             dc->SelectObject(font);
-            length = dc->GetTextExtent(m_yAxisLabel).cx;
+            length = dc->GetTextExtent(text).cx;
         }
         return length;
     };

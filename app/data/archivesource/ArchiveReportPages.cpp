@@ -251,7 +251,7 @@ void ArchiveReportPages::DrawPressureChart(DrawContext* dc, const Chart& chart)
         Caption(dc, x + 8, y - 40, m_host.LanguageText("Pressurehpa") + unit, platform::TA_LEFT);
         Caption(dc, VelkData::ReadoutAfterTime(dc, cx, m_host.LanguageText("DetailTime")), y - 40, readout, platform::TA_LEFT);
     }
-    VelkData::DrawHourLabels(dc, x, cx, y - 27, day->windowStartHour, day->windowHours);
+    VelkData::DrawHourLabels(dc, x, cx, VelkData::HourLabelRow(dc, y), day->windowStartHour, day->windowHours);
     ArchiveDayDrawing::DrawPressureCurves(dc, *day, {x, y, cx, chart.cy},
                                           {day->windowStartHour * 60, day->windowHours * 60}, twoPressures,
                                           day->summary[kSupportOffset]);
@@ -295,7 +295,7 @@ void ArchiveReportPages::DrawApneaChart(DrawContext* dc, const Chart& chart)
         Caption(dc, 450, top - 40, m_host.LanguageText("Apnea"), platform::TA_RIGHT);
         Caption(dc, 610, top - 40, m_host.LanguageText("Hypopnea"), platform::TA_RIGHT);
     }
-    VelkData::DrawHourLabels(dc, x, cx, top - 27, day->windowStartHour, day->windowHours);
+    VelkData::DrawHourLabels(dc, x, cx, VelkData::HourLabelRow(dc, top), day->windowStartHour, day->windowHours);
     const Band band{x, top, cx, chart.bandHeight};
     const Window window{day->windowStartHour * 60, day->windowHours * 60};
     ArchiveDayDrawing::DrawHypopneaMarks(dc, *day, band, window);

@@ -81,7 +81,7 @@ void CardDetailCharts::DrawHourGrid(DrawContext* dc, int x, int cx, int top, int
 
 void CardDetailCharts::DrawHourLabels(DrawContext* dc, int x, int cx, int top)
 {
-    VelkData::DrawHourLabels(dc, x, cx, top - 27, m_windowStartHour, m_windowHours);
+    VelkData::DrawHourLabels(dc, x, cx, VelkData::HourLabelRow(dc, top), m_windowStartHour, m_windowHours);
 }
 
 bool CardDetailCharts::HasTwoPressures()

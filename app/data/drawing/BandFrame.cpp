@@ -19,6 +19,11 @@ void DrawHourGrid(platform::DrawContext* dc, int x, int width, int top, int heig
     dc->SelectObject(previous);
 }
 
+int HourLabelRow(const platform::DrawContext* dc, int bandTop)
+{
+    return bandTop - (dc->IsPrinting() ? 27 : 23);
+}
+
 void DrawHourLabels(platform::DrawContext* dc, int x, int width, int labelTop, int startHour, int hours)
 {
     if (hours <= 0)

@@ -9,6 +9,9 @@ namespace VelkData {
 
 // One dotted line for each hour boundary inside the band (none for a window of one hour or less).
 void DrawHourGrid(platform::DrawContext* dc, int x, int width, int top, int height, int hours);
+// The row of the hour labels over a band of the detail charts that starts at `bandTop`. On the screen it keeps
+// a gap under the captions written 40 pixels above the band, whose descent reaches 25 pixels above it.
+int HourLabelRow(const platform::DrawContext* dc, int bandTop);
 // The labels "13:00"... centred over the hour boundaries on the row `labelTop`; only the even clock hours of a
 // window of 14 hours or more, none for a window of no hours.
 void DrawHourLabels(platform::DrawContext* dc, int x, int width, int labelTop, int startHour, int hours);

@@ -76,6 +76,9 @@ void DailyReportPrint::PrintPage(platform::DrawContext& dc, PrintInfo& info)
         return;
     }
     SetDailyPrintMapping(dc, m_geometry, info.rectDraw);
+    // The paper is white already: a text's background would paint its whole cell over the descent of the
+    // line above, where the lines of the head stand closer than the face's leading.
+    dc.SetBkMode(platform::TRANSPARENT);
     const int kind = m_pages[static_cast<size_t>(info.currentPage - 1)];
     switch (kind) {
     case kDayListPage:

@@ -77,13 +77,13 @@ public:
     QDateEdit* StartPicker() const { return m_startPicker; }
     QDateEdit* EndPicker() const { return m_endPicker; }
     ScrollBar& ListBar() { return m_listBar; }
+    ScrollBar& PageBar() { return m_pageBar; }
 
     // Paints the whole view into `dc` at the widget's size (the paint event draws through an image).
     void Paint(platform::DrawContext& dc);
     // What the daily report's print job takes from the view: its paper day list, charts and range.
     DailyPrintParts PrintParts();
 
-    static int FontHeightForLanguage(int languageId) { return languageId == 50501 ? 12 : 15; }
     // The size the view's fixed places need; a frame gives it at least this much, scrolling where it must.
     QSize minimumSizeHint() const override;
 
@@ -145,6 +145,8 @@ private:
     // Painting.
     void DrawLeftPanel(platform::DrawContext& dc, int W, int H);
     void PanelText(platform::DrawContext& dc, int x, int y, const QString& text);
+    static platform::Font PageEntryFont(platform::DrawContext& dc, const QString& text);
+    void PageEntryText(platform::DrawContext& dc, int y, const QString& text);
     void CutText(platform::DrawContext& dc, int x, int y, int right, const QString& text);
     void FittedText(platform::DrawContext& dc, int x, int y, int right, bool twoLines, const QString& text);
     static platform::TextFit FitWithin(platform::DrawContext& dc, const QString& text, int room, bool twoLines,

@@ -6,6 +6,7 @@
 #include "CIDataIO.h"
 #include "app/charts/PressureColorScale.h"
 #include "app/globals/Globals.h"
+#include "app/globals/ViewFontHeight.h"
 #include "app/reports/CReportSections.h"
 #include "app/reports/printing/ReportFonts.h"
 #include "app/views/daily/DailyPictures.h"
@@ -30,6 +31,9 @@ constexpr COLORREF kGridBlue = 0xFF0000;
 constexpr COLORREF kSelectedDay = 0xEBC9D0;
 constexpr COLORREF kDeletedDay = 0xFCFAD8;
 constexpr int kPanelInnerRight = 197;  // the left panel's texts end here
+constexpr int kPageEntryX = 115;       // the page entries start here, one each kPageEntryPitch down
+constexpr int kPageEntryPitch = 30;
+constexpr int kPageEntryLeading = 2;   // what two lines of an entry leave free of its pitch
 
 bool IsAutoOrBilevelSource()
 {
@@ -76,7 +80,7 @@ void CCDiaily::Paint(DrawContext& dc)
         return;
 
     Font text;
-    text.height = FontHeightForLanguage(gLanguageId);
+    text.height = ViewFontHeight(gLanguageId);
     text.faceName = DailyText("SystemFont").left(31);
     const Font oldFont = dc.SelectObject(text);
     dc.SetTextColor(0);
@@ -143,10 +147,12 @@ bool CCDiaily::FittedTextDrawn(DrawContext& dc, int x, int y, int right, bool tw
     Font fitted = entry;
     fitted.height = entry.height < 0 ? -fit.height : fit.height;
     dc.SelectObject(fitted);
-    int top = y + (lineHeight - fit.height * int(fit.lines.size())) / 2;
+    // Lines step by the face's whole cell, also where its height names the em alone.
+    const int pitch = dc.GetTextMetrics().tmHeight;
+    int top = y + (lineHeight - pitch * int(fit.lines.size())) / 2;
     for (const QString& line : fit.lines) {
         dc.TextOut(x, top, line);
-        top += fit.height;
+        top += pitch;
     }
     dc.SelectObject(entry);
     return true;
@@ -163,6 +169,38 @@ TextFit CCDiaily::FitWithin(DrawContext& dc, const QString& text, int room, bool
 void CCDiaily::PanelText(DrawContext& dc, int x, int y, const QString& text)
 {
     FittedText(dc, x, y, kPanelInnerRight, true, text);
+}
+
+// The face of a page entry: the view's where the entry fits its line, else the largest face, down to 8 points,
+// whose two lines leave more room to the entries above and below than between themselves.
+Font CCDiaily::PageEntryFont(DrawContext& dc, const QString& text)
+{
+    const Font entry = dc.GetCurrentFont();
+    if (dc.GetTextExtent(text).cx <= kPanelInnerRight - kPageEntryX)
+        return entry;
+    const int least = LeastScreenFaceHeight(dc);
+    Font font = entry;
+    for (int height = std::abs(entry.height); height > 1; --height) {
+        Font smaller = entry;
+        smaller.height = entry.height < 0 ? -height : height;
+        dc.SelectObject(smaller);
+        const TEXTMETRIC metrics = dc.GetTextMetrics();
+        if (metrics.tmHeight - metrics.tmInternalLeading < least)
+            break;
+        font = smaller;
+        if (2 * metrics.tmHeight <= kPageEntryPitch - kPageEntryLeading)
+            break;
+    }
+    dc.SelectObject(entry);
+    return font;
+}
+
+// A page entry on the line at y, in its face.
+void CCDiaily::PageEntryText(DrawContext& dc, int y, const QString& text)
+{
+    const Font entry = dc.SelectObject(PageEntryFont(dc, text));
+    PanelText(dc, kPageEntryX, y, text);
+    dc.SelectObject(entry);
 }
 
 void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
@@ -186,20 +224,23 @@ void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
                                    DailyText("Statistics")};
         if (m_hoverEntry >= 1 && m_hoverEntry <= 4) {
             // The box behind the entry under the pointer holds it whole, also where it takes two lines.
-            const int top = 165 + 30 * (m_hoverEntry - 1);
+            const QString& text = entries[m_hoverEntry - 1];
+            const int top = 165 + kPageEntryPitch * (m_hoverEntry - 1);
             const int lineHeight = std::abs(dc.GetCurrentFont().height);
-            const TextFit fit = FitWithin(dc, entries[m_hoverEntry - 1], kPanelInnerRight - 115, true, lineHeight * 2 / 3);
-            const int textHeight = fit.height * int(fit.lines.size());
+            const Font entry = dc.SelectObject(PageEntryFont(dc, text));
+            const TextFit fit = FitWithin(dc, text, kPanelInnerRight - kPageEntryX, true, lineHeight * 2 / 3);
+            const int textHeight = dc.GetTextMetrics().tmHeight * int(fit.lines.size());
+            dc.SelectObject(entry);
             const int textTop = top + 5 + (lineHeight - textHeight) / 2;
-            const bool narrow = fit.lines.size() == 1 && dc.GetTextExtent(fit.lines.front()).cx <= 185 - 115;
+            const bool narrow = fit.lines.size() == 1 && dc.GetTextExtent(fit.lines.front()).cx <= 185 - kPageEntryX;
             PanelBox(dc, 113, std::min(top, textTop - 2), narrow ? 185 : kPanelInnerRight - 1,
                      std::max(top + 20, textTop + textHeight + 2), RGB(255, 255, 255));
         }
         for (int k = 0; k < 4; ++k)
-            PanelText(dc, 115, 170 + 30 * k, entries[k]);
+            PageEntryText(dc, 170 + kPageEntryPitch * k, entries[k]);
     } else {
-        PanelText(dc, 115, 170, DailyText("ShowImgList"));
-        PanelText(dc, 115, 200, DailyText("ShowImgLine"));
+        PageEntryText(dc, 170, DailyText("ShowImgList"));
+        PageEntryText(dc, 170 + kPageEntryPitch, DailyText("ShowImgLine"));
     }
 
     DottedLine(dc, 2, 320, 200, 320);
@@ -397,8 +438,12 @@ void CCDiaily::DrawChartPages(DrawContext& dc)
     const int H3 = m_clientHeight / 3;
     const int L = m_panelX - m_chartOffset;
     const int R = m_panelX + gDailyPanelWidth - 10;
-    const int tops[3] = {m_headerY, m_headerY + H3 - 10, m_headerY + 2 * H3 - 40};
-    const int bottoms[3] = {H3 + 60, 2 * H3 + 30, 3 * H3 - 10};
+    // Three charts of one size, 10 apart, from the header down to 10 above the third's bottom: a chart that
+    // scrolls into another place is drawn as it was.
+    constexpr int kChartGap = 10;
+    const int pitch = (3 * H3 - 10 - m_headerY + kChartGap) / 3;
+    const int tops[3] = {m_headerY, m_headerY + pitch, m_headerY + 2 * pitch};
+    const int bottoms[3] = {tops[0] + pitch - kChartGap, tops[1] + pitch - kChartGap, tops[2] + pitch - kChartGap};
     using Builder = void (CDailyChart::*)();
     Builder builders[3] = {nullptr, nullptr, nullptr};
     switch (gDailyPage) {

@@ -20,14 +20,19 @@
 #include "tools/demo-card/DemoArchive.h"
 #include "tools/demo-card/DemoCardSet.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPolygon>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -87,22 +92,21 @@ bool CutShort(const QString& text)
     return true;
 }
 
-// What a surface holds besides its texts: the panels texts keep inside, the cells no text may cover, and the
-// smallest face a text may have (0: any) inside the area where the view fits its texts itself (null: all of
-// the surface; the charts' values narrow by their own rules).
+// What a surface holds besides its texts: the panels texts keep inside, the cells no text may cover, the
+// smallest face a text may have (0: any), and whether it is the screen.
 struct SurfaceParts {
     std::vector<QRect> panels;
     std::vector<QRect> cells;
     int smallestFace = 0;
-    QRect fittedArea;
+    bool screen = false;
 };
 
 // The smallest face on the screen: 8 points at the screen's 96 dots an inch.
 constexpr int kSmallestScreenFace = (8 * 96 + 71) / 72;
 
-SurfaceParts OnScreen(std::vector<QRect> panels, QRect fittedArea = QRect())
+SurfaceParts OnScreen(std::vector<QRect> panels)
 {
-    return {std::move(panels), {}, kSmallestScreenFace, fittedArea};
+    return {std::move(panels), {}, kSmallestScreenFace, true};
 }
 
 // The faults of one drawn surface: texts outside it, outside the smallest panel their start lies in, cut by
@@ -117,7 +121,7 @@ QStringList LayoutFaults(const TextBoxes& texts, const QRect& surface, const Sur
             continue;
         if (CutShort(text.text))
             faults << QStringLiteral("cut short: ") + Describe(text);
-        if (text.faceHeight < parts.smallestFace && (parts.fittedArea.isNull() || parts.fittedArea.contains(text.box)))
+        if (text.faceHeight < parts.smallestFace)
             faults << QStringLiteral("face of %1 below %2: ").arg(text.faceHeight).arg(parts.smallestFace) + Describe(text);
         for (const QRect& cell : parts.cells)
             if (text.box.intersected(cell).width() > 1 && text.box.intersected(cell).height() > text.box.height() / 5)
@@ -155,7 +159,7 @@ QStringList LayoutFaults(const TextBoxes& texts, const QRect& surface, const Sur
             continue;  // slanted chart dates: their spacing is the chart's own rule
         if (!surface.contains(text.box))
             faults << QStringLiteral("off the surface: ") + Describe(text);
-        if (!text.clip.isNull() && (text.box.left() < text.clip.left() - 1 || text.box.right() > text.clip.right() + 1))
+        if (!text.clip.isNull() && !text.clip.adjusted(-1, -1, 1, 1).contains(text.box))
             faults << QStringLiteral("cut by its box: ") + Describe(text);
         level.push_back(&text);
     }
@@ -165,12 +169,17 @@ QStringList LayoutFaults(const TextBoxes& texts, const QRect& surface, const Sur
             const RecordingContext::TextBox& b = *level[j];
             if (a.box == b.box && a.text == b.text)
                 continue;  // the same text drawn again
-            const QRect both = a.box.intersected(b.box);
-            // Cells include the faces' leading: texts count as overlapping when their cells share more than a
-            // sliver of a fifth of the lower cell's height.
-            const int rows = std::min(a.box.height(), b.box.height()) / 5;
-            if (both.width() > 1 && both.height() > rows)
-                faults << QStringLiteral("overlap: ") + Describe(a) + QStringLiteral(" and ") + Describe(b);
+            // A text's box holds its ascent and descent: on the screen texts above one another keep a pixel
+            // between them; on paper, where a pixel is a fraction of a point, a sliver of a fifth of the lower
+            // box's height may be shared.
+            const int sliver = parts.screen ? -1 : std::min(a.box.height(), b.box.height()) / 5;
+            const QRect both = a.box.intersected(b.box.adjusted(0, -1, 0, 1));
+            if (both.width() > 1 && both.height() > sliver + 1)
+                faults << QStringLiteral("overlap or no gap: ") + Describe(a) + QStringLiteral(" and ") + Describe(b);
+            // A text written later on an opaque background paints its whole cell over what lay there.
+            const QRect hidden = a.box.intersected(b.filled);
+            if (hidden.width() > 1 && hidden.height() > 0)
+                faults << QStringLiteral("painted over: ") + Describe(a) + QStringLiteral(" by ") + Describe(b);
         }
     return faults;
 }
@@ -293,6 +302,183 @@ void CheckArchiveDayList()
 }
 
 
+// The left panel's page entries (from x 115, one each 30 pixels from 165 down): an entry broken onto two lines
+// stands apart from its neighbours by more than its own lines stand apart.
+QStringList PageEntryFaults(const TextBoxes& texts)
+{
+    constexpr int kEntryX = 115;
+    constexpr int kFirstEntryTop = 165;
+    constexpr int kEntryPitch = 30;
+    std::map<int, std::vector<QRect>> entries;  // by entry, the boxes of its lines from the top
+    for (const auto& text : texts) {
+        const int row = (text.box.center().y() - kFirstEntryTop) / kEntryPitch;
+        if (text.box.left() == kEntryX && text.box.top() >= kFirstEntryTop - 10 && row >= 0 && row < 4)
+            entries[row].push_back(text.box);
+    }
+    const auto gap = [](const QRect& upper, const QRect& lower) { return lower.top() - upper.bottom() - 1; };
+    int linesApart = 0;
+    for (auto& [row, lines] : entries) {
+        std::sort(lines.begin(), lines.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        for (size_t i = 1; i < lines.size(); ++i)
+            linesApart = std::max(linesApart, gap(lines[i - 1], lines[i]));
+    }
+    QStringList faults;
+    for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+        const auto next = std::next(entry);
+        if (next == entries.end() || next->first != entry->first + 1)
+            continue;
+        const int apart = gap(entry->second.back(), next->second.front());
+        if (apart <= linesApart)
+            faults << QStringLiteral("page entries %1 and %2 stand %3 apart, the lines of an entry %4")
+                          .arg(entry->first).arg(next->first).arg(apart).arg(linesApart);
+    }
+    return faults;
+}
+
+// The texts of a screen drawing that a later solid fill (a rectangle, polygon or filled rectangle) paints over.
+QStringList FilledOverFaults(const RecordingContext& dc)
+{
+    static const QRegularExpression number(QStringLiteral("-?\\d+"));
+    const auto& entries = dc.entries();
+    QStringList faults;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const QString& call = entries[i].call;
+        const bool shape = call.startsWith(QLatin1String("Rectangle(")) || call.startsWith(QLatin1String("Polygon("));
+        const bool fill = call.startsWith(QLatin1String("FillRect("));
+        if ((!shape && !fill) || (shape && entries[i].state.contains(QLatin1String("brush=Brush(NULL)"))) ||
+            (fill && call.contains(QLatin1String("Brush(NULL)"))))
+            continue;
+        std::vector<QPoint> corners;
+        std::vector<int> values;
+        for (auto match = number.globalMatch(call.section(QLatin1String("Brush"), 0, 0)); match.hasNext();)
+            values.push_back(match.next().captured().toInt());
+        for (size_t k = 0; k + 1 < values.size(); k += 2)
+            corners.emplace_back(values[k], values[k + 1]);
+        if (corners.size() < 2)
+            continue;
+        QRect area;
+        if (call.startsWith(QLatin1String("Polygon(")))
+            area = QPolygon(QList<QPoint>(corners.begin(), corners.end())).boundingRect();
+        else
+            area = QRect(corners[0], corners[1] - QPoint(1, 1));
+        for (const auto& text : dc.texts()) {
+            const QRect hidden = text.box.intersected(area);
+            if (text.callsBefore <= i && text.escapement == 0 && hidden.width() > 1 && hidden.height() > 1)
+                faults << QStringLiteral("painted over by %1: ").arg(call) + Describe(text);
+        }
+    }
+    return faults;
+}
+
+// The frames of the charts on a surface: each chart's outline of nine points, from its tab's top to its bottom.
+std::vector<QRect> ChartFrames(const RecordingContext& dc)
+{
+    static const QRegularExpression number(QStringLiteral("-?\\d+"));
+    std::vector<QRect> frames;
+    for (const QString& call : dc.calls(QStringLiteral("Polyline"))) {
+        std::vector<int> values;
+        for (auto match = number.globalMatch(call); match.hasNext();)
+            values.push_back(match.next().captured().toInt());
+        if (values.size() == 18)
+            frames.push_back(QRect(QPoint(values[0], values[7]), QPoint(values[12], values[13])));
+    }
+    return frames;
+}
+
+// The panels of a screen drawing with the frames of its charts.
+std::vector<QRect> PanelsAndChartFrames(const RecordingContext& dc)
+{
+    std::vector<QRect> panels = Panels(dc);
+    for (const QRect& frame : ChartFrames(dc))
+        panels.push_back(frame);
+    return panels;
+}
+
+// The texts of each chart of a chart page, by the chart's title (the first text in its frame), each placed from
+// its frame's top left corner.
+std::map<QString, QStringList> ChartTexts(const RecordingContext& dc)
+{
+    const std::vector<QRect> frames = ChartFrames(dc);
+    std::map<QString, QStringList> charts;
+    for (const QRect& frame : frames) {
+        QString title;
+        QStringList texts;
+        for (const auto& text : dc.texts()) {
+            if (!frame.contains(text.origin))
+                continue;
+            if (title.isEmpty())
+                title = text.text;
+            const QRect b = text.box.translated(-frame.topLeft());
+            texts << QStringLiteral("\"%1\" at %2,%3 %4x%5 face %6 slant %7")
+                         .arg(text.text).arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height())
+                         .arg(text.faceHeight).arg(text.escapement);
+        }
+        if (!title.isEmpty())
+            charts[title] = texts;
+    }
+    return charts;
+}
+
+// The trend charts of a page share their days: each labels the same dates (its slanted texts).
+QStringList DateLabelFaults(const RecordingContext& dc)
+{
+    std::map<QString, QStringList> dates;
+    for (const QRect& frame : ChartFrames(dc)) {
+        QString title;
+        QStringList labels;
+        for (const auto& text : dc.texts()) {
+            if (!frame.contains(text.origin))
+                continue;
+            if (title.isEmpty())
+                title = text.text;
+            if (text.escapement != 0 && text.escapement != 900)
+                labels << text.text;
+        }
+        dates[title] = labels;
+    }
+    QStringList faults;
+    for (const auto& [title, labels] : dates)
+        if (labels != dates.begin()->second)
+            faults << QStringLiteral("the chart \"%1\" labels %2, the chart \"%3\" %4")
+                          .arg(title, labels.join(u' '), dates.begin()->first, dates.begin()->second.join(u' '));
+    return faults;
+}
+
+// The statistics-charts page scrolled a step by its scroll bar's lower arrow, as a user does: each chart that is
+// on the page before and after is drawn alike in either place.
+void CheckChartPageScroll(CCDiaily& view)
+{
+    const auto shown = gSystemSettings.isShowScroll;
+    gSystemSettings.isShowScroll = 1;  // the settings' "show scroll bars"
+    const std::shared_ptr<void> restore(nullptr, [shown](void*) { gSystemSettings.isShowScroll = shown; });
+    view.OnCommand(30008);
+    RecordingContext before(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
+    view.Paint(before);
+    ScrollBar& bar = view.PageBar();
+    ASSERT_FALSE(bar.isHidden());
+    const QPoint lowerArrow(7, bar.height() - 5);
+    QMouseEvent press(QEvent::MouseButtonPress, lowerArrow, bar.mapToGlobal(lowerArrow), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, lowerArrow, bar.mapToGlobal(lowerArrow), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &release);
+    ASSERT_EQ(bar.GetPos(), 1);
+    RecordingContext after(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
+    view.Paint(after);
+    const auto first = ChartTexts(before);
+    const auto second = ChartTexts(after);
+    int shared = 0;
+    for (const auto& [title, texts] : first) {
+        const auto found = second.find(title);
+        if (found == second.end())
+            continue;
+        ++shared;
+        EXPECT_EQ(texts.join(u'\n').toStdString(), found->second.join(u'\n').toStdString()) << title.toStdString();
+    }
+    EXPECT_EQ(shared, 2) << "the usage and leak charts stay on the page";
+}
+
 // The daily view's pages drawn over `nights` of demo data: the year shows every page and printed page, the
 // quarter (fewer days than the charts' width in pixels) the chart pages.
 void CheckDailyPages(int nights)
@@ -328,9 +514,11 @@ void CheckDailyPages(int nights)
         view.OnCommand(command);
         RecordingContext dc(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
         view.Paint(dc);
-        // The list and the statistics page fit their texts themselves; on the chart pages only the left panel.
-        const QRect fitted = command == 30003 || command == 30017 ? screen : QRect(0, 0, 201, kClientHeight);
-        ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen(Panels(dc), fitted)));
+        ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen(PanelsAndChartFrames(dc))));
+        ExpectNoFaults(FilledOverFaults(dc), "fills over texts");
+        if (command == 30008 || command == 30009)
+            ExpectNoFaults(DateLabelFaults(dc), "dates of the trend charts");
+        ExpectNoFaults(PageEntryFaults(dc.texts()), "page entries");
         EXPECT_GT(dc.texts().size(), 40u);
         if (command == 30008 && year) {
             const auto columns = TrendColumns(dc);
@@ -338,6 +526,11 @@ void CheckDailyPages(int nights)
             for (const auto& [colour, xs] : columns)
                 EXPECT_GE(xs.size(), 60u) << colour.toStdString() << ": a year of days stands apart";
         }
+    }
+
+    if (year) {
+        SCOPED_TRACE("statistics charts scrolled");
+        CheckChartPageScroll(view);
     }
 
     if (year) {
@@ -370,7 +563,7 @@ void CheckDailyPages(int nights)
         for (const DrawnSurface& surface : DetailSurfaces(source)) {
             const bool screen = surface.name == "detail view";
             ExpectNoFaults(LayoutFaults(surface.texts, surface.area,
-                                        screen ? OnScreen(surface.panels) : SurfaceParts{surface.panels, {}, 0, {}}),
+                                        screen ? OnScreen(surface.panels) : SurfaceParts{surface.panels, {}, 0, false}),
                            surface.name);
         }
         CheckWeekdays(source, 0);

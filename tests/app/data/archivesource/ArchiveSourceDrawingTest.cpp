@@ -173,10 +173,10 @@ TEST_F(ArchiveDrawingTest, BandFramesLabelTheHoursAboveTheirBands)
     for (const QString& call : pressure.calls("TextOut"))
         if (call.contains(QLatin1String(":00\"")))
             labels.append(call);
-    EXPECT_EQ(labels, QStringList({"TextOut(100,173,\"20:00\")", "TextOut(200,173,\"22:00\")",
-                                   "TextOut(300,173,\"00:00\")", "TextOut(400,173,\"02:00\")",
-                                   "TextOut(500,173,\"04:00\")", "TextOut(600,173,\"06:00\")",
-                                   "TextOut(700,173,\"08:00\")", "TextOut(800,173,\"10:00\")"}));
+    EXPECT_EQ(labels, QStringList({"TextOut(100,177,\"20:00\")", "TextOut(200,177,\"22:00\")",
+                                   "TextOut(300,177,\"00:00\")", "TextOut(400,177,\"02:00\")",
+                                   "TextOut(500,177,\"04:00\")", "TextOut(600,177,\"06:00\")",
+                                   "TextOut(700,177,\"08:00\")", "TextOut(800,177,\"10:00\")"}));
     EXPECT_EQ(pressure.calls("LineTo", true).filter(QLatin1String("PS_DOT")).size(), 13);
 
     RecordingContext leak;
@@ -186,7 +186,7 @@ TEST_F(ArchiveDrawingTest, BandFramesLabelTheHoursAboveTheirBands)
 
     RecordingContext apnea;
     m_source->DrawApneaChart(&apnea, 100, 0, 700, 0, 400, 50, 244, false);
-    EXPECT_EQ(apnea.calls("TextOut").filter(QLatin1String(":00\"")).front(), "TextOut(100,373,\"20:00\")");
+    EXPECT_EQ(apnea.calls("TextOut").filter(QLatin1String(":00\"")).front(), "TextOut(100,377,\"20:00\")");
     // The legend strokes are drawn even without events: six hypopnea rows, two apnea rows.
     EXPECT_EQ(apnea.calls("LineTo", true).filter(QLatin1String("RGB(192,192,0)")).size(), 6);
     EXPECT_EQ(apnea.calls("LineTo", true).filter(QLatin1String("RGB(192,0,192)")).size(), 2);

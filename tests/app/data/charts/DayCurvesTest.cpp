@@ -48,15 +48,16 @@ TEST_F(DayCurvesTest, HourGridAndClockLabelsFollowTheWindow)
         QStringList grid;
         QStringList labels;
     };
+    // The labels stand 23 above the band on the screen.
     const Case cases[] = {
         {0, 3, {"MoveTo(400,100)", "LineTo(400,220)", "MoveTo(600,100)", "LineTo(600,220)"},
-         {"TextOut(200,73,\"12:00\")", "TextOut(400,73,\"13:00\")", "TextOut(600,73,\"14:00\")", "TextOut(800,73,\"15:00\")"}},
+         {"TextOut(200,77,\"12:00\")", "TextOut(400,77,\"13:00\")", "TextOut(600,77,\"14:00\")", "TextOut(800,77,\"15:00\")"}},
         {12, 2, {"MoveTo(500,100)", "LineTo(500,220)"},
-         {"TextOut(200,73,\"00:00\")", "TextOut(500,73,\"01:00\")", "TextOut(800,73,\"02:00\")"}},
+         {"TextOut(200,77,\"00:00\")", "TextOut(500,77,\"01:00\")", "TextOut(800,77,\"02:00\")"}},
         // Fourteen hours or more: only the even clock hours.
-        {10, 14, {}, {"TextOut(200,73,\"22:00\")", "TextOut(285,73,\"00:00\")", "TextOut(371,73,\"02:00\")",
-                      "TextOut(457,73,\"04:00\")", "TextOut(542,73,\"06:00\")", "TextOut(628,73,\"08:00\")",
-                      "TextOut(714,73,\"10:00\")", "TextOut(800,73,\"12:00\")"}},
+        {10, 14, {}, {"TextOut(200,77,\"22:00\")", "TextOut(285,77,\"00:00\")", "TextOut(371,77,\"02:00\")",
+                      "TextOut(457,77,\"04:00\")", "TextOut(542,77,\"06:00\")", "TextOut(628,77,\"08:00\")",
+                      "TextOut(714,77,\"10:00\")", "TextOut(800,77,\"12:00\")"}},
         {0, 0, {}, {}},
     };
     cardgen::CardSet set;

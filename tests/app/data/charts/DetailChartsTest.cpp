@@ -114,7 +114,8 @@ TEST_F(DetailChartsTest, EachDetailBandDrawsItsFieldOnItsScaleWithCaptionsForWid
             EXPECT_TRUE(curve.contains(QStringLiteral("LineTo(205,%1)").arg(c.dipRow)));
             const QStringList texts = dc.calls(QStringLiteral("TextOut"));
             EXPECT_EQ(texts.contains(c.screenValue), !print);
-            EXPECT_TRUE(texts.contains(QStringLiteral("TextOut(200,73,\"13:00\")")));
+            // The hour labels: 27 above the band on paper, 23 on the screen (clear of the captions' descent).
+            EXPECT_TRUE(texts.contains(QStringLiteral("TextOut(200,%1,\"13:00\")").arg(print ? 73 : 77)));
         }
     }
 }
