@@ -14,9 +14,9 @@
 #include "patient/PatientFields.h"
 #include "patient/UpdateUserInfoDialog.h"
 
+#include "platform/clock/Clock.h"
 #include "platform/text/TypedFormat.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -226,7 +226,7 @@ bool ArchiveRun::UpdateInPlace()
     }
     DownloadPromptBoxes prompts(m_context);
     const DownloadResult result = DownloadToArchive(*m_image, patientSector, device, m_document.path,
-                                                    ArchiveTarget::UpdateFile, QDateTime::currentDateTime(), prompts);
+                                                    ArchiveTarget::UpdateFile, platform::CurrentDateTime(), prompts);
     // A failure, or saved days whose detail could not be read.
     ShowDownloadFailure(m_context, result);
     if (!result.ok())
@@ -269,7 +269,7 @@ void ArchiveRun::NewArchive(NewEntry entry)
     // own that no later download writes to.
     std::optional<QString> kept;
     if (QFileInfo::exists(*path)) {
-        kept = KeptCopyPath(*path, QDateTime::currentDateTime());
+        kept = KeptCopyPath(*path, platform::CurrentDateTime());
         const QString question = platform::FormatText(m_context.Text("ReplaceArchive"), {*path, *kept});
         if (m_context.ui.Ask(question, m_context.Text("pTip"), platform::MessageButtons::YesNo,
                              platform::MessageIcon::Warning) != platform::IDYES)
@@ -281,7 +281,7 @@ void ArchiveRun::NewArchive(NewEntry entry)
     }
     DownloadPromptBoxes prompts(m_context);
     const DownloadResult result = DownloadToArchive(*m_image, patientSector, device, *path, ArchiveTarget::NewFile,
-                                                    QDateTime::currentDateTime(), prompts);
+                                                    platform::CurrentDateTime(), prompts);
     // A failure, or saved days whose detail could not be read.
     ShowDownloadFailure(m_context, result);
     if (!result.ok()) {
