@@ -403,7 +403,7 @@ TEST_P(DownloadDuringNestedWindow, TheProgramGoesOnAndShowsTheDownloadOnceTheWin
     if (HasFatalFailure())
         return;
     // Until the window closed, the view and its file stayed.
-    EXPECT_EQ(m_pathAtClosing, openFile);
+    EXPECT_EQ(m_pathAtClosing.toStdString(), openFile.toStdString());
     EXPECT_EQ(m_viewAtClosing, viewBefore);
     EXPECT_EQ(Content(openFile), openBytes);
 
