@@ -300,9 +300,12 @@ void OpenPrintPreview(DownloadDuringNestedWindow& test, Person&)
     preview->trigger();
 }
 
+// The dialog closed, and events go on before its loop has returned (as when the window system has more to
+// deliver in the same turn): what was held must still wait for the loop's end.
 void RejectDialog(QWidget* window)
 {
     static_cast<QDialog*>(window)->reject();
+    QCoreApplication::processEvents();
 }
 
 void OpenContextMenu(DownloadDuringNestedWindow& test, Person&)
