@@ -22,13 +22,7 @@ void CMainFrame::HoldRequest(uint32_t message, uintptr_t wParam, intptr_t lParam
     held.wParam = wParam;
     if (message == WM_FRAME_REQUEST)
         held.request = *reinterpret_cast<const _FrameRequest*>(lParam);
-    // A request for the current file again (no path) after a held open keeps the open: the file it opens is
-    // the newest one, and it reads the file as it is when the open is carried out.
-    const bool namesNoFile = message == WM_FRAME_REQUEST && held.request.path.isEmpty();
-    const bool openHeld = m_heldRequest && m_heldRequest->message == WM_FRAME_REQUEST &&
-                          m_heldRequest->request.code == FRAME_REQ_OPEN_FILE;
-    if (!(namesNoFile && openHeld))
-        m_heldRequest = std::move(held);
+    m_heldRequest = std::move(held);
     m_nestedWindows.Arm();
 }
 

@@ -39,7 +39,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <optional>
 
 namespace {
 
@@ -248,7 +247,7 @@ protected:
         unsetenv("CUPS_SERVER");
     }
 
-    // A download from the toolbar, its questions answered Yes; returns once the plug-in has finished it.
+    // A download from the toolbar, answered by the person; returns once the plug-in has finished it.
     void DownloadWithoutWindow()
     {
         platform::ScopedMessageBoxAnswerer realBoxes(nullptr);
