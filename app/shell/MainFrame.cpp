@@ -58,7 +58,8 @@ IRelaymint*& ProcessBroker()
 
 CMainFrame::CMainFrame(std::string hostLibrary)
     : QMainWindow(nullptr), platform::MessageTarget(this), m_hostLibrary(std::move(hostLibrary)),
-      m_makeSource([this](DataFileKind kind) { return MakeDataSource(kind, m_broker); })
+      m_makeSource([this](DataFileKind kind) { return MakeDataSource(kind, m_broker); }),
+      m_nestedWindows([this] { CarryOutHeldRequest(); })
 {
     setMinimumSize(kMinFrameWidth, kMinFrameHeight);
     m_viewArea = MakeViewArea();
@@ -136,6 +137,8 @@ void CMainFrame::BindHost()
 
 void CMainFrame::InitialUpdateFrame()
 {
+    // The loop that takes over once the frame is up is the program's own; deeper ones are nested windows'.
+    m_nestedWindows.LearnOwnLoopLevel();
     if (m_activeView)
         m_activeView->OnInitialUpdate();
 }
@@ -335,6 +338,14 @@ void CMainFrame::FillRecentFiles()
 
 intptr_t CMainFrame::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
+    if (ReplacesDataOrView(message, lParam)) {
+        if (m_nestedWindows.InsideNestedWindow()) {
+            HoldRequest(message, wParam, lParam);
+            return 0;
+        }
+        // What is asked now is newer than what waits.
+        DropHeldRequest();
+    }
     switch (message) {
     case WM_FRAME_REQUEST:
         return OnFrameRequest(reinterpret_cast<_FrameRequest*>(lParam));
@@ -372,6 +383,7 @@ void CMainFrame::OnClose()
 // The frame always closes, with or without the host: the window goes and the event loop ends with it.
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    DropHeldRequest();
     OnClose();
     event->accept();
 }

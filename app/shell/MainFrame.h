@@ -6,6 +6,7 @@
 #include "UiContext.h"
 #include "app/shell/DataFileCheck.h"
 #include "app/shell/HostBinding.h"
+#include "app/shell/NestedWindowWatch.h"
 #include "app/shell/View.h"
 #include "platform/display/Display.h"
 #include "platform/drives/RemovableDrives.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CIDataIO;
@@ -102,6 +104,20 @@ private:
     void FitIntoTheScreen();
     void OnClose();
 
+    // A request that replaces the open data or the view (open, reopen, view switch) waits while a nested
+    // window runs: the frame keeps a copy, answers the sender at once and carries it out once the last nested
+    // window has ended (MainFrameHeldRequests.cpp).
+    struct HeldRequest
+    {
+        uint32_t message = 0;
+        uintptr_t wParam = 0;
+        _FrameRequest request;  // for WM_FRAME_REQUEST
+    };
+    static bool ReplacesDataOrView(uint32_t message, intptr_t lParam);
+    void HoldRequest(uint32_t message, uintptr_t wParam, intptr_t lParam);
+    void CarryOutHeldRequest();
+    void DropHeldRequest();
+
     // Opening a data file (request code 2) and opening it again (code 1). False when the request ends
     // without the closing redraw.
     bool OpenDataFile(_FrameRequest& request);
@@ -129,4 +145,6 @@ private:
     std::map<int, ViewFactory> m_viewFactories;
     QScrollArea* m_viewArea = nullptr;  // the frame's inside, holding the active view
     QPointer<CView> m_activeView;
+    std::optional<HeldRequest> m_heldRequest;
+    NestedWindowWatch m_nestedWindows;
 };

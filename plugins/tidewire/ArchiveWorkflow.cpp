@@ -17,7 +17,6 @@
 #include "platform/clock/Clock.h"
 #include "platform/text/TypedFormat.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 

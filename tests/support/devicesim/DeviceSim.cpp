@@ -236,6 +236,7 @@ void DeviceSim::answer(RequestRecord& record, bool atDeviceRate)
     std::vector<uint8_t> reply;
     int gapMs = 0;
     int lateMs = 0;
+    bool hold = false;
     std::optional<int> newBaud;
     {
         std::lock_guard lock(m_mutex);
@@ -269,6 +270,8 @@ void DeviceSim::answer(RequestRecord& record, bool atDeviceRate)
                 gapMs = amount;
             if (has(Fault::Late))
                 lateMs = amount;
+            hold = has(Fault::Hold) && !m_released;
+            m_holding = hold;
             newBaud = result->switchToBaud;
             record.answered = true;
         }
@@ -277,6 +280,8 @@ void DeviceSim::answer(RequestRecord& record, bool atDeviceRate)
     m_changed.notify_all();  // the request is logged before its answer goes out, which may take long
     if (lateMs > 0)
         pauseUnlessStopped(std::chrono::milliseconds(lateMs));
+    if (hold)
+        waitForRelease();
     if (!reply.empty())
         writeBytes(reply, gapMs);
     if (newBaud) {
@@ -284,6 +289,33 @@ void DeviceSim::answer(RequestRecord& record, bool atDeviceRate)
         m_state.baud = *newBaud;
     }
     m_changed.notify_all();
+}
+
+void DeviceSim::waitForRelease()
+{
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_released)
+                break;
+        }
+        if (!collectInput(std::chrono::milliseconds(10)))
+            break;
+    }
+    std::lock_guard lock(m_mutex);
+    m_holding = false;
+}
+
+bool DeviceSim::waitHolding(std::chrono::milliseconds limit) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [this] { return m_holding; });
+}
+
+void DeviceSim::release()
+{
+    std::lock_guard lock(m_mutex);
+    m_released = true;
 }
 
 void DeviceSim::pauseUnlessStopped(std::chrono::milliseconds duration)

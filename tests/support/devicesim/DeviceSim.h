@@ -33,6 +33,7 @@ enum class Fault {
     RefuseBaud,     // the baud switch answered with 1 and not made
     StopAnswering,  // silent from the `nth` matching request on
     Late,           // the answer `amount` ms late (later than the time-out); the requests after it wait their turn
+    Hold,           // the answer waits until the test releases it (`waitHolding`, `release`)
 };
 
 struct FaultRule
@@ -77,6 +78,10 @@ public:
     bool waitForRequests(std::size_t count, std::chrono::milliseconds limit) const;
     // Waits until the device has read and answered everything sent to it so far.
     bool waitIdle(std::chrono::milliseconds limit) const;
+    // Waits until an answer is being held back by a Hold rule.
+    bool waitHolding(std::chrono::milliseconds limit) const;
+    // Lets every held answer, and those of later Hold rules, go out.
+    void release();
     DeviceState state() const;
     void setClock(const std::array<uint8_t, 6>& bcd);
 
@@ -106,6 +111,8 @@ private:
     bool collectInput(std::chrono::milliseconds limit);
     // Waits, taking what arrives meanwhile, unless the simulator is being stopped.
     void pauseUnlessStopped(std::chrono::milliseconds duration);
+    // Waits until the test releases held answers, taking what arrives meanwhile, unless being stopped.
+    void waitForRelease();
     int portBaud() const;
 
     int m_controller = -1;
@@ -119,6 +126,8 @@ private:
     DeviceState m_state;
     std::vector<ActiveRule> m_rules;
     std::vector<RequestRecord> m_log;
+    bool m_holding = false;
+    bool m_released = false;
     bool m_working = false;  // reading or answering (false only while it waits for bytes with none unread)
     RequestRecord m_pending;
     bool m_pendingAtDeviceRate = true;  // every byte of the pending request came at the device's rate
