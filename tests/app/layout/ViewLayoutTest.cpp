@@ -14,6 +14,7 @@
 #include "app/views/daily/CCDiaily.h"
 #include "host/config/LanguageFile.h"
 #include "platform/draw/RecordingContext.h"
+#include "tests/app/charts/ScrollBarClick.h"
 #include "platform/printing/RecordingPageSink.h"
 #include "tests/support/ScratchHome.h"
 #include "tests/app/layout/DetailSurfaces.h"
@@ -21,7 +22,6 @@
 #include "tools/demo-card/DemoCardSet.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPolygon>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -456,13 +456,7 @@ void CheckChartPageScroll(CCDiaily& view)
     view.Paint(before);
     ScrollBar& bar = view.PageBar();
     ASSERT_FALSE(bar.isHidden());
-    const QPoint lowerArrow(7, bar.height() - 5);
-    QMouseEvent press(QEvent::MouseButtonPress, lowerArrow, bar.mapToGlobal(lowerArrow), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&bar, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, lowerArrow, bar.mapToGlobal(lowerArrow), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&bar, &release);
+    ClickLowerArrow(bar);
     ASSERT_EQ(bar.GetPos(), 1);
     RecordingContext after(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
     view.Paint(after);

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 namespace {
@@ -33,22 +32,6 @@ struct Walk
 class ChosenSettings : public RunningProgram, public testing::WithParamInterface<Walk>
 {
 protected:
-    QAction* MenuEntry(const QString& name) const
-    {
-        QAction* found = nullptr;
-        const std::function<void(const QList<QAction*>&)> search = [&](const QList<QAction*>& actions) {
-            for (QAction* action : actions) {
-                if (action->objectName() == name)
-                    found = action;
-                if (action->menu())
-                    search(action->menu()->actions());
-            }
-        };
-        if (auto* bar = qobject_cast<QMenuBar*>(m_frame->menuWidget()))
-            search(bar->actions());
-        return found;
-    }
-
     void Press(QWidget* widget, QPoint at, QEvent::Type type = QEvent::MouseButtonPress)
     {
         QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

@@ -25,13 +25,11 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -177,33 +175,9 @@ void PrintTo(const NestedWindowCase& test, std::ostream* out)
 class DownloadDuringNestedWindow : public RunningProgram, public testing::WithParamInterface<NestedWindowCase>
 {
 public:
-    QAction* MenuEntry(unsigned command) const
-    {
-        const std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) -> QAction* {
-            for (QAction* action : actions) {
-                if (action->menu()) {
-                    if (QAction* found = find(action->menu()->actions()))
-                        return found;
-                } else if (action->data().toUInt() == command) {
-                    return action;
-                }
-            }
-            return nullptr;
-        };
-        auto* bar = qobject_cast<QMenuBar*>(m_frame->menuWidget());
-        return bar ? find(bar->actions()) : nullptr;
-    }
-
-    QAction* ToolbarEntry(const QString& name) const
-    {
-        for (QToolBar* bar : m_frame->findChildren<QToolBar*>())
-            for (QAction* action : bar->actions())
-                if (action->objectName() == name)
-                    return action;
-        return nullptr;
-    }
-
     CMainFrame* Frame() const { return m_frame; }
+    using RunningProgram::MenuEntry;
+    using RunningProgram::ToolbarEntry;
 
 protected:
     void SetUp() override

@@ -24,7 +24,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -39,15 +38,6 @@ namespace fs = std::filesystem;
 class SecondFileFromDailyView : public RunningProgram
 {
 protected:
-    QAction* ToolbarEntry(const QString& name) const
-    {
-        for (QToolBar* bar : m_frame->findChildren<QToolBar*>())
-            for (QAction* action : bar->actions())
-                if (action->objectName() == name)
-                    return action;
-        return nullptr;
-    }
-
     CCDiaily* Daily() const { return dynamic_cast<CCDiaily*>(m_frame->ActiveView()); }
 
     void Click(QWidget* widget, QPoint at)

@@ -10,9 +10,14 @@
 #include "platform/library/SharedLibrary.h"
 #include "platform/messaging/MessageTarget.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 
+#include <functional>
 #include <memory>
 
 class RunningProgram : public ShellTest
@@ -55,8 +60,44 @@ protected:
         Settle();
     }
 
+    // The menu bar's entry, in any popup, that has the object name or carries the command id.
+    QAction* MenuEntry(const QString& name) const
+    {
+        return FindMenuEntry([&](const QAction* action) { return action->objectName() == name; });
+    }
+    QAction* MenuEntry(unsigned command) const
+    {
+        return FindMenuEntry([&](const QAction* action) { return !action->menu() && action->data().toUInt() == command; });
+    }
+
+    QAction* ToolbarEntry(const QString& name) const
+    {
+        for (QToolBar* bar : m_frame->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (action->objectName() == name)
+                    return action;
+        return nullptr;
+    }
+
     QTemporaryDir m_files;
     std::unique_ptr<CQuillonPlatformApp> m_app;
     CMainFrame* m_frame = nullptr;
     int (*m_waitIdle)(IKernelPluginLayer*, int) = nullptr;
+
+private:
+    QAction* FindMenuEntry(const std::function<bool(const QAction*)>& matches) const
+    {
+        const std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) -> QAction* {
+            for (QAction* action : actions) {
+                if (matches(action))
+                    return action;
+                if (action->menu())
+                    if (QAction* found = find(action->menu()->actions()))
+                        return found;
+            }
+            return nullptr;
+        };
+        auto* bar = qobject_cast<QMenuBar*>(m_frame->menuWidget());
+        return bar ? find(bar->actions()) : nullptr;
+    }
 };

@@ -7,6 +7,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/dialogs/ModalDialog.h"
 #include "platform/draw/RecordingContext.h"
+#include "tests/app/charts/ScrollBarClick.h"
 #include "tests/app/views/daily/ScriptedDailySource.h"
 
 #include <QApplication>
@@ -321,13 +322,7 @@ TEST_F(DailyView, WheelAndBarMoveTheList)
     ScrollBar& bar = m_view->ListBar();
     ASSERT_FALSE(bar.isHidden());
     EXPECT_EQ(bar.geometry(), QRect(738 - 40, 124, 15, 24 * 26 + 1));
-    const QPoint lowerArrow(7, bar.height() - 5);
-    QMouseEvent press(QEvent::MouseButtonPress, lowerArrow, bar.mapToGlobal(lowerArrow), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&bar, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, lowerArrow, bar.mapToGlobal(lowerArrow), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&bar, &release);
+    ClickLowerArrow(bar);
     EXPECT_EQ(m_source.firstVisible, 1);
     EXPECT_EQ(bar.GetPos(), 1);
 
