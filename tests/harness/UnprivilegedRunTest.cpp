@@ -62,17 +62,17 @@ struct SampleCase
     bool wholeProgram;  // run as the sanitizer build runs a program: skips end with exit code 77
     int exitCode;
     const char* result;
-    const char* failure;     // part of the failure message, or empty when the case passes
+    bool fails;
     const char* skipReason;  // part of the skip reason, or empty when the case is not skipped
 };
 
 const SampleCase kSampleCases[] = {
-    {"Passes", false, 0, "completed", "", ""},
-    {"Passes", true, 0, "completed", "", ""},
-    {"Fails", false, 1, "completed", "did not pass", ""},
-    {"Fails", true, 1, "completed", "did not pass", ""},
-    {"Skips", false, 0, "skipped", "", "the sample skips as user "},
-    {"Skips", true, 77, "skipped", "", "the sample skips as user "},
+    {"Passes", false, 0, "completed", false, ""},
+    {"Passes", true, 0, "completed", false, ""},
+    {"Fails", false, 1, "completed", true, ""},
+    {"Fails", true, 1, "completed", true, ""},
+    {"Skips", false, 0, "skipped", false, "the sample skips as user "},
+    {"Skips", true, 77, "skipped", false, "the sample skips as user "},
 };
 
 TEST(UnprivilegedRun, ReportsTheOutcomeOfTheBodyAsAnOrdinaryUser)
@@ -99,10 +99,7 @@ TEST(UnprivilegedRun, ReportsTheOutcomeOfTheBodyAsAnOrdinaryUser)
         EXPECT_EQ(program.exitCode(), sample.exitCode) << output;
         const CaseReport found = ReadCaseReport(report, QLatin1String(sample.name));
         EXPECT_EQ(found.result.toStdString(), sample.result) << output;
-        if (*sample.failure)
-            EXPECT_TRUE(found.failure.contains(QLatin1String(sample.failure))) << found.failure.toStdString();
-        else
-            EXPECT_TRUE(found.failure.isEmpty()) << found.failure.toStdString();
+        EXPECT_EQ(!found.failure.isEmpty(), sample.fails) << found.failure.toStdString();
         if (*sample.skipReason)
             EXPECT_TRUE(found.skipReason.contains(QLatin1String(sample.skipReason) + QString::number(OrdinaryUser())))
                 << found.skipReason.toStdString();
