@@ -57,7 +57,6 @@ function(quillon_add_test name)
   endif()
 endfunction()
 
-
 # True in OUT when TARGET compiles against Qt Widgets: it links Qt6::Widgets itself or through the usage
 # requirements of the libraries it links.
 function(quillon_compiles_with_widgets target out)
