@@ -30,15 +30,9 @@ function(quillon_add_test name)
   target_link_libraries(${name} PRIVATE quillon_test_support ${T_LIBS})
   # The test programs' own sources are compiled without optimisation: they compile about three times as fast,
   # and the code under test, in the libraries, keeps the build's optimisation. They read the test framework, Qt Core
-  # and the standard library from one precompiled header, which takes about a quarter off their compile time; the
-  # programs that compile against Qt Widgets read that header's widget variant.
+  # and the standard library from one precompiled header, which takes about a quarter off their compile time.
   target_compile_options(${name} PRIVATE -O0)
-  quillon_compiles_with_widgets(${name} widgets)
-  if(widgets)
-    target_precompile_headers(${name} REUSE_FROM quillon_test_widget_headers)
-  else()
-    target_precompile_headers(${name} REUSE_FROM quillon_test_headers)
-  endif()
+  target_precompile_headers(${name} REUSE_FROM quillon_test_headers)
   set(environment "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
   # A program that drives the simulated device spends most of its time waiting on it: ctest starts its tests
   # before the others (a higher COST), so that they do not run on alone at the end of a run on a fresh build,
