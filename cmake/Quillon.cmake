@@ -34,13 +34,66 @@ function(quillon_add_test name)
   target_compile_options(${name} PRIVATE -O0)
   target_precompile_headers(${name} REUSE_FROM quillon_test_headers)
   set(environment "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
+  # A program that drives the simulated device spends most of its time waiting on it: ctest starts its tests
+  # before the others (a higher COST), so that they do not run on alone at the end of a run on a fresh build,
+  # where ctest knows no times yet.
+  set(cost 0)
+  if(quillon_device_sim IN_LIST T_LIBS)
+    set(cost 100)
+  endif()
   if(QUILLON_SANITIZE AND NOT T_CASES_APART)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment};QUILLON_SKIP_RETURN_CODE=77"
-                                            SKIP_RETURN_CODE 77)
+                                            SKIP_RETURN_CODE 77 COST ${cost})
   else()
     gtest_discover_tests(${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-      PROPERTIES ENVIRONMENT "${environment}")
+      PROPERTIES ENVIRONMENT "${environment}" COST ${cost})
   endif()
 endfunction()
 
+# True in OUT when TARGET compiles against Qt Widgets: it links Qt6::Widgets itself or through the usage
+# requirements of the libraries it links.
+function(quillon_compiles_with_widgets target out)
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  set(pending ${libraries})
+  set(seen)
+  set(found FALSE)
+  while(pending AND NOT found)
+    list(POP_FRONT pending library)
+    if(library STREQUAL "Qt6::Widgets")
+      set(found TRUE)
+    elseif(TARGET ${library} AND NOT library IN_LIST seen)
+      list(APPEND seen ${library})
+      get_target_property(imported ${library} IMPORTED)
+      if(NOT imported)
+        get_target_property(interface ${library} INTERFACE_LINK_LIBRARIES)
+        if(interface)
+          list(APPEND pending ${interface})
+        endif()
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The program's targets that compile against Qt Widgets read the Qt and standard headers most of their sources
+# include from one precompiled header (quillon_widget_headers), built once with the same options: it takes about
+# half off the time of a batch that reads them. Targets without Qt Widgets are left alone, so that a library that
+# does not link Qt Widgets cannot compile against it either.
+function(quillon_share_widget_headers dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
+       AND NOT target STREQUAL quillon_widget_headers)
+      quillon_compiles_with_widgets(${target} widgets)
+      if(widgets)
+        target_precompile_headers(${target} REUSE_FROM quillon_widget_headers)
+      endif()
+    endif()
+  endforeach()
+  foreach(child ${children})
+    quillon_share_widget_headers(${child})
+  endforeach()
+endfunction()

@@ -35,9 +35,10 @@ public:
         start.waitForFinished(120000);
         startOutput = QString::fromLocal8Bit(start.readAllStandardError());
         exitCode = start.exitStatus() == QProcess::NormalExit ? start.exitCode() : -1;
+        // Whatever the start's outcome, the folder's scheduler is stopped at the end.
+        scheduler = path;
         if (exitCode != 0)
             return;
-        scheduler = path;
         home = folder->path() + QStringLiteral("/home");
         QDir().mkpath(home);
         setenv("CUPS_SERVER", QFile::encodeName(scheduler + QStringLiteral("/cups.sock")).constData(), 1);

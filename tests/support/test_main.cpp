@@ -73,6 +73,8 @@ int main(int argc, char** argv)
     if (!listingOnly)
         app = MakeTestApplication ? MakeTestApplication(argc, argv) : std::make_unique<QApplication>(argc, argv);
     const int result = RUN_ALL_TESTS();
+    if (std::getenv(testsupport::kUnprivilegedVariable))
+        return testsupport::UnprivilegedChildStatus(result);
     // A program run whole as one ctest test tells a skipped case by its exit code (the test's SKIP_RETURN_CODE).
     const char* skipCode = std::getenv("QUILLON_SKIP_RETURN_CODE");
     if (result == 0 && skipCode && testing::UnitTest::GetInstance()->skipped_test_count() > 0)

@@ -1,5 +1,7 @@
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -58,18 +60,42 @@ TEST(TherapyDays, NoonDividesTheDaysAcrossMonthYearAndLeapDayEnds)
     checkTherapyDays();
 }
 
+// Sets TZ for the life of the object and puts the earlier value back.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char* zone)
+    {
+        if (const char* previous = std::getenv("TZ"))
+            m_previous = previous;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_previous)
+            setenv("TZ", m_previous->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<std::string> m_previous;
+};
+
 TEST(TherapyDays, ZoneWithDaylightSavingChangesNothing)
 {
-    const char* previous = std::getenv("TZ");
-    const std::string saved = previous ? previous : "";
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
+    const ScopedTimeZone berlin("Europe/Berlin");
+    // The C library falls back to UTC for a zone it cannot find, which would leave the clock change untested.
+    const time_t summerNoonUtc = 1341144000;  // 2012-07-01 12:00:00 UTC
+    tm local{};
+    ASSERT_NE(localtime_r(&summerNoonUtc, &local), nullptr);
+    ASSERT_TRUE(local.tm_hour == 14 && local.tm_isdst > 0)
+        << "the time zone Europe/Berlin is missing on this machine (scripts/install-deps installs tzdata)";
     checkTherapyDays();
-    if (previous)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 TEST(TherapyDays, PackedDatesRoundTripAndMaskTheirFields)

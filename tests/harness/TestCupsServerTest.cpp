@@ -1,0 +1,96 @@
+// The printing tests' private scheduler (scripts/test-cups-server) starts for an ordinary user, whose PATH holds no
+// administrator's tools, and leaves no scheduler running once stopped or when a start fails.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kScript = QStringLiteral(QUILLON_SOURCE_DIR "/scripts/test-cups-server");
+constexpr int kNoCupsHere = 77;
+
+struct ScriptRun
+{
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs the script as an ordinary user's login would, with the default PATH.
+ScriptRun RunScript(const QString& script, const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/local/bin:/usr/bin:/bin"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(script, arguments);
+    if (!process.waitForFinished(120000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAll())};
+}
+
+// The processes whose command line names the folder (the scheduler started there), one per line.
+std::string ProcessesNaming(const QString& folder)
+{
+    QStringList found;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile commandLine(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+        if (pid.toInt() > 0 && commandLine.open(QIODevice::ReadOnly)) {
+            const QByteArray line = commandLine.readAll().replace('\0', ' ');
+            if (line.contains(QFile::encodeName(folder)))
+                found << pid + QStringLiteral(": ") + QString::fromLocal8Bit(line);
+        }
+    }
+    return found.join(u'\n').toStdString();
+}
+
+// Each test's folder; a scheduler a test leaves behind is stopped after it.
+class TestCupsServer : public testing::Test
+{
+protected:
+    void TearDown() override { RunScript(kScript, {QStringLiteral("stop"), folder}); }
+
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("cups"));
+};
+
+TEST_F(TestCupsServer, StartsWithAnOrdinaryUsersPathAndStopsWhatItStarted)
+{
+    ASSERT_TRUE(home.isValid());
+    const ScriptRun start = RunScript(kScript, {QStringLiteral("start"), folder});
+    if (start.exitCode == kNoCupsHere)
+        GTEST_SKIP() << "CUPS cannot be set up here: " << start.output.toStdString();
+    ASSERT_EQ(start.exitCode, 0) << start.output.toStdString();
+
+    QProcess queues;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), folder + QStringLiteral("/cups.sock"));
+    queues.setProcessEnvironment(environment);
+    queues.start(QStringLiteral("lpstat"), {QStringLiteral("-e")});
+    ASSERT_TRUE(queues.waitForFinished(60000));
+    EXPECT_EQ(QString::fromLocal8Bit(queues.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+              QStringList({QStringLiteral("Alpha-PDF"), QStringLiteral("Beta-pdf"), QStringLiteral("Office")}));
+
+    EXPECT_EQ(RunScript(kScript, {QStringLiteral("stop"), folder}).exitCode, 0);
+    EXPECT_EQ(ProcessesNaming(folder), "");
+}
+
+TEST_F(TestCupsServer, AStartThatFailsLeavesNoSchedulerRunning)
+{
+    // A copy of the script without the PDF backend beside it: the scheduler starts, and setting up the PDF queues
+    // fails.
+    ASSERT_TRUE(home.isValid());
+    const QString script = home.filePath(QStringLiteral("test-cups-server"));
+    ASSERT_TRUE(QFile::copy(kScript, script));
+    const ScriptRun start = RunScript(script, {QStringLiteral("start"), folder});
+    if (start.exitCode == kNoCupsHere)
+        GTEST_SKIP() << "CUPS cannot be set up here: " << start.output.toStdString();
+    EXPECT_NE(start.exitCode, 0) << start.output.toStdString();
+    EXPECT_EQ(ProcessesNaming(folder), "");
+}
+
+}  // namespace
