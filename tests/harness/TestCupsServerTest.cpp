@@ -61,9 +61,8 @@ protected:
 TEST_F(TestCupsServer, StartsWithAnOrdinaryUsersPathAndStopsWhatItStarted)
 {
     ASSERT_TRUE(home.isValid());
+    // scripts/install-deps installs CUPS: a scheduler that cannot be set up fails here for root and user alike.
     const ScriptRun start = RunScript(kScript, {QStringLiteral("start"), folder});
-    if (start.exitCode == kNoCupsHere)
-        GTEST_SKIP() << "CUPS cannot be set up here: " << start.output.toStdString();
     ASSERT_EQ(start.exitCode, 0) << start.output.toStdString();
 
     QProcess queues;
@@ -87,8 +86,8 @@ TEST_F(TestCupsServer, AStartThatFailsLeavesNoSchedulerRunning)
     const QString script = home.filePath(QStringLiteral("test-cups-server"));
     ASSERT_TRUE(QFile::copy(kScript, script));
     const ScriptRun start = RunScript(script, {QStringLiteral("start"), folder});
-    if (start.exitCode == kNoCupsHere)
-        GTEST_SKIP() << "CUPS cannot be set up here: " << start.output.toStdString();
+    // The start got as far as the scheduler: it did not stop early for want of CUPS.
+    ASSERT_NE(start.exitCode, kNoCupsHere) << start.output.toStdString();
     EXPECT_NE(start.exitCode, 0) << start.output.toStdString();
     EXPECT_EQ(ProcessesNaming(folder), "");
 }

@@ -3,14 +3,13 @@
 // runs whole (a skip is told by the exit code the test main is given).
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -47,13 +46,12 @@ CaseReport ReadCaseReport(const QString& xmlFile, const QString& caseName)
     return report;
 }
 
-// The user a body meant for an ordinary user runs as.
-uid_t OrdinaryUser()
+// The user id a sample's message names after "as user ", or -1 when it names none.
+long UserNamedIn(const QString& message)
 {
-    if (geteuid() != 0)
-        return geteuid();
-    const passwd* nobody = getpwnam("nobody");
-    return nobody ? nobody->pw_uid : 65534;
+    static const QRegularExpression asUser(QStringLiteral("as user (\\d+)"));
+    const QRegularExpressionMatch found = asUser.match(message);
+    return found.hasMatch() ? found.captured(1).toLong() : -1;
 }
 
 struct SampleCase
@@ -100,11 +98,17 @@ TEST(UnprivilegedRun, ReportsTheOutcomeOfTheBodyAsAnOrdinaryUser)
         const CaseReport found = ReadCaseReport(report, QLatin1String(sample.name));
         EXPECT_EQ(found.result.toStdString(), sample.result) << output;
         EXPECT_EQ(!found.failure.isEmpty(), sample.fails) << found.failure.toStdString();
-        if (*sample.skipReason)
-            EXPECT_TRUE(found.skipReason.contains(QLatin1String(sample.skipReason) + QString::number(OrdinaryUser())))
-                << found.skipReason.toStdString();
-        else
+        // Whoever runs the test, the body ran as an ordinary user, never as root.
+        if (*sample.skipReason) {
+            EXPECT_TRUE(found.skipReason.contains(QLatin1String(sample.skipReason))) << found.skipReason.toStdString();
+            EXPECT_GT(UserNamedIn(found.skipReason), 0) << found.skipReason.toStdString();
+        } else {
             EXPECT_TRUE(found.skipReason.isEmpty()) << found.skipReason.toStdString();
+        }
+        if (sample.fails) {
+            // Run by root, the report holds the parent's verdict; the body's own message is in the output.
+            EXPECT_GT(UserNamedIn(QString::fromStdString(output)), 0) << output;
+        }
     }
 }
 

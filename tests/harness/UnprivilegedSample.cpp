@@ -10,6 +10,7 @@ TEST(UnprivilegedSample, Passes)
 {
     if (testsupport::RanInUnprivilegedChild())
         return;
+    // The body runs as an ordinary user whoever started the program: root's run hands it to "nobody".
     EXPECT_NE(geteuid(), 0u);
 }
 
