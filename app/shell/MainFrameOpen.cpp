@@ -17,21 +17,20 @@ bool CMainFrame::OpenDataFile(_FrameRequest& request)
     const int openRequestsBefore = m_openRequests;
     gBackupSource.clear();
     gBackupPath.clear();
-    ChangeStoredSettings(m_db, [](SystemSettings& settings) { settings.isOpenedFile = 1; });
-
-    if (request.runNamed) {
-        // A plug-in command that opens files opens this one, without asking for it in a file dialog.
-        ChangeStoredSettings(m_db, [&request](SystemSettings& settings) {
-            settings.isHideFileDialog = 1;
-            settings.tempFile = request.path;
-        });
-        if (!request.name.empty())
-            CallTransmitMsgString(request.name);
-    }
+    // A plug-in command that opens files (`runNamed`) opens this one, without asking for it in a file dialog.
     ChangeStoredSettings(m_db, [&request](SystemSettings& settings) {
-        settings.isHideFileDialog = 0;
+        settings.isOpenedFile = 1;
+        settings.isHideFileDialog = request.runNamed ? 1 : 0;
         settings.tempFile = request.path;
     });
+    if (request.runNamed) {
+        if (!request.name.empty())
+            CallTransmitMsgString(request.name);
+        ChangeStoredSettings(m_db, [&request](SystemSettings& settings) {
+            settings.isHideFileDialog = 0;
+            settings.tempFile = request.path;
+        });
+    }
     // The command has sent its own open request for the file, which did the whole open.
     if (m_openRequests != openRequestsBefore)
         return true;

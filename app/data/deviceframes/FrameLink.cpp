@@ -207,10 +207,7 @@ Reply FrameLink::exchange(uint8_t command, uint8_t sub, std::span<const uint8_t>
         return fail(ReplyStatus::Cancelled);
     if (m_step && !m_step->inStep && !resynchronise(timeout))
         return fail(interrupted() ? ReplyStatus::Cancelled : ReplyStatus::NoReply);
-    m_serial.Purge();
-    Reply reply = send(command, sub, payload, progress)
-                      ? receive(command, sub, timeout)
-                      : fail(interrupted() ? ReplyStatus::Cancelled : ReplyStatus::SendFailed);
+    Reply reply = sendAndReceive(command, sub, payload, timeout, progress, StrayFrames::Refuse);
     if (!reply.ok() && m_step)
         m_step->inStep = false;
     return reply;
@@ -221,10 +218,7 @@ Reply FrameLink::exchangeReadingPast(uint8_t command, uint8_t sub, std::span<con
 {
     if (interrupted())
         return fail(ReplyStatus::Cancelled);
-    m_serial.Purge();
-    Reply reply = send(command, sub, payload)
-                      ? receiveFrame(command, sub, timeout, StrayFrames::ReadPast)
-                      : fail(interrupted() ? ReplyStatus::Cancelled : ReplyStatus::SendFailed);
+    Reply reply = sendAndReceive(command, sub, payload, timeout, nullptr, StrayFrames::ReadPast);
     // After its own answer nothing earlier is still on its way: every earlier request has been answered or never
     // will be.
     if (m_step && reply.ok())
@@ -232,6 +226,14 @@ Reply FrameLink::exchangeReadingPast(uint8_t command, uint8_t sub, std::span<con
     else if (m_step)
         m_step->inStep = false;
     return reply;
+}
+
+Reply FrameLink::sendAndReceive(uint8_t command, uint8_t sub, std::span<const uint8_t> payload,
+                                std::chrono::milliseconds timeout, SendProgress* progress, StrayFrames strays)
+{
+    m_serial.Purge();
+    return send(command, sub, payload, progress) ? receiveFrame(command, sub, timeout, strays)
+                                                 : fail(interrupted() ? ReplyStatus::Cancelled : ReplyStatus::SendFailed);
 }
 
 bool FrameLink::resynchronise(std::chrono::milliseconds timeout)

@@ -137,6 +137,9 @@ private:
     enum class StrayFrames { Refuse, ReadPast };
 
     Reply receiveFrame(uint8_t command, uint8_t sub, std::chrono::milliseconds timeout, StrayFrames strays);
+    // Empties the input, sends the request and receives its answer.
+    Reply sendAndReceive(uint8_t command, uint8_t sub, std::span<const uint8_t> payload,
+                         std::chrono::milliseconds timeout, SendProgress* progress, StrayFrames strays);
     bool write(const uint8_t* bytes, std::size_t count);
     Reply fail(ReplyStatus status);
     // The stop request ends the link's work: at once without a grace, once the grace has passed with one.
