@@ -1,12 +1,13 @@
 #include "platform/secrets/SecretKeyFile.h"
 
+#include "platform/secrets/NoReplaceRename.h"
+
 #include <QFile>
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -121,16 +122,20 @@ std::optional<SecretKey> InstallSecretKey(const QString& path, SecretKey key)
     return ReadSecretKey(path);
 }
 
-// Renames `from` to `base` + ".damaged", or, when that name is taken, to the first free one of
+// Moves `from` to `base` + ".damaged", or, when that name is taken, to the first free one of
 // `base` + ".damaged.2", ".damaged.3", ...: a copy set aside before is never replaced.
-bool RenameToFreeAsideName(const std::string& from, const std::string& base)
+bool MoveToFreeAsideName(const std::string& from, const std::string& base)
 {
     for (int copy = 1; copy <= kMostSetAsideCopies; ++copy) {
         const std::string aside = base + ".damaged" + (copy == 1 ? std::string() : '.' + std::to_string(copy));
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+        switch (MoveToFreeName(from, aside)) {
+        case NoReplaceMove::Moved:
             return true;
-        if (errno != EEXIST)
+        case NoReplaceMove::NameTaken:
+            break;
+        case NoReplaceMove::Failed:
             return false;
+        }
     }
     return false;
 }
@@ -207,7 +212,7 @@ bool SetAsideSecretKeyFile(const QString& path)
 bool SetAsideSecretKeyFile(const QString& path, const QString& besideKey)
 {
     const std::string base = QFile::encodeName(besideKey).toStdString();
-    return MakePrivateKeyFolder(base) && RenameToFreeAsideName(QFile::encodeName(path).toStdString(), base);
+    return MakePrivateKeyFolder(base) && MoveToFreeAsideName(QFile::encodeName(path).toStdString(), base);
 }
 
 }  // namespace platform

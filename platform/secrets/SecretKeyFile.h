@@ -33,7 +33,8 @@ bool RemoveSecretKeyFile(const QString& path);
 
 // Renames a damaged key file (or whatever else stands at the key's path) aside, to `path` + ".damaged" or, when
 // a copy was set aside there before, to the first free `path` + ".damaged.N" (N from 2), so that a new key can
-// take its place. False when it could not be renamed (it then stays where it is).
+// take its place; a copy set aside before is never replaced, also where the file system refuses the no-replace
+// rename (see MoveToFreeName). False when it could not be renamed (it then stays where it is).
 bool SetAsideSecretKeyFile(const QString& path);
 // Renames a damaged key file aside in the same way, beside `besideKey`, in the key's folder (made as for a key):
 // out of a folder where it does not belong.

@@ -210,8 +210,12 @@ void CEmail2Dlg::OnEditSave()
         return;
     if (!CheckAccount() || !CheckPassword() || !CheckServer() || !CheckPort())
         return;
+    // A password that could not be stored leaves the fields open: the sender is not saved as a whole.
+    if (SaveMailSettings() == emailstore::MailSave::PasswordNotSealed) {
+        m_passwordEdit->setFocus();
+        return;
+    }
     SetSavedMode(true);
-    SaveMailSettings();
 }
 
 int CEmail2Dlg::ShowCheck(const std::optional<FieldTip>& tip, QWidget* control)

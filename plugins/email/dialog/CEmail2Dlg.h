@@ -34,7 +34,8 @@ public:
     // Store operations (Mail.info).
     int EnsureMailStore();
     void LoadMailSettings();
-    void SaveMailSettings();
+    // Tells the user when the password could not be stored.
+    emailstore::MailSave SaveMailSettings();
     void OnRecipientSelChange(int index);
 
     // Validators: 1 valid, 0 after showing the field's tip.

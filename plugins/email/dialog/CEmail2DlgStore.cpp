@@ -46,7 +46,7 @@ void CEmail2Dlg::LoadMailSettings()
         m_port = *stored.port;
 }
 
-void CEmail2Dlg::SaveMailSettings()
+emailstore::MailSave CEmail2Dlg::SaveMailSettings()
 {
     emailstore::MailSettings settings;
     settings.senderName = m_senderName;
@@ -56,7 +56,17 @@ void CEmail2Dlg::SaveMailSettings()
     settings.port = m_port;
     settings.servers = m_servers;
     settings.recents = m_recents;
-    m_store.save(settings);
+    const emailstore::MailSave outcome = m_store.save(settings);
+    // A database error is not told (the file keeps its old state); a password that could not be sealed is, or
+    // the user would find it missing only at the next opening.
+    if (outcome == emailstore::MailSave::PasswordNotSealed) {
+        platform::MessageBoxRequest request;
+        request.owner = this;
+        request.text = Text("EmailReasonPasswordNotSaved");
+        request.icon = platform::MessageIcon::Warning;
+        platform::ShowMessageBox(request);
+    }
+    return outcome;
 }
 
 void CEmail2Dlg::showEvent(QShowEvent* event)

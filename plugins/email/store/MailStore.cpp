@@ -113,10 +113,11 @@ MailLoad MailStore::load(MailSettings* settings)
     return outcome;
 }
 
-bool MailStore::save(const MailSettings& settings)
+MailSave MailStore::save(const MailSettings& settings)
 {
     if (!ensure())
-        return false;
+        return MailSave::NotSaved;
+    bool passwordSealed = true;
     try {
         SqliteFile db(m_paths.file, m_busyTimeoutMs);
         db.exec("BEGIN TRANSACTION;");
@@ -126,7 +127,9 @@ bool MailStore::save(const MailSettings& settings)
                 SqliteStatement sender(db, "INSERT INTO tb_mail_sender VALUES (?, ?, ?, ?, ?);");
                 sender.bind(1, settings.senderName);
                 sender.bind(2, settings.account);
-                sender.bind(3, m_protection.protect(settings.password));
+                const std::optional<QString> sealed = m_protection.protect(settings.password);
+                passwordSealed = sealed.has_value();
+                sender.bind(3, sealed.value_or(QString()));
                 sender.bind(4, settings.serverText.trimmed());
                 sender.bind(5, settings.port.value_or(0));
                 sender.step();
@@ -161,12 +164,12 @@ bool MailStore::save(const MailSettings& settings)
             db.exec("COMMIT TRANSACTION;");
         } catch (const SqliteError&) {
             sqlite3_exec(db.handle(), "ROLLBACK TRANSACTION;", nullptr, nullptr, nullptr);
-            return false;
+            return MailSave::NotSaved;
         }
     } catch (const SqliteError&) {
-        return false;
+        return MailSave::NotSaved;
     }
-    return true;
+    return passwordSealed ? MailSave::Saved : MailSave::PasswordNotSealed;
 }
 
 bool MailStore::clearRecent()

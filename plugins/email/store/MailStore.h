@@ -29,6 +29,13 @@ enum class MailLoad {
     PasswordUnreadable,  // a stored password does not unseal (its key is missing, another one, or damaged)
 };
 
+// What a save did.
+enum class MailSave {
+    Saved,
+    PasswordNotSealed,  // saved with an empty password: no key could be made to seal it
+    NotSaved,           // a database error: the file keeps its whole old state
+};
+
 MailStorePaths MailStorePathsFor(const QString& userDataFolder, const QString& programFolder);
 
 class MailStore
@@ -42,7 +49,7 @@ public:
     // unseal is left empty.
     MailLoad load(MailSettings* settings);
     // Replaces the stored state by `settings` (servers and recipients keep their first occurrence only).
-    bool save(const MailSettings& settings);
+    MailSave save(const MailSettings& settings);
     // Deletes every recent recipient.
     bool clearRecent();
 

@@ -25,10 +25,12 @@ void PasswordProtection::AdoptLegacyKey() const
     }
 }
 
-QString PasswordProtection::protect(const QString& password) const
+std::optional<QString> PasswordProtection::protect(const QString& password) const
 {
-    if (password.isEmpty() || m_keyFile.isEmpty())
-        return {};
+    if (password.isEmpty())
+        return QString();
+    if (m_keyFile.isEmpty())
+        return std::nullopt;
     // What stands at the key's path and is no usable key is set aside first, so that an earlier version's key
     // or a new one can take the place. When it cannot be moved, no key file can be made there and only a key
     // in the desktop's keyring seals.
@@ -36,7 +38,9 @@ QString PasswordProtection::protect(const QString& password) const
         platform::SetAsideSecretKeyFile(m_keyFile);
     AdoptLegacyKey();
     const auto sealed = m_box.seal(password.toUtf8());
-    return sealed ? QString::fromLatin1(sealed->toBase64()) : QString();
+    if (!sealed)
+        return std::nullopt;
+    return QString::fromLatin1(sealed->toBase64());
 }
 
 std::optional<QString> PasswordProtection::unprotect(const QString& stored) const

@@ -17,9 +17,10 @@ class PasswordProtection
 public:
     PasswordProtection(const QString& keyFile, const QString& legacyKeyFile);
 
-    // Empty when the password is empty or no key can be made (a password is never stored in clear). A damaged
-    // key file is set aside first, so that a new key takes its place: what it sealed was lost with it.
-    QString protect(const QString& password) const;
+    // Empty for an empty password; nullopt when no key can be made to seal it (a password is never stored in
+    // clear). A damaged key file is set aside first, so that a new key takes its place: what it sealed was lost
+    // with it.
+    std::optional<QString> protect(const QString& password) const;
     // Nullopt for a value that does not unseal (no key, another key, a damaged key or value): the user types
     // the password again.
     std::optional<QString> unprotect(const QString& stored) const;

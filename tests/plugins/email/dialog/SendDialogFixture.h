@@ -32,7 +32,8 @@ inline LanguageMap KeyNamedTexts()
           "EmailSendSuccess", "EmailSendFailureTip", "EmailLoadFailTip", "EmailAttachmentBigTip",
           "EmailNullAttachmentTip", "EmailDeleteFailureTip", "EmailReasonAddress", "EmailReasonAttachment",
           "EmailReasonCertificate", "EmailReasonConnect", "EmailReasonControlText", "EmailReasonNoEncryption",
-          "EmailReasonPasswordUnreadable", "EmailReasonStoreDamaged", "EmailReasonTimeout"})
+          "EmailReasonPasswordNotSaved", "EmailReasonPasswordUnreadable", "EmailReasonStoreDamaged",
+          "EmailReasonTimeout"})
         table[key] = QStringLiteral("T:") + QString::fromLatin1(key);
     return table;
 }

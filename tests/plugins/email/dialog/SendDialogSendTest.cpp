@@ -42,7 +42,7 @@ protected:
         settings.port = port ? port : server.port();
         settings.servers = {{QStringLiteral("smtp.example.org"), 587}, {QStringLiteral("127.0.0.1"), 1}};
         settings.recents = std::move(recents);
-        ASSERT_TRUE(Store().save(settings));
+        ASSERT_EQ(Store().save(settings), emailstore::MailSave::Saved);
     }
 
     QString WriteFile(const QString& name, const QByteArray& bytes)

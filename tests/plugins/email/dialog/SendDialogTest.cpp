@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -48,7 +50,8 @@ TEST_F(SendDialogTest, WithoutAStoredSenderTheDialogOpensInEditModeWithPort25)
 
 TEST_F(SendDialogTest, AStoredSenderOpensInSavedModeAndLoadingKeepsTheRecipients)
 {
-    ASSERT_TRUE(Store().save(StoredSender({QStringLiteral("a@example.org"), QStringLiteral("b@example.org")})));
+    ASSERT_EQ(Store().save(StoredSender({QStringLiteral("a@example.org"), QStringLiteral("b@example.org")})),
+              emailstore::MailSave::Saved);
     auto dialog = OpenDialog();
     for (const char* id : kSenderControls)
         EXPECT_FALSE(Control<QWidget>(*dialog, id)->isEnabled()) << id;
@@ -211,9 +214,51 @@ TEST_F(SendDialogTest, EditAndSaveTogglesAndStoresEvenWithoutLanguageTexts)
     EXPECT_FALSE(dialog->isSavedMode());
 }
 
+// When no key can be made to seal the password (no keyring answers and a file stands where the key's folder
+// belongs), Save says so and leaves the sender fields open; the rest of the sender is stored and the next opening
+// asks for the password. Once the key can be made, Save stores the password.
+TEST_F(SendDialogTest, SaveSaysSoWhenThePasswordCannotBeStored)
+{
+    const QString stateFolder = QFile::decodeName(qgetenv("XDG_STATE_HOME"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(stateFolder).path()));
+    {
+        QFile blocking(stateFolder);
+        ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    }
+    auto dialog = OpenDialog();
+    dialog->show();
+    Control<QLineEdit>(*dialog, "23018")->setText(QStringLiteral("me@example.org"));
+    Control<QLineEdit>(*dialog, "23019")->setText(QStringLiteral("pw"));
+    Control<QComboBox>(*dialog, "23023")->setEditText(QStringLiteral("smtp.example.org"));
+    auto* button = Control<QPushButton>(*dialog, "23022");
+    button->click();
+    EXPECT_EQ(shownMessages, QStringList{QStringLiteral("T:EmailReasonPasswordNotSaved")});
+    EXPECT_FALSE(dialog->isSavedMode());
+    EXPECT_TRUE(Control<QWidget>(*dialog, "23019")->isEnabled());
+    dialog->hide();
+    {
+        auto reopened = OpenDialog();
+        EXPECT_FALSE(reopened->isSavedMode());
+        EXPECT_EQ(Control<QLineEdit>(*reopened, "23018")->text(), QStringLiteral("me@example.org"));
+        EXPECT_TRUE(Control<QLineEdit>(*reopened, "23019")->text().isEmpty());
+    }
+
+    shownMessages.clear();
+    ASSERT_TRUE(QFile::remove(stateFolder));
+    dialog->show();
+    button->click();
+    EXPECT_TRUE(shownMessages.isEmpty());
+    EXPECT_TRUE(dialog->isSavedMode());
+    dialog->hide();
+    auto reopened = OpenDialog();
+    EXPECT_TRUE(reopened->isSavedMode());
+    EXPECT_EQ(Control<QLineEdit>(*reopened, "23019")->text(), QStringLiteral("pw"));
+}
+
 TEST_F(SendDialogTest, ServerChoiceShowsItsPortAndClearAllRunsOnlyOnAUserChoice)
 {
-    ASSERT_TRUE(Store().save(StoredSender({QStringLiteral("a@example.org"), QStringLiteral("b@example.org")})));
+    ASSERT_EQ(Store().save(StoredSender({QStringLiteral("a@example.org"), QStringLiteral("b@example.org")})),
+              emailstore::MailSave::Saved);
     auto dialog = OpenDialog();
     auto* servers = Control<QComboBox>(*dialog, "23023");
     emit servers->activated(1);
@@ -235,7 +280,7 @@ TEST_F(SendDialogTest, ServerChoiceShowsItsPortAndClearAllRunsOnlyOnAUserChoice)
 
 TEST_F(SendDialogTest, AFailedClearAllSaysSoAndKeepsTheEntries)
 {
-    ASSERT_TRUE(Store().save(StoredSender({QStringLiteral("a@example.org")})));
+    ASSERT_EQ(Store().save(StoredSender({QStringLiteral("a@example.org")})), emailstore::MailSave::Saved);
     auto dialog = OpenDialog();
     const QString file = Store().paths().file;
     ASSERT_TRUE(QFile::remove(file));
@@ -250,7 +295,7 @@ TEST_F(SendDialogTest, AFailedClearAllSaysSoAndKeepsTheEntries)
 // (the dialog then asks for it in edit mode), or a settings file that is damaged (left as it is).
 TEST_F(SendDialogTest, AnUnreadablePasswordOrStoreIsToldOnceWhenTheDialogShows)
 {
-    ASSERT_TRUE(Store().save(StoredSender()));
+    ASSERT_EQ(Store().save(StoredSender()), emailstore::MailSave::Saved);
     ASSERT_TRUE(QFile::remove(Store().paths().keyFile));
     {
         auto dialog = OpenDialog();

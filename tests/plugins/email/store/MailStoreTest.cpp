@@ -1,4 +1,5 @@
 // The mail settings file on real SQLite files in a temporary folder.
+#include "platform/secrets/NoReplaceRename.h"
 #include "plugins/email/store/MailStore.h"
 #include "tests/support/PrivateKeyring.h"
 #include "tests/support/ScratchHome.h"
@@ -12,8 +13,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -117,7 +122,7 @@ TEST_F(MailStoreTest, SeedIsCopiedOnceAndNeverOverAnExistingFile)
     ASSERT_EQ(Store().load(&loaded), MailLoad::Loaded);
     EXPECT_EQ(loaded.recents, QStringList{QStringLiteral("seeded@example.org")});
 
-    ASSERT_TRUE(Store().save(Sample()));
+    ASSERT_EQ(Store().save(Sample()), MailSave::Saved);
     const QByteArray saved = FileBytes(Paths().file);
     ASSERT_TRUE(Store().ensure());
     EXPECT_EQ(FileBytes(Paths().file), saved);
@@ -138,7 +143,7 @@ TEST_F(MailStoreTest, AFolderThatCannotBeMadeGivesFalseAndAnEmptyLoad)
 TEST_F(MailStoreTest, HostileTextsAndListOrderSurviveARoundTrip)
 {
     const MailSettings sample = Sample();
-    ASSERT_TRUE(Store().save(sample));
+    ASSERT_EQ(Store().save(sample), MailSave::Saved);
     MailSettings loaded;
     ASSERT_EQ(Store().load(&loaded), MailLoad::Loaded);
     EXPECT_EQ(loaded.senderName, sample.senderName);
@@ -155,7 +160,7 @@ TEST_F(MailStoreTest, HostileTextsAndListOrderSurviveARoundTrip)
     MailSettings duplicates = sample;
     duplicates.recents << QStringLiteral("first@example.org");
     duplicates.servers.push_back({QStringLiteral("smtp.example.org"), 2525});
-    ASSERT_TRUE(Store().save(duplicates));
+    ASSERT_EQ(Store().save(duplicates), MailSave::Saved);
     MailSettings again;
     ASSERT_EQ(Store().load(&again), MailLoad::Loaded);
     EXPECT_EQ(again.recents, sample.recents);
@@ -182,7 +187,7 @@ TEST_F(MailStoreTest, HandWrittenRowsAreReadByTheRules)
     EXPECT_EQ(loaded.servers[0].port, 465);
 
     loaded.port = 25;
-    ASSERT_TRUE(Store().save(loaded));
+    ASSERT_EQ(Store().save(loaded), MailSave::Saved);
     RawDb db(Paths().file);
     EXPECT_EQ(db.column("SELECT sender_name FROM tb_mail_sender;"), QStringList{QStringLiteral("One")});
 }
@@ -190,7 +195,7 @@ TEST_F(MailStoreTest, HandWrittenRowsAreReadByTheRules)
 TEST_F(MailStoreTest, PasswordIsSealedAndAnythingElseReadsAsEmpty)
 {
     MailSettings sample = Sample();
-    ASSERT_TRUE(Store().save(sample));
+    ASSERT_EQ(Store().save(sample), MailSave::Saved);
     EXPECT_EQ(Mode(Paths().keyFile), 0600);
     RawDb db(Paths().file);
     const QString stored = db.column("SELECT sender_password FROM tb_mail_sender;").value(0);
@@ -211,20 +216,21 @@ TEST_F(MailStoreTest, PasswordIsSealedAndAnythingElseReadsAsEmpty)
     EXPECT_EQ(protection.protect(QString()), QString());
 
     sample.password.clear();
-    ASSERT_TRUE(Store().save(sample));
+    ASSERT_EQ(Store().save(sample), MailSave::Saved);
     EXPECT_EQ(db.column("SELECT sender_password FROM tb_mail_sender;"), QStringList{QString()});
 }
 
 TEST_F(MailStoreTest, StoresMadeAtOnceShareOneKey)
 {
-    QString sealed[2];
+    std::optional<QString> sealed[2];
     std::thread first([&] { sealed[0] = PasswordProtection(Paths().keyFile, {}).protect(QStringLiteral("one")); });
     std::thread second([&] { sealed[1] = PasswordProtection(Paths().keyFile, {}).protect(QStringLiteral("two")); });
     first.join();
     second.join();
     const PasswordProtection reader(Paths().keyFile, {});
-    EXPECT_EQ(reader.unprotect(sealed[0]).value_or(QString()), QStringLiteral("one"));
-    EXPECT_EQ(reader.unprotect(sealed[1]).value_or(QString()), QStringLiteral("two"));
+    ASSERT_TRUE(sealed[0] && sealed[1]);
+    EXPECT_EQ(reader.unprotect(*sealed[0]).value_or(QString()), QStringLiteral("one"));
+    EXPECT_EQ(reader.unprotect(*sealed[1]).value_or(QString()), QStringLiteral("two"));
     EXPECT_EQ(QDir(QFileInfo(Paths().keyFile).path()).entryList(QDir::Files), QStringList{QStringLiteral("Secret.key")});
 }
 
@@ -232,7 +238,7 @@ TEST_F(MailStoreTest, StoresMadeAtOnceShareOneKey)
 // (a backup, a synced folder, another machine) holds the sealed password but cannot unseal it.
 TEST_F(MailStoreTest, TheKeyLivesApartFromTheSettingsSoACopyCannotUnseal)
 {
-    ASSERT_TRUE(Store().save(Sample()));
+    ASSERT_EQ(Store().save(Sample()), MailSave::Saved);
     EXPECT_EQ(Paths().keyFile, scratch.path() + QStringLiteral("/.local/state/Quillon/Secret.key"));
     EXPECT_EQ(Mode(Paths().keyFile), 0600);
     EXPECT_EQ(Mode(QFileInfo(Paths().keyFile).path()), 0700);
@@ -259,7 +265,7 @@ TEST_F(MailStoreTest, WithASecretServiceTheKeyLivesInTheKeyring)
     const testsupport::PrivateKeyring keyring(scratch.path());
     if (!keyring.running())
         GTEST_SKIP() << "no keyring daemon can start here";
-    ASSERT_TRUE(Store().save(Sample()));
+    ASSERT_EQ(Store().save(Sample()), MailSave::Saved);
     MailSettings loaded;
     EXPECT_EQ(Store().load(&loaded), MailLoad::Loaded);
     EXPECT_EQ(loaded.password, Sample().password);
@@ -273,7 +279,7 @@ TEST_F(MailStoreTest, AKeyBesideTheSettingsIsMovedAwayAndKeepsThePassword)
     MailStorePaths earlier = Paths();
     earlier.keyFile = earlier.legacyKeyFile;
     earlier.legacyKeyFile.clear();
-    ASSERT_TRUE(MailStore(earlier).save(Sample()));
+    ASSERT_EQ(MailStore(earlier).save(Sample()), MailSave::Saved);
     ASSERT_TRUE(QFile::exists(Paths().legacyKeyFile));
 
     MailSettings loaded;
@@ -298,7 +304,7 @@ TEST_F(MailStoreTest, AnExistingKeyFolderIsMadePrivateWhenTheKeyIsWritten)
                                                          | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                                          | QFileDevice::ExeOther));
         ASSERT_EQ(Mode(keyFolder), 0755);
-        ASSERT_TRUE(Store().save(Sample()));
+        ASSERT_EQ(Store().save(Sample()), MailSave::Saved);
         EXPECT_EQ(Mode(keyFolder), 0700) << keyFolder.toStdString();
         EXPECT_EQ(Mode(Paths().keyFile), 0600) << keyFolder.toStdString();
     }
@@ -312,7 +318,7 @@ TEST_F(MailStoreTest, ADamagedKeyBesideTheSettingsIsMovedAwayToo)
     MailStorePaths earlier = Paths();
     earlier.keyFile = earlier.legacyKeyFile;
     earlier.legacyKeyFile.clear();
-    ASSERT_TRUE(MailStore(earlier).save(Sample()));
+    ASSERT_EQ(MailStore(earlier).save(Sample()), MailSave::Saved);
     {
         QFile legacy(Paths().legacyKeyFile);
         ASSERT_TRUE(legacy.open(QIODevice::WriteOnly | QIODevice::Append));
@@ -328,7 +334,7 @@ TEST_F(MailStoreTest, ADamagedKeyBesideTheSettingsIsMovedAwayToo)
     EXPECT_FALSE(QFile::exists(Paths().keyFile));
 
     loaded.password = QStringLiteral("typed again");
-    ASSERT_TRUE(Store().save(loaded));
+    ASSERT_EQ(Store().save(loaded), MailSave::Saved);
     MailSettings again;
     EXPECT_EQ(Store().load(&again), MailLoad::Loaded);
     EXPECT_EQ(again.password, QStringLiteral("typed again"));
@@ -338,7 +344,7 @@ TEST_F(MailStoreTest, ADamagedKeyBesideTheSettingsIsMovedAwayToo)
 // which is kept aside, so the password is remembered again. A damaged store file is left as it is.
 TEST_F(MailStoreTest, DamagedKeyOrStoreIsToldAndADamagedKeyIsReplacedOnSave)
 {
-    ASSERT_TRUE(Store().save(Sample()));
+    ASSERT_EQ(Store().save(Sample()), MailSave::Saved);
     {
         QFile key(Paths().keyFile);
         ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Append));
@@ -349,7 +355,7 @@ TEST_F(MailStoreTest, DamagedKeyOrStoreIsToldAndADamagedKeyIsReplacedOnSave)
     EXPECT_TRUE(loaded.password.isEmpty());
 
     loaded.password = QStringLiteral("typed again");
-    ASSERT_TRUE(Store().save(loaded));
+    ASSERT_EQ(Store().save(loaded), MailSave::Saved);
     EXPECT_TRUE(QFile::exists(Paths().keyFile + QStringLiteral(".damaged")));
     MailSettings again;
     EXPECT_EQ(Store().load(&again), MailLoad::Loaded);
@@ -363,95 +369,121 @@ TEST_F(MailStoreTest, DamagedKeyOrStoreIsToldAndADamagedKeyIsReplacedOnSave)
     const QByteArray damaged = FileBytes(Paths().file);
     MailSettings none;
     EXPECT_EQ(Store().load(&none), MailLoad::StoreUnreadable);
-    EXPECT_FALSE(Store().save(Sample()));
+    EXPECT_EQ(Store().save(Sample()), MailSave::NotSaved);
     EXPECT_EQ(FileBytes(Paths().file), damaged);
 }
 
 // Whatever stands at the key's path and is no key (a folder, a damaged file, a link), with or without a damaged
-// key that an earlier version left beside Mail.info: a new password is sealed and read back, and every damaged
-// thing is kept aside under a name of its own, none in place of another.
+// key from before (left beside Mail.info by an earlier version, or already set aside under the first aside name),
+// and whether or not the file system offers the no-replace rename (NFS and others answer EINVAL): a new password
+// is sealed and read back, and every damaged thing is kept aside under a name of its own, none in place of
+// another.
 TEST_F(MailStoreTest, AnythingAtTheKeysPathIsSetAsideAndANewKeySeals)
 {
     enum class AtKeyPath { Folder, DamagedFile, Link };
+    enum class EarlierKey { None, BesideTheSettings, AlreadySetAside };
+    static int refusedRenames = 0;
+    const platform::NoReplaceRenameCall refuse = [](const char*, const char*) {
+        ++refusedRenames;
+        errno = EINVAL;
+        return -1;
+    };
     struct Case
     {
-        const char* what;
         AtKeyPath atKeyPath;
-        bool damagedEarlierKey;
+        EarlierKey earlier;
+        bool renameRefused;
     };
-    const Case cases[] = {
-        {"folder", AtKeyPath::Folder, false},
-        {"folder and a damaged earlier key", AtKeyPath::Folder, true},
-        {"damaged file", AtKeyPath::DamagedFile, false},
-        {"damaged file and a damaged earlier key", AtKeyPath::DamagedFile, true},
-        {"link", AtKeyPath::Link, false},
-        {"link and a damaged earlier key", AtKeyPath::Link, true},
-    };
-    for (const Case& c : cases) {
+    std::vector<Case> cases;
+    for (const AtKeyPath atKeyPath : {AtKeyPath::Folder, AtKeyPath::DamagedFile, AtKeyPath::Link})
+        for (const EarlierKey earlier : {EarlierKey::None, EarlierKey::BesideTheSettings, EarlierKey::AlreadySetAside})
+            for (const bool renameRefused : {false, true})
+                cases.push_back({atKeyPath, earlier, renameRefused});
+    for (const auto& [atKeyPath, earlier, renameRefused] : cases) {
+        const char* const atKeyPathNames[] = {"a folder", "a damaged file", "a link"};
+        const char* const earlierNames[] = {"", " and a damaged key beside the settings", " and a copy set aside before"};
+        const std::string what = std::string(atKeyPathNames[static_cast<int>(atKeyPath)])
+            + earlierNames[static_cast<int>(earlier)] + (renameRefused ? ", no-replace rename refused" : "");
         QTemporaryDir place;
         qputenv("XDG_STATE_HOME", QFile::encodeName(place.filePath(QStringLiteral("state"))));
         const MailStorePaths paths = MailStorePathsFor(place.filePath(QStringLiteral("data/Quillon")),
                                                        place.filePath(QStringLiteral("program")));
-        ASSERT_TRUE(MailStore(paths).ensure()) << c.what;
+        ASSERT_TRUE(MailStore(paths).ensure()) << what;
         const QString keyFolder = QFileInfo(paths.keyFile).path();
-        ASSERT_TRUE(QDir().mkpath(keyFolder)) << c.what;
+        ASSERT_TRUE(QDir().mkpath(keyFolder)) << what;
         const QString linkTarget = place.filePath(QStringLiteral("elsewhere.key"));
-        switch (c.atKeyPath) {
+        switch (atKeyPath) {
         case AtKeyPath::Folder:
-            ASSERT_TRUE(QDir().mkpath(paths.keyFile + QStringLiteral("/inside"))) << c.what;
+            ASSERT_TRUE(QDir().mkpath(paths.keyFile + QStringLiteral("/inside"))) << what;
             break;
         case AtKeyPath::DamagedFile:
             WriteFile(paths.keyFile, "damaged key");
             break;
         case AtKeyPath::Link:
             WriteFile(linkTarget, QByteArray(32, 'k'));
-            ASSERT_TRUE(QFile::link(linkTarget, paths.keyFile)) << c.what;
+            ASSERT_TRUE(QFile::link(linkTarget, paths.keyFile)) << what;
             break;
         }
-        if (c.damagedEarlierKey)
+        switch (earlier) {
+        case EarlierKey::None:
+            break;
+        case EarlierKey::BesideTheSettings:
             WriteFile(paths.legacyKeyFile, "damaged earlier key");
+            break;
+        case EarlierKey::AlreadySetAside:
+            WriteFile(paths.keyFile + QStringLiteral(".damaged"), "damaged earlier key");
+            break;
+        }
 
+        refusedRenames = 0;
+        std::optional<platform::ScopedNoReplaceRenameCall> refusing;
+        if (renameRefused)
+            refusing.emplace(refuse);
         MailSettings sample = Sample();
-        ASSERT_TRUE(MailStore(paths).save(sample)) << c.what;
+        EXPECT_EQ(MailStore(paths).save(sample), MailSave::Saved) << what;
         MailSettings loaded;
-        EXPECT_EQ(MailStore(paths).load(&loaded), MailLoad::Loaded) << c.what;
-        EXPECT_EQ(loaded.password, sample.password) << c.what;
-        EXPECT_EQ(QDir(paths.folder).entryList(QDir::Files), QStringList{QStringLiteral("Mail.info")}) << c.what;
+        EXPECT_EQ(MailStore(paths).load(&loaded), MailLoad::Loaded) << what;
+        EXPECT_EQ(loaded.password, sample.password) << what;
+        EXPECT_EQ(refusedRenames > 0, renameRefused) << what;
+        refusing.reset();
+        EXPECT_EQ(QDir(paths.folder).entryList(QDir::Files), QStringList{QStringLiteral("Mail.info")}) << what;
 
         const QFileInfoList aside = QDir(keyFolder).entryInfoList({QStringLiteral("Secret.key.damaged*")},
                                                                   QDir::AllEntries | QDir::System | QDir::Hidden);
-        EXPECT_EQ(aside.size(), c.damagedEarlierKey ? 2 : 1) << c.what;
+        EXPECT_EQ(aside.size(), earlier == EarlierKey::None ? 1 : 2) << what;
         const auto keptAside = [&](const auto& matches) { return std::any_of(aside.begin(), aside.end(), matches); };
-        switch (c.atKeyPath) {
+        switch (atKeyPath) {
         case AtKeyPath::Folder:
             EXPECT_TRUE(keptAside([](const QFileInfo& i) { return QFileInfo::exists(i.filePath() + "/inside"); }))
-                << c.what;
+                << what;
             break;
         case AtKeyPath::DamagedFile:
             EXPECT_TRUE(keptAside([](const QFileInfo& i) { return FileBytes(i.filePath()) == "damaged key"; }))
-                << c.what;
+                << what;
             break;
         case AtKeyPath::Link:
-            EXPECT_TRUE(keptAside([&](const QFileInfo& i) { return i.symLinkTarget() == linkTarget; })) << c.what;
-            EXPECT_EQ(FileBytes(linkTarget), QByteArray(32, 'k')) << c.what;
+            EXPECT_TRUE(keptAside([&](const QFileInfo& i) { return i.symLinkTarget() == linkTarget; })) << what;
+            EXPECT_EQ(FileBytes(linkTarget), QByteArray(32, 'k')) << what;
             break;
         }
-        if (c.damagedEarlierKey) {
+        if (earlier != EarlierKey::None) {
             EXPECT_TRUE(keptAside([](const QFileInfo& i) { return FileBytes(i.filePath()) == "damaged earlier key"; }))
-                << c.what;
+                << what;
         }
+        if (earlier == EarlierKey::AlreadySetAside)
+            EXPECT_EQ(FileBytes(paths.keyFile + QStringLiteral(".damaged")), "damaged earlier key") << what;
     }
 }
 
 TEST_F(MailStoreTest, ALockedFileLeavesTheOldStateAndReturns)
 {
-    ASSERT_TRUE(Store().save(Sample()));
+    ASSERT_EQ(Store().save(Sample()), MailSave::Saved);
     const QByteArray before = FileBytes(Paths().file);
     RawDb other(Paths().file);
     ASSERT_EQ(other.exec("BEGIN EXCLUSIVE;"), SQLITE_OK);
     MailSettings changed = Sample();
     changed.account = QStringLiteral("changed@example.org");
-    EXPECT_FALSE(Store(200).save(changed));
+    EXPECT_EQ(Store(200).save(changed), MailSave::NotSaved);
     EXPECT_FALSE(Store(200).clearRecent());
     other.exec("ROLLBACK;");
     EXPECT_EQ(FileBytes(Paths().file), before);
@@ -459,7 +491,7 @@ TEST_F(MailStoreTest, ALockedFileLeavesTheOldStateAndReturns)
 
 TEST_F(MailStoreTest, ClearRecentEmptiesTheRecipientsOnly)
 {
-    ASSERT_TRUE(Store().save(Sample()));
+    ASSERT_EQ(Store().save(Sample()), MailSave::Saved);
     ASSERT_TRUE(Store().clearRecent());
     MailSettings loaded;
     ASSERT_EQ(Store().load(&loaded), MailLoad::Loaded);
