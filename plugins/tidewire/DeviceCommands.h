@@ -66,7 +66,8 @@ public:
     // Gives the serial object the settings of the last connection and opens the port.
     bool OpenPort();
     // Searches every listed port at 9600 and then at 115200, from the last port to the first, showing the
-    // search dialog; stores the port and rate that answered. Leaves the port closed.
+    // search dialog; stores the port and rate that answered. Each port and rate is given one reply time-out,
+    // however much the port sends that is not the answer. Leaves the port closed.
     bool ProbePorts();
     // Connects, opens the port and asks the identity; 0 when none came. Leaves the port open.
     uint32_t ReadDeviceId();

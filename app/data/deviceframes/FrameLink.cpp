@@ -143,8 +143,9 @@ Reply FrameLink::receive(uint8_t command, uint8_t sub, std::chrono::milliseconds
 
 Reply FrameLink::receiveFrame(uint8_t command, uint8_t sub, std::chrono::milliseconds timeout, StrayFrames strays)
 {
+    // One time-out from the request, however many frames are read past meanwhile: a line that keeps talking must
+    // not hold the caller beyond it.
     WaitBudget budget(m_clock, timeout);
-    std::size_t readPast = 0;  // bytes of frames read past
     FrameParser parser;
     uint8_t chunk[kMaxPayload + kFrameOverhead];
     std::chrono::milliseconds silent{0};  // how long the line has said nothing inside the frame begun
@@ -176,13 +177,8 @@ Reply FrameLink::receiveFrame(uint8_t command, uint8_t sub, std::chrono::millise
             if (event.frame) {
                 const bool answersThis =
                     event.frame->command == static_cast<uint8_t>(command + kReplyFlag) && event.frame->sub == sub;
-                if (!answersThis && strays == StrayFrames::ReadPast) {
-                    readPast += event.frame->payload.size() + kFrameOverhead;
-                    if (readPast > kMostBytesDropped)
-                        return fail(ReplyStatus::NoReply);
-                    budget.restart();
+                if (!answersThis && strays == StrayFrames::ReadPast)
                     continue;
-                }
                 if (event.frame->command != static_cast<uint8_t>(command + kReplyFlag))
                     return fail(ReplyStatus::WrongCommand);
                 if (event.frame->sub != sub)

@@ -11,7 +11,8 @@
 // identity query) and drops everything until the marker's answer has come; as the device answers in order,
 // every earlier answer has then arrived and been dropped. Every request goes out on an emptied input. A request
 // that only asks whether a device is there (the port search) is its own marker instead: its exchange reads past
-// every whole frame that answers another request until its own answer comes.
+// every whole frame that answers another request until its own answer comes, within one time-out from the
+// request however many such frames come.
 #include "app/data/deviceframes/DeviceFrame.h"
 #include "app/data/deviceframes/LinkClock.h"
 
@@ -124,8 +125,8 @@ public:
     // Empties the input, sends, and reads past every whole frame that answers another request (a late answer still
     // on its way) until the request's own answer comes: as the device answers in order, every earlier answer has
     // then come, and the link is in step. No marker is sent first. A damaged frame fails the exchange as in
-    // `exchange`; so does the time-out, which every frame read past gives again (up to the bytes a few long
-    // answers take), as the device is working through its backlog.
+    // `exchange`; so does the time-out, counted once from the request: the frames read past do not extend it, so
+    // a line that keeps sending answers to other requests ends the exchange as a silent one does.
     Reply exchangeReadingPast(uint8_t command, uint8_t sub, std::span<const uint8_t> payload,
                               std::chrono::milliseconds timeout);
     // Sends a marker and drops every frame until the answers to all markers sent have come: true then (the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "download/DeviceDayRecord.h"
 
@@ -33,7 +34,8 @@ void CDeviceImage::Reset()
 {
     m_memory.Clear();
     m_days.Clear();
-    m_runningDetail = nullptr;
+    m_storedDetail.clear();
+    m_runningDetail.reset();
     m_runningDayDate.reset();
     m_runningSlot.reset();
 }
@@ -172,15 +174,15 @@ bool CDeviceImage::ReadDetail()
     const uint32_t sectorBytes = (bytes + kImageSectorBytes - 1) / kImageSectorBytes * kImageSectorBytes;
     if (ReadRange(kDetailAddress, sectorBytes, ReadPhase::Detail) == 0)
         return false;
-    std::vector<uint8_t>& detail = m_detailBuffers.emplace_back(m_memory.Bytes().begin() + kDetailAddress,
-                                                                m_memory.Bytes().begin() + kDetailAddress + bytes);
+    auto detail = std::make_unique<std::vector<uint8_t>>(m_memory.Bytes().begin() + kDetailAddress,
+                                                         m_memory.Bytes().begin() + kDetailAddress + bytes);
     for (size_t record = 0; record < records; ++record)
         for (size_t sample = 0; sample < kFlowSamplesPerRecord; ++sample) {
-            uint8_t* word = detail.data() + record * kDetailRecordBytes + sample * 2;
+            uint8_t* word = detail->data() + record * kDetailRecordBytes + sample * 2;
             std::swap(word[0], word[1]);
         }
-    m_runningDetail = &detail;
-    day.SetDetail(detail);
+    day.SetDetail(*detail);
+    m_runningDetail = std::move(detail);
     return true;
 }
 
@@ -191,10 +193,18 @@ void CDeviceImage::KeepStoredDetail(PackedDate date, std::vector<uint8_t> record
     for (size_t index = 0; index < m_days.Days().size(); ++index) {
         Archive::ArchiveDay& day = m_days.Day(index);
         if (!day.runningDay && day.GetDate() == date && day.Detail().Count() == 0) {
-            day.SetDetail(m_detailBuffers.emplace_back(std::move(records)));
+            day.SetDetail(m_storedDetail.emplace_back(std::move(records)));
             return;
         }
     }
+}
+
+std::size_t CDeviceImage::DetailBytesKept() const
+{
+    std::size_t bytes = m_runningDetail ? m_runningDetail->size() : 0;
+    for (const std::vector<uint8_t>& records : m_storedDetail)
+        bytes += records.size();
+    return bytes;
 }
 
 }  // namespace tidewire

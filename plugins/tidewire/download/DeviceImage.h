@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,13 +50,16 @@ public:
     // Reads the running day's detail records (60 a minute of use, at most 720 minutes). False without a running
     // day, without use, or when the detail area could not be read.
     bool ReadDetail();
-    // Gives the model the running day of the last scan, with the detail records when they have been read.
-    // False when the device has no running day.
+    // Gives the model the running day of the last scan, with the detail records when they have been read: the day
+    // views the image's records, so it is to be used before the image's next scan or detail read. False when the
+    // device has no running day.
     bool AppendRunningDay(Archive::ArchiveDayModel& model) const;
 
     // Gives the stored day of `date` that has no detail the records of the detail block that belonged to it
-    // while it was the running day; the image keeps them as long as itself.
+    // while it was the running day; the image keeps them as long as that day, until the next scan.
     void KeepStoredDetail(PackedDate date, std::vector<uint8_t> records);
+    // The bytes of detail records the image keeps for its days.
+    std::size_t DetailBytesKept() const;
 
     // The new days in date order, the running day last (when the device has one).
     Archive::ArchiveDayModel& Days() { return m_days; }
@@ -76,11 +80,10 @@ private:
 
     SectorImage m_memory;
     Archive::ArchiveDayModel m_days;
-    // Every detail buffer a day was given, the running day's and the stored days', each kept where it is as long as
-    // the image: a day (also one of another model the running day went to) views its records, so no later read
-    // or scan may move or free them.
-    std::list<std::vector<uint8_t>> m_detailBuffers;
-    const std::vector<uint8_t>* m_runningDetail = nullptr;  // the running day's, once read
+    // The detail records of the days, which view them: each buffer stays where it is as long as its day, so that no
+    // later keep or read moves it; a scan frees them with the days, a new read of the running day's replaces it.
+    std::list<std::vector<uint8_t>> m_storedDetail;
+    std::unique_ptr<const std::vector<uint8_t>> m_runningDetail;  // the running day's, once read
     std::optional<PackedDate> m_runningDayDate;
     std::optional<uint32_t> m_runningSlot;
 };

@@ -30,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stop_token>
+#include <thread>
 
 namespace {
 
@@ -297,6 +299,73 @@ TEST(DevicePortSearch, NothingAnsweringShowsTheFailureInRed)
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].portBaud, 9600);
     EXPECT_EQ(log[1].portBaud, 115200);
+}
+
+// A port that answers the clock query with nothing but whole answers to another request, one after the other, for
+// as long as it is read. Each reading of the link clock moves it on by 1.5 s, so the clock counts the waits: the
+// query on that port ends within one time-out of its sending, however many frames came, and the search goes on
+// to the device on the next port.
+TEST(DevicePortSearch, APortThatKeepsSendingOtherAnswersHoldsItsQueryOneTimeOutAtMost)
+{
+    testsupport::ScratchHome home;
+    MessageRecorder recorder;
+    devicesim::DeviceSim device;
+    devicesim::DeviceSim chattering;
+    chattering.addFault({Fault::Chatter, 1, 5, 1, true, 1});
+    const std::string ports = device.path() + ":" + chattering.path();
+    setenv("QUILLON_EXTRA_PORTS", ports.c_str(), 1);
+    tidewire::PluginUi ui;
+    tidewire::PortState port;
+    constexpr auto kStep = 1500ms;
+    testsupport::FakeLinkClock clock(kStep);
+    tidewire::CommandContext context{{}, std::make_shared<const LanguageMap>(TidewireTestLanguage()), ui, {}, clock,
+                                     port};
+    ASSERT_TRUE(UseLinkedBroker(context.services));
+    tidewire::DeviceCommands commands(context);
+    const bool found = commands.ProbePorts();
+    unsetenv("QUILLON_EXTRA_PORTS");
+    ASSERT_TRUE(found);
+
+    ASSERT_EQ(chattering.countRequests(1, 5), 1);
+    EXPECT_GT(chattering.chatterFrames(), 0);  // the port did send other answers
+    ASSERT_EQ(device.countRequests(1, 5), 1);
+    // Two queries, each over within one time-out and the clock reading that finds it passed.
+    EXPECT_LE(clock.elapsed(), 2 * (std::chrono::milliseconds(tidewire::kSearchTimeout) + kStep));
+    PortSettings stored;
+    ASSERT_TRUE(context.services.db->ReadConfig(&stored));
+    EXPECT_EQ(stored.comIndex, QString::fromStdString(device.path()));
+}
+
+// The stop request ends a query on such a port at once, with a link clock that never moves (only the stop can end
+// it), and the search with it: no other port is tried.
+TEST(DevicePortSearch, TheStopRequestEndsAQueryOnAPortThatKeepsSendingOtherAnswers)
+{
+    testsupport::ScratchHome home;
+    MessageRecorder recorder;
+    devicesim::DeviceSim device;
+    devicesim::DeviceSim chattering;
+    chattering.addFault({Fault::Chatter, 1, 5, 1, true, 1});
+    const std::string ports = device.path() + ":" + chattering.path();
+    setenv("QUILLON_EXTRA_PORTS", ports.c_str(), 1);
+    tidewire::PluginUi ui;
+    tidewire::PortState port;
+    testsupport::FakeLinkClock clock;
+    std::stop_source stop;
+    tidewire::CommandContext context{{}, std::make_shared<const LanguageMap>(TidewireTestLanguage()), ui,
+                                     stop.get_token(), clock, port};
+    ASSERT_TRUE(UseLinkedBroker(context.services));
+    tidewire::DeviceCommands commands(context);
+    std::jthread stopper([&] {
+        if (chattering.waitForRequests(1, 60s))
+            stop.request_stop();
+    });
+    const bool found = commands.ProbePorts();
+    unsetenv("QUILLON_EXTRA_PORTS");
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(stop.stop_requested());
+    EXPECT_EQ(chattering.requests().size(), 1u);
+    EXPECT_TRUE(device.requests().empty());
+    EXPECT_FALSE(ui.SearchDialog().isVisible());
 }
 
 TEST(SearchDialogDrawing, TheStatusLineIsArial15OverThePicturesUpperPart)

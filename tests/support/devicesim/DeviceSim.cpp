@@ -237,6 +237,7 @@ void DeviceSim::answer(RequestRecord& record, bool atDeviceRate)
     int gapMs = 0;
     int lateMs = 0;
     bool hold = false;
+    std::optional<int> chatterGapMs;
     std::optional<int> newBaud;
     {
         std::lock_guard lock(m_mutex);
@@ -244,7 +245,9 @@ void DeviceSim::answer(RequestRecord& record, bool atDeviceRate)
         const std::vector<Fault> faults = faultsFor(record.command, record.sub, amount);
         const auto has = [&](Fault fault) { return std::find(faults.begin(), faults.end(), fault) != faults.end(); };
         std::optional<Answer> result;
-        if (atDeviceRate && !has(Fault::Silence) && !has(Fault::StopAnswering))
+        if (atDeviceRate && has(Fault::Chatter))
+            chatterGapMs = amount;
+        else if (atDeviceRate && !has(Fault::Silence) && !has(Fault::StopAnswering))
             result = answerRequest(m_state, record.command, record.sub, record.payload, has(Fault::RefuseBaud));
         if (result) {
             if (has(Fault::ShortPayload))
@@ -284,6 +287,8 @@ void DeviceSim::answer(RequestRecord& record, bool atDeviceRate)
         waitForRelease();
     if (!reply.empty())
         writeBytes(reply, gapMs);
+    if (chatterGapMs)
+        chatter(*chatterGapMs);
     if (newBaud) {
         std::lock_guard lock(m_mutex);
         m_state.baud = *newBaud;
@@ -326,23 +331,50 @@ void DeviceSim::pauseUnlessStopped(std::chrono::milliseconds duration)
             return;
 }
 
-void DeviceSim::writeBytes(const std::vector<uint8_t>& bytes, int gapMs)
+bool DeviceSim::writeBytes(const std::vector<uint8_t>& bytes, int gapMs)
 {
     const std::size_t step = gapMs > 0 ? 1 : bytes.size();
     for (std::size_t sent = 0; sent < bytes.size();) {
-        pollfd entry{m_controller, POLLOUT, 0};
-        if (poll(&entry, 1, 2000) <= 0)
-            return;  // nobody reads the line any more
+        pollfd entries[2] = {{m_controller, POLLOUT, 0}, {m_stopPipe[0], POLLIN, 0}};
+        if (poll(entries, 2, 2000) <= 0 || entries[1].revents)
+            return false;  // nobody reads the line any more, or the simulator is being stopped
         const ssize_t put = write(m_controller, bytes.data() + sent, std::min(step, bytes.size() - sent));
         if (put < 0) {
             if (errno == EAGAIN || errno == EINTR)
                 continue;
-            return;
+            return false;
         }
         sent += static_cast<std::size_t>(put);
         if (gapMs > 0 && sent < bytes.size())
             pauseUnlessStopped(std::chrono::milliseconds(gapMs));
     }
+    return true;
+}
+
+void DeviceSim::chatter(int gapMs)
+{
+    std::vector<uint8_t> other;
+    {
+        std::lock_guard lock(m_mutex);
+        const std::optional<Answer> identity = answerRequest(m_state, 1, 10, {}, false);
+        if (!identity)
+            return;
+        other = DeviceFrames::encodeFrame(0x81, 10, identity->payload);
+    }
+    while (m_inbox.empty() && writeBytes(other, 0)) {
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_chatterFrames;
+        }
+        if (!collectInput(std::chrono::milliseconds(gapMs)))
+            return;
+    }
+}
+
+int DeviceSim::chatterFrames() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_chatterFrames;
 }
 
 }  // namespace devicesim

@@ -34,6 +34,8 @@ enum class Fault {
     StopAnswering,  // silent from the `nth` matching request on
     Late,           // the answer `amount` ms late (later than the time-out); the requests after it wait their turn
     Hold,           // the answer waits until the test releases it (`waitHolding`, `release`)
+    Chatter,        // instead of the answer, whole answers to the identity query, one every `amount` ms, until the
+                    // next request comes or nobody reads the line
 };
 
 struct FaultRule
@@ -83,6 +85,8 @@ public:
     // Lets every held answer, and those of later Hold rules, go out.
     void release();
     DeviceState state() const;
+    // The answers to other requests sent by Chatter rules so far.
+    int chatterFrames() const;
     void setClock(const std::array<uint8_t, 6>& bcd);
 
 private:
@@ -105,7 +109,10 @@ private:
     void setWorking(bool working);
     void answer(RequestRecord& record, bool atDeviceRate);
     std::vector<Fault> faultsFor(uint8_t command, uint8_t sub, int& amount);
-    void writeBytes(const std::vector<uint8_t>& bytes, int gapMs);
+    // False when the bytes could not all go out (nobody reads the line, or the simulator is being stopped).
+    bool writeBytes(const std::vector<uint8_t>& bytes, int gapMs);
+    // Sends answers to another request than the one just read until the next request comes.
+    void chatter(int gapMs);
     // Waits up to `limit` for bytes (none: for ever) and takes what has come into the inbox; false once the
     // simulator is being stopped.
     bool collectInput(std::chrono::milliseconds limit);
@@ -128,6 +135,7 @@ private:
     std::vector<RequestRecord> m_log;
     bool m_holding = false;
     bool m_released = false;
+    int m_chatterFrames = 0;
     bool m_working = false;  // reading or answering (false only while it waits for bytes with none unread)
     RequestRecord m_pending;
     bool m_pendingAtDeviceRate = true;  // every byte of the pending request came at the device's rate

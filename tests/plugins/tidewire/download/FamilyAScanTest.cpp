@@ -241,4 +241,52 @@ TEST(FamilyAScanTest, EachStoredDayKeepsTheDetailItWasGiven)
     EXPECT_EQ(records(days[1]), second);
 }
 
+std::vector<uint8_t> RecordsOf(const Archive::ArchiveDay& day)
+{
+    const auto bytes = day.Detail().Records();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// One image scanned again and again, each time given the same detail: it keeps no more than one scan's, each day
+// keeps the records it was given, and a scan without detail leaves none kept.
+TEST(FamilyAScanTest, ARescanFreesTheDetailOfTheDaysBeforeIt)
+{
+    FamilyAImage fixture;
+    fixture.addDay(DayOn(2)).addDay(DayOn(3));
+    devicesim::FamilyARunningDay running;
+    running.slotTail[7] = 5;  // minutes of use
+    fixture.runningDay(running).detail(300);
+    ImageSectorSource source(fixture.build());
+    tidewire::CDeviceImage image(source);
+    const std::vector<uint8_t> first(2 * tidewire::kDetailRecordBytes, 0x11);
+    const std::vector<uint8_t> second(3 * tidewire::kDetailRecordBytes, 0x22);
+    const auto scanWithDetail = [&] {
+        ASSERT_EQ(image.ScanNewDays(FamilyAImage::packedDate(2024, 5, 1), 0, 2048), 2);
+        ASSERT_TRUE(image.ReadDetail());
+        image.KeepStoredDetail(FamilyAImage::packedDate(2024, 5, 2), first);
+        image.KeepStoredDetail(FamilyAImage::packedDate(2024, 5, 3), second);
+    };
+    scanWithDetail();
+    const size_t kept = image.DetailBytesKept();
+    ASSERT_EQ(kept, first.size() + second.size() + 300 * tidewire::kDetailRecordBytes);
+    const std::vector<uint8_t> runningRecords = RecordsOf(image.Days().Days().back());
+    ASSERT_EQ(runningRecords.size(), 300 * tidewire::kDetailRecordBytes);
+
+    for (int scan = 2; scan <= 4; ++scan) {
+        SCOPED_TRACE(scan);
+        scanWithDetail();
+        EXPECT_EQ(image.DetailBytesKept(), kept);
+        const auto& days = image.Days().Days();
+        ASSERT_EQ(days.size(), 3u);
+        EXPECT_EQ(RecordsOf(days[0]), first);
+        EXPECT_EQ(RecordsOf(days[1]), second);
+        EXPECT_EQ(RecordsOf(days[2]), runningRecords);
+    }
+
+    ASSERT_EQ(image.ScanNewDays(FamilyAImage::packedDate(2024, 5, 1), 0, 2048), 2);
+    EXPECT_EQ(image.DetailBytesKept(), 0u);
+    for (const Archive::ArchiveDay& day : image.Days().Days())
+        EXPECT_EQ(day.Detail().Count(), 0u);
+}
+
 }  // namespace
