@@ -470,8 +470,9 @@ TEST_F(MailStoreTest, AnythingAtTheKeysPathIsSetAsideAndANewKeySeals)
             EXPECT_TRUE(keptAside([](const QFileInfo& i) { return FileBytes(i.filePath()) == "damaged earlier key"; }))
                 << what;
         }
-        if (earlier == EarlierKey::AlreadySetAside)
+        if (earlier == EarlierKey::AlreadySetAside) {
             EXPECT_EQ(FileBytes(paths.keyFile + QStringLiteral(".damaged")), "damaged earlier key") << what;
+        }
     }
 }
 
