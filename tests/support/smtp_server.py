@@ -231,7 +231,7 @@ else:
 listener, rival_listener = make_listeners()
 port = listener.getsockname()[1]
 if rival_listener:
-    rival_plug = hold_race(listener, rival_listener, port)
+    rival_plug = hold_race(listener, rival_listener, port)  # kept: the rival's queue stays full
 controller = TestController(listener, Handler(), hostname=address, port=port, **kwargs)
 controller.start()
 if not rival_listener:
