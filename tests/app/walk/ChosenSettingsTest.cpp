@@ -97,8 +97,8 @@ protected:
     }
 
     // Closing ends the process: the walk runs as far as closing in a fresh process of this test program, with only
-    // this test selected, in this test's home; true when that process closed and ended well.
-    bool WalkAndCloseInAFreshProcess()
+    // this test selected, in this test's home. What went wrong with that process; empty when it ended with 0.
+    std::string WalkAndCloseInAFreshProcess()
     {
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -110,9 +110,11 @@ protected:
         walk.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=%1.%2")
                         .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
-        const bool finished = walk.waitForStarted(60000) && walk.waitForFinished(600000);
-        EXPECT_TRUE(finished) << "the walk's process did not start or end: " << walk.errorString().toStdString();
-        return finished && walk.exitStatus() == QProcess::NormalExit && walk.exitCode() == 0;
+        if (!walk.waitForStarted(60000) || !walk.waitForFinished(600000))
+            return "did not start or end: " + walk.errorString().toStdString();
+        if (walk.exitStatus() != QProcess::NormalExit)
+            return "crashed";
+        return walk.exitCode() == 0 ? std::string() : "ended with " + std::to_string(walk.exitCode());
     }
 };
 
@@ -129,7 +131,8 @@ TEST_P(ChosenSettings, SurviveHomeClosingAndTheNextStart)
     }
     // No program of this process shares the home while the walk's runs.
     m_app.reset();
-    ASSERT_TRUE(WalkAndCloseInAFreshProcess()) << "the walk up to closing failed (its output is above)";
+    const std::string walk = WalkAndCloseInAFreshProcess();
+    ASSERT_TRUE(walk.empty()) << "the walk's process up to closing " << walk << " (its output is above)";
     ExpectStoredChoices("after closing");
 
     CQuillonPlatformApp next;
