@@ -1,6 +1,8 @@
 #pragma once
 // A temporary home folder for one test: HOME and the XDG folders point into it while the object lives,
-// so the program's documents and data folders are fresh and private to the test.
+// so the program's documents and data folders are fresh and private to the test. A test process that a test
+// starts to carry on in its home is given that folder in kGivenHomeVariable: the home is then that folder, left
+// in place.
 #include <QString>
 #include <QTemporaryDir>
 
@@ -12,12 +14,19 @@
 
 namespace testsupport {
 
+inline constexpr const char* kGivenHomeVariable = "QUILLON_TEST_GIVEN_HOME";
+
 class ScratchHome
 {
 public:
     ScratchHome()
     {
-        const std::string root = m_dir.path().toStdString();
+        const char* given = std::getenv(kGivenHomeVariable);
+        if (given)
+            m_root = QString::fromLocal8Bit(given);
+        else
+            m_root = m_dir.emplace().path();
+        const std::string root = m_root.toStdString();
         set("HOME", root);
         set("XDG_CONFIG_HOME", root + "/.config");
         set("XDG_DATA_HOME", root + "/.local/share");
@@ -35,9 +44,9 @@ public:
     ScratchHome(const ScratchHome&) = delete;
     ScratchHome& operator=(const ScratchHome&) = delete;
 
-    QString path() const { return m_dir.path(); }
+    QString path() const { return m_root; }
     // The program's data folder under this home, with its trailing separator.
-    QString dataFolder() const { return m_dir.path() + QStringLiteral("/Documents/Quillon/"); }
+    QString dataFolder() const { return m_root + QStringLiteral("/Documents/Quillon/"); }
 
 private:
     void set(const char* name, const std::string& value)
@@ -47,7 +56,8 @@ private:
         setenv(name, value.c_str(), 1);
     }
 
-    QTemporaryDir m_dir;
+    std::optional<QTemporaryDir> m_dir;  // none for a given home
+    QString m_root;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 

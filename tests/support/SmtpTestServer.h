@@ -7,8 +7,9 @@
 // final dot arrives. The other modes are StartTls servers that misbehave: StopReadingAfterData answers DATA with
 // 354 and then stops reading, with a receive buffer of a few KiB; StallAfterData reads the whole message and
 // never answers its final dot (nor QUIT); SlowRead stops reading after the first 64 KiB of the message until
-// release() is called. A held server answers no connection attempt until release() is called. The certificate
-// names 127.0.0.1 and kDualStackName.
+// release() is called. A server with a rival address holds a race of two connection attempts: it answers none
+// until one waits on each of its addresses, then lets the one on its own address in (ATTEMPTS_WAITING); the one
+// on the rival address is never answered. The certificate names 127.0.0.1 and kDualStackName.
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -22,13 +23,13 @@
 
 namespace testsupport {
 
-// A name for tests to resolve to both loopback addresses themselves.
+// A name for tests to resolve to two loopback addresses themselves, one of them written as an IPv4-mapped IPv6 address.
 inline const char* const kDualStackName = "dual-stack.test";
 
 struct SmtpListening
 {
     QString address = QStringLiteral("127.0.0.1");
-    bool held = false;
+    QString rival;  // empty: none
 };
 
 class SmtpTestServer
@@ -46,8 +47,8 @@ public:
         m_process.setProgram(QStringLiteral("/usr/bin/python3"));
         QStringList arguments = {script, ModeName(mode), m_log, file("server.pem"), file("server.key"), user, password,
                                  listening.address};
-        if (listening.held)
-            arguments << QStringLiteral("held");
+        if (!listening.rival.isEmpty())
+            arguments << listening.rival;
         m_process.setArguments(arguments);
         m_process.setStandardErrorFile(QDir(folder).filePath(QStringLiteral("smtp-server.err")));
         m_process.start();
@@ -85,7 +86,7 @@ public:
     }
     void clearEvents() const { QFile::remove(m_log); }
 
-    // Lets a SlowRead server read on, or a held server answer; safe from any thread.
+    // Lets a SlowRead server read on; safe from any thread.
     void release() const
     {
         QFile release(file("release"));

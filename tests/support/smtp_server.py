@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """SMTP server for the mail tests: listens on a loopback address and logs one JSON line per event to a file.
 
-Usage: smtp_server.py MODE LOG_FILE CERT KEY USER PASSWORD [ADDRESS [held]]
+Usage: smtp_server.py MODE LOG_FILE CERT KEY USER PASSWORD [ADDRESS [RIVAL]]
 MODE starttls: offers STARTTLS and accepts AUTH LOGIN only after it.
 MODE plain:    offers no STARTTLS but advertises AUTH in clear, so a client that would send its password in
                clear can be caught.
@@ -11,11 +11,14 @@ MODE stall-after-data: as starttls, but it reads the whole message up to the fin
                        (nor anything after it, QUIT included).
 MODE slow-read:        as starttls, but after the first 64 KiB of the message it stops reading until a file
                        named "release" appears beside the log file, then reads the rest as usual.
-The server listens on ADDRESS (default 127.0.0.1; "::1" listens on IPv6 only). With "held" it accepts no
-connection until the release file appears: its one-place queue is taken by a connection of its own, so a
-client's connection attempt stays unanswered until then (and is answered at its next try).
+The server listens on ADDRESS (default 127.0.0.1; "::1" listens on IPv6 only). With a RIVAL address it holds a
+race of a client's two connection attempts: it takes the same port on both addresses and fills each one-place
+queue with a connection of its own, so that attempts stay unanswered; once the socket table shows an attempt
+waiting on each address (logged as ATTEMPTS_WAITING), it empties ADDRESS's queue, where the waiting attempt is
+answered at its next try; the attempt on RIVAL is never answered.
 Events: EHLO, STARTTLS, AUTH, AUTH_RESULT, MAIL, RCPT; DATA_END when the message's final dot arrives; DATA
-for a message taken; DATA_STALLED, DATA_UNANSWERED, DATA_PAUSED, DATA_RELEASED for the modes above.
+for a message taken; DATA_STALLED, DATA_UNANSWERED, DATA_PAUSED, DATA_RELEASED, ATTEMPTS_WAITING for the modes
+above.
 The chosen port is printed on the first line of stdout; the server runs until its standard input closes.
 """
 import asyncio
@@ -34,7 +37,7 @@ from aiosmtpd.smtp import SMTP, AuthResult
 
 mode, log_path, cert, key, user, password = sys.argv[1:7]
 address = sys.argv[7] if len(sys.argv) > 7 else "127.0.0.1"
-held = len(sys.argv) > 8 and sys.argv[8] == "held"
+rival = sys.argv[8] if len(sys.argv) > 8 else None
 release_path = os.path.join(os.path.dirname(log_path), "release")
 
 
@@ -156,26 +159,65 @@ class TestController(Controller):
         return self.loop.create_server(self._factory_invoker, sock=self.listener)
 
 
-def make_listener():
-    family = socket.AF_INET6 if ":" in address else socket.AF_INET
+def make_listener(on, port=0):
+    family = socket.AF_INET6 if ":" in on else socket.AF_INET
     listener = socket.socket(family, socket.SOCK_STREAM)
     if family == socket.AF_INET6:
         listener.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 1)
     if mode == "stop-reading":  # set before listening, so that the connection takes it from the start
         listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-    listener.bind((address, 0))
+    listener.bind((on, port))
     return listener
 
 
-def hold_until_released(listener, port):
-    """Takes the listener's one-place queue with a connection of its own until the release file appears."""
+def make_listeners():
+    """The listener on ADDRESS and, with a rival, one on RIVAL with the same port (another free port is taken
+    while RIVAL's is in use)."""
+    for _ in range(100):
+        listener = make_listener(address)
+        if rival is None:
+            return listener, None
+        try:
+            return listener, make_listener(rival, listener.getsockname()[1])
+        except OSError:
+            listener.close()
+    raise OSError("no port is free on both addresses")
+
+
+def plugged(listener):
+    """Lets the listener listen with its one-place queue taken by a connection of its own."""
     listener.listen(0)
-    plug = socket.create_connection((address, port))
+    return socket.create_connection(listener.getsockname()[:2])
+
+
+def waiting_attempts(port):
+    """The addresses with a connection attempt to `port` waiting for an answer (SYN-SENT in the socket table);
+    an IPv4 address written as an IPv6 one counts as the IPv4 address."""
+    found = set()
+    for table, family in (("/proc/net/tcp", socket.AF_INET), ("/proc/net/tcp6", socket.AF_INET6)):
+        with open(table, encoding="ascii") as lines:
+            for line in list(lines)[1:]:
+                fields = line.split()
+                remote, remote_port = fields[2].split(":")
+                if fields[3] != "02" or int(remote_port, 16) != port:
+                    continue
+                raw = b"".join(int(remote[i:i + 8], 16).to_bytes(4, sys.byteorder) for i in range(0, len(remote), 8))
+                text = socket.inet_ntop(family, raw)
+                found.add(text[7:] if text.startswith("::ffff:") and "." in text else text)
+    return found
+
+
+def hold_race(listener, rival_listener, port):
+    """Answers no attempt until one waits on each address, then lets the one on ADDRESS in at its next try."""
+    plug = plugged(listener)
+    rival_plug = plugged(rival_listener)
     print(port, flush=True)
-    while not os.path.exists(release_path):
-        time.sleep(0.02)
+    while not {address, rival} <= waiting_attempts(port):
+        time.sleep(0.005)
+    log("ATTEMPTS_WAITING", addresses=[address, rival])
     listener.accept()[0].close()
     plug.close()
+    return rival_plug
 
 
 kwargs = dict(authenticator=authenticate, auth_exclude_mechanism=["PLAIN"])
@@ -186,13 +228,13 @@ if mode != "plain":
 else:
     kwargs.update(auth_require_tls=False)
 
-listener = make_listener()
+listener, rival_listener = make_listeners()
 port = listener.getsockname()[1]
-if held:
-    hold_until_released(listener, port)
+if rival_listener:
+    rival_plug = hold_race(listener, rival_listener, port)  # kept: the rival's queue stays full
 controller = TestController(listener, Handler(), hostname=address, port=port, **kwargs)
 controller.start()
-if not held:
+if not rival_listener:
     print(port, flush=True)
 sys.stdin.read()
 if mode in ("stop-reading", "stall-after-data"):

@@ -19,6 +19,7 @@ protected:
     ShellTest();
     ~ShellTest() override;
 
+    QString HomePath() const { return m_home.path(); }
     QString DatabasePath() const { return m_home.dataFolder() + QStringLiteral("QuillonDB.dll"); }
     // Records data files in the database's recent-file table: (file name, date text) pairs.
     void SeedRecentFiles(const std::vector<std::pair<QString, QString>>& files) const;

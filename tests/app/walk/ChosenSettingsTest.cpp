@@ -4,6 +4,7 @@
 #include "tests/app/walk/RunningProgram.h"
 
 #include "app/globals/Globals.h"
+#include "tests/support/ScratchHome.h"
 #include "tools/demo-card/DemoCardSet.h"
 
 #include <QAction>
@@ -11,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr unsigned kGermanCommand = 50505;
+// Set in the process that walks as far as closing the program.
+constexpr const char* kClosingWalkVariable = "QUILLON_TEST_CLOSING_WALK";
 
 struct Walk
 {
@@ -55,45 +60,81 @@ protected:
         EXPECT_EQ(Stored("isShowInvalid"), "1") << when;
         EXPECT_EQ(Stored("dirpath"), "/copies/elsewhere/") << when;
     }
+
+    // Chooses the language in the view of the walk, with another writer storing the rest meanwhile, and goes Home.
+    void ChooseAndGoHome()
+    {
+        demo::DemoOptions options;
+        options.nights = 14;
+        options.lastNight = {2024, 5, 31};
+        // In the home, which the test that started this process removes.
+        const fs::path card = demo::DemoCardSet(options).write(fs::path(HomePath().toStdString()), "DEMO");
+        OpenFromTheHomePage(QString::fromStdString(card.string()));
+        ASSERT_EQ(m_frame->CurrentViewId(), VIEW_DAILY);
+        ASSERT_NE(Stored("language"), "Deutsch.la");
+
+        if (GetParam().inDetailView) {
+            // A double click on the list's first row opens that day in the detail view.
+            Press(m_frame->ActiveView(), QPoint(400, 136), QEvent::MouseButtonDblClick);
+            ASSERT_EQ(m_frame->CurrentViewId(), VIEW_DETAIL);
+        }
+        QAction* german = MenuEntry(QStringLiteral("LangGerman"));
+        ASSERT_NE(german, nullptr);
+        german->trigger();
+        Settle();
+        StoreElsewhere("UPDATE velksystem SET ishPa = 1, isShowInvalid = 1, dirpath = '/copies/elsewhere/';");
+        ASSERT_EQ(Stored("language"), "Deutsch.la");
+
+        if (GetParam().inDetailView) {
+            CView* detail = m_frame->ActiveView();
+            Press(detail, QPoint(detail->width() - 10, 15));  // the back icon
+            ASSERT_EQ(m_frame->CurrentViewId(), VIEW_DAILY);
+        }
+        CView* daily = m_frame->ActiveView();
+        Press(daily, QPoint(daily->width() - 10, 15));  // the home icon
+        ASSERT_EQ(m_frame->CurrentViewId(), VIEW_HOME);
+        ExpectStoredChoices("after Home");
+    }
+
+    // Closing ends the process: the walk runs as far as closing in a fresh process of this test program, with only
+    // this test selected, in this test's home. What went wrong with that process; empty when it ended with 0.
+    std::string WalkAndCloseInAFreshProcess()
+    {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kClosingWalkVariable), QStringLiteral("1"));
+        environment.insert(QString::fromLatin1(testsupport::kGivenHomeVariable), HomePath());
+        QProcess walk;
+        walk.setProcessEnvironment(environment);
+        walk.setProcessChannelMode(QProcess::ForwardedChannels);
+        walk.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=%1.%2")
+                        .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
+        if (!walk.waitForStarted(60000) || !walk.waitForFinished(600000))
+            return "did not start or end: " + walk.errorString().toStdString();
+        if (walk.exitStatus() != QProcess::NormalExit)
+            return "crashed";
+        return walk.exitCode() == 0 ? std::string() : "ended with " + std::to_string(walk.exitCode());
+    }
 };
 
 TEST_P(ChosenSettings, SurviveHomeClosingAndTheNextStart)
 {
-    demo::DemoOptions options;
-    options.nights = 14;
-    options.lastNight = {2024, 5, 31};
-    const fs::path card = demo::DemoCardSet(options).write(fs::path(m_files.path().toStdString()), "DEMO");
-    OpenFromTheHomePage(QString::fromStdString(card.string()));
-    ASSERT_EQ(m_frame->CurrentViewId(), VIEW_DAILY);
-    ASSERT_NE(Stored("language"), "Deutsch.la");
-
-    if (GetParam().inDetailView) {
-        // A double click on the list's first row opens that day in the detail view.
-        Press(m_frame->ActiveView(), QPoint(400, 136), QEvent::MouseButtonDblClick);
-        ASSERT_EQ(m_frame->CurrentViewId(), VIEW_DETAIL);
+    if (qEnvironmentVariableIsSet(kClosingWalkVariable)) {
+        ChooseAndGoHome();
+        if (HasFatalFailure())
+            return;
+        m_files.remove();  // closing ends the process before any folder of its own is removed
+        m_frame->close();
+        ADD_FAILURE() << "closing did not end the process";
+        return;
     }
-    QAction* german = MenuEntry(QStringLiteral("LangGerman"));
-    ASSERT_NE(german, nullptr);
-    german->trigger();
-    Settle();
-    StoreElsewhere("UPDATE velksystem SET ishPa = 1, isShowInvalid = 1, dirpath = '/copies/elsewhere/';");
-    ASSERT_EQ(Stored("language"), "Deutsch.la");
-
-    if (GetParam().inDetailView) {
-        CView* detail = m_frame->ActiveView();
-        Press(detail, QPoint(detail->width() - 10, 15));  // the back icon
-        ASSERT_EQ(m_frame->CurrentViewId(), VIEW_DAILY);
-    }
-    CView* daily = m_frame->ActiveView();
-    Press(daily, QPoint(daily->width() - 10, 15));  // the home icon
-    ASSERT_EQ(m_frame->CurrentViewId(), VIEW_HOME);
-    ExpectStoredChoices("after Home");
-
-    // Closing ends the process: it closes in a child of this one, which shares the settings file.
-    EXPECT_EXIT(m_frame->close(), testing::ExitedWithCode(0), "");
+    // No program of this process shares the home while the walk's runs.
+    m_app.reset();
+    const std::string walk = WalkAndCloseInAFreshProcess();
+    ASSERT_TRUE(walk.empty()) << "the walk's process up to closing " << walk << " (its output is above)";
     ExpectStoredChoices("after closing");
 
-    m_app.reset();
     CQuillonPlatformApp next;
     ASSERT_TRUE(next.InitInstance({}));
     EXPECT_EQ(gLanguageId, static_cast<int>(kGermanCommand));

@@ -13,8 +13,6 @@
 
 #include <chrono>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -303,35 +301,20 @@ TEST_F(SmtpSendTest, AnUnansweredMessageEndsTheAttemptAfterOneTimeOut)
     EXPECT_TRUE(server->events(QStringLiteral("DATA")).empty());
 }
 
-bool HasIpv6Loopback()
-{
-    const int probe = ::socket(AF_INET6, SOCK_STREAM, 0);
-    sockaddr_in6 loopback{};
-    loopback.sin6_family = AF_INET6;
-    loopback.sin6_addr = in6addr_loopback;
-    const bool bound = probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback) == 0;
-    if (probe >= 0)
-        ::close(probe);
-    return bound;
-}
-
-// A name with an IPv6 and an IPv4 address, the server on the IPv6 one and answering no connection at first:
-// while the IPv6 attempt waits, the IPv4 one starts and is refused; the IPv6 attempt then connects at its next
-// try. The message's final dot then goes unanswered: the connection cut off is the one that won the race, so
-// the attempt still ends after one time-out, without a QUIT waiting for a second one.
+// A name with two addresses, 127.0.0.2 written as an IPv4-mapped IPv6 address (no IPv6 loopback is needed) and
+// 127.0.0.1: libcurl tries the addresses of one family one after the other, but starts the other family's while
+// the first waits, so the two attempts race.
+// The server answers neither at first; once both wait, it lets the first one in at its next try, and libcurl
+// then drops the second, opened later and closed after the winner connected. The message's final dot then goes
+// unanswered: the connection cut off is the one that won the race, so the attempt still ends after one time-out,
+// without a QUIT waiting for a second one.
 TEST_F(SmtpSendTest, TheConnectionThatWonARaceOfAddressesIsTheOneCutOff)
 {
-    if (!HasIpv6Loopback())
-        GTEST_SKIP() << "this machine has no IPv6 loopback address";
-    const auto server = StartServer(SmtpTestServer::Mode::StallAfterData, {QStringLiteral("::1"), true});
-    // Long enough for the IPv4 attempt to start and fail, short of the IPv6 attempt's second try.
-    std::thread releaser([&server] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        server->release();
-    });
+    const auto server =
+        StartServer(SmtpTestServer::Mode::StallAfterData, {QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.1")});
     const Attempt attempt = TimedAttempt(server->port(), Message(), QString::fromLatin1(testsupport::kDualStackName),
-                                         {QStringLiteral("[::1]"), QStringLiteral("127.0.0.1")});
-    releaser.join();
+                                         {QStringLiteral("[::ffff:127.0.0.2]"), QStringLiteral("127.0.0.1")});
+    EXPECT_EQ(server->events(QStringLiteral("ATTEMPTS_WAITING")).size(), 1u) << "the attempts did not race";
     EXPECT_EQ(attempt.number, kTransportBase + CURLE_OPERATION_TIMEDOUT);
     EXPECT_LT(MillisecondsAfter(*server, QStringLiteral("DATA_END"), attempt.closed), 3 * kStallTimeoutMs / 2);
     EXPECT_FALSE(attempt.stayedConnected);
