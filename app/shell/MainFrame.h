@@ -5,6 +5,7 @@
 #include "FrameRequest.h"
 #include "UiContext.h"
 #include "app/shell/DataFileCheck.h"
+#include "app/shell/FrameFit.h"
 #include "app/shell/HostBinding.h"
 #include "app/shell/NestedWindowWatch.h"
 #include "app/shell/View.h"
@@ -138,6 +139,7 @@ private:
     platform::RemovableDrives m_removableDrives;
     platform::CupsPrinterCatalog m_printers;
     SourceMaker m_makeSource;
+    FrameFit m_frameFit{QSize(kMinFrameWidth, kMinFrameHeight)};
     int m_openRequests = 0;  // open requests that got as far as the file; tells a nested open
 
     platform::DisplayMode m_savedMode;

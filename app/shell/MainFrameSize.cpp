@@ -1,29 +1,24 @@
 // The frame's least size and the area its views lay out in. The least size is that of the whole window, title
 // bar and borders included, so a screen of that size holds the window; the decorations are known only once the
-// window system has framed the window, so the least size of the window's inside follows every change of them.
-// A window in its normal state is never larger than the screen's available area, down to the least size:
-// brought back from maximised, the window system gives back the size it had before, which for a window first
-// shown maximised is the least inside it was made with, too large by its decorations; such a window is made to
-// fit and placed on the screen, whichever comes first of the window system's new state and new size. A view
-// lays out in the area it gets, and one whose fixed places need more scrolls in it.
+// window system has framed the window, so the least size of the window's inside follows every change of them,
+// taken from the frame of the normal state (FrameFit). They are read from the window system's own report: the
+// widget's frame geometry follows a change of them only at the window's next move, and a window brought back
+// from maximised may not move at all. A window in its normal state is never larger than the screen's available
+// area, down to the least size: brought back from maximised, the window system gives back the size it had
+// before, which for a window first shown maximised is the least inside it was made with, too large by its
+// decorations; such a window is made to fit and placed on the screen, whichever comes first of the window
+// system's new state and new size. A view lays out in the area it gets, and one whose fixed places need more
+// scrolls in it.
 #include "app/shell/MainFrame.h"
 
 #include <QEvent>
 #include <QScreen>
 #include <QScrollArea>
-
-#include <algorithm>
+#include <QWindow>
 
 namespace {
 
 constexpr Qt::WindowStates kNotNormal = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
-
-// The start nearest to `start` of `length` pixels inside [roomStart, roomStart + roomLength); longer than the
-// room, they start where the room starts.
-int PlaceInside(int start, int length, int roomStart, int roomLength)
-{
-    return std::max(roomStart, std::min(start, roomStart + roomLength - length));
-}
 
 }  // namespace
 
@@ -57,9 +52,9 @@ bool CMainFrame::event(QEvent* event)
 
 void CMainFrame::ApplyLeastSize()
 {
-    const QSize decorations = frameGeometry().size() - geometry().size();
-    const QSize least(std::max(0, kMinFrameWidth - decorations.width()),
-                      std::max(0, kMinFrameHeight - decorations.height()));
+    const QWindow* handle = windowHandle();
+    m_frameFit.Observe(!(windowState() & kNotNormal), handle ? handle->frameMargins() : QMargins());
+    const QSize least = m_frameFit.LeastInside();
     if (least == minimumSize())
         return;
     setMinimumSize(least);
@@ -70,15 +65,7 @@ void CMainFrame::FitIntoTheScreen()
     const QScreen* shownOn = screen();
     if ((windowState() & kNotNormal) || !shownOn)
         return;
-    const QRect room = shownOn->availableGeometry();
-    const QSize decorations = frameGeometry().size() - geometry().size();
-    const QSize inside = size().boundedTo(room.size() - decorations).expandedTo(minimumSize());
-    if (inside == size())
-        return;
-    resize(inside);
-    const QSize whole = inside + decorations;
-    const QPoint place(PlaceInside(frameGeometry().x(), whole.width(), room.x(), room.width()),
-                       PlaceInside(frameGeometry().y(), whole.height(), room.y(), room.height()));
-    if (place != frameGeometry().topLeft())
-        move(place);
+    const QRect fitted = m_frameFit.Fitted(geometry(), shownOn->availableGeometry());
+    if (fitted != geometry())
+        setGeometry(fitted);
 }

@@ -6,8 +6,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -41,6 +43,29 @@ QRect ClearOfButtons(QWidget* owner, QRect balloon)
     return balloon;
 }
 
+// A wrapped balloon is at least this wide where the screen leaves room for it, so that its lines stay readable.
+constexpr int kLeastWrappedWidth = 240;
+
+// The available area of the screen the balloon's point lies on (the owner's screen, or the first one, for a point
+// off every screen).
+QRect AvailableRoom(const QWidget* owner, QPoint point)
+{
+    const QScreen* screen = QGuiApplication::screenAt(point);
+    if (!screen && owner)
+        screen = owner->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// `balloon` moved the least that puts it inside `room` (its top left corner inside, where it is larger).
+QRect MovedInside(QRect balloon, const QRect& room)
+{
+    balloon.moveLeft(std::max(room.left(), std::min(balloon.left(), room.right() + 1 - balloon.width())));
+    balloon.moveTop(std::max(room.top(), std::min(balloon.top(), room.bottom() + 1 - balloon.height())));
+    return balloon;
+}
+
 // The balloon window: hides itself when clicked.
 class BalloonWindow : public QFrame
 {
@@ -66,15 +91,32 @@ public:
         m_icon->setPixmap(style()->standardIcon(pixmap).pixmap(16, 16));
         m_text->setText(request.text);
         adjustSize();
-        move(ClearOfButtons(request.owner, QRect(request.screenPoint.x(), request.screenPoint.y() - height() / 2,
-                                                 width(), height()))
-                 .topLeft());
+        QRect balloon = ClearOfButtons(request.owner, AroundPoint(request.screenPoint));
+        const QRect room = AvailableRoom(request.owner, request.screenPoint);
+        if (!room.isEmpty() && balloon.right() > room.right()) {
+            const int rightOfPoint = room.right() + 1 - balloon.left();
+            WrapTo(std::min(room.width(), std::max(rightOfPoint, kLeastWrappedWidth)));
+            balloon = QRect(QPoint(balloon.left(), AroundPoint(request.screenPoint).top()), size());
+        }
+        move(room.isEmpty() ? balloon.topLeft() : MovedInside(balloon, room).topLeft());
     }
 
 protected:
     void mousePressEvent(QMouseEvent*) override { close(); }
 
 private:
+    // The balloon's place at its size: its left edge at the point, the middle of its height level with it.
+    QRect AroundPoint(QPoint point) const { return QRect(point.x(), point.y() - height() / 2, width(), height()); }
+
+    // Wraps the text so that the whole balloon is `balloonWidth` wide at most, and takes the size that needs.
+    void WrapTo(int balloonWidth)
+    {
+        const int around = width() - m_text->width();
+        m_text->setWordWrap(true);
+        m_text->setFixedWidth(std::max(1, std::min(m_text->width(), balloonWidth - around)));
+        adjustSize();
+    }
+
     QLabel* m_icon;
     QLabel* m_text;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // A small balloon next to a control: an icon and a text in a frameless window at a screen point. One balloon
 // shows at a time; it hides on a click, on HideBalloonTip, or when the next one shows. A balloon that would
-// cover a button of the owner's window moves right past it. Tests record instead.
+// cover a button of the owner's window moves right past it. The balloon lies whole in the available area of
+// the screen: a text too long for the room right of the point wraps, and the balloon moves in from an edge it
+// would cross. Tests record instead.
 #include <QPoint>
 #include <QString>
 
@@ -18,7 +20,8 @@ struct BalloonTipRequest
     QWidget* owner = nullptr;
     QString text;
     BalloonIcon icon = BalloonIcon::Information;
-    QPoint screenPoint;  // the balloon's left edge at the middle of its height (moved right past covered buttons)
+    QPoint screenPoint;  // the balloon's left edge at the middle of its height (moved right past covered buttons,
+                         // and in from the screen's edges)
 };
 
 using BalloonTipRecorder = std::function<void(const BalloonTipRequest&)>;

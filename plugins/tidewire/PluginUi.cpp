@@ -45,6 +45,12 @@ PluginUi::PluginUi()
 
 PluginUi::~PluginUi() = default;
 
+void PluginUi::SetMainFrame(QWidget* mainFrame)
+{
+    m_mainFrame = mainFrame;
+    m_search->SetProgramWindow(mainFrame);
+}
+
 intptr_t PluginUi::Send(platform::MessageTarget* window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     if (m_closing)

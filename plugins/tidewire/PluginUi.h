@@ -38,7 +38,7 @@ public:
     PluginUi(const PluginUi&) = delete;
     PluginUi& operator=(const PluginUi&) = delete;
 
-    void SetMainFrame(QWidget* mainFrame) { m_mainFrame = mainFrame; }
+    void SetMainFrame(QWidget* mainFrame);
     QWidget* MainFrame() const { return m_mainFrame; }
     void BeginShutdown() { m_closing = true; }
     bool IsClosing() const { return m_closing; }

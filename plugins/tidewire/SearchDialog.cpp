@@ -59,8 +59,10 @@ void CAutoCheckDlg::ShowStatus(const QString& text, bool ok)
     m_text = text;
     m_ok = ok;
     setAccessibleDescription(text);  // the status line is painted: tell it to assistive tools too
-    if (!isVisible())
+    if (!isVisible()) {
+        centreOver(*this, m_programWindow);
         show();
+    }
     update();
 }
 

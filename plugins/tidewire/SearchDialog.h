@@ -1,11 +1,12 @@
 #pragma once
 // CAutoCheckDlg: shown while the serial ports are searched for the device. No caption: the upper part of
 // the check picture with one status line over it, green while trying or when found, red when nothing
-// answered; each status replaces the previous one.
+// answered; each status replaces the previous one. Each search shows it in the middle of the program's window.
 #include "platform/messaging/MessageTarget.h"
 
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 
 namespace platform {
@@ -23,6 +24,8 @@ public:
     CAutoCheckDlg();
 
     intptr_t OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    // The program's window, over whose middle the dialog shows (the screen's middle without one).
+    void SetProgramWindow(QWidget* window) { m_programWindow = window; }
     void ShowStatus(const QString& text, bool ok);
 
     const QString& StatusText() const { return m_text; }
@@ -33,6 +36,7 @@ protected:
 
 private:
     QImage m_picture;
+    QPointer<QWidget> m_programWindow;
     QString m_text;
     bool m_ok = true;
 };

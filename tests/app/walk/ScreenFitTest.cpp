@@ -10,6 +10,7 @@
 #include "app/detailview/CDetail.h"
 #include "app/detailview/DetailScales.h"
 #include "app/globals/Globals.h"
+#include "app/shell/FrameFit.h"
 #include "app/views/daily/CCDiaily.h"
 #include "platform/draw/RecordingContext.h"
 #include "tests/support/WaitWithEvents.h"
@@ -271,4 +272,45 @@ TEST_P(ViewsInTheInside, TheNewestRowTheTimeBarAndTheStepButtonsAreSeen)
 INSTANTIATE_TEST_SUITE_P(Heights, ViewsInTheInside, testing::Values(640, 560),
                          [](const testing::TestParamInfo<int>& info) { return "Height" + std::to_string(info.param); });
 
+
+// The frame's least size and its fitting, with the decorations a window system like openbox reports: borders 1,
+// 1, 20 and 5 (left, right, top, bottom) around a window in its normal state, only a title bar of 19 around a
+// maximised one. The offscreen platform frames every state alike, so the computation gets them given.
+TEST(FrameFitWithDecorationsByState, TheWholeFrameLiesOnTheScreenAfterMaximisingAndRestoring)
+{
+    const QRect screen(QPoint(0, 0), kScreen);
+    const QMargins normal(1, 20, 1, 5);
+    const QMargins maximised(0, 19, 0, 0);
+    const QSize normalLeast = kScreen - QSize(2, 25);
+    const QRect maximisedInside(0, 19, 1024, 749);
+    FrameFit fit(QSize(kMinFrameWidth, kMinFrameHeight));
+
+    // Shown maximised at once, before the window system has framed it, then framed: the maximised frame is all
+    // there is to go by, and the maximised inside is not below the least size.
+    fit.Observe(false, QMargins());
+    fit.Observe(false, maximised);
+    EXPECT_EQ(fit.LeastInside(), QSize(1024, 749));
+
+    // Restored, twice: the window system gives back an inside as large as the maximised one (the window does not
+    // move nor change its size, so that is all the frame learns besides the new state and decorations).
+    for (int round = 1; round <= 2; ++round) {
+        fit.Observe(true, normal);
+        EXPECT_EQ(fit.LeastInside(), normalLeast) << "round " << round;
+        const QRect restored = fit.Fitted(maximisedInside, screen);
+        EXPECT_EQ(restored.size(), normalLeast) << "round " << round;
+        EXPECT_TRUE(screen.contains(restored.marginsAdded(normal)))
+            << "round " << round << ": the restored frame at " << Describe(restored.marginsAdded(normal));
+
+        // Maximised again: the least size stays that of the normal frame.
+        fit.Observe(false, maximised);
+        EXPECT_EQ(fit.LeastInside(), normalLeast) << "round " << round;
+        EXPECT_EQ(fit.LeastInside().boundedTo(maximisedInside.size()), fit.LeastInside())
+            << "the maximised inside holds the least size";
+    }
+
+    // A window that fits is left where the user put it.
+    fit.Observe(true, normal);
+    const QRect placed(QPoint(1, 20), normalLeast);
+    EXPECT_EQ(fit.Fitted(placed, screen), placed);
+}
 }  // namespace

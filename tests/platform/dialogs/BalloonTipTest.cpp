@@ -2,12 +2,16 @@
 #include "platform/dialogs/BalloonTip.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -70,6 +74,51 @@ TEST(BalloonTip, MovesRightPastTheOwnersButtonsItWouldCover)
     platform::ShowBalloonTip({&owner, QStringLiteral("Below"), platform::BalloonIcon::Information,
                               owner.mapToGlobal(QPoint(190, 105))});
     EXPECT_EQ(ShownBalloon()->x(), owner.mapToGlobal(QPoint(190, 105)).x());  // the disabled button is no obstacle
+    platform::HideBalloonTip();
+}
+
+// Near an edge of the screen the balloon still lies whole in the available area, with its whole text: a text
+// too long for the room right of the point wraps there (or, with too little room, over a wider balloon moved in),
+// and a balloon at the bottom or the left moves in.
+TEST(BalloonTip, LiesWholeOnTheScreenWithItsWholeText)
+{
+    QWidget owner;
+    owner.show();
+    const QRect room = owner.screen()->availableGeometry();
+    const QString phone = QStringLiteral("Please enter a valid phone number (5 to 23 digits, brackets or hyphens).");
+    struct Case
+    {
+        const char* where;
+        QPoint point;
+        QString text;
+        bool keepsItsLeft;  // the balloon starts at the point
+    };
+    const std::vector<Case> cases = {
+        {"right of the middle", QPoint(room.center().x() + 60, room.center().y()), phone, true},
+        {"close to the right edge", QPoint(room.right() - 40, room.center().y()), phone, false},
+        {"at the bottom", QPoint(room.left() + 20, room.bottom()), QStringLiteral("Usually 587 or 25."), true},
+        {"left of the screen", QPoint(room.left() - 50, room.top() + 40), QStringLiteral("Usually 587 or 25."), false},
+        {"longer than the screen is wide", QPoint(room.left() + 100, room.center().y()),
+         QStringList(40, QStringLiteral("brackets or hyphens")).join(u' '), false},
+    };
+    for (const Case& test : cases) {
+        platform::ShowBalloonTip({&owner, test.text, platform::BalloonIcon::Warning, test.point});
+        QWidget* balloon = ShownBalloon();
+        ASSERT_NE(balloon, nullptr) << test.where;
+        EXPECT_TRUE(room.contains(balloon->frameGeometry())) << test.where;
+        if (test.keepsItsLeft) {
+            EXPECT_EQ(balloon->x(), test.point.x()) << test.where;
+        }
+        for (const QLabel* label : balloon->findChildren<QLabel*>()) {
+            if (label->text().isEmpty())
+                continue;
+            const QRect inside = label->contentsRect();
+            const QRect needed = QFontMetrics(label->font())
+                                     .boundingRect(inside, label->wordWrap() ? Qt::TextWordWrap : 0, label->text());
+            EXPECT_LE(needed.width(), inside.width()) << test.where;
+            EXPECT_LE(needed.height(), inside.height()) << test.where;
+        }
+    }
     platform::HideBalloonTip();
 }
 
