@@ -137,10 +137,12 @@ std::vector<Font> CGraph::ScreenFonts() const
     // The upward value caption shrinks a unit at a time until it fits.
     for (int size = kSmallestScreenTextSize; size <= kScreenCaptionSize; ++size)
         fonts.push_back(chartstyle::LabelFont(size, 900));
-    // The values over 3-D bars shrink to the room between neighbours.
+    // The values over 3-D bars shrink to the room between neighbours, and stand upright where they meet.
     if (m_graphType == 30 || m_graphType == 320)
-        for (int size = kSmallestScreenTextSize; size < m_xTickFontSize; ++size)
-            fonts.push_back(chartstyle::LabelFont(size, m_xTickEscapement));
+        for (int size = kSmallestScreenTextSize; size <= m_xTickFontSize; ++size)
+            for (const Font& font : {chartstyle::LabelFont(size, m_xTickEscapement), chartstyle::LabelFont(size, 900)})
+                if (std::find(fonts.begin(), fonts.end(), font) == fonts.end())
+                    fonts.push_back(font);
     return fonts;
 }
 

@@ -12,12 +12,14 @@
 #include "app/charts/graph/CGraphSeries.h"
 #include "platform/draw/DrawContext.h"
 
+#include <QRect>
 #include <QString>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+struct BarValues;
 struct CGraphPieLabel;
 
 class CGraph {
@@ -60,8 +62,8 @@ public:
     void SetValueDecimals(int decimals) { m_valueDecimals = decimals; }
 
     // The fonts of a drawing on screen: the title at its full size (it shrinks only for a title too long for the
-    // chart's width), and every size the value caption and the values over 3-D bars can be fitted to. What a
-    // program loads ahead of the first paint of its charts.
+    // chart's width), and every size the value caption and the values over 3-D bars (lying or upright) can be
+    // fitted to. What a program loads ahead of the first paint of its charts.
     std::vector<platform::Font> ScreenFonts() const;
 
     // Draws the whole chart into `rect` (null: the whole device). On a printer with mapToRect the chart is
@@ -84,6 +86,7 @@ public:
     int GetTickCount() const { return m_tickCount; }
     int GetMaxDataSets() const { return m_maxDataSets; }
     int GetTitleFontHeight() const { return m_titleFontHeight; }
+    bool GetShowValues() const { return m_showValues != 0; }
 
 private:
     // The drawing steps; each reads the layout worked out before it.
@@ -112,6 +115,9 @@ private:
     void Draw3DLineGraph(platform::DrawContext* dc);
     void Draw3DPieGraph(platform::DrawContext* dc);
     void Draw3DStackedBarGraph(platform::DrawContext* dc);
+    // Writes the values over 3-D bars or stacks, every one where it is clear of the others, inside the room
+    // for values.
+    void WriteBarValues(platform::DrawContext* dc, const std::vector<BarValues>& bars, int fontHeight, int gap);
     void Draw3DBox(platform::DrawContext* dc, int left, int top, int right, int bottom, platform::COLORREF color);
     void DrawPieLabels(platform::DrawContext* dc, std::vector<CGraphPieLabel>& labels, int cw, int lh);
 
@@ -128,6 +134,9 @@ private:
     // The height of the bars' value font: the tick font's, made smaller where the widest value in it would be
     // wider than `room`, so that neighbouring values do not run into each other.
     int ValueFontHeight(platform::DrawContext* dc, int room) const;
+    // Where the values over 3-D bars may stand: inside the frame below its top line, right of the value axis,
+    // and left of the legend.
+    QRect ValueRoom() const;
     // A bar or box width worked out from the step: at least one pixel where the step is fractional.
     int FigureWidth(int width) const { return FractionalStep() ? std::max(1, width) : width; }
     // Whether a category label drawn at x in the selected font keeps its distance from the last one written
@@ -194,4 +203,5 @@ private:
     double m_factor = 1.0;
     bool m_captionBelowPlot = false;  // the value caption reaches down beside the category labels
     int m_titleFontHeight = 0;
+    int m_frameInnerTop = 0;  // the first row below the frame's top line
 };

@@ -1,6 +1,8 @@
 // The renderers of the daily view's graph types (1, 30, 320), the legend on paper and an unknown type.
 #include "tests/app/charts/ChartFixture.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -57,7 +59,61 @@ TEST(BarGraph3D, LabelFormatsByDecimals)
     }
 }
 
-TEST(StackedBarGraph3D, StacksSegmentsCutAtThePlotAndLabelsEveryGroup)
+// Bars in tenths of a percent on a chart of the daily view's size, in the Chinese title face: nineteen bars, the
+// first value wider than the room left of its bar's middle; and three bars in a larger face, one reaching nearly
+// to the top of the scale, so that its value over it would cross the frame's top line. Every value is written,
+// inside the frame below its top line and right of the value axis, clear of the axis numbers and of the
+// other values.
+TEST(BarGraph3D, EveryValueStandsInsideTheFrameClearOfTheOthers)
+{
+    struct Case {
+        const char* what;
+        int bars;
+        int tickFontSize;
+    };
+    for (const Case& c : {Case{"nineteen narrow bars", 19, 14}, Case{"three bars in a larger face", 3, 24}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<int>> rows;
+        for (int i = 0; i < c.bars; ++i)
+            rows.push_back({i == 0 ? 128 : i == c.bars / 2 ? 497 : 60 + 23 * (i % 7)});
+        auto chart = ChartOf(30, rows);
+        chart->SetXTickAngle(0);
+        chart->SetXTickFontSize(c.tickFontSize);
+        chart->SetDepthRatio(0.1);
+        chart->SetTitleFace(QStringLiteral("WenQuanYi Micro Hei"));
+        chart->SetGraphTitle(QString::fromUtf8("\u538b\u529b\u5206\u5e03"));
+        chart->SetShowValues(1);
+        chart->SetValueDecimals(1);
+        chart->SetYAxisScale(0, 50, 10);
+        RecordingContext dc(1024, 768, false, RecordingContext::Metrics::Faces);
+        const RECT rect{600, 100, 995, 290};
+        chart->DrawGraph(&dc, &rect, true);
+
+        const QStringList outline = CallsOf(dc, QStringLiteral("Polyline"));
+        ASSERT_EQ(outline.size(), 1);
+        const QStringList corners =
+            outline[0].mid(10).split(QRegularExpression(QStringLiteral("[(),]+")), Qt::SkipEmptyParts);
+        const int frameTop = corners[1].toInt();
+        const int frameRight = corners[10].toInt();
+        const QRect room(QPoint(chart->GetPlotLeft() + 1, frameTop + 1), QPoint(frameRight - 1, chart->GetPlotBottom()));
+        int values = 0;
+        for (const auto& value : dc.texts()) {
+            if (!value.text.endsWith(u'%'))
+                continue;
+            ++values;
+            const QRect area = CoveredArea(value);
+            EXPECT_TRUE(room.contains(area)) << value.text.toStdString() << " covers " << area.x() << "," << area.y()
+                                             << " " << area.width() << "x" << area.height();
+            for (const auto& other : dc.texts())
+                EXPECT_TRUE(&other == &value || other.text.trimmed().isEmpty() ||
+                            !area.adjusted(-1, -1, 1, 1).intersects(CoveredArea(other)))
+                    << value.text.toStdString() << " touches " << other.text.toStdString();
+        }
+        EXPECT_EQ(values, c.bars);
+    }
+}
+
+TEST(StackedBarGraph3D, StacksSegmentsCutAtThePlotAndLabelsEveryGroupInsideTheFrame)
 {
     auto chart = ChartOf(320, {{30, 0, 200}});
     chart->SetDepthRatio(0.1);
@@ -74,10 +130,12 @@ TEST(StackedBarGraph3D, StacksSegmentsCutAtThePlotAndLabelsEveryGroup)
     EXPECT_EQ(fronts, QStringList({QStringLiteral("Rectangle(118,252,512,330)"), QStringLiteral("Rectangle(118,-9,512,252)")}));
     const QStringList labels = dc.calls(QStringLiteral("TextOut"), true).filter(QStringLiteral("TextOut(344,"));
     ASSERT_EQ(labels.size(), 3) << "the zero group gets its label too";
-    EXPECT_TRUE(labels[0].startsWith(QStringLiteral("TextOut(344,-52,\"30\")")));
+    // Over the cut column they would stand from -80 down, above the chart: they come down together, one font
+    // height apart, to the first row under the frame's top line (22 + 1).
+    EXPECT_TRUE(labels[0].startsWith(QStringLiteral("TextOut(344,51,\"30\")")));
     EXPECT_TRUE(labels[0].contains(QStringLiteral("color=RGB(200,0,0)")));
-    EXPECT_TRUE(labels[1].startsWith(QStringLiteral("TextOut(344,-66,\"0\")")));
-    EXPECT_TRUE(labels[2].startsWith(QStringLiteral("TextOut(344,-80,\"200\")")));
+    EXPECT_TRUE(labels[1].startsWith(QStringLiteral("TextOut(344,37,\"0\")")));
+    EXPECT_TRUE(labels[2].startsWith(QStringLiteral("TextOut(344,23,\"200\")")));
     EXPECT_TRUE(labels[2].contains(QStringLiteral("color=RGB(0,0,200)")));
 }
 

@@ -1,0 +1,219 @@
+// The values over the 3-D bars of the daily view's bar-charts page, drawn on the screen over a year of demo data
+// in every language, with one day, a week and every day selected: every bar has its value, in a face of 8
+// points or more, inside its chart's frame right of the value axis and clear of every other text of the chart
+// (the axis numbers, the captions, the legend and the other values).
+#include "app/data/cardsource/CDataIOShell.h"
+#include "app/globals/Globals.h"
+#include "app/globals/ProgramSourceHost.h"
+#include "app/views/daily/CCDiaily.h"
+#include "host/config/LanguageFile.h"
+#include "platform/draw/RecordingContext.h"
+#include "tests/app/charts/ChartFixture.h"
+#include "tests/support/ScratchHome.h"
+#include "tools/demo-card/DemoCardSet.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using platform::RecordingContext;
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 706;  // the daily view's room on a 1024 x 768 screen
+constexpr unsigned kBarChartsPage = 30016;
+// The smallest face on the screen: 8 points at the screen's 96 dots an inch.
+constexpr int kSmallestFace = (8 * 96 + 71) / 72;
+
+struct Language {
+    const char* file;
+    int command;  // the language command, which chooses the views' font height
+};
+
+const Language kLanguages[] = {{"chinese.la", 50501},  {"english.la", 50502},  {"ruassia.la", 50503},
+                               {"french.la", 50504},   {"Deutsch.la", 50505},  {"Spanish.la", 50506},
+                               {"Korean.la", 50507},   {"Polish.la", 50508},   {"Portugal.la", 50509},
+                               {"italian.la", 50510},  {"turkish.la", 50511},  {"hungarian.la", 50512}};
+
+void LoadLanguage(const Language& language)
+{
+    gLanguageMap.clear();
+    ASSERT_EQ(ReadLanguageFile(QStringLiteral(QUILLON_LANGUAGE_DIR "/") + QLatin1String(language.file), &gLanguageMap),
+              XmlReadOutcome::Read)
+        << language.file;
+    gLanguageMap["UnKnowUnit"] = gLanguageMap["cmH20"];  // as the host derives it for a pressure in cmH2O
+    gLanguageId = language.command;
+}
+
+QString Describe(const RecordingContext::TextBox& text)
+{
+    const QRect b = CoveredArea(text);
+    return QStringLiteral("\"%1\" at %2,%3 %4x%5 face %6 slant %7")
+        .arg(text.text).arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height()).arg(text.faceHeight).arg(text.escapement);
+}
+
+// One chart's drawing on a surface: its calls, from the SaveDC that opens it to the RestoreDC that closes it,
+// and its frame's top line and right edge.
+struct ChartDrawing {
+    size_t first = 0;
+    size_t last = 0;
+    int frameTop = 0;
+    int frameRight = 0;
+};
+
+// The chart drawings of a surface in their order, found by their frames' outlines of nine points.
+std::vector<ChartDrawing> ChartDrawings(const RecordingContext& dc)
+{
+    static const QRegularExpression number(QStringLiteral("-?\\d+"));
+    const auto& entries = dc.entries();
+    std::vector<ChartDrawing> drawings;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].call.startsWith(QLatin1String("Polyline(")))
+            continue;
+        std::vector<int> values;
+        for (auto match = number.globalMatch(entries[i].call); match.hasNext();)
+            values.push_back(match.next().captured().toInt());
+        if (values.size() != 18)
+            continue;
+        // The frame is drawn inside a SaveDC of its own, itself inside the chart's.
+        size_t start = i;
+        for (int saves = 0; start > 0 && saves < 2;)
+            if (entries[--start].call == QLatin1String("SaveDC()"))
+                ++saves;
+        size_t end = start;
+        for (int depth = 0; end < entries.size(); ++end) {
+            if (entries[end].call == QLatin1String("SaveDC()"))
+                ++depth;
+            else if (entries[end].call.startsWith(QLatin1String("RestoreDC(")) && --depth == 0)
+                break;
+        }
+        drawings.push_back({start, end, values[1], values[10]});
+    }
+    return drawings;
+}
+
+// The texts a chart should write over its bars, in the order of its bars: for each category each group's
+// value that is not negative, as a number, or in tenths of a percent for the pressure distribution.
+QStringList ExpectedValues(const CGraph& chart, bool tenths)
+{
+    QStringList values;
+    for (int i = 0; i < chart.GetSeriesCount(); ++i)
+        for (int k = 0; k < chart.GetMaxDataSets(); ++k) {
+            const int raw = chart.GetSeries(i)->GetValue(k);
+            if (raw < 0)
+                continue;
+            if (!tenths)
+                values << QString::number(raw);
+            else
+                values << (raw > 0 ? QStringLiteral("%1.%2%").arg(raw / 10).arg(raw % 10) : QStringLiteral("<0.1%"));
+        }
+    return values;
+}
+
+// The faults of the values over the bars of the bar-charts page drawn into `dc`.
+QStringList ValueFaults(const RecordingContext& dc, const CDailyChart& charts)
+{
+    const CDailyChart::Kind kinds[] = {CDailyChart::PressureDistribution, CDailyChart::EventDistribution,
+                                       CDailyChart::DayDistribution};
+    const std::vector<ChartDrawing> drawings = ChartDrawings(dc);
+    QStringList faults;
+    if (drawings.size() != 3)
+        return {QStringLiteral("%1 charts on the page").arg(drawings.size())};
+    for (size_t c = 0; c < 3; ++c) {
+        const CGraph& chart = *charts.Chart(kinds[c]);
+        const ChartDrawing& drawing = drawings[c];
+        if (!chart.GetShowValues())
+            continue;
+        std::vector<const RecordingContext::TextBox*> texts;  // the chart's texts in the order written
+        for (const auto& text : dc.texts())
+            if (text.callsBefore > drawing.first && text.callsBefore <= drawing.last && !text.text.trimmed().isEmpty())
+                texts.push_back(&text);
+        const QStringList expected = ExpectedValues(chart, kinds[c] == CDailyChart::PressureDistribution);
+        // The values are the last texts of a chart.
+        const size_t count = size_t(expected.size());
+        if (texts.size() < count) {
+            faults << QStringLiteral("chart %1: %2 texts for %3 values").arg(c).arg(texts.size()).arg(count);
+            continue;
+        }
+        const std::vector<const RecordingContext::TextBox*> values(texts.end() - long(count), texts.end());
+        QStringList written;
+        for (const auto* value : values)
+            written << value->text;
+        if (written != expected) {
+            faults << QStringLiteral("chart %1 writes %2 for the values %3")
+                          .arg(c).arg(written.join(u' '), expected.join(u' '));
+            continue;
+        }
+        const QRect room(QPoint(chart.GetPlotLeft() + 1, drawing.frameTop + 1),
+                         QPoint(drawing.frameRight - 1, chart.GetPlotBottom()));
+        for (const auto* value : values) {
+            const QRect area = CoveredArea(*value);
+            if (value->faceHeight < kSmallestFace)
+                faults << QStringLiteral("face below 8 points: ") + Describe(*value);
+            if (!room.contains(area))
+                faults << QStringLiteral("outside the frame right of the value axis %1,%2 %3x%4: ")
+                              .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height()) + Describe(*value);
+            for (const auto* other : texts)
+                if (other != value && area.adjusted(-1, -1, 1, 1).intersects(CoveredArea(*other)))
+                    faults << QStringLiteral("touches ") + Describe(*other) + QStringLiteral(": ") + Describe(*value);
+        }
+    }
+    return faults;
+}
+
+// A click into the day list's row, as a user selects days.
+void ClickRow(CCDiaily& view, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPoint point(300, 124 + 24 * row + 12);
+    QMouseEvent press(QEvent::MouseButtonPress, point, view.mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                      modifiers);
+    QApplication::sendEvent(&view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, view.mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                        modifiers);
+    QApplication::sendEvent(&view, &release);
+}
+
+TEST(BarValuesOnScreen, EveryBarShowsItsValueInsideItsChartInEveryLanguage)
+{
+    testsupport::ScratchHome home;
+    QTemporaryDir folder;
+    demo::DemoOptions options;
+    options.nights = 365;
+    const QString path = QString::fromStdString(demo::DemoCardSet(options).write(folder.path().toStdString()).string());
+    ProgramSourceHost host;
+    CDataIOShell source(host);
+    CIDataIO* const previous = gpData;
+    const std::shared_ptr<void> restore(nullptr, [previous](void*) { gpData = previous; });
+    gpData = &source;
+    gSelectFrom = quillon::DateTime(1970, 1, 1);
+    gSelectTo = quillon::DateTime(2127, 12, 31);
+    ASSERT_TRUE(source.Open(path));
+
+    const std::pair<const char*, std::function<void(CCDiaily&)>> selections[] = {
+        {"every day", [&](CCDiaily&) { source.SelectAllDays(true); }},
+        {"one day", [](CCDiaily& view) { ClickRow(view, 0); }},
+        {"a week", [](CCDiaily& view) { ClickRow(view, 0); ClickRow(view, 6, Qt::ShiftModifier); }}};
+    for (const Language& language : kLanguages) {
+        LoadLanguage(language);
+        CCDiaily view(nullptr, DailyFrameLink{nullptr, [path] { return path; }, nullptr});
+        view.resize(kScreenWidth, kScreenHeight);
+        view.OnInitialUpdate();
+        view.OnCommand(kBarChartsPage);
+        for (const auto& [name, select] : selections) {
+            select(view);
+            RecordingContext dc(kScreenWidth, kScreenHeight, false, RecordingContext::Metrics::Faces);
+            view.Paint(dc);
+            const QStringList faults = ValueFaults(dc, view.Charts());
+            EXPECT_TRUE(faults.isEmpty()) << language.file << ", " << name << " selected:\n"
+                                          << faults.join(u'\n').toStdString();
+        }
+    }
+}
+
+}  // namespace
