@@ -204,10 +204,12 @@ std::vector<CReportSections::RowLabels> CReportSections::BrokenLabels(platform::
                                                                       std::span<const Row> rows) const
 {
     const int height = std::abs(dc->GetCurrentFont().height);
+    // Between words where that fits, else inside a word: a label left on one line would push its value past
+    // the page's edge.
     const auto broken = [&](const QString& label, int room) {
         if (dc->GetTextExtent(label).cx <= room)
             return QStringList{label};
-        const platform::TextFit fit = platform::FitText(*dc, label, room, 2, height);
+        const platform::TextFit fit = platform::FitText(*dc, label, room, 2, height, platform::LineBreaks::InsideWords);
         return fit.lines.isEmpty() ? QStringList{label} : fit.lines;
     };
     int widestRightValue = 0;

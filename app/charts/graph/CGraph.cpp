@@ -197,6 +197,8 @@ void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
     if (m_graphType == 0)
         FindQuadrant();
 
+    PlanUprightCaption(dc);
+
     switch (m_graphType) {
     case 0: case 1: case 3: case 4: case 20: case 21:
         DrawFlatAxes(dc);

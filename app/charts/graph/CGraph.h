@@ -14,6 +14,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <memory>
@@ -129,6 +130,16 @@ private:
     int SeriesSpacing() const { return m_plotWidth / GetSeriesCount(); }
     bool FractionalStep() const { return GetSeriesCount() > 0 && SeriesSpacing() < 1 && m_plotWidth > 0; }
     int UprightCaptionStart(platform::DrawContext* dc, const platform::Font& upward, int start, const QString& text);
+    // The highest place of the upward value caption beside a plot of `plotHeight`: on the screen just under the
+    // frame's top line, on paper a little over the plot.
+    int UprightCaptionTop(const platform::DrawContext* dc, int plotHeight) const;
+    // The left edge of the widest value label beside the value axis.
+    int ValueLabelsLeft(bool threeD) const;
+    // The axis captions' size before the value caption is fitted to its span.
+    int CaptionSize(const platform::DrawContext* dc, bool threeD) const;
+    // On the screen, the lines the value caption is broken into (`m_captionLines`), the plot moved right where
+    // they need more room than lies between the frame and the value labels.
+    void PlanUprightCaption(platform::DrawContext* dc);
     int SeriesCentre(int i) const;     // i counted from 1
     int SeriesRightEdge(int i) const;  // the separator after category i
     // The height of the bars' value font: the tick font's, made smaller where the widest value in it would be
@@ -204,4 +215,7 @@ private:
     bool m_captionBelowPlot = false;  // the value caption reaches down beside the category labels
     int m_titleFontHeight = 0;
     int m_frameInnerTop = 0;  // the first row below the frame's top line
+    int m_frameTop = 0;  // the frame's top line beside the title's tab
+    int m_captionFaceHeight = 0;  // of the value caption broken onto `m_captionLines` (none: one line)
+    QStringList m_captionLines;
 };

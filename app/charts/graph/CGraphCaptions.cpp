@@ -11,16 +11,45 @@
 
 using namespace platform;
 
-void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
-{
-    const int L = m_plotLeft;
-    const int B = m_plotBottom;
-    const int W = m_plotWidth;
-    const int H = m_plotHeight;
-    const RECT& r = *m_drawRect;
-    m_captionBelowPlot = false;
+namespace {
 
-    // Size: shrink by 2 while the caption along the longer side does not fit it.
+// A text broken between words onto three lines whose widest is the narrowest, in the selected face or one
+// smaller down to `smallestHeight`; no lines where that is still wider than the room.
+TextFit ThreeLines(DrawContext& dc, const QString& text, int room, int smallestHeight)
+{
+    const Font entry = dc.GetCurrentFont();
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    const qsizetype count = words.size();
+    TextFit fit;
+    for (int height = std::abs(entry.height); height >= smallestHeight && height > 0 && fit.lines.isEmpty(); --height) {
+        Font font = entry;
+        font.height = entry.height < 0 ? -height : height;
+        dc.SelectObject(font);
+        int narrowest = room + 1;
+        for (qsizetype first = 1; first + 1 < count; ++first)
+            for (qsizetype second = first + 1; second < count; ++second) {
+                const QStringList lines = {words.mid(0, first).join(u' '), words.mid(first, second - first).join(u' '),
+                                           words.mid(second).join(u' ')};
+                int wider = 0;
+                for (const QString& line : lines)
+                    wider = std::max(wider, dc.GetTextExtent(line).cx);
+                if (wider < narrowest) {
+                    narrowest = wider;
+                    fit = {height, lines};
+                }
+            }
+        if (narrowest > room)
+            fit = {};
+    }
+    dc.SelectObject(entry);
+    return fit;
+}
+
+}  // namespace
+
+int CGraph::CaptionSize(const DrawContext* dc, bool threeD) const
+{
+    // Shrink by 2 while the caption along the longer side does not fit it.
     int size = dc->IsPrinting() ? 25 : kScreenCaptionSize;
     const bool wide = m_availHeight < m_availWidth;
     const QString& measured = wide ? m_yAxisLabel : m_xAxisLabel;
@@ -32,6 +61,58 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
         size -= 2;
     if (!dc->IsPrinting())
         size = std::max(size, kSmallestScreenTextSize);
+    return size;
+}
+
+// On the screen, where the face stops at 8 points, a value caption too long for its span beside the plot
+// breaks onto two lines, else three, rather than reach down beside the category labels and take the place of
+// the first; two lines still too long reach down. The lines stand between the frame and the value labels, the
+// plot moving right where they need more room.
+void CGraph::PlanUprightCaption(DrawContext* dc)
+{
+    m_captionLines.clear();
+    m_captionFaceHeight = 0;
+    const bool axes = m_graphType == 0 || m_graphType == 1 || m_graphType == 3 || m_graphType == 4 ||
+                      m_graphType == 20 || m_graphType == 21 || m_graphType == 30 || m_graphType == 31 ||
+                      m_graphType == 320;
+    if (dc->IsPrinting() || !axes || m_yAxisLabel.isEmpty())
+        return;
+    const bool threeD = m_graphType >= 30;
+    const int plotHeight = threeD ? m_plotHeight - int(m_plotHeight * m_depthRatio) : m_plotHeight;
+    const int top = UprightCaptionTop(dc, plotHeight);
+    const Font entry = dc->SelectObject(chartstyle::LabelFont(Scaled(CaptionSize(dc, threeD)), 900));
+    TextFit fit = FitText(*dc, m_yAxisLabel, m_plotBottom - top, 2, kSmallestScreenTextSize, LineBreaks::InsideWords);
+    if (fit.lines.isEmpty())
+        fit = ThreeLines(*dc, m_yAxisLabel, m_plotBottom - top, kSmallestScreenTextSize);
+    if (fit.lines.isEmpty())
+        fit = FitText(*dc, m_yAxisLabel, int(m_drawRect->bottom) - Scaled(5) - top, 2, kSmallestScreenTextSize,
+                      LineBreaks::InsideWords);
+    if (fit.lines.size() >= 2) {
+        Font fitted = dc->GetCurrentFont();
+        fitted.height = fitted.height < 0 ? -fit.height : fit.height;
+        dc->SelectObject(fitted);
+        m_captionLines = fit.lines;
+        m_captionFaceHeight = fitted.height;
+        const int needed = int(m_drawRect->left) + 2 + int(fit.lines.size()) * dc->GetTextMetrics().tmHeight + 2 -
+                           ValueLabelsLeft(threeD);
+        if (needed > 0) {
+            m_plotLeft += needed;
+            m_plotWidth -= needed;
+        }
+    }
+    dc->SelectObject(entry);
+}
+
+void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
+{
+    const int L = m_plotLeft;
+    const int B = m_plotBottom;
+    const int W = m_plotWidth;
+    const int H = m_plotHeight;
+    const RECT& r = *m_drawRect;
+    m_captionBelowPlot = false;
+
+    const int size = CaptionSize(dc, threeD);
     const Font upright = chartstyle::LabelFont(Scaled(size));
     const Font upward = chartstyle::LabelFont(Scaled(size), 900);
 
@@ -49,26 +130,21 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
         } else if (m_quadrant <= 2) {
             y = B - H / 2 + half + 40;
         }
-        // On the screen, where the face stops at 8 points, a caption too long for its span beside the plot
-        // breaks onto two lines (they fit between the chart's edge and the value labels) rather than reach
-        // down beside the category labels and take the place of the first; lines still too long reach down.
-        TextFit fit;
-        if (screen) {
-            const int top = B - H - Scaled(10);
-            for (const int bottom : {B, int(r.bottom) - Scaled(5)})
-                if (fit.lines.isEmpty())
-                    fit = FitText(*dc, m_yAxisLabel, bottom - top, 2, kSmallestScreenTextSize, LineBreaks::InsideWords);
-        }
-        if (fit.lines.size() == 2) {
-            // Two lines that read upward from one start, the second to the right of the first.
+        if (!m_captionLines.isEmpty()) {
+            // Lines that read upward from one start, each to the right of the one before; they move left, up
+            // to the frame, where the last would otherwise meet the value labels.
             Font fitted = upward;
-            fitted.height = fit.height;
-            const QString& longer = dc->GetTextExtent(fit.lines[0]).cx >= dc->GetTextExtent(fit.lines[1]).cx
-                                        ? fit.lines[0]
-                                        : fit.lines[1];
-            y = UprightCaptionStart(dc, fitted, y, longer);
-            dc->TextOut(x, y, fit.lines[0]);
-            dc->TextOut(x + dc->GetTextMetrics().tmHeight, y, fit.lines[1]);
+            fitted.height = m_captionFaceHeight;
+            const QString* longer = &m_captionLines.front();
+            for (const QString& line : m_captionLines)
+                if (dc->GetTextExtent(line).cx > dc->GetTextExtent(*longer).cx)
+                    longer = &line;
+            y = UprightCaptionStart(dc, fitted, y, *longer);
+            const int line = dc->GetTextMetrics().tmHeight;
+            const int lines = int(m_captionLines.size());
+            x = std::max(int(r.left) + 2, std::min(x, ValueLabelsLeft(threeD) - 2 - lines * line));
+            for (int k = 0; k < lines; ++k)
+                dc->TextOut(x + k * line, y, m_captionLines[k]);
         } else {
             y = UprightCaptionStart(dc, upward, y, m_yAxisLabel);
             dc->TextOut(x, y, m_yAxisLabel);
@@ -93,7 +169,7 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
 // paper and to the smallest screen caption on the screen.
 int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start, const QString& text)
 {
-    const int top = m_plotBottom - m_plotHeight - Scaled(10);
+    const int top = UprightCaptionTop(dc, m_plotHeight);
     const int floor = dc->IsPrinting() ? 0 : kSmallestScreenTextSize;
     const auto fitted = [&](int bottom, int smallest) {
         smallest = std::max(smallest, floor);
@@ -119,6 +195,25 @@ int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start, 
     if (start - length < top)
         start = std::min(bottom, top + length);
     return start;
+}
+
+int CGraph::UprightCaptionTop(const DrawContext* dc, int plotHeight) const
+{
+    const int overPlot = m_plotBottom - plotHeight - Scaled(10);
+    return dc->IsPrinting() ? overPlot : std::min(overPlot, m_frameTop + 3);
+}
+
+int CGraph::ValueLabelsLeft(bool threeD) const
+{
+    int widest = 0;
+    for (int i = 1; i <= m_tickCount; ++i) {
+        int value = i * m_yStep + m_yMin;
+        if (!threeD && m_quadrant == 1 && m_yLabelDivisor >= 2)
+            value /= m_yLabelDivisor;
+        widest = std::max(widest, int(QString::number(value).size()));
+    }
+    const int axis = m_quadrant == 2 || m_quadrant == 4 ? m_plotLeft - m_plotWidth / 2 : m_plotLeft;
+    return axis - Scaled(10) - widest * (Scaled(m_yTickFontSize) / 2);
 }
 
 void CGraph::DrawSlantedLabel(DrawContext* dc, int x, int y, const QString& text, const Font& entryFont)
