@@ -715,12 +715,27 @@ void ClickRow(CCDiaily& view, int row, Qt::KeyboardModifiers modifiers = Qt::NoM
     QApplication::sendEvent(&view, &release);
 }
 
+// A night of the day list's visible rows used for less than an hour (its usage chart counts minutes): its row.
+int ShortNightRow(const CCDiaily& view)
+{
+    for (int row = 0; row < view.VisibleRows(); ++row) {
+        int minutes = 0;
+        PackedDate date{};
+        gpData->GetDayUsage(gpData->GetFirstVisibleDay() + row, &minutes, &date);
+        if (minutes < 60)
+            return row;
+    }
+    return -1;
+}
+
 // The days a user selects in the day list: one day by a click, a week by a click and a Shift+click six rows
-// further, every day by "Select all" of the list's context menu.
+// further, every day by "Select all" of the list's context menu; and a night of less than an hour, whose
+// statistics charts alone are drawn.
 struct DaySelection {
     const char* name;
     int days;  // the days selected; 0: every day
     void (*select)(CCDiaily& view);
+    bool chartsOnly = false;
 };
 
 constexpr int kFirstSelectedRow = 3;
@@ -733,6 +748,7 @@ const DaySelection kSelections[] = {
          ClickRow(view, kFirstSelectedRow + 6, Qt::ShiftModifier);
      }},
     {"every day", 0, [](CCDiaily& view) { view.OnCommand(ID_DAILY_SELECT_ALL); }},
+    {"a night of less than an hour", 1, [](CCDiaily& view) { ClickRow(view, ShortNightRow(view)); }, true},
 };
 
 // The daily view's pages, on the screen and on paper, over a year of demo data with each selection of days,
@@ -762,6 +778,10 @@ void CheckDailyPages(const QString& path, bool year)
         view.Paint(shown);  // the list as the user sees it before clicking
         selection.select(view);
         ASSERT_EQ(source.GetSelectedDayCount(), selection.days ? selection.days : source.GetDayCount());
+        if (selection.chartsOnly) {
+            CheckChartPageScroll(view);
+            continue;
+        }
         {
             SCOPED_TRACE("daily list");
             const ScreenPaint paint(view);
