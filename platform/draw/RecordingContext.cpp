@@ -8,7 +8,6 @@
 #include <QTransform>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -123,7 +122,7 @@ void RecordingContext::DrawTextLine(int x, int top, const QString& text, const R
 }
 
 // The text is written alone, black on white, into an image of the device pixels around the box it was kept as
-// (turned by its slant), with a margin of the box's height; where its ink reaches the image's edge or none is
+// (turned by its slant), with a margin of a quarter of the box's height; where its ink reaches the image's edge or none is
 // found, the image grows and it is written again (at last its whole area counts as ink).
 void RecordingContext::measureInk(int x, int y, unsigned align)
 {
@@ -139,7 +138,7 @@ void RecordingContext::measureInk(int x, int y, unsigned align)
                               .translate(-at.x, -at.y)
                               .mapToPolygon(box)
                               .boundingRect();
-    for (int margin = std::max(8, box.height()); margin < 64 * std::max(8, box.height()); margin *= 4) {
+    for (int margin = box.height() / 4 + 2; margin < 16 * (box.height() + 2); margin *= 4) {
         const QRect area = covered.adjusted(-margin, -margin, margin, margin);
         ImageContext scratch(area.width(), area.height());
         const Mapping& mapping = state().mapping;
@@ -156,18 +155,25 @@ void RecordingContext::measureInk(int x, int y, unsigned align)
         const QImage& image = scratch.image();
         // A pixel is ink where it is darker than three quarters of white; fainter edge pixels of smoothed
         // glyphs are not counted.
-        int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-        for (int row = 0; row < image.height(); ++row) {
+        const int width = image.width();
+        const int height = image.height();
+        int left = width, top = height, right = -1, bottom = -1;
+        for (int row = 0; row < height; ++row) {
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
-            for (int column = 0; column < image.width(); ++column)
-                if (qGray(line[column]) < 192) {
-                    left = std::min(left, column);
-                    right = std::max(right, column);
-                    top = std::min(top, row);
-                    bottom = std::max(bottom, row);
-                }
+            int first = 0;
+            while (first < width && qGray(line[first]) >= 192)
+                ++first;
+            if (first == width)
+                continue;
+            int last = width - 1;
+            while (qGray(line[last]) >= 192)
+                --last;
+            left = std::min(left, first);
+            right = std::max(right, last);
+            top = std::min(top, row);
+            bottom = row;
         }
-        if (left > 0 && left != INT_MAX && top > 0 && right < image.width() - 1 && bottom < image.height() - 1) {
+        if (right >= 0 && left > 0 && top > 0 && right < width - 1 && bottom < height - 1) {
             const QRect inked(QPoint(left, top), QPoint(right, bottom));
             kept.inked = inked.translated(area.topLeft());
             kept.ink = image.copy(inked).convertToFormat(QImage::Format_Grayscale8);

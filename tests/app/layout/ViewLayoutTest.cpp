@@ -664,9 +664,9 @@ void CheckChartPageScroll(CCDiaily& view)
     EXPECT_EQ(shared, 2) << "the usage and leak charts stay on the page";
 }
 
-// The printed daily report of the days selected: every page, and the charts' plot frames and bar values as each
-// chart page draws them.
-void CheckPrintedReport(CCDiaily& view)
+// The printed daily report of the days selected (with its day list or without it): every page, and the charts'
+// plot frames and bar values as each chart page draws them.
+void CheckPrintedReport(CCDiaily& view, bool dayList)
 {
     platform::RecordingPageSink sink(kPaperWidth, kPaperHeight, RecordingContext::Metrics::Inked);
     QStringList chartFaults;
@@ -686,8 +686,10 @@ void CheckPrintedReport(CCDiaily& view)
         chartFaults << PlotFrameFaults(texts, frames)
                     << BarValueFaults(texts, ThreeDBars(page, firstCall, page.entries().size()), frames);
     };
-    parts.chooseSections = [](std::vector<int>& chosen) {
-        chosen = {kDayListPage, kBarChartPage, kTrendChartPage, kStatisticsPage};
+    parts.chooseSections = [dayList](std::vector<int>& chosen) {
+        chosen = {kBarChartPage, kTrendChartPage, kStatisticsPage};
+        if (dayList)
+            chosen.insert(chosen.begin(), kDayListPage);
         return true;
     };
     parts.printers = nullptr;
@@ -695,7 +697,7 @@ void CheckPrintedReport(CCDiaily& view)
     PrintInfo info;
     ASSERT_TRUE(job.PreparePrinting(info));
     ASSERT_EQ(RunPageLoop(job, sink, info), PrintOutcome::Printed);
-    ASSERT_GE(sink.pageCount(), 4);
+    ASSERT_GE(sink.pageCount(), dayList ? 4 : 3);
     for (int page = 1; page <= sink.pageCount(); ++page)
         ExpectNoFaults(LayoutFaults(sink.pageTexts(page), QRect(0, 0, kPaperWidth, kPaperHeight),
                                     PrintedPageParts(sink.pageCalls(page, QStringLiteral("FillRect")))),
@@ -809,8 +811,9 @@ void CheckDailyPages(const QString& path, bool year)
             CheckScreenPage(view, paint.dc, {});
         }
         {
+            // The day list prints every day whichever are selected: it is printed with every day selected.
             SCOPED_TRACE("printed daily report");
-            CheckPrintedReport(view);
+            CheckPrintedReport(view, selection.days == 0);
         }
     }
 
