@@ -798,8 +798,9 @@ void CheckDailyPages(const QString& path, bool year)
         CheckChartPageScroll(view);
         if (selection.days == 0) {
             view.OnCommand(ID_DAILY_PRESSURE_TREND);
-            const ScreenPaint paint(view);
-            const auto columns = TrendColumns(paint.dc);
+            RecordingContext trends(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
+            view.Paint(trends);
+            const auto columns = TrendColumns(trends);
             EXPECT_GE(columns.size(), 2u) << "the trend curves";
             for (const auto& [colour, xs] : columns)
                 EXPECT_GE(xs.size(), 60u) << colour.toStdString() << ": a year of days stands apart";
