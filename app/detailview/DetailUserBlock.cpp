@@ -98,7 +98,8 @@ std::vector<platform::CutText> DrawUserBlock(platform::DrawContext& dc, CIDataIO
         dc.TextOut(kIndexValueX, y, gDayIndexTexts[3]);
     }
     CReportSections sections;
-    for (platform::CutText& cut : sections.DrawDeviceSetup(&dc, 10, 450, 20, kValueRight))
+    // The set-up table keeps inside the last frame, a pixel above its bottom line.
+    for (platform::CutText& cut : sections.DrawDeviceSetup(&dc, 10, 450, 20, kValueRight, clientHeight - 12))
         elided.push_back(std::move(cut));
     dc.RestoreDC(saved);
     return elided;

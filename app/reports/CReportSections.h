@@ -32,8 +32,10 @@ public:
                        const platform::Font& titleFont, const platform::Font& textFont, bool printLayout,
                        const ReportDateRange& range);
     // Draws the device set-up table with its top line at y. With a right edge above 0 every text is kept to
-    // it, cut short with an ellipsis where it is wider; those are returned.
-    std::vector<platform::CutText> DrawDeviceSetup(platform::DrawContext* dc, int x, int y, int lineHeight, int right = 0);
+    // it, cut short with an ellipsis where it is wider; those are returned. With a bottom above 0 the lines
+    // close up where they would reach below it at their height.
+    std::vector<platform::CutText> DrawDeviceSetup(platform::DrawContext* dc, int x, int y, int lineHeight, int right = 0,
+                                                   int bottom = 0);
 
     // The leak percentile of the full page: the "LeakPercentNow" value of section "LEAK" in
     // Config/SystemCof.ini under `userDataFolder` when it is 1 to 99, else 95.

@@ -1,8 +1,11 @@
 #include "platform/draw/RecordingContext.h"
 
+#include "platform/draw/ImageContext.h"
 #include "platform/draw/ThreadTextCaches.h"
 
 #include <QImage>
+#include <QPolygon>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +109,7 @@ void RecordingContext::keepText(const QString& text, RECT logical, const RECT* c
     if (GetBkMode() == OPAQUE && GetCurrentFont().escapement == 0)
         filled = clip ? device(cell).intersected(device(*clip)) : device(cell);
     m_texts.push_back({text, device(logical), clip ? device(*clip) : QRect(), GetCurrentFont().escapement,
-                       QPoint(point.x, point.y), faceHeight, filled, m_entries.size()});
+                       QPoint(point.x, point.y), faceHeight, filled, m_entries.size(), QRect(), QImage()});
 }
 
 void RecordingContext::DrawTextLine(int x, int top, const QString& text, const RECT* clip)
@@ -114,6 +117,80 @@ void RecordingContext::DrawTextLine(int x, int top, const QString& text, const R
     const TEXTMETRIC metrics = GetTextMetrics();
     keepText(text, {x, top + metrics.tmInternalLeading, x + GetTextExtent(text).cx, top + metrics.tmHeight}, clip,
              {x, top});
+    if (m_metrics == Metrics::Inked)
+        measureInk(x, top, TA_LEFT | TA_TOP);
+}
+
+// The text is written alone, black on white, into an image of the device pixels around the box it was kept as
+// (turned by its slant), with a margin of a quarter of the box's height; where its ink reaches the image's edge or none is
+// found, the image grows and it is written again (at last its whole area counts as ink).
+void RecordingContext::measureInk(int x, int y, unsigned align)
+{
+    TextBox& kept = m_texts.back();
+    const QString& text = kept.text;
+    const QRect& box = kept.box;
+    if (text.trimmed().isEmpty())
+        return;
+    const POINT at = LPtoDP({x, y});
+    const QRect covered = QTransform()
+                              .translate(at.x, at.y)
+                              .rotate(-state().font.escapement / 10.0)
+                              .translate(-at.x, -at.y)
+                              .mapToPolygon(box)
+                              .boundingRect();
+    for (int margin = box.height() / 4 + 2; margin < 16 * (box.height() + 2); margin *= 4) {
+        const QRect area = covered.adjusted(-margin, -margin, margin, margin);
+        ImageContext scratch(area.width(), area.height());
+        const Mapping& mapping = state().mapping;
+        scratch.SetMapMode(GetMapMode());
+        scratch.SetWindowExt(mapping.windowExt.cx, mapping.windowExt.cy);
+        scratch.SetViewportExt(mapping.viewportExt.cx, mapping.viewportExt.cy);
+        scratch.SetWindowOrg(mapping.windowOrg.x, mapping.windowOrg.y);
+        scratch.SetViewportOrg(mapping.viewportOrg.x - area.left(), mapping.viewportOrg.y - area.top());
+        scratch.SelectObject(state().font);
+        scratch.SetTextAlign(align);
+        scratch.SetBkMode(TRANSPARENT);
+        scratch.SetTextColor(RGB(0, 0, 0));
+        scratch.TextOut(x, y, text);
+        const QImage& image = scratch.image();
+        // A pixel is ink where it is darker than three quarters of white; fainter edge pixels of smoothed
+        // glyphs are not counted.
+        const int width = image.width();
+        const int height = image.height();
+        int left = width, top = height, right = -1, bottom = -1;
+        for (int row = 0; row < height; ++row) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+            int first = 0;
+            while (first < width && qGray(line[first]) >= 192)
+                ++first;
+            if (first == width)
+                continue;
+            int last = width - 1;
+            while (qGray(line[last]) >= 192)
+                --last;
+            left = std::min(left, first);
+            right = std::max(right, last);
+            top = std::min(top, row);
+            bottom = row;
+        }
+        if (right >= 0 && left > 0 && top > 0 && right < width - 1 && bottom < height - 1) {
+            const QRect inked(QPoint(left, top), QPoint(right, bottom));
+            kept.inked = inked.translated(area.topLeft());
+            kept.ink = image.copy(inked).convertToFormat(QImage::Format_Grayscale8);
+            return;
+        }
+    }
+    kept.inked = covered;
+    kept.ink = QImage(covered.size(), QImage::Format_Grayscale8);
+    kept.ink.fill(0);
+}
+
+bool RecordingContext::TextBox::inks(const QPoint& point) const
+{
+    if (!inked.contains(point))
+        return false;
+    const QPoint at = point - inked.topLeft();
+    return ink.constScanLine(at.y())[at.x()] < 192;
 }
 
 QString RecordingContext::describe(COLORREF color)
@@ -388,6 +465,8 @@ bool RecordingContext::TextOut(int x, int y, const QString& text)
                     : (align & TA_VERTICAL_MASK) == TA_BOTTOM ? y - metrics.tmHeight
                                                               : y;
     keepText(text, {left, top + metrics.tmInternalLeading, left + extent.cx, top + metrics.tmHeight}, nullptr, {x, y});
+    if (m_metrics == Metrics::Inked)
+        measureInk(x, y, align);
     return true;
 }
 
@@ -403,7 +482,7 @@ int RecordingContext::DrawText(const QString& text, RECT& rect, unsigned format)
 
 SIZE RecordingContext::GetTextExtent(const QString& text) const
 {
-    if (m_metrics == Metrics::Faces) {
+    if (m_metrics != Metrics::ByHand) {
         const auto font = ThreadTextCaches::forThisThread().fonts.resolve(GetCurrentFont());
         return {int(std::lround(font->advance(text))), font->textMetric.tmHeight};
     }
@@ -413,7 +492,7 @@ SIZE RecordingContext::GetTextExtent(const QString& text) const
 
 TEXTMETRIC RecordingContext::GetTextMetrics() const
 {
-    if (m_metrics == Metrics::Faces)
+    if (m_metrics != Metrics::ByHand)
         return ThreadTextCaches::forThisThread().fonts.resolve(GetCurrentFont())->textMetric;
     const int cell = cellHeight(GetCurrentFont());
     TEXTMETRIC tm;

@@ -1,12 +1,14 @@
 // A drawing context that draws nothing and records every call, one line each, with text metrics that can be
 // worked out by hand: for a font whose cell is h units (|height|, 16 for height 0) a character is h / 2
 // wide, the ascent is h * 4 / 5 and the descent the rest; a text of n characters is n * (h / 2) by h.
-// Measuring with the faces instead gives the metrics the screen and paper contexts use, for tests of layout.
-// Every text written is also kept as the device rectangle it covers.
+// Measuring with the faces instead gives the metrics the screen and paper contexts use, for tests of layout;
+// measuring inked does that and also draws each text alone with the painter the screen uses, to find the
+// pixels it inks. Every text written is also kept as the device rectangle it covers.
 #pragma once
 
 #include "platform/draw/DrawContext.h"
 
+#include <QImage>
 #include <QRect>
 #include <QStringList>
 
@@ -19,13 +21,15 @@ public:
         QString state; // the state the call drew with, e.g. pen=Pen(PS_SOLID,0,RGB(0,0,0))
     };
 
-    enum class Metrics { ByHand, Faces };
+    enum class Metrics { ByHand, Faces, Inked };
 
     // A text written, in device units: the cell it covers below its internal leading, its ascent and descent
     // (a slanted text: before the slant), the rectangle it was clipped to (null when none), its slant in
     // tenths of a degree, the point of its alignment, about which the slant turns it, the size of its face, and
     // the whole cell its background filled where it was written on an opaque background (null when not), and
-    // how many calls were recorded before it (the calls from there on drew over it).
+    // how many calls were recorded before it (the calls from there on drew over it), and, measured inked, the
+    // device pixels its glyphs ink, unclipped (null when it inks none or is not measured so), with the ink itself
+    // over that rectangle (a grey image, ink where darker than three quarters of white).
     struct TextBox {
         QString text;
         QRect box;
@@ -35,6 +39,11 @@ public:
         int faceHeight = 0;  // the em of the font it was written in (its cell less the internal leading)
         QRect filled;
         size_t callsBefore = 0;
+        QRect inked;
+        QImage ink;
+
+        // Whether the painter inks device pixel `point` for this text (measured inked).
+        bool inks(const QPoint& point) const;
     };
 
     explicit RecordingContext(int width = 1024, int height = 768, bool printing = false,
@@ -110,6 +119,8 @@ private:
     QString shapeState() const;
     QString textState() const;
     void keepText(const QString& text, RECT logical, const RECT* clip, POINT origin);
+    // Measures the ink of the text kept last, which the painter writes at (x, y) with `align` in this state.
+    void measureInk(int x, int y, unsigned align);
 
     int m_width;
     int m_height;

@@ -288,13 +288,25 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     const int y2 = y1 + 20;
     // Each caption keeps to its column. One wider takes a face down to four fifths of the view's, clear of the
     // next column; one still wider rises to the free line above the captions, where it may reach over the next
-    // column; one that fits neither way is cut short with an ellipsis and shown in a tip.
+    // column, unless the next column's caption needs that line too: it then breaks onto two lines in its own
+    // column, from the free line above down to its own. A unit too wide for its column reaches over the next
+    // column where that has no unit. One that fits none of these ways is cut short with an ellipsis and shown in
+    // a tip.
     // No column reaches past the panel's inner edge (on paper, the page's). A caption without a unit may take
     // the unit's line as well, broken into two lines.
     constexpr int kCaptionGap = 4;
     const int edge = dc.IsPrinting() ? kPrintPageWidth : m_clientWidth - 3;
     int risenRight = INT_MIN;
-    const auto caption = [&](int column, int offset, int y, const QString& text, bool unitLine = false) {
+    const int smallest = std::abs(dc.GetCurrentFont().height) * 4 / 5;
+    // Whether a caption fits its own line in its column, in a face down to `smallest`.
+    const auto fitsItsLine = [&](int column, int offset, const QString& text) {
+        const int x = x0 + column * w + offset;
+        const int columnRight = std::min(x0 + (column + 1) * w - 1, edge);
+        return dc.GetTextExtent(text).cx <= columnRight - x ||
+               !FitWithin(dc, text, columnRight - kCaptionGap - x, false, smallest).lines.isEmpty();
+    };
+    const auto caption = [&](int column, int offset, int y, const QString& text, bool unitLine = false,
+                             bool nextRises = false, int reach = 0) {
         const int x = x0 + column * w + offset;
         const int columnRight = std::min(x0 + (column + 1) * w - 1, edge);
         if (dc.GetTextExtent(text).cx <= columnRight - x) {
@@ -302,10 +314,15 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
             return;
         }
         const int right = columnRight - kCaptionGap;
-        const int smallest = std::abs(dc.GetCurrentFont().height) * 4 / 5;
         if (FittedTextDrawn(dc, x, y, right, false, smallest, text))
             return;
         if (unitLine && FittedTextDrawn(dc, x, y + (y2 - y1) / 2, right, true, smallest, text))
+            return;
+        if (nextRises && x > risenRight + kCaptionGap && FittedTextDrawn(dc, x, y - (y2 - y1) / 2, right, true, smallest, text)) {
+            risenRight = right;
+            return;
+        }
+        if (reach > right && FittedTextDrawn(dc, x, y, reach, false, smallest, text))
             return;
         const int risenRoom = std::min(right + w, edge - kCaptionGap);
         const int risenWidth = std::min(dc.GetTextExtent(text).cx, risenRoom - x);
@@ -334,9 +351,13 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
                                                               : std::span<const ColumnCaption>(kFourColumns);
     for (size_t column = 0; column < columns.size(); ++column) {
         const ColumnCaption& c = columns[column];
-        caption(int(column), c.offset, y1, DailyText(c.key));
+        const bool nextRises = column + 1 < columns.size() &&
+                               !fitsItsLine(int(column + 1), columns[column + 1].offset, DailyText(columns[column + 1].key));
+        caption(int(column), c.offset, y1, DailyText(c.key), false, nextRises);
+        const bool nextWithoutUnit = column + 1 < columns.size() && !columns[column + 1].unitKey;
+        const int reach = nextWithoutUnit ? std::min(x0 + int(column + 2) * w - 1, edge) - kCaptionGap : 0;
         if (c.unitKey)
-            caption(int(column), c.unitOffset, y2, DailyText(c.unitKey));
+            caption(int(column), c.unitOffset, y2, DailyText(c.unitKey), false, false, reach);
     }
     if (!sixColumns)
         return;

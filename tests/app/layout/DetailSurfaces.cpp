@@ -30,7 +30,7 @@ DrawnSurface DetailScreenSurface(CIDataIO& source)
 {
     COperateXML store;
     DetailScreenState state;
-    RecordingContext screen(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
+    RecordingContext screen(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Inked);
     PaintDetailScreen(screen, state, kClientWidth, kClientHeight, &source, store, source.HasDetailData());
     return {"detail view", QRect(0, 0, kClientWidth, kClientHeight), screen.texts(), Panels(screen)};
 }
@@ -41,13 +41,13 @@ std::vector<DrawnSurface> DetailSurfaces(CIDataIO& source)
     gDayHasDetail = 1;
     COperateXML store;
     DetailScreenState state;
-    RecordingContext screen(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
+    RecordingContext screen(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Inked);
     PaintDetailScreen(screen, state, kClientWidth, kClientHeight, &source, store, true);
     surfaces.push_back({"detail view", QRect(0, 0, kClientWidth, kClientHeight), screen.texts(), Panels(screen)});
     const platform::RECT paper{0, 0, 4960, 7016};
     const int pages = DetailPrintPlan(&source, store).pageCount;
     for (int page = 1; page <= pages; ++page) {
-        RecordingContext printed(4960, 7016, true, RecordingContext::Metrics::Faces);
+        RecordingContext printed(4960, 7016, true, RecordingContext::Metrics::Inked);
         PrintDetailPage(printed, paper, page, source, store, state.window, state.layoutBits, true);
         surfaces.push_back({"detail report page " + std::to_string(page), QRect(0, 0, 4960, 7016), printed.texts(), {}});
     }

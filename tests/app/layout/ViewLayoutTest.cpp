@@ -1,6 +1,7 @@
-// Every view and printed page over a year of demo data, in four languages, measured with the faces the program
-// draws with: no text runs past the edge of the surface or of the box it is drawn in, no two texts overlap, no
-// text lies over the colour scale's cells, no text on the screen is in a face below 8 points, and the trend
+// Every view and printed page over a year of demo data, in all twelve languages, with one day, a week and every
+// day selected, measured as the painter inks each text: no text runs past the edge of the surface or of the box
+// it is drawn in, no two texts overlap or touch, no text lies across a chart's plot frame or over the colour
+// scale's cells, no text on the screen is in a face below 8 points, every 3-D bar shows its value, and the trend
 // charts place the year's days apart. The day list and the detail view's date are drawn over the demo archive
 // too, the date on each day of a week.
 #include "app/data/archivesource/CDataIO.h"
@@ -12,16 +13,19 @@
 #include "app/reports/printing/PrintJob.h"
 #include "app/shell/QuillonPlatformView.h"
 #include "app/views/daily/CCDiaily.h"
+#include "host/config/LanguageChoice.h"
 #include "host/config/LanguageFile.h"
 #include "platform/draw/RecordingContext.h"
-#include "tests/app/charts/ScrollBarClick.h"
 #include "platform/printing/RecordingPageSink.h"
+#include "tests/app/charts/ScrollBarClick.h"
 #include "tests/support/ScratchHome.h"
 #include "tests/app/layout/DetailSurfaces.h"
 #include "tools/demo-card/DemoArchive.h"
 #include "tools/demo-card/DemoCardSet.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
 #include <QPolygon>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -33,31 +37,36 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace {
 
 using platform::RecordingContext;
 
-struct LanguageCase {
-    const char* file;
-    int command;  // the language command, which chooses the views' font height
-};
+// The language files, each chosen by its language command, which also chooses the views' font height.
+const char* const kLanguageFiles[] = {"chinese.la", "english.la", "ruassia.la", "french.la",
+                                      "Deutsch.la", "Spanish.la", "Korean.la",  "Polish.la",
+                                      "Portugal.la", "italian.la", "turkish.la", "hungarian.la"};
 
-void LoadLanguage(const LanguageCase& language)
+void LoadLanguage(const QString& file)
 {
+    const std::optional<int> command = LanguageCommandOfFile(file);
+    ASSERT_TRUE(command) << file.toStdString();
     gLanguageMap.clear();
-    ASSERT_EQ(ReadLanguageFile(QStringLiteral(QUILLON_LANGUAGE_DIR "/") + QLatin1String(language.file), &gLanguageMap),
-              XmlReadOutcome::Read)
-        << language.file;
+    ASSERT_EQ(ReadLanguageFile(QStringLiteral(QUILLON_LANGUAGE_DIR "/") + file, &gLanguageMap), XmlReadOutcome::Read)
+        << file.toStdString();
     gLanguageMap["UnKnowUnit"] = gLanguageMap["cmH20"];  // as the host derives it for a pressure in cmH2O
-    gLanguageId = language.command;
+    gLanguageId = *command;
 }
 
 QString Describe(const RecordingContext::TextBox& text)
 {
     const QRect& b = text.box;
-    return QStringLiteral("\"%1\" at %2,%3 %4x%5").arg(text.text).arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height());
+    const QRect& i = text.inked;
+    return QStringLiteral("\"%1\" at %2,%3 %4x%5").arg(text.text).arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height()) +
+           (text.escapement ? QStringLiteral(" turned %1").arg(text.escapement / 10) : QString()) +
+           (i.isNull() ? QString() : QStringLiteral(" inking %1,%2 %3x%4").arg(i.x()).arg(i.y()).arg(i.width()).arg(i.height()));
 }
 
 // The area a text covers: its box turned by its slant (counter-clockwise on the surface) about the point of its
@@ -109,78 +118,232 @@ SurfaceParts OnScreen(std::vector<QRect> panels)
     return {std::move(panels), {}, kSmallestScreenFace, true};
 }
 
+// The device pixels a text takes: the box it was measured to, turned by its slant, with every pixel the painter
+// inks for it.
+QRect Taken(const RecordingContext::TextBox& text)
+{
+    const QRect measured = Covered(text).boundingRect();
+    return text.inked.isNull() ? measured : measured.united(text.inked);
+}
+
+// Whether a text reads along the line or upward: such a text takes a rectangle of the surface.
+bool Straight(const RecordingContext::TextBox& text)
+{
+    return text.escapement == 0 || text.escapement == 900;
+}
+
+bool Blank(const RecordingContext::TextBox& text)
+{
+    return text.text.trimmed().isEmpty();
+}
+
+// Whether two texts ink pixels on or beside each other.
+bool InksTouch(const RecordingContext::TextBox& a, const RecordingContext::TextBox& b)
+{
+    if (a.inked.isNull() || b.inked.isNull())
+        return false;
+    const QRect near = a.inked.adjusted(-1, -1, 1, 1).intersected(b.inked);
+    for (int y = near.top(); y <= near.bottom(); ++y)
+        for (int x = near.left(); x <= near.right(); ++x)
+            if (b.inks({x, y}))
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (a.inks({x + dx, y + dy}))
+                            return true;
+    return false;
+}
+
 // The faults of one drawn surface: texts outside it, outside the smallest panel their start lies in, cut by
-// their box or cut short, over a cell, in too small a face, and texts over each other (upright ones by their
-// cells, turned ones by the areas they cover).
+// their box or cut short, over a cell, in too small a face, and texts over each other or touching (straight
+// ones by the pixels they take, slanted ones by the areas they cover).
 QStringList LayoutFaults(const TextBoxes& texts, const QRect& surface, const SurfaceParts& parts = {})
 {
     const std::vector<QRect>& panels = parts.panels;
     QStringList faults;
     for (const auto& text : texts) {
-        if (text.text.trimmed().isEmpty())
+        if (Blank(text))
             continue;
         if (CutShort(text.text))
             faults << QStringLiteral("cut short: ") + Describe(text);
         if (text.faceHeight < parts.smallestFace)
             faults << QStringLiteral("face of %1 below %2: ").arg(text.faceHeight).arg(parts.smallestFace) + Describe(text);
+        const QRect taken = Straight(text) || text.inked.isNull() ? Taken(text) : text.inked;
+        if (!surface.contains(taken))
+            faults << QStringLiteral("off the surface (inks %1,%2 %3x%4): ")
+                          .arg(taken.x()).arg(taken.y()).arg(taken.width()).arg(taken.height()) + Describe(text);
+        // Slanted chart dates hang under their chart as the chart's own rule places them.
+        if (!Straight(text))
+            continue;
         for (const QRect& cell : parts.cells)
-            if (text.box.intersected(cell).width() > 1 && text.box.intersected(cell).height() > text.box.height() / 5)
+            if (taken.intersected(cell).width() > 1 && taken.intersected(cell).height() > text.box.height() / 5)
                 faults << QStringLiteral("over a colour cell: ") + Describe(text);
         const QRect* home = nullptr;
         for (const QRect& panel : panels)
             if (panel.contains(text.box.topLeft()) &&
                 (!home || panel.width() * panel.height() < home->width() * home->height()))
                 home = &panel;
-        // Slanted chart dates hang under their chart as the chart's own rule places them.
-        const bool upward = text.escapement == 900;
-        if (text.escapement != 0 && !upward)
-            continue;
-        const QRect covered = Covered(text).boundingRect();
-        if (home && !home->adjusted(-1, -1, 1, 1).contains(covered))
+        if (home && !home->adjusted(-1, -1, 1, 1).contains(taken))
             faults << QStringLiteral("runs out of its panel %1,%2 %3x%4: ")
                           .arg(home->x()).arg(home->y()).arg(home->width()).arg(home->height()) + Describe(text);
-        if (upward && !surface.contains(covered))
-            faults << QStringLiteral("off the surface: ") + Describe(text);
+        if (!text.clip.isNull() && !text.clip.adjusted(-1, -1, 1, 1).contains(taken))
+            faults << QStringLiteral("cut by its box: ") + Describe(text);
     }
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const RecordingContext::TextBox& a = texts[i];
             const RecordingContext::TextBox& b = texts[j];
-            if (a.escapement == b.escapement || a.text.trimmed().isEmpty() || b.text.trimmed().isEmpty())
-                continue;  // texts of one slant are compared below, or are dates spaced by the chart's rule
-            if (Covered(a).intersects(Covered(b)) && Covered(a).intersected(Covered(b)).boundingRect().width() > 1)
-                faults << QStringLiteral("runs into a turned text: ") + Describe(a) + QStringLiteral(" and ") + Describe(b);
-        }
-    std::vector<const RecordingContext::TextBox*> level;
-    for (const auto& text : texts) {
-        if (text.text.trimmed().isEmpty() || text.box.width() <= 0)
-            continue;
-        if (text.escapement != 0)
-            continue;  // slanted chart dates: their spacing is the chart's own rule
-        if (!surface.contains(text.box))
-            faults << QStringLiteral("off the surface: ") + Describe(text);
-        if (!text.clip.isNull() && !text.clip.adjusted(-1, -1, 1, 1).contains(text.box))
-            faults << QStringLiteral("cut by its box: ") + Describe(text);
-        level.push_back(&text);
-    }
-    for (size_t i = 0; i < level.size(); ++i)
-        for (size_t j = i + 1; j < level.size(); ++j) {
-            const RecordingContext::TextBox& a = *level[i];
-            const RecordingContext::TextBox& b = *level[j];
-            if (a.box == b.box && a.text == b.text)
+            if (Blank(a) || Blank(b) || (a.box == b.box && a.text == b.text))
                 continue;  // the same text drawn again
+            if (!Straight(a) || !Straight(b)) {
+                if (a.escapement == b.escapement)
+                    continue;  // dates spaced by the chart's rule
+                if (Covered(a).intersects(Covered(b)) && Covered(a).intersected(Covered(b)).boundingRect().width() > 1)
+                    faults << QStringLiteral("runs into a turned text: ") + Describe(a) + QStringLiteral(" and ") + Describe(b);
+                continue;
+            }
+            // An upward text keeps out of every other text's box, and no pixel of its ink touches theirs.
+            if (a.escapement != 0 || b.escapement != 0) {
+                const QRect both = Covered(a).boundingRect().intersected(Covered(b).boundingRect());
+                if (both.width() > 1 && both.height() > 1)
+                    faults << QStringLiteral("an upward text runs into another: ") + Describe(a) + QStringLiteral(" and ") + Describe(b);
+                else if (InksTouch(a, b))
+                    faults << QStringLiteral("an upward text touches another: ") + Describe(a) + QStringLiteral(" and ") + Describe(b);
+                continue;
+            }
             // A text's box holds its ascent and descent: on the screen texts above one another keep a pixel
             // between them; on paper, where a pixel is a fraction of a point, a sliver of a fifth of the lower
-            // box's height may be shared.
+            // box's height may be shared. No pixel of the one's ink touches the other's.
             const int sliver = parts.screen ? -1 : std::min(a.box.height(), b.box.height()) / 5;
             const QRect both = a.box.intersected(b.box.adjusted(0, -1, 0, 1));
             if (both.width() > 1 && both.height() > sliver + 1)
                 faults << QStringLiteral("overlap or no gap: ") + Describe(a) + QStringLiteral(" and ") + Describe(b);
+            else if (InksTouch(a, b))
+                faults << QStringLiteral("inks touch: ") + Describe(a) + QStringLiteral(" and ") + Describe(b);
             // A text written later on an opaque background paints its whole cell over what lay there.
-            const QRect hidden = a.box.intersected(b.filled);
+            const QRect hidden = Taken(a).intersected(b.filled);
             if (hidden.width() > 1 && hidden.height() > 0)
                 faults << QStringLiteral("painted over: ") + Describe(a) + QStringLiteral(" by ") + Describe(b);
         }
+    return faults;
+}
+
+// The plot frame of a chart as last drawn, in device pixels of `dc`: the front box and back wall of a 3-D chart,
+// the axes' box of a flat one.
+QRect PlotFrame(const CGraph& chart, const platform::DrawContext& dc)
+{
+    const int type = chart.GetGraphType();
+    const int depth = type == 30 || type == 31 || type == 320 ? chart.GetDepth() : 0;
+    const int left = chart.GetPlotLeft();
+    const int bottom = chart.GetPlotBottom();
+    const platform::POINT topLeft = dc.LPtoDP({left, bottom - chart.GetPlotHeight() - depth});
+    const platform::POINT bottomRight = dc.LPtoDP({left + chart.GetPlotWidth() + depth, bottom});
+    return QRect(QPoint(topLeft.x, topLeft.y), QPoint(bottomRight.x, bottomRight.y)).normalized();
+}
+
+std::vector<QRect> PlotFrames(const CDailyChart& charts, std::initializer_list<CDailyChart::Kind> kinds,
+                              const platform::DrawContext& dc)
+{
+    std::vector<QRect> frames;
+    for (const CDailyChart::Kind kind : kinds)
+        if (const CGraph* chart = charts.Chart(kind))
+            frames.push_back(PlotFrame(*chart, dc));
+    return frames;
+}
+
+// The texts that lie across a plot frame's lines (each lies wholly inside the frame or wholly outside it), and
+// upward captions beside a plot that reach below its bottom, beside the category labels.
+QStringList PlotFrameFaults(const TextBoxes& texts, const std::vector<QRect>& frames)
+{
+    QStringList faults;
+    for (const auto& text : texts) {
+        if (Blank(text))
+            continue;
+        const QRect taken = Straight(text) || text.inked.isNull() ? Taken(text) : text.inked;
+        for (const QRect& frame : frames) {
+            const QString where = QStringLiteral("%1,%2 %3x%4: ").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+            if (taken.intersects(frame.adjusted(1, 1, -1, -1)) && !frame.contains(taken))
+                faults << QStringLiteral("across the plot frame ") + where + Describe(text);
+            const bool besidePlot = taken.right() < frame.left() && taken.top() <= frame.bottom() &&
+                                    taken.bottom() >= frame.top() && frame.left() - taken.right() < frame.width() / 2;
+            if (text.escapement == 900 && besidePlot && taken.bottom() > frame.bottom())
+                faults << QStringLiteral("reaches below the plot ") + where + Describe(text);
+        }
+    }
+    return faults;
+}
+
+// The 3-D bars drawn by the calls [from, to) of `dc`, in device pixels: each a front rectangle with its side and
+// top faces, the two polygons drawn next.
+std::vector<QRect> ThreeDBars(const RecordingContext& dc, size_t from, size_t to)
+{
+    static const QRegularExpression number(QStringLiteral("-?\\d+"));
+    const auto& entries = dc.entries();
+    const auto corners = [&](const QString& call) {
+        std::vector<int> values;
+        for (auto match = number.globalMatch(call); match.hasNext();)
+            values.push_back(match.next().captured().toInt());
+        QRect area;
+        for (size_t k = 0; k + 1 < values.size(); k += 2) {
+            const platform::POINT p = dc.LPtoDP({values[k], values[k + 1]});
+            area = area.united(QRect(p.x, p.y, 1, 1));
+        }
+        return area;
+    };
+    // The next drawing call after call i, past the selections of pens and brushes.
+    const auto nextDrawing = [&](size_t i) {
+        do
+            ++i;
+        while (i < to && entries[i].call.startsWith(QLatin1String("SelectObject(")));
+        return i;
+    };
+    std::vector<QRect> bars;
+    for (size_t i = from; i < to && i < entries.size(); ++i) {
+        if (!entries[i].call.startsWith(QLatin1String("Rectangle(")))
+            continue;
+        const size_t side = nextDrawing(i);
+        const size_t top = side < to ? nextDrawing(side) : to;
+        if (top < to && entries[side].call.startsWith(QLatin1String("Polygon(")) &&
+            entries[top].call.startsWith(QLatin1String("Polygon(")))
+            bars.push_back(corners(entries[i].call).united(corners(entries[side].call)).united(corners(entries[top].call)));
+    }
+    return bars;
+}
+
+// Every 3-D bar in a frame whose chart writes values has its value written above it: a text of its own whose
+// middle stands over the bar.
+QStringList BarValueFaults(const TextBoxes& texts, const std::vector<QRect>& bars, const std::vector<QRect>& frames)
+{
+    QStringList faults;
+    std::set<size_t> used;
+    for (const QRect& frame : frames) {
+        std::vector<QRect> inFrame;
+        for (const QRect& bar : bars)
+            if (frame.contains(bar.center()))
+                inFrame.push_back(bar);
+        int missing = 0;
+        QStringList where;
+        for (const QRect& bar : inFrame) {
+            bool found = false;
+            for (size_t t = 0; t < texts.size() && !found; ++t) {
+                const QRect taken = Taken(texts[t]);
+                if (Blank(texts[t]) || used.count(t) || taken.bottom() > bar.bottom() ||
+                    taken.center().x() < bar.left() - 1 || taken.center().x() > bar.right() + 1 ||
+                    taken.center().x() < frame.left() || taken.center().x() > frame.right())
+                    continue;
+                used.insert(t);
+                found = true;
+            }
+            if (!found) {
+                ++missing;
+                where << QStringLiteral("%1..%2").arg(bar.left()).arg(bar.right());
+            }
+        }
+        // A chart that writes no value at all shows none by its own choice.
+        if (missing > 0 && missing < int(inFrame.size()))
+            faults << QStringLiteral("%1 of %2 bars in the plot frame %3,%4 %5x%6 show no value: at x %7")
+                          .arg(missing).arg(inFrame.size()).arg(frame.x()).arg(frame.y()).arg(frame.width())
+                          .arg(frame.height()).arg(where.join(QLatin1String(", ")));
+    }
     return faults;
 }
 
@@ -278,11 +441,8 @@ private:
 
 // The day list over a demo archive, whose seventh column is the snore index, and the detail view's date box
 // through a week of its days.
-void CheckArchiveDayList()
+void CheckArchiveDayList(const QString& path)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("DEMO.USR"));
-    ASSERT_TRUE(archivegen::writeFile(path.toStdString(), demo::DemoArchive({}).build().bytes));
     ProgramSourceHost host;
     CDataIO source(host);
     const WholeProgramData data(source, path);
@@ -292,8 +452,8 @@ void CheckArchiveDayList()
         view.resize(kClientWidth, kClientHeight);
         view.OnInitialUpdate();
         SCOPED_TRACE("daily list over the demo archive");
-        view.OnCommand(30003);
-        RecordingContext dc(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
+        view.OnCommand(ID_DAILY_LIST);
+        RecordingContext dc(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Inked);
         view.Paint(dc);
         ExpectNoFaults(LayoutFaults(dc.texts(), QRect(0, 0, kClientWidth, kClientHeight),
                                     OnScreen(Panels(dc))));
@@ -444,24 +604,55 @@ QStringList DateLabelFaults(const RecordingContext& dc)
     return faults;
 }
 
-// The statistics-charts page scrolled a step by its scroll bar's lower arrow, as a user does: each chart that is
-// on the page before and after is drawn alike in either place.
+// A paint of the view onto a context measured as the painter inks, at the size of the views' client area.
+struct ScreenPaint {
+    explicit ScreenPaint(CCDiaily& view) { view.Paint(dc); }
+    RecordingContext dc{kClientWidth, kClientHeight, false, RecordingContext::Metrics::Inked};
+};
+
+// The faults of a paint of a daily-view page whose charts (if any) are of `kinds`.
+void CheckScreenPage(const CCDiaily& view, const RecordingContext& dc, std::initializer_list<CDailyChart::Kind> kinds)
+{
+    const QRect screen(0, 0, kClientWidth, kClientHeight);
+    ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen(PanelsAndChartFrames(dc))));
+    ExpectNoFaults(FilledOverFaults(dc), "fills over texts");
+    ExpectNoFaults(PageEntryFaults(dc.texts()), "page entries");
+    const std::vector<QRect> frames = PlotFrames(view.Charts(), kinds, dc);
+    ExpectNoFaults(PlotFrameFaults(dc.texts(), frames), "plot frames");
+    ExpectNoFaults(BarValueFaults(dc.texts(), ThreeDBars(dc, 0, dc.entries().size()), frames), "values of the bars");
+    EXPECT_GT(dc.texts().size(), 40u);
+}
+
+constexpr std::initializer_list<CDailyChart::Kind> kDistributionKinds = {
+    CDailyChart::PressureDistribution, CDailyChart::EventDistribution, CDailyChart::DayDistribution};
+
+// The statistics-charts page before and after its scroll bar's lower arrow is clicked, as a user does: each page
+// is whole, and each chart that is on the page before and after is drawn alike in either place.
 void CheckChartPageScroll(CCDiaily& view)
 {
     const auto shown = gSystemSettings.isShowScroll;
     gSystemSettings.isShowScroll = 1;  // the settings' "show scroll bars"
     const std::shared_ptr<void> restore(nullptr, [shown](void*) { gSystemSettings.isShowScroll = shown; });
-    view.OnCommand(30008);
-    RecordingContext before(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
-    view.Paint(before);
+    view.OnCommand(ID_DAILY_PRESSURE_TREND);
+    const ScreenPaint before(view);
+    {
+        SCOPED_TRACE("statistics charts");
+        CheckScreenPage(view, before.dc,
+                        {CDailyChart::PressureTrend, CDailyChart::UsageTrend, CDailyChart::LeakTrend});
+        ExpectNoFaults(DateLabelFaults(before.dc), "dates of the trend charts");
+    }
     ScrollBar& bar = view.PageBar();
     ASSERT_FALSE(bar.isHidden());
     ClickLowerArrow(bar);
     ASSERT_EQ(bar.GetPos(), 1);
-    RecordingContext after(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
-    view.Paint(after);
-    const auto first = ChartTexts(before);
-    const auto second = ChartTexts(after);
+    const ScreenPaint after(view);
+    {
+        SCOPED_TRACE("statistics charts scrolled");
+        CheckScreenPage(view, after.dc, {CDailyChart::UsageTrend, CDailyChart::LeakTrend, CDailyChart::IndexTrend});
+        ExpectNoFaults(DateLabelFaults(after.dc), "dates of the trend charts");
+    }
+    const auto first = ChartTexts(before.dc);
+    const auto second = ChartTexts(after.dc);
     int shared = 0;
     for (const auto& [title, texts] : first) {
         const auto found = second.find(title);
@@ -473,116 +664,233 @@ void CheckChartPageScroll(CCDiaily& view)
     EXPECT_EQ(shared, 2) << "the usage and leak charts stay on the page";
 }
 
-// The daily view's pages drawn over `nights` of demo data: the year shows every page and printed page, the
-// quarter (fewer days than the charts' width in pixels) the chart pages.
-void CheckDailyPages(int nights)
+// The printed daily report of the days selected (with its day list or without it): every page, and the charts'
+// plot frames and bar values as each chart page draws them.
+void CheckPrintedReport(CCDiaily& view, bool dayList)
 {
-    QTemporaryDir folder;
-    demo::DemoOptions options;
-    options.nights = nights;
-    const bool year = nights >= 365;
-    const QString path = QString::fromStdString(demo::DemoCardSet(options).write(folder.path().toStdString()).string());
+    platform::RecordingPageSink sink(kPaperWidth, kPaperHeight, RecordingContext::Metrics::Inked);
+    QStringList chartFaults;
+    DailyPrintParts parts = view.PrintParts();
+    parts.drawCharts = [&view, &sink, &chartFaults, draw = std::move(parts.drawCharts)](
+                           platform::DrawContext& dc, int kind, std::span<const platform::RECT> rects) {
+        const RecordingContext& page = sink.context();
+        const size_t firstCall = page.entries().size();
+        const size_t firstText = page.texts().size();
+        draw(dc, kind, rects);
+        const std::vector<QRect> frames =
+            kind == kTrendChartPage
+                ? PlotFrames(view.Charts(), {CDailyChart::PressureTrend, CDailyChart::UsageTrend, CDailyChart::LeakTrend,
+                                             CDailyChart::IndexTrend}, dc)
+                : PlotFrames(view.Charts(), kDistributionKinds, dc);
+        const TextBoxes texts(page.texts().begin() + std::ptrdiff_t(firstText), page.texts().end());
+        chartFaults << PlotFrameFaults(texts, frames)
+                    << BarValueFaults(texts, ThreeDBars(page, firstCall, page.entries().size()), frames);
+    };
+    parts.chooseSections = [dayList](std::vector<int>& chosen) {
+        chosen = {kBarChartPage, kTrendChartPage, kStatisticsPage};
+        if (dayList)
+            chosen.insert(chosen.begin(), kDayListPage);
+        return true;
+    };
+    parts.printers = nullptr;
+    DailyReportPrint job(std::move(parts));
+    PrintInfo info;
+    ASSERT_TRUE(job.PreparePrinting(info));
+    ASSERT_EQ(RunPageLoop(job, sink, info), PrintOutcome::Printed);
+    ASSERT_GE(sink.pageCount(), dayList ? 4 : 3);
+    for (int page = 1; page <= sink.pageCount(); ++page)
+        ExpectNoFaults(LayoutFaults(sink.pageTexts(page), QRect(0, 0, kPaperWidth, kPaperHeight),
+                                    PrintedPageParts(sink.pageCalls(page, QStringLiteral("FillRect")))),
+                       "page " + std::to_string(page));
+    ExpectNoFaults(chartFaults, "printed charts");
+}
+
+// A user's click on row `row` of the day list, with Shift held or not.
+void ClickRow(CCDiaily& view, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPoint point(400, 124 + 24 * row + 12);
+    QMouseEvent press(QEvent::MouseButtonPress, point, view.mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                      modifiers);
+    QApplication::sendEvent(&view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, view.mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                        modifiers);
+    QApplication::sendEvent(&view, &release);
+}
+
+// A night of the day list's visible rows used for less than an hour (its usage chart counts minutes): its row.
+int ShortNightRow(const CCDiaily& view)
+{
+    for (int row = 0; row < view.VisibleRows(); ++row) {
+        int minutes = 0;
+        PackedDate date{};
+        gpData->GetDayUsage(gpData->GetFirstVisibleDay() + row, &minutes, &date);
+        if (minutes < 60)
+            return row;
+    }
+    return -1;
+}
+
+// The days a user selects in the day list: one day by a click, a week by a click and a Shift+click six rows
+// further, every day by "Select all" of the list's context menu; and a night of less than an hour, whose
+// statistics charts alone are drawn.
+struct DaySelection {
+    const char* name;
+    int days;  // the days selected; 0: every day
+    void (*select)(CCDiaily& view);
+    bool chartsOnly = false;
+};
+
+constexpr int kFirstSelectedRow = 3;
+
+const DaySelection kSelections[] = {
+    {"one day", 1, [](CCDiaily& view) { ClickRow(view, kFirstSelectedRow); }},
+    {"a week", 7,
+     [](CCDiaily& view) {
+         ClickRow(view, kFirstSelectedRow);
+         ClickRow(view, kFirstSelectedRow + 6, Qt::ShiftModifier);
+     }},
+    {"every day", 0, [](CCDiaily& view) { view.OnCommand(ID_DAILY_SELECT_ALL); }},
+    {"a night of less than an hour", 1, [](CCDiaily& view) { ClickRow(view, ShortNightRow(view)); }, true},
+};
+
+// The daily view's pages, on the screen and on paper, over a year of demo data with each selection of days,
+// then a night's detail view and its printed report; the trend charts over a quarter with every day selected.
+void CheckDailyPages(const QString& path, bool year)
+{
     ProgramSourceHost host;
     CDataIOShell source(host);
     const WholeProgramData data(source, path);
     ASSERT_TRUE(data.opened());
-    const QRect screen(0, 0, kClientWidth, kClientHeight);
-
-    if (year) {
-        SCOPED_TRACE("home view");
-        RecordingContext dc(1024, 768, false, RecordingContext::Metrics::Faces);
-        DrawHomePageLabels(dc);
-        ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen({})));
-    }
 
     CCDiaily view(nullptr, DailyFrameLink{nullptr, [path] { return path; }, nullptr});
     view.resize(kClientWidth, kClientHeight);
     view.OnInitialUpdate();
-    const std::pair<unsigned, const char*> pages[] = {
-        {30003, "daily list"}, {30016, "daily distributions"}, {30008, "daily trends"}, {30009, "daily indices"},
-        {30017, "daily statistics"}};
-    for (const auto& [command, name] : pages) {
-        if (!year && (command == 30003 || command == 30017))
+    if (!year) {
+        SCOPED_TRACE("chart pages over a quarter");
+        view.OnCommand(ID_DAILY_BAR_CHARTS);
+        const ScreenPaint paint(view);
+        CheckScreenPage(view, paint.dc, kDistributionKinds);
+        CheckChartPageScroll(view);
+        return;
+    }
+    for (const DaySelection& selection : kSelections) {
+        SCOPED_TRACE(std::string(selection.name) + " selected");
+        view.OnCommand(ID_DAILY_LIST);
+        RecordingContext shown(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
+        view.Paint(shown);  // the list as the user sees it before clicking
+        selection.select(view);
+        ASSERT_EQ(source.GetSelectedDayCount(), selection.days ? selection.days : source.GetDayCount());
+        if (selection.chartsOnly) {
+            CheckChartPageScroll(view);
             continue;
-        SCOPED_TRACE(std::string(name) + " over " + std::to_string(nights) + " nights");
-        view.OnCommand(command);
-        RecordingContext dc(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
-        view.Paint(dc);
-        ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen(PanelsAndChartFrames(dc))));
-        ExpectNoFaults(FilledOverFaults(dc), "fills over texts");
-        if (command == 30008 || command == 30009)
-            ExpectNoFaults(DateLabelFaults(dc), "dates of the trend charts");
-        ExpectNoFaults(PageEntryFaults(dc.texts()), "page entries");
-        EXPECT_GT(dc.texts().size(), 40u);
-        if (command == 30008 && year) {
-            const auto columns = TrendColumns(dc);
+        }
+        {
+            SCOPED_TRACE("daily list");
+            const ScreenPaint paint(view);
+            CheckScreenPage(view, paint.dc, {});
+        }
+        {
+            SCOPED_TRACE("bar charts");
+            view.OnCommand(ID_DAILY_BAR_CHARTS);
+            const ScreenPaint paint(view);
+            CheckScreenPage(view, paint.dc, kDistributionKinds);
+        }
+        CheckChartPageScroll(view);
+        if (selection.days == 0) {
+            view.OnCommand(ID_DAILY_PRESSURE_TREND);
+            RecordingContext trends(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
+            view.Paint(trends);
+            const auto columns = TrendColumns(trends);
             EXPECT_GE(columns.size(), 2u) << "the trend curves";
             for (const auto& [colour, xs] : columns)
                 EXPECT_GE(xs.size(), 60u) << colour.toStdString() << ": a year of days stands apart";
         }
-    }
-
-    if (year) {
-        SCOPED_TRACE("statistics charts scrolled");
-        CheckChartPageScroll(view);
-    }
-
-    if (year) {
-        SCOPED_TRACE("printed daily report");
-        DailyPrintParts parts = view.PrintParts();
-        parts.chooseSections = [](std::vector<int>& chosen) {
-            chosen = {kDayListPage, kBarChartPage, kTrendChartPage, kStatisticsPage};
-            return true;
-        };
-        parts.printers = nullptr;
-        DailyReportPrint job(std::move(parts));
-        platform::RecordingPageSink sink(kPaperWidth, kPaperHeight, RecordingContext::Metrics::Faces);
-        PrintInfo info;
-        ASSERT_TRUE(job.PreparePrinting(info));
-        ASSERT_EQ(RunPageLoop(job, sink, info), PrintOutcome::Printed);
-        ASSERT_GE(sink.pageCount(), 4);
-        for (int page = 1; page <= sink.pageCount(); ++page)
-            ExpectNoFaults(LayoutFaults(sink.pageTexts(page), QRect(0, 0, kPaperWidth, kPaperHeight),
-                                        PrintedPageParts(sink.pageCalls(page, QStringLiteral("FillRect")))),
-                           "page " + std::to_string(page));
-    }
-
-    if (year) {
-        SCOPED_TRACE("detail view and its day report");
-        int row = 40;  // the last visible row with detail records, one of the last nights
-        while (row >= 0 && !(source.SelectDayAtRow(row) && source.HasDetailData()))
-            --row;
-        ASSERT_GE(row, 0) << "a night with detail records";
-        source.CalcDayMinutes();  // as the daily view does on opening the detail view: the day's settings
-        for (const DrawnSurface& surface : DetailSurfaces(source)) {
-            const bool screen = surface.name == "detail view";
-            ExpectNoFaults(LayoutFaults(surface.texts, surface.area,
-                                        screen ? OnScreen(surface.panels) : SurfaceParts{surface.panels, {}, 0, false}),
-                           surface.name);
+        {
+            SCOPED_TRACE("statistics");
+            view.OnCommand(ID_DAILY_STATISTICS);
+            const ScreenPaint paint(view);
+            CheckScreenPage(view, paint.dc, {});
         }
-        CheckWeekdays(source, 0);
+        {
+            // The day list prints every day whichever are selected: it is printed with every day selected.
+            SCOPED_TRACE("printed daily report");
+            CheckPrintedReport(view, selection.days == 0);
+        }
     }
+
+    SCOPED_TRACE("detail view and its day report");
+    int row = 40;  // the last visible row with detail records, one of the last nights
+    while (row >= 0 && !(source.SelectDayAtRow(row) && source.HasDetailData()))
+        --row;
+    ASSERT_GE(row, 0) << "a night with detail records";
+    source.CalcDayMinutes();  // as the daily view does on opening the detail view: the day's settings
+    for (const DrawnSurface& surface : DetailSurfaces(source)) {
+        const bool screen = surface.name == "detail view";
+        ExpectNoFaults(LayoutFaults(surface.texts, surface.area,
+                                    screen ? OnScreen(surface.panels) : SurfaceParts{surface.panels, {}, 0, false}),
+                       surface.name);
+    }
+    CheckWeekdays(source, 0);
 }
 
-class ViewLayout : public testing::TestWithParam<LanguageCase> {};
+// The demo files every language draws: a year and a quarter of a card set, and an archive, written once.
+struct DemoFiles {
+    QTemporaryDir folder;
+    QString year;
+    QString quarter;
+    QString archive;
+};
+
+QString WriteDemoCardSet(const QString& folder, int nights)
+{
+    QDir().mkpath(folder);
+    demo::DemoOptions options;
+    options.nights = nights;
+    return QString::fromStdString(demo::DemoCardSet(options).write(folder.toStdString()).string());
+}
+
+class ViewLayout : public testing::TestWithParam<const char*>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_files = std::make_unique<DemoFiles>();
+        s_files->year = WriteDemoCardSet(s_files->folder.filePath(QStringLiteral("year")), 365);
+        s_files->quarter = WriteDemoCardSet(s_files->folder.filePath(QStringLiteral("quarter")), 91);
+        s_files->archive = s_files->folder.filePath(QStringLiteral("DEMO.USR"));
+        if (!archivegen::writeFile(s_files->archive.toStdString(), demo::DemoArchive({}).build().bytes))
+            s_files->archive.clear();
+    }
+    static void TearDownTestSuite() { s_files.reset(); }
+
+    static std::unique_ptr<DemoFiles> s_files;
+};
+
+std::unique_ptr<DemoFiles> ViewLayout::s_files;
 
 TEST_P(ViewLayout, EveryViewAndPageKeepsItsTextsApartAndInside)
 {
     testsupport::ScratchHome home;
-    LoadLanguage(GetParam());
-    for (const int nights : {365, 91}) {
-        CheckDailyPages(nights);
-        if (HasFatalFailure())
-            return;
+    LoadLanguage(QString::fromLatin1(GetParam()));
+    ASSERT_FALSE(s_files->archive.isEmpty());
+    {
+        SCOPED_TRACE("home view");
+        RecordingContext dc(1024, 768, false, RecordingContext::Metrics::Inked);
+        DrawHomePageLabels(dc);
+        ExpectNoFaults(LayoutFaults(dc.texts(), QRect(0, 0, 1024, 768), OnScreen({})));
     }
-    CheckArchiveDayList();
+    CheckDailyPages(s_files->year, true);
+    if (HasFatalFailure())
+        return;
+    CheckDailyPages(s_files->quarter, false);
+    if (HasFatalFailure())
+        return;
+    CheckArchiveDayList(s_files->archive);
 }
 
-INSTANTIATE_TEST_SUITE_P(FourLanguages, ViewLayout,
-                         testing::Values(LanguageCase{"english.la", 50502}, LanguageCase{"Deutsch.la", 50505},
-                                         LanguageCase{"ruassia.la", 50503}, LanguageCase{"chinese.la", 50501}),
-                         [](const testing::TestParamInfo<LanguageCase>& info) {
-                             return QString::fromLatin1(info.param.file).section(u'.', 0, 0).toStdString();
+INSTANTIATE_TEST_SUITE_P(TwelveLanguages, ViewLayout, testing::ValuesIn(kLanguageFiles),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return QString::fromLatin1(info.param).section(u'.', 0, 0).toStdString();
                          });
 
 }  // namespace

@@ -44,6 +44,19 @@ bool Drew(const platform::RecordingContext& dc, const QString& text, int x, int 
     return false;
 }
 
+// Whether a text starts at x on the column captions' lines (the free line above them to their own).
+bool CaptionStartsAt(const platform::RecordingContext& dc, int x)
+{
+    static const QRegularExpression textOut(QStringLiteral("^TextOut\\((-?\\d+),(-?\\d+),"));
+    for (const QString& call : dc.calls()) {
+        const auto match = textOut.match(call);
+        if (match.hasMatch() && match.captured(1).toInt() == x && match.captured(2).toInt() >= 60 &&
+            match.captured(2).toInt() <= 80)
+            return true;
+    }
+    return false;
+}
+
 bool DrewText(const platform::RecordingContext& dc, const QString& text)
 {
     for (const QString& call : dc.calls())
@@ -92,8 +105,11 @@ TEST_F(DailyPaintRecorded, ListPageLayout)
     EXPECT_EQ(list.valuesX, 738);
     EXPECT_FALSE(list.printing);
     // The captions stand on the panel's first edge, 20 units left of the values; the key names stand in for
-    // the texts here, and one wider than its column even in a smaller face rises to the free line above.
-    EXPECT_TRUE(Drew(m_dc, QStringLiteral("ShowInit"), 728, 60));
+    // the texts here. One wider than its column even in a smaller face rises to the free line above, where the
+    // next column's caption does not need that line too; else it breaks onto two lines in its own column.
+    EXPECT_TRUE(Drew(m_dc, QStringLiteral("Sho-"), 728, 65));
+    EXPECT_TRUE(Drew(m_dc, QStringLiteral("wInit"), 728, 78));
+    EXPECT_TRUE(Drew(m_dc, QStringLiteral("ShowCommp"), 718 + 4 * 46, 60));
     EXPECT_TRUE(Drew(m_dc, QStringLiteral("AHI"), 718 + 5 * 46 + 10, 80));
     EXPECT_TRUE(Drew(m_dc, QStringLiteral("ShowImgZhu"), 115, 200)) << "four entries";
     EXPECT_TRUE(Drew(m_dc, QStringLiteral("SN-0042"), 5, 600));
@@ -130,7 +146,8 @@ TEST_F(DailyPaintRecorded, CaptionsByDevice)
         Paint();
         EXPECT_EQ(gDailyColumns, c.columns);
         const int w = 276 / c.columns;
-        EXPECT_TRUE(Drew(m_dc, c.second, 718 + w, 80));
+        EXPECT_TRUE(CaptionStartsAt(m_dc, 718 + w)) << "the second column's caption";
+        EXPECT_FALSE(DrewText(m_dc, c.second + QStringLiteral("..."))) << "drawn whole";
         EXPECT_EQ(Drew(m_dc, c.seventh, 718 + 6 * w, 80), !c.seventh.isEmpty());
         EXPECT_FALSE(c.card && DrewText(m_dc, QStringLiteral("SNI")));
         EXPECT_EQ(DrewText(m_dc, QStringLiteral("ShowImgZhu")), c.columns == 6) << "four entries for auto devices";
