@@ -75,7 +75,8 @@ protected:
     {
         if (m_closing && event->type() == QEvent::Show &&
             (dynamic_cast<CView*>(watched) || qobject_cast<QDialog*>(watched)))
-            m_log.Write(QStringLiteral("shown while closing: ") + QString::fromLatin1(watched->metaObject()->className()));
+            m_log.Write(QStringLiteral("shown while closing: ") +
+                        QString::fromLatin1(watched->metaObject()->className()));
         return false;
     }
 
@@ -207,8 +208,9 @@ TEST_F(DownloadEndingWhileClosing, OpensNothingAndListsTheCompleteFileAtTheNextS
         return;
     }
     const QStringList seen = RunTheChild();
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("download"), QStringLiteral("closing")}));
-    EXPECT_EQ(QueryColumn(QStringLiteral("SELECT tempFile FROM velksystem;")), QStringList{QString()})
+    EXPECT_EQ(seen.join(QStringLiteral(" | ")).toStdString(), "download | closing");
+    EXPECT_EQ(QueryColumn(QStringLiteral("SELECT tempFile FROM velksystem;")).join(QStringLiteral(" | ")).toStdString(),
+              "")
         << "the stored settings name a file to reopen";
 
     // The next start.
@@ -221,9 +223,9 @@ TEST_F(DownloadEndingWhileClosing, OpensNothingAndListsTheCompleteFileAtTheNextS
     QStringList recent;
     for (const RootViewItem& item : gRecentFiles)
         recent << item.FileName;
-    EXPECT_EQ(recent, QStringList{downloaded});
+    EXPECT_EQ(recent.join(QStringLiteral(" | ")).toStdString(), downloaded.toStdString());
     OpenFromTheHomePage(downloaded);
-    EXPECT_EQ(m_frame->GetFilePath(), downloaded);
+    EXPECT_EQ(m_frame->GetFilePath().toStdString(), downloaded.toStdString());
     ASSERT_NE(gpData, nullptr);
     EXPECT_EQ(gpData->GetDayCount(), 4);  // three nights and the running day
 }

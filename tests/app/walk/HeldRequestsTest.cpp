@@ -198,7 +198,8 @@ TEST_F(HeldRequests, AnOpenWhoseFileWentWhileItWaitedLeavesTheOpenFileAndWhatCha
     const int boxesBefore = static_cast<int>(m_boxes.size());
     WhileThePreviewIsOpen([&] {
         Send({Sent::Open, QStringLiteral("FIRST.USR")});
-        EXPECT_EQ(m_frame->GetFilePath(), m_openFile) << "the open did not wait for the preview";
+        EXPECT_EQ(m_frame->GetFilePath().toStdString(), m_openFile.toStdString())
+            << "the open did not wait for the preview";
         ASSERT_TRUE(QFile::remove(gone));
     });
     if (HasFatalFailure())
@@ -207,11 +208,11 @@ TEST_F(HeldRequests, AnOpenWhoseFileWentWhileItWaitedLeavesTheOpenFileAndWhatCha
     // The user is told that the file cannot be opened; the open file, its view and the stored row stay.
     ASSERT_EQ(static_cast<int>(m_boxes.size()), boxesBefore + 1);
     EXPECT_EQ(m_boxes.back().caption, gLanguageMap["NotOpenFileTip"]);
-    EXPECT_EQ(m_frame->GetFilePath(), m_openFile);
+    EXPECT_EQ(m_frame->GetFilePath().toStdString(), m_openFile.toStdString());
     EXPECT_EQ(m_frame->CurrentViewId(), VIEW_DAILY);
     ASSERT_NE(gpData, nullptr);
     EXPECT_EQ(gpData->GetDayCount(), 13);  // twelve nights and the running day
-    EXPECT_EQ(Stored().tempFile, m_openFile);
+    EXPECT_EQ(Stored().tempFile.toStdString(), m_openFile.toStdString());
     EXPECT_EQ(Stored().isOpenedFile, 1);
     EXPECT_FALSE(Recent(gone));
 
@@ -277,13 +278,14 @@ TEST_P(HeldRequestsInOrder, AreCarriedOutOnceThePreviewHasClosed)
     WhileThePreviewIsOpen([&] {
         for (const Sent& sent : test.sent)
             Send(sent);
-        EXPECT_EQ(m_frame->GetFilePath(), m_openFile) << "a request did not wait for the preview";
+        EXPECT_EQ(m_frame->GetFilePath().toStdString(), m_openFile.toStdString())
+            << "a request did not wait for the preview";
         EXPECT_EQ(m_frame->CurrentViewId(), VIEW_DAILY) << "a request did not wait for the preview";
     });
     if (HasFatalFailure())
         return;
     const QString opened = m_files.filePath(test.openedFile);
-    EXPECT_EQ(m_frame->GetFilePath(), opened);
+    EXPECT_EQ(m_frame->GetFilePath().toStdString(), opened.toStdString());
     EXPECT_TRUE(Recent(opened));
     EXPECT_EQ(m_frame->CurrentViewId(), test.view);
     for (const QString& name : test.neverOpened)
