@@ -59,7 +59,7 @@ IRelaymint*& ProcessBroker()
 CMainFrame::CMainFrame(std::string hostLibrary)
     : QMainWindow(nullptr), platform::MessageTarget(this), m_hostLibrary(std::move(hostLibrary)),
       m_makeSource([this](DataFileKind kind) { return MakeDataSource(kind, m_broker); }),
-      m_nestedWindows([this] { CarryOutHeldRequest(); })
+      m_nestedWindows([this] { CarryOutHeldRequests(); })
 {
     setMinimumSize(kMinFrameWidth, kMinFrameHeight);
     m_viewArea = MakeViewArea();
@@ -338,13 +338,19 @@ void CMainFrame::FillRecentFiles()
 
 intptr_t CMainFrame::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
+    // From the moment closing begins, no request opens a file, switches a view or runs a command: the host
+    // shuts the plug-ins down and lets events through while their commands end.
+    if (m_closing)
+        return OnMessageWhileClosing(message, lParam);
     if (ReplacesDataOrView(message, lParam)) {
+        ForgetHeldRequestsReplacedBy(message, lParam);
         if (m_nestedWindows.InsideNestedWindow()) {
             HoldRequest(message, wParam, lParam);
             return 0;
         }
-        // What is asked now is newer than what waits.
-        DropHeldRequest();
+        // What waits came first.
+        CarryOutHeldRequests();
+        m_nestedWindows.Disarm();
     }
     switch (message) {
     case WM_FRAME_REQUEST:
@@ -383,7 +389,8 @@ void CMainFrame::OnClose()
 // The frame always closes, with or without the host: the window goes and the event loop ends with it.
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    DropHeldRequest();
+    m_closing = true;
+    ListHeldOpensAtClosing();
     OnClose();
     event->accept();
 }

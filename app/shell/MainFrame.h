@@ -18,10 +18,10 @@
 #include <QList>
 #include <QPointer>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 class CIDataIO;
@@ -106,8 +106,8 @@ private:
     void OnClose();
 
     // A request that replaces the open data or the view (open, reopen, view switch) waits while a nested
-    // window runs: the frame keeps a copy, answers the sender at once and carries it out once the last nested
-    // window has ended (MainFrameHeldRequests.cpp).
+    // window runs: the frame keeps a copy, answers the sender at once and carries the held requests out in the
+    // order they came once the last nested window has ended (MainFrameHeldRequests.cpp).
     struct HeldRequest
     {
         uint32_t message = 0;
@@ -115,15 +115,21 @@ private:
         _FrameRequest request;  // for WM_FRAME_REQUEST
     };
     static bool ReplacesDataOrView(uint32_t message, intptr_t lParam);
+    void ForgetHeldRequestsReplacedBy(uint32_t message, intptr_t lParam);
     void HoldRequest(uint32_t message, uintptr_t wParam, intptr_t lParam);
-    void CarryOutHeldRequest();
-    void DropHeldRequest();
+    void CarryOutHeldRequests();
+    // Once closing has begun: a file to be opened is only listed among the recent files.
+    void ListHeldOpensAtClosing();
+    void ListFileOpenedAtClosing(const QString& path);
+    intptr_t OnMessageWhileClosing(uint32_t message, intptr_t lParam);
 
     // Opening a data file (request code 2) and opening it again (code 1). False when the request ends
     // without the closing redraw.
     bool OpenDataFile(_FrameRequest& request);
     void ReopenDataFile();
     void DropFailedSource();
+    // The stored row names the open file (or none) and the file dialog is shown again.
+    void StoreOpenFile();
     void RunOpenFollowUps();
     void SendMenuState(const char* name, int enable);
     void OfferBackupCopy();
@@ -147,6 +153,7 @@ private:
     std::map<int, ViewFactory> m_viewFactories;
     QScrollArea* m_viewArea = nullptr;  // the frame's inside, holding the active view
     QPointer<CView> m_activeView;
-    std::optional<HeldRequest> m_heldRequest;
+    std::deque<HeldRequest> m_heldRequests;
+    bool m_closing = false;  // from the close event on
     NestedWindowWatch m_nestedWindows;
 };

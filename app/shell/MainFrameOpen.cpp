@@ -1,5 +1,6 @@
-// Opening a data file: the file is checked before anything of the open data changes, the new source becomes the
-// program's current one and opens, the recent-file list follows, and an opened file gets its follow-up steps.
+// Opening a data file: the file is checked before anything of the open data changes (the source, the frame's
+// file path, the stored row), the new source becomes the program's current one and opens, the stored row and the
+// recent-file list follow, and an opened file gets its follow-up steps.
 #include "CIDataIO.h"
 #include "DBClass.h"
 #include "app/globals/Globals.h"
@@ -15,27 +16,24 @@ bool CMainFrame::OpenDataFile(_FrameRequest& request)
 {
     ++m_openRequests;
     const int openRequestsBefore = m_openRequests;
-    gBackupSource.clear();
-    gBackupPath.clear();
+    // A request without a path opens the current file again.
+    const QString path = request.path.isEmpty() ? m_filePath : request.path;
     // A plug-in command that opens files (`runNamed`) opens this one, without asking for it in a file dialog.
-    ChangeStoredSettings(m_db, [&request](SystemSettings& settings) {
-        settings.isOpenedFile = 1;
-        settings.isHideFileDialog = request.runNamed ? 1 : 0;
-        settings.tempFile = request.path;
-    });
     if (request.runNamed) {
+        ChangeStoredSettings(m_db, [&path](SystemSettings& settings) {
+            settings.isHideFileDialog = 1;
+            settings.tempFile = path;
+        });
         if (!request.name.empty())
             CallTransmitMsgString(request.name);
-        ChangeStoredSettings(m_db, [&request](SystemSettings& settings) {
-            settings.isHideFileDialog = 0;
-            settings.tempFile = request.path;
-        });
+        StoreOpenFile();
     }
     // The command has sent its own open request for the file, which did the whole open.
     if (m_openRequests != openRequestsBefore)
         return true;
 
-    const DataFileCheck check = CheckDataFile(m_filePath);
+    // Until the file has passed the check, the open file, the frame's path and the stored row stay as they are.
+    const DataFileCheck check = CheckDataFile(path);
     if (check.status == DataFileStatus::NotReadable) {
         platform::MessageBoxRequest box;
         box.text = check.systemError;
@@ -50,9 +48,11 @@ bool CMainFrame::OpenDataFile(_FrameRequest& request)
         return false;
     }
 
-    // Every day of the new file loads.
+    // Every day of the new file loads; the backup copy of the old file is no longer the current file's.
     gSelectFrom = quillon::DateTime(1970, 1, 1);
     gSelectTo = quillon::DateTime(2127, 12, 31);
+    gBackupSource.clear();
+    gBackupPath.clear();
     if (gpData) {
         gpData->Close();
         delete gpData;
@@ -60,12 +60,14 @@ bool CMainFrame::OpenDataFile(_FrameRequest& request)
     // The new source is the current one while it opens: the card's user file asks it for the model family.
     gpData = source.release();
     gIsSDCard = gpData->IsSDCard();
+    m_filePath = path;
     if (!gpData->Open(m_filePath)) {
         request.followUp = 0;
         DropFailedSource();
         return true;
     }
 
+    StoreOpenFile();
     if (m_db) {
         QString opened = m_filePath;
         m_db->UpdateFile(&opened);
@@ -88,8 +90,8 @@ void CMainFrame::ReopenDataFile()
         m_activeView->update();
 }
 
-// A source that did not open never stays current: its file leaves the database and the recent list, and the
-// home view shows.
+// A source that did not open never stays current: its file leaves the database and the recent list, the stored
+// row names no open file, and the home view shows.
 void CMainFrame::DropFailedSource()
 {
     if (m_db)
@@ -98,7 +100,19 @@ void CMainFrame::DropFailedSource()
     delete gpData;
     gpData = nullptr;
     gIsSDCard = 0;
+    StoreOpenFile();
     OnSwitchView(VIEW_HOME);
+}
+
+void CMainFrame::StoreOpenFile()
+{
+    const bool fileOpen = gpData != nullptr;
+    const QString openFile = fileOpen ? m_filePath : QString();
+    ChangeStoredSettings(m_db, [fileOpen, &openFile](SystemSettings& settings) {
+        settings.isOpenedFile = fileOpen ? 1 : 0;
+        settings.isHideFileDialog = 0;
+        settings.tempFile = openFile;
+    });
 }
 
 void CMainFrame::RunOpenFollowUps()

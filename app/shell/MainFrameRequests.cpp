@@ -15,7 +15,8 @@ intptr_t CMainFrame::OnFrameRequest(_FrameRequest* request)
     // Every request, a reload among them, takes the stored settings afresh.
     if (m_db)
         m_db->GetSystemSettings(&gSystemSettings);
-    if (!request->path.isEmpty())
+    // An open takes its file as the frame's only once the file has opened.
+    if (!request->path.isEmpty() && request->code != FRAME_REQ_OPEN_FILE)
         m_filePath = request->path;
 
     switch (request->code) {

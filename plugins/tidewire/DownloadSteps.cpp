@@ -78,9 +78,11 @@ QString UserFileFolder(const CommandContext& context, const SystemSettings& sett
     return context.services.system->GetDataFolder();
 }
 
+// Sent also while the plug-in shuts down: the program, closing then, lists the complete file among its recent
+// files instead of opening it.
 void SendOpenRequest(const CommandContext& context, const QString& path)
 {
-    if (context.ui.IsClosing() || !context.ui.MainFrame())
+    if (!context.ui.MainFrame())
         return;
     _FrameRequest request;
     request.code = FRAME_REQ_OPEN_FILE;

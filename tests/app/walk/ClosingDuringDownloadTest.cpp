@@ -1,0 +1,233 @@
+// A download that ends while the program closes: the person closes the program while the device still holds
+// back its answer to the download's last request (the end of the session, after the file is written), and the
+// device plug-in's shut-down lets events through while the download ends. From the moment closing begins the
+// program opens no file, shows no other view and asks nothing; the downloaded file is complete on disk and listed
+// among the recent files at the next start, and the stored settings name no file to reopen.
+// Closing ends the process: the program runs and closes in a fresh run of this test program (the child, told by
+// its environment), in the same home as this one, which then starts the program again.
+#include "tests/app/walk/RunningProgram.h"
+
+#include "CIDataIO.h"
+#include "DBClass.h"
+#include "IRelaymint.h"
+#include "app/globals/Globals.h"
+#include "platform/dialogs/ModalDialog.h"
+#include "tests/support/UnprivilegedRun.h"
+#include "tests/support/WaitWithEvents.h"
+#include "tests/support/devicesim/DeviceSim.h"
+#include "tests/support/devicesim/FamilyAImage.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Set for the child: the home folder it shares with the test that started it.
+constexpr char kClosingChildHome[] = "QUILLON_CLOSING_CHILD_HOME";
+
+QString ChildLogPath(const QString& home)
+{
+    return QDir(home).filePath(QStringLiteral("closing-child.log"));
+}
+
+// What the child saw, a line each, written through at once: the process may end at any moment.
+class ChildLog
+{
+public:
+    explicit ChildLog(QString path) : m_path(std::move(path)) {}
+
+    void Write(const QString& line) const
+    {
+        QFile file(m_path);
+        if (file.open(QIODevice::Append | QIODevice::Text))
+            file.write((line + QLatin1Char('\n')).toUtf8());
+    }
+
+private:
+    QString m_path;
+};
+
+// Writes every view and every dialog that shows once closing has begun.
+class ShownAfterClosing : public QObject
+{
+public:
+    ShownAfterClosing(const ChildLog& log, const bool& closing) : m_log(log), m_closing(closing)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShownAfterClosing() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_closing && event->type() == QEvent::Show &&
+            (dynamic_cast<CView*>(watched) || qobject_cast<QDialog*>(watched)))
+            m_log.Write(QStringLiteral("shown while closing: ") +
+                        QString::fromLatin1(watched->metaObject()->className()));
+        return false;
+    }
+
+private:
+    const ChildLog& m_log;
+    const bool& m_closing;
+};
+
+class DownloadEndingWhileClosing : public RunningProgram
+{
+protected:
+    void SetUp() override
+    {
+        // The parent starts the program only once the child has closed it.
+        const char* home = std::getenv(kClosingChildHome);
+        if (!home)
+            return;
+        m_childHome = QString::fromLocal8Bit(home);
+        const std::string root = m_childHome.toStdString();
+        setenv("HOME", root.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "/.config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root + "/.local/share").c_str(), 1);
+        setenv("XDG_STATE_HOME", (root + "/.local/state").c_str(), 1);
+        m_device = std::make_unique<devicesim::DeviceSim>(devicesim::familyAWithNights(3));
+        ASSERT_TRUE(m_device->isRunning());
+        setenv("QUILLON_EXTRA_PORTS", m_device->path().c_str(), 1);
+        RunningProgram::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The device is the simulator on its port, found without a search.
+        DBClass* db = Database();
+        ASSERT_NE(db, nullptr);
+        db->SetComIndex(QString::fromStdString(m_device->path()));
+        db->SetBaud(9600);
+        db->SetTimeout(10);
+        db->SetAutoDetect(0);
+    }
+
+    void TearDown() override
+    {
+        RunningProgram::TearDown();
+        unsetenv("QUILLON_EXTRA_PORTS");
+    }
+
+    DBClass* Database() const
+    {
+        IRelaymint* broker = nullptr;
+        m_frame->GetInstanceObject(&broker);
+        DBClass* db = nullptr;
+        if (broker)
+            broker->GetDBObject(&db);
+        return db;
+    }
+
+    // The child: a download from the toolbar, whose questions the person answers; once the device holds back
+    // its answer to the end of the session (the second rate switch), the person closes the program.
+    void DownloadAndClose()
+    {
+        const ChildLog log(ChildLogPath(m_childHome));
+        bool closing = false;
+        m_answer = [&](const platform::MessageBoxRequest& box) {
+            if (closing) {
+                log.Write(QStringLiteral("asked while closing: ") + box.text);
+                return platform::IDCANCEL;
+            }
+            return box.buttons == platform::MessageButtons::YesNo ? platform::IDYES : platform::IDOK;
+        };
+        // The registration form of the new archive's patient accepted as the device fills it.
+        const platform::ScopedModalDialogAnswerer forms([&](QDialog& form) {
+            auto* ok = form.findChild<QPushButton*>(QStringLiteral("4003"));
+            if (closing || !ok)
+                form.reject();
+            else
+                ok->click();
+            return form.result();
+        });
+        const ShownAfterClosing shown(log, closing);
+        m_device->addFault({devicesim::Fault::Hold, 2, 11, 2});
+        QTimer person;
+        person.callOnTimeout([&] {
+            if (closing || !m_device->waitHolding(0ms))
+                return;
+            closing = true;
+            log.Write(QStringLiteral("closing"));
+            m_frame->close();
+            log.Write(QStringLiteral("closing did not end the program"));
+        });
+        person.start(10);
+        QAction* download = ToolbarEntry(QStringLiteral("Download"));
+        ASSERT_NE(download, nullptr);
+        log.Write(QStringLiteral("download"));
+        download->trigger();
+        EXPECT_TRUE(testsupport::WaitWithEvents([&] { return closing; }, 120s)) << "the device was never held";
+        ADD_FAILURE() << "the program did not end";
+        m_answer = nullptr;
+    }
+
+    // The parent: the child run to its end; what it saw.
+    QStringList RunTheChild() const
+    {
+        const QString home = QString::fromLocal8Bit(std::getenv("HOME"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kClosingChildHome), home);
+        environment.remove(QString::fromLatin1(testsupport::kUnprivilegedVariable));
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(test->test_suite_name()),
+                                                                 QString::fromLatin1(test->name()))});
+        EXPECT_TRUE(child.waitForFinished(300000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0);
+        QFile file(ChildLogPath(home));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QString m_childHome;
+    std::unique_ptr<devicesim::DeviceSim> m_device;
+};
+
+TEST_F(DownloadEndingWhileClosing, OpensNothingAndListsTheCompleteFileAtTheNextStart)
+{
+    if (!m_childHome.isEmpty()) {
+        DownloadAndClose();
+        return;
+    }
+    const QStringList seen = RunTheChild();
+    EXPECT_EQ(seen.join(QStringLiteral(" | ")).toStdString(), "download | closing");
+    EXPECT_EQ(QueryColumn(QStringLiteral("SELECT tempFile FROM velksystem;")).join(QStringLiteral(" | ")).toStdString(),
+              "")
+        << "the stored settings name a file to reopen";
+
+    // The next start.
+    RunningProgram::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
+    SystemSettings settings;
+    Database()->GetSystemSettings(&settings);
+    const QString downloaded = QDir(settings.dirpath).filePath(QStringLiteral("SIM0001Ana Lee.USR"));
+    ASSERT_TRUE(QFileInfo::exists(downloaded));
+    QStringList recent;
+    for (const RootViewItem& item : gRecentFiles)
+        recent << item.FileName;
+    EXPECT_EQ(recent.join(QStringLiteral(" | ")).toStdString(), downloaded.toStdString());
+    OpenFromTheHomePage(downloaded);
+    EXPECT_EQ(m_frame->GetFilePath().toStdString(), downloaded.toStdString());
+    ASSERT_NE(gpData, nullptr);
+    EXPECT_EQ(gpData->GetDayCount(), 4);  // three nights and the running day
+}
+
+}  // namespace
