@@ -75,6 +75,13 @@ bool CGraph::HasData() const
     return !m_series.empty() && m_maxDataSets > 0 && m_plotWidth > 0 && m_plotHeight > 0;
 }
 
+QRect CGraph::PlotFrame() const
+{
+    const int depth = m_graphType == 30 || m_graphType == 31 || m_graphType == 320 ? m_depth : 0;
+    return QRect(QPoint(m_plotLeft, m_plotBottom - m_plotHeight - depth),
+                 QPoint(m_plotLeft + m_plotWidth + depth, m_plotBottom));
+}
+
 int CGraph::SeriesCentre(int i) const
 {
     if (FractionalStep())

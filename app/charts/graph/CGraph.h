@@ -80,6 +80,9 @@ public:
     int GetPlotWidth() const { return m_plotWidth; }
     int GetPlotHeight() const { return m_plotHeight; }
     int GetDepth() const { return m_depth; }
+    // The plot frame of the last drawing, lines included: the front box and back wall of a 3-D chart (types
+    // 30, 31, 320), the axes' box of a flat one.
+    QRect PlotFrame() const;
     int GetLegendWidth() const { return m_legendWidth; }
     int GetLastTickX() const { return m_lastTickX; }
     int GetLastTickY() const { return m_lastTickY; }
@@ -145,8 +148,8 @@ private:
     // The height of the bars' value font: the tick font's, made smaller where the widest value in it would be
     // wider than `room`, so that neighbouring values do not run into each other.
     int ValueFontHeight(platform::DrawContext* dc, int room) const;
-    // Where the values over 3-D bars may stand: inside the frame below its top line, right of the value axis,
-    // and left of the legend.
+    // Where the values over 3-D bars may stand: inside the plot frame, clear of its lines (and so right of the
+    // value axis and its numbers, below the back wall's top and left of the legend).
     QRect ValueRoom() const;
     // A bar or box width worked out from the step: at least one pixel where the step is fractional.
     int FigureWidth(int width) const { return FractionalStep() ? std::max(1, width) : width; }
@@ -214,7 +217,6 @@ private:
     double m_factor = 1.0;
     bool m_captionBelowPlot = false;  // the value caption reaches down beside the category labels
     int m_titleFontHeight = 0;
-    int m_frameInnerTop = 0;  // the first row below the frame's top line
     int m_frameTop = 0;  // the frame's top line beside the title's tab
     int m_captionFaceHeight = 0;  // of the value caption broken onto `m_captionLines` (none: one line)
     QStringList m_captionLines;

@@ -163,9 +163,9 @@ void CGraph::Draw3DBox(DrawContext* dc, int left, int top, int right, int bottom
 
 QRect CGraph::ValueRoom() const
 {
-    // Below the frame's top line, right of the value axis, and on the right up to the legend's gap or the frame.
-    return QRect(QPoint(m_plotLeft + 2, m_frameInnerTop),
-                 QPoint(m_plotLeft + m_plotWidth + m_depth + Scaled(9), m_plotBottom - 1));
+    // A pixel clear of the frame's lines; on the left also of the value axis's ticks at the front.
+    const QRect frame = PlotFrame();
+    return QRect(QPoint(frame.left() + 2, frame.top() + 1), QPoint(frame.right() - 1, frame.bottom() - 1));
 }
 
 void CGraph::WriteBarValues(DrawContext* dc, const std::vector<BarValues>& bars, int fontHeight, int gap)

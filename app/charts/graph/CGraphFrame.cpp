@@ -16,7 +16,6 @@ int CGraph::DrawFrame(DrawContext* dc, const RECT* rect, const QString& title)
     const int aw = sample.cx;
     const int unit = aw / 30;
     const int tabLine = rect->top + int(sample.cy * 1.4);
-    m_frameInnerTop = tabLine + unit + 1;
     m_frameTop = tabLine;
 
     const Pen previousPen = dc->SelectObject(Pen::Null());

@@ -1,6 +1,6 @@
 // The values over the 3-D bars of the daily view's bar-charts page, drawn on the screen over a year of demo data
 // in every language, with one day, a week and every day selected: every bar has its value, in a face of 8
-// points or more, inside its chart's frame right of the value axis and clear of every other text of the chart
+// points or more, inside its chart's plot frame clear of its lines and clear of every other text of the chart
 // (the axis numbers, the captions, the legend and the other values).
 #include "app/data/cardsource/CDataIOShell.h"
 #include "app/globals/Globals.h"
@@ -58,13 +58,10 @@ QString Describe(const RecordingContext::TextBox& text)
         .arg(text.text).arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height()).arg(text.faceHeight).arg(text.escapement);
 }
 
-// One chart's drawing on a surface: its calls, from the SaveDC that opens it to the RestoreDC that closes it,
-// and its frame's top line and right edge.
+// One chart's drawing on a surface: its calls, from the SaveDC that opens it to the RestoreDC that closes it.
 struct ChartDrawing {
     size_t first = 0;
     size_t last = 0;
-    int frameTop = 0;
-    int frameRight = 0;
 };
 
 // The chart drawings of a surface in their order, found by their frames' outlines of nine points.
@@ -93,7 +90,7 @@ std::vector<ChartDrawing> ChartDrawings(const RecordingContext& dc)
             else if (entries[end].call.startsWith(QLatin1String("RestoreDC(")) && --depth == 0)
                 break;
         }
-        drawings.push_back({start, end, values[1], values[10]});
+        drawings.push_back({start, end});
     }
     return drawings;
 }
@@ -150,14 +147,13 @@ QStringList ValueFaults(const RecordingContext& dc, const CDailyChart& charts)
                           .arg(c).arg(written.join(u' '), expected.join(u' '));
             continue;
         }
-        const QRect room(QPoint(chart.GetPlotLeft() + 1, drawing.frameTop + 1),
-                         QPoint(drawing.frameRight - 1, chart.GetPlotBottom()));
+        const QRect room = chart.PlotFrame().adjusted(1, 1, -1, -1);
         for (const auto* value : values) {
             const QRect area = CoveredArea(*value);
             if (value->faceHeight < kSmallestFace)
                 faults << QStringLiteral("face below 8 points: ") + Describe(*value);
             if (!room.contains(area))
-                faults << QStringLiteral("outside the frame right of the value axis %1,%2 %3x%4: ")
+                faults << QStringLiteral("not inside the plot frame's lines %1,%2 %3x%4: ")
                               .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height()) + Describe(*value);
             for (const auto* other : texts)
                 if (other != value && area.adjusted(-1, -1, 1, 1).intersects(CoveredArea(*other)))

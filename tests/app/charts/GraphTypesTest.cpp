@@ -1,8 +1,6 @@
 // The renderers of the daily view's graph types (1, 30, 320), the legend on paper and an unknown type.
 #include "tests/app/charts/ChartFixture.h"
 
-#include <QRegularExpression>
-
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -61,9 +59,8 @@ TEST(BarGraph3D, LabelFormatsByDecimals)
 
 // Bars in tenths of a percent on a chart of the daily view's size, in the Chinese title face: nineteen bars, the
 // first value wider than the room left of its bar's middle; and three bars in a larger face, one reaching nearly
-// to the top of the scale, so that its value over it would cross the frame's top line. Every value is written,
-// inside the frame below its top line and right of the value axis, clear of the axis numbers and of the
-// other values.
+// to the top of the scale, so that its value over it would cross the plot frame's top line. Every value is
+// written inside the plot frame, clear of its lines, of the axis numbers and of the other values.
 TEST(BarGraph3D, EveryValueStandsInsideTheFrameClearOfTheOthers)
 {
     struct Case {
@@ -89,13 +86,7 @@ TEST(BarGraph3D, EveryValueStandsInsideTheFrameClearOfTheOthers)
         const RECT rect{600, 100, 995, 290};
         chart->DrawGraph(&dc, &rect, true);
 
-        const QStringList outline = CallsOf(dc, QStringLiteral("Polyline"));
-        ASSERT_EQ(outline.size(), 1);
-        const QStringList corners =
-            outline[0].mid(10).split(QRegularExpression(QStringLiteral("[(),]+")), Qt::SkipEmptyParts);
-        const int frameTop = corners[1].toInt();
-        const int frameRight = corners[10].toInt();
-        const QRect room(QPoint(chart->GetPlotLeft() + 1, frameTop + 1), QPoint(frameRight - 1, chart->GetPlotBottom()));
+        const QRect room = chart->PlotFrame().adjusted(1, 1, -1, -1);
         int values = 0;
         for (const auto& value : dc.texts()) {
             if (!value.text.endsWith(u'%'))
@@ -110,6 +101,52 @@ TEST(BarGraph3D, EveryValueStandsInsideTheFrameClearOfTheOthers)
                     << value.text.toStdString() << " touches " << other.text.toStdString();
         }
         EXPECT_EQ(values, c.bars);
+    }
+}
+
+// A bar and a stack reaching to the top of the scale on a chart of the daily view's size: their values, which
+// over them would cross the back wall's top line, stand wholly inside the plot frame, clear of its lines.
+TEST(BarGraph3D, ValuesOverBarsAtTheTopOfTheScaleStayInsideThePlotFrame)
+{
+    struct Case {
+        const char* what;
+        int type;
+        std::vector<std::vector<int>> rows;
+        int values;
+    };
+    const Case cases[] = {{"bars side by side", 30, {{100}, {40}, {70}}, 3},
+                          {"stacked bars", 320, {{50, 30, 20}, {10, 20, 5}, {30, 30, 10}}, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto chart = ChartOf(c.type, c.rows);
+        chart->SetXTickAngle(0);
+        chart->SetDepthRatio(0.1);
+        chart->SetShowValues(1);
+        chart->SetYAxisScale(0, 100, 20);
+        for (int k = 0; k < 3; ++k)
+            chart->AddColor(k, RGB(40 + 80 * k, 0, 0));
+        RecordingContext dc(1024, 768, false, RecordingContext::Metrics::Faces);
+        const RECT rect{600, 100, 995, 290};
+        chart->DrawGraph(&dc, &rect, true);
+
+        // The values are written once every bar stands: the texts after the last face of a bar.
+        size_t lastFace = 0;
+        for (size_t i = 0; i < dc.entries().size(); ++i)
+            if (dc.entries()[i].call.startsWith(QLatin1String("Polygon(")))
+                lastFace = i;
+        const QRect inside = chart->PlotFrame().adjusted(1, 1, -1, -1);
+        int values = 0;
+        for (const auto& text : dc.texts()) {
+            if (text.callsBefore <= lastFace)
+                continue;
+            ++values;
+            const QRect area = CoveredArea(text);
+            EXPECT_TRUE(inside.contains(area)) << text.text.toStdString() << " covers " << area.x() << "," << area.y()
+                                               << " " << area.width() << "x" << area.height() << " of the frame "
+                                               << inside.x() << "," << inside.y() << " " << inside.width() << "x"
+                                               << inside.height();
+        }
+        EXPECT_EQ(values, c.values);
     }
 }
 
@@ -131,11 +168,11 @@ TEST(StackedBarGraph3D, StacksSegmentsCutAtThePlotAndLabelsEveryGroupInsideTheFr
     const QStringList labels = dc.calls(QStringLiteral("TextOut"), true).filter(QStringLiteral("TextOut(344,"));
     ASSERT_EQ(labels.size(), 3) << "the zero group gets its label too";
     // Over the cut column they would stand from -80 down, above the chart: they come down together, one font
-    // height apart, to the first row under the frame's top line (22 + 1).
-    EXPECT_TRUE(labels[0].startsWith(QStringLiteral("TextOut(344,51,\"30\")")));
+    // height apart, to the first row under the plot frame's top line, the back wall's top (40 + 1).
+    EXPECT_TRUE(labels[0].startsWith(QStringLiteral("TextOut(344,69,\"30\")")));
     EXPECT_TRUE(labels[0].contains(QStringLiteral("color=RGB(200,0,0)")));
-    EXPECT_TRUE(labels[1].startsWith(QStringLiteral("TextOut(344,37,\"0\")")));
-    EXPECT_TRUE(labels[2].startsWith(QStringLiteral("TextOut(344,23,\"200\")")));
+    EXPECT_TRUE(labels[1].startsWith(QStringLiteral("TextOut(344,55,\"0\")")));
+    EXPECT_TRUE(labels[2].startsWith(QStringLiteral("TextOut(344,41,\"200\")")));
     EXPECT_TRUE(labels[2].contains(QStringLiteral("color=RGB(0,0,200)")));
 }
 

@@ -227,16 +227,12 @@ QStringList LayoutFaults(const TextBoxes& texts, const QRect& surface, const Sur
     return faults;
 }
 
-// The plot frame of a chart as last drawn, in device pixels of `dc`: the front box and back wall of a 3-D chart,
-// the axes' box of a flat one.
+// The plot frame of a chart as last drawn, in device pixels of `dc`.
 QRect PlotFrame(const CGraph& chart, const platform::DrawContext& dc)
 {
-    const int type = chart.GetGraphType();
-    const int depth = type == 30 || type == 31 || type == 320 ? chart.GetDepth() : 0;
-    const int left = chart.GetPlotLeft();
-    const int bottom = chart.GetPlotBottom();
-    const platform::POINT topLeft = dc.LPtoDP({left, bottom - chart.GetPlotHeight() - depth});
-    const platform::POINT bottomRight = dc.LPtoDP({left + chart.GetPlotWidth() + depth, bottom});
+    const QRect frame = chart.PlotFrame();
+    const platform::POINT topLeft = dc.LPtoDP({frame.left(), frame.top()});
+    const platform::POINT bottomRight = dc.LPtoDP({frame.right(), frame.bottom()});
     return QRect(QPoint(topLeft.x, topLeft.y), QPoint(bottomRight.x, bottomRight.y)).normalized();
 }
 
