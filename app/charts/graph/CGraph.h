@@ -134,14 +134,16 @@ private:
     bool FractionalStep() const { return GetSeriesCount() > 0 && SeriesSpacing() < 1 && m_plotWidth > 0; }
     int UprightCaptionStart(platform::DrawContext* dc, const platform::Font& upward, int start, const QString& text);
     // The highest place of the upward value caption beside a plot of `plotHeight`: on the screen just under the
-    // frame's top line, on paper a little over the plot.
+    // frame's top line, on paper a little over the plot, or under the frame's top line where it was planned
+    // there (`m_captionLines`).
     int UprightCaptionTop(const platform::DrawContext* dc, int plotHeight) const;
     // The left edge of the widest value label beside the value axis.
     int ValueLabelsLeft(bool threeD) const;
     // The axis captions' size before the value caption is fitted to its span.
     int CaptionSize(const platform::DrawContext* dc, bool threeD) const;
-    // On the screen, the lines the value caption is broken into (`m_captionLines`), the plot moved right where
-    // they need more room than lies between the frame and the value labels.
+    // The lines the value caption is broken into where it does not fit its span in one line
+    // (`m_captionLines`), the plot moved right where they need more room than lies between the frame and the
+    // value labels.
     void PlanUprightCaption(platform::DrawContext* dc);
     int SeriesCentre(int i) const;     // i counted from 1
     int SeriesRightEdge(int i) const;  // the separator after category i

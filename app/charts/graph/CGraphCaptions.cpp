@@ -64,10 +64,13 @@ int CGraph::CaptionSize(const DrawContext* dc, bool threeD) const
     return size;
 }
 
-// On the screen, where the face stops at 8 points, a value caption too long for its span beside the plot
-// breaks onto two lines, else three, rather than reach down beside the category labels and take the place of
-// the first; two lines still too long reach down. The lines stand between the frame and the value labels, the
-// plot moving right where they need more room.
+// A value caption too long for its span beside the plot breaks onto two lines, else three, rather than reach
+// down beside the category labels and take the place of the first; two lines still too long reach down. On the
+// screen, where the face stops at 8 points, that is where it does not fit in one line at 8 points; on paper
+// where it does not fit over the plot in one line at four fifths of its face, the lines then going no smaller
+// than that (and staying one where that fits from the frame's top line). The lines stand from the frame's top
+// line down to the plot's bottom, between the frame and the value labels, the plot moving right where they need
+// more room.
 void CGraph::PlanUprightCaption(DrawContext* dc)
 {
     m_captionLines.clear();
@@ -75,19 +78,27 @@ void CGraph::PlanUprightCaption(DrawContext* dc)
     const bool axes = m_graphType == 0 || m_graphType == 1 || m_graphType == 3 || m_graphType == 4 ||
                       m_graphType == 20 || m_graphType == 21 || m_graphType == 30 || m_graphType == 31 ||
                       m_graphType == 320;
-    if (dc->IsPrinting() || !axes || m_yAxisLabel.isEmpty())
+    if (!axes || m_yAxisLabel.isEmpty())
         return;
     const bool threeD = m_graphType >= 30;
-    const int plotHeight = threeD ? m_plotHeight - int(m_plotHeight * m_depthRatio) : m_plotHeight;
-    const int top = UprightCaptionTop(dc, plotHeight);
+    const bool printing = dc->IsPrinting();
     const Font entry = dc->SelectObject(chartstyle::LabelFont(Scaled(CaptionSize(dc, threeD)), 900));
-    TextFit fit = FitText(*dc, m_yAxisLabel, m_plotBottom - top, 2, kSmallestScreenTextSize, LineBreaks::InsideWords);
+    const int smallest = printing ? std::abs(dc->GetCurrentFont().height) * 4 / 5 : kSmallestScreenTextSize;
+    // The 3-D axes take the depth off the plot's height before the caption is drawn.
+    const int plotHeight = threeD ? m_plotHeight - int(m_plotHeight * m_depthRatio) : m_plotHeight;
+    if (printing &&
+        !FitText(*dc, m_yAxisLabel, m_plotBottom - UprightCaptionTop(dc, plotHeight), 1, smallest).lines.isEmpty()) {
+        dc->SelectObject(entry);
+        return;
+    }
+    const int top = std::min(UprightCaptionTop(dc, plotHeight), m_frameTop + 3);
+    TextFit fit = FitText(*dc, m_yAxisLabel, m_plotBottom - top, 2, smallest, LineBreaks::InsideWords);
     if (fit.lines.isEmpty())
-        fit = ThreeLines(*dc, m_yAxisLabel, m_plotBottom - top, kSmallestScreenTextSize);
+        fit = ThreeLines(*dc, m_yAxisLabel, m_plotBottom - top, smallest);
     if (fit.lines.isEmpty())
-        fit = FitText(*dc, m_yAxisLabel, int(m_drawRect->bottom) - Scaled(5) - top, 2, kSmallestScreenTextSize,
+        fit = FitText(*dc, m_yAxisLabel, int(m_drawRect->bottom) - Scaled(5) - top, 2, smallest,
                       LineBreaks::InsideWords);
-    if (fit.lines.size() >= 2) {
+    if (fit.lines.size() >= 2 || (printing && !fit.lines.isEmpty())) {
         Font fitted = dc->GetCurrentFont();
         fitted.height = fitted.height < 0 ? -fit.height : fit.height;
         dc->SelectObject(fitted);
@@ -200,7 +211,7 @@ int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start, 
 int CGraph::UprightCaptionTop(const DrawContext* dc, int plotHeight) const
 {
     const int overPlot = m_plotBottom - plotHeight - Scaled(10);
-    return dc->IsPrinting() ? overPlot : std::min(overPlot, m_frameTop + 3);
+    return dc->IsPrinting() && m_captionLines.isEmpty() ? overPlot : std::min(overPlot, m_frameTop + 3);
 }
 
 int CGraph::ValueLabelsLeft(bool threeD) const

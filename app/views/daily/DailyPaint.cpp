@@ -290,8 +290,9 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     // next column; one still wider rises to the free line above the captions, where it may reach over the next
     // column, unless the next column's caption needs that line too: it then breaks onto two lines in its own
     // column, from the free line above down to its own. A unit too wide for its column reaches over the next
-    // column where that has no unit. One that fits none of these ways is cut short with an ellipsis and shown in
-    // a tip.
+    // column where that has no unit. One whose words are wider than its column (the last, at the panel's edge)
+    // breaks onto two lines from the free line above down to its own, the first reaching left over the column
+    // before. One that fits none of these ways is cut short with an ellipsis and shown in a tip.
     // No column reaches past the panel's inner edge (on paper, the page's). A caption without a unit may take
     // the unit's line as well, broken into two lines.
     constexpr int kCaptionGap = 4;
@@ -304,6 +305,37 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
         const int columnRight = std::min(x0 + (column + 1) * w - 1, edge);
         return dc.GetTextExtent(text).cx <= columnRight - x ||
                !FitWithin(dc, text, columnRight - kCaptionGap - x, false, smallest).lines.isEmpty();
+    };
+    // Two lines from the free line above down to its own, the second in its column and the first reaching left
+    // over the column before, ending where the column does, in a face down to `smallest`: for a caption in a
+    // column too narrow for its words, such as the last one, which the panel's edge cuts short.
+    const auto leftwardLines = [&](int x, int y, int right, const QString& text) {
+        const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+        const int firstLeft = std::max(x - w, risenRight == INT_MIN ? INT_MIN : risenRight + kCaptionGap);
+        const Font entry = dc.GetCurrentFont();
+        const int lineHeight = std::abs(entry.height);
+        const int least = std::min(std::max(smallest, LeastScreenFaceHeight(dc)), lineHeight);
+        for (int height = lineHeight; height >= std::max(1, least); --height) {
+            Font face = entry;
+            face.height = entry.height < 0 ? -height : height;
+            dc.SelectObject(face);
+            for (qsizetype split = words.size() - 1; split >= 1; --split) {
+                const QString first = words.mid(0, split).join(u' ');
+                const QString second = words.mid(split).join(u' ');
+                const int firstWidth = dc.GetTextExtent(first).cx;
+                if (dc.GetTextExtent(second).cx > right - x || firstWidth > right - firstLeft)
+                    continue;
+                const int pitch = dc.GetTextMetrics().tmHeight;
+                const int top = y - (y2 - y1) / 2 + (lineHeight - 2 * pitch) / 2;
+                dc.TextOut(std::min(x, right - firstWidth), top, first);
+                dc.TextOut(x, top + pitch, second);
+                dc.SelectObject(entry);
+                risenRight = right;
+                return true;
+            }
+        }
+        dc.SelectObject(entry);
+        return false;
     };
     const auto caption = [&](int column, int offset, int y, const QString& text, bool unitLine = false,
                              bool nextRises = false, int reach = 0) {
@@ -330,7 +362,8 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
             risenRight = x + risenWidth;
             return;
         }
-        CutText(dc, x, y, right, text);
+        if (!leftwardLines(x, y, right, text))
+            CutText(dc, x, y, right, text);
     };
     // Per column: the caption's offset and key, then its unit's (none for a null key).
     struct ColumnCaption {
