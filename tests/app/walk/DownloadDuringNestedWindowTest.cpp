@@ -6,6 +6,7 @@
 // shows (or, for a download that ends with the start page, the start page). The archive written is byte for
 // byte the one a download without the window writes.
 #include "tests/app/walk/RunningProgram.h"
+#include "tests/app/walk/WalkInput.h"
 
 #include "CIDataIO.h"
 #include "DBClass.h"
@@ -43,32 +44,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-QByteArray Content(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every file of a folder with its bytes.
-std::map<QString, QByteArray> FolderContent(const QString& folder)
-{
-    std::map<QString, QByteArray> files;
-    for (const QString& name : QDir(folder).entryList(QDir::Files))
-        files[name] = Content(QDir(folder).filePath(name));
-    return files;
-}
-
-void Mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button)
-{
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
 void Click(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
 {
-    Mouse(widget, QEvent::MouseButtonPress, at, button);
-    Mouse(widget, QEvent::MouseButtonRelease, at, button);
+    SendMouse(widget, QEvent::MouseButtonPress, at, button);
+    SendMouse(widget, QEvent::MouseButtonRelease, at, button);
 }
 
 // A place in the daily view's day list (the first row).
@@ -353,7 +332,7 @@ TEST_P(DownloadDuringNestedWindow, TheProgramGoesOnAndShowsTheDownloadOnceTheWin
         OpenFromTheHomePage(openFile);
         DownloadWithoutWindow();
         ASSERT_EQ(m_frame->GetFilePath(), downloaded);
-        withoutWindow = Content(downloaded);
+        withoutWindow = FileContent(downloaded);
         ASSERT_FALSE(withoutWindow.isEmpty());
         // The device holds back its answer to the download's last request, the end of the session: after every
         // question and every showing of the progress window (which would close a context menu).
@@ -366,10 +345,10 @@ TEST_P(DownloadDuringNestedWindow, TheProgramGoesOnAndShowsTheDownloadOnceTheWin
         OpenFromTheHomePage(openFile);
     }
     ASSERT_EQ(m_frame->CurrentViewId(), VIEW_DAILY);
-    const QByteArray openBytes = Content(openFile);
+    const QByteArray openBytes = FileContent(openFile);
     const std::map<QString, QByteArray> dataBefore = FolderContent(m_dataFolder);
     if (test.detailView) {
-        Mouse(m_frame->ActiveView(), QEvent::MouseButtonDblClick, kDayRow, Qt::LeftButton);
+        SendMouse(m_frame->ActiveView(), QEvent::MouseButtonDblClick, kDayRow, Qt::LeftButton);
         Settle();
         ASSERT_EQ(m_frame->CurrentViewId(), VIEW_DETAIL);
     }
@@ -381,7 +360,7 @@ TEST_P(DownloadDuringNestedWindow, TheProgramGoesOnAndShowsTheDownloadOnceTheWin
     // Until the window closed, the view and its file stayed.
     EXPECT_EQ(m_pathAtClosing.toStdString(), openFile.toStdString());
     EXPECT_EQ(m_viewAtClosing, viewBefore);
-    EXPECT_EQ(Content(openFile), openBytes);
+    EXPECT_EQ(FileContent(openFile), openBytes);
 
     if (test.secondFamily) {
         EXPECT_TRUE(testsupport::WaitWithEvents([this] { return m_frame->CurrentViewId() == VIEW_HOME; }, 60s));
@@ -392,7 +371,7 @@ TEST_P(DownloadDuringNestedWindow, TheProgramGoesOnAndShowsTheDownloadOnceTheWin
         [&] { return m_frame->CurrentViewId() == VIEW_DAILY && m_frame->GetFilePath() == downloaded; }, 60s));
     ASSERT_NE(gpData, nullptr);
     EXPECT_EQ(gpData->GetDayCount(), 4);  // three nights and the running day
-    EXPECT_TRUE(Content(downloaded) == withoutWindow);
+    EXPECT_TRUE(FileContent(downloaded) == withoutWindow);
     SystemSettings settings;
     m_db->GetSystemSettings(&settings);
     EXPECT_EQ(settings.tempFile, downloaded);

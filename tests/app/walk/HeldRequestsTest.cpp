@@ -3,6 +3,7 @@
 // came, a newer open replacing an older one. An open whose file has gone meanwhile changes nothing: the user is
 // told, and the open file stays the one that the daily view's period change and its deleted days work on.
 #include "tests/app/walk/RunningProgram.h"
+#include "tests/app/walk/WalkInput.h"
 
 #include "CIDataIO.h"
 #include "DBClass.h"
@@ -29,27 +30,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-std::map<QString, QByteArray> FilesIn(const QString& folder)
-{
-    std::map<QString, QByteArray> files;
-    for (const QString& name : QDir(folder).entryList(QDir::Files))
-        files[name] = Bytes(QDir(folder).filePath(name));
-    return files;
-}
-
-void MouseAt(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button)
-{
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
 
 // The first row of the daily view's day list.
 const QPoint kFirstDayRow(400, 140);
@@ -82,8 +62,8 @@ private:
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             for (QAction* action : menu->actions())
                 if (m_menuChoice && action->data().toUInt() == m_menuChoice) {
-                    MouseAt(menu, QEvent::MouseButtonPress, menu->actionGeometry(action).center(), Qt::LeftButton);
-                    MouseAt(menu, QEvent::MouseButtonRelease, menu->actionGeometry(action).center(), Qt::LeftButton);
+                    SendMouse(menu, QEvent::MouseButtonPress, menu->actionGeometry(action).center(), Qt::LeftButton);
+                    SendMouse(menu, QEvent::MouseButtonRelease, menu->actionGeometry(action).center(), Qt::LeftButton);
                     return;
                 }
             menu->close();  // not the menu asked for
@@ -194,7 +174,7 @@ protected:
 TEST_F(HeldRequests, AnOpenWhoseFileWentWhileItWaitedLeavesTheOpenFileAndWhatChangesIt)
 {
     const QString gone = m_files.filePath(QStringLiteral("FIRST.USR"));
-    const std::map<QString, QByteArray> before = FilesIn(m_files.path());
+    const std::map<QString, QByteArray> before = FolderContent(m_files.path());
     const int boxesBefore = static_cast<int>(m_boxes.size());
     WhileThePreviewIsOpen([&] {
         Send({Sent::Open, QStringLiteral("FIRST.USR")});
@@ -237,13 +217,13 @@ TEST_F(HeldRequests, AnOpenWhoseFileWentWhileItWaitedLeavesTheOpenFileAndWhatCha
     QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
     QApplication::sendEvent(m_frame->ActiveView(), &selectAll);
     ASSERT_GT(gpData->GetSelectedDayCount(), 1);
-    MouseAt(m_frame->ActiveView(), QEvent::MouseButtonPress, kFirstDayRow, Qt::RightButton);
-    MouseAt(m_frame->ActiveView(), QEvent::MouseButtonRelease, kFirstDayRow, Qt::RightButton);
+    SendMouse(m_frame->ActiveView(), QEvent::MouseButtonPress, kFirstDayRow, Qt::RightButton);
+    SendMouse(m_frame->ActiveView(), QEvent::MouseButtonRelease, kFirstDayRow, Qt::RightButton);
     Settle();
     EXPECT_EQ(m_boxes.back().text, gLanguageMap["DeleteAllData"]);
     EXPECT_EQ(static_cast<int>(m_boxes.size()), boxesBefore + 2) << "no other message than the question";
 
-    std::map<QString, QByteArray> after = FilesIn(m_files.path());
+    std::map<QString, QByteArray> after = FolderContent(m_files.path());
     EXPECT_FALSE(QFileInfo::exists(gone));
     EXPECT_NE(after[QStringLiteral("OPEN.USR")], before.at(QStringLiteral("OPEN.USR"))) << "the day was not deleted";
     std::map<QString, QByteArray> others = before;
