@@ -11,6 +11,7 @@
 #include "tests/app/charts/ChartFixture.h"
 #include "tests/support/ScratchHome.h"
 #include "tools/demo-card/DemoCardSet.h"
+#include "tests/app/views/daily/DayListClick.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -163,17 +164,6 @@ QStringList ValueFaults(const RecordingContext& dc, const CDailyChart& charts)
     return faults;
 }
 
-// A click into the day list's row, as a user selects days.
-void ClickRow(CCDiaily& view, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    const QPoint point(300, 124 + 24 * row + 12);
-    QMouseEvent press(QEvent::MouseButtonPress, point, view.mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
-                      modifiers);
-    QApplication::sendEvent(&view, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, point, view.mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
-                        modifiers);
-    QApplication::sendEvent(&view, &release);
-}
 
 TEST(BarValuesOnScreen, EveryBarShowsItsValueInsideItsChartInEveryLanguage)
 {
@@ -193,8 +183,8 @@ TEST(BarValuesOnScreen, EveryBarShowsItsValueInsideItsChartInEveryLanguage)
 
     const std::pair<const char*, std::function<void(CCDiaily&)>> selections[] = {
         {"every day", [&](CCDiaily&) { source.SelectAllDays(true); }},
-        {"one day", [](CCDiaily& view) { ClickRow(view, 0); }},
-        {"a week", [](CCDiaily& view) { ClickRow(view, 0); ClickRow(view, 6, Qt::ShiftModifier); }}};
+        {"one day", [](CCDiaily& view) { ClickDayListRow(view, 0); }},
+        {"a week", [](CCDiaily& view) { ClickDayListRow(view, 0); ClickDayListRow(view, 6, Qt::ShiftModifier); }}};
     for (const Language& language : kLanguages) {
         LoadLanguage(language);
         CCDiaily view(nullptr, DailyFrameLink{nullptr, [path] { return path; }, nullptr});

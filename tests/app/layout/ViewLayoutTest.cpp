@@ -22,6 +22,7 @@
 #include "tests/app/layout/DetailSurfaces.h"
 #include "tools/demo-card/DemoArchive.h"
 #include "tools/demo-card/DemoCardSet.h"
+#include "tests/app/views/daily/DayListClick.h"
 
 #include <QApplication>
 #include <QDir>
@@ -701,17 +702,6 @@ void CheckPrintedReport(CCDiaily& view, bool dayList)
     ExpectNoFaults(chartFaults, "printed charts");
 }
 
-// A user's click on row `row` of the day list, with Shift held or not.
-void ClickRow(CCDiaily& view, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    const QPoint point(400, 124 + 24 * row + 12);
-    QMouseEvent press(QEvent::MouseButtonPress, point, view.mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
-                      modifiers);
-    QApplication::sendEvent(&view, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, point, view.mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
-                        modifiers);
-    QApplication::sendEvent(&view, &release);
-}
 
 // A night of the day list's visible rows used for less than an hour (its usage chart counts minutes): its row.
 int ShortNightRow(const CCDiaily& view)
@@ -739,14 +729,14 @@ struct DaySelection {
 constexpr int kFirstSelectedRow = 3;
 
 const DaySelection kSelections[] = {
-    {"one day", 1, [](CCDiaily& view) { ClickRow(view, kFirstSelectedRow); }},
+    {"one day", 1, [](CCDiaily& view) { ClickDayListRow(view, kFirstSelectedRow); }},
     {"a week", 7,
      [](CCDiaily& view) {
-         ClickRow(view, kFirstSelectedRow);
-         ClickRow(view, kFirstSelectedRow + 6, Qt::ShiftModifier);
+         ClickDayListRow(view, kFirstSelectedRow);
+         ClickDayListRow(view, kFirstSelectedRow + 6, Qt::ShiftModifier);
      }},
     {"every day", 0, [](CCDiaily& view) { view.OnCommand(ID_DAILY_SELECT_ALL); }},
-    {"a night of less than an hour", 1, [](CCDiaily& view) { ClickRow(view, ShortNightRow(view)); }, true},
+    {"a night of less than an hour", 1, [](CCDiaily& view) { ClickDayListRow(view, ShortNightRow(view)); }, true},
 };
 
 // The daily view's pages, on the screen and on paper, over a year of demo data with each selection of days,

@@ -15,6 +15,7 @@
 #include "platform/printing/RecordingPageSink.h"
 #include "tests/app/views/daily/ScriptedDailySource.h"
 #include "tools/demo-card/DemoCardSet.h"
+#include "tests/app/views/daily/DayListClick.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -217,23 +218,13 @@ protected:
         gDailyPageGroup = 0;
     }
 
-    void ClickRow(int row, Qt::KeyboardModifiers modifiers)
-    {
-        const QPoint point(400, 124 + 24 * row + 12);
-        QMouseEvent press(QEvent::MouseButtonPress, point, m_view.mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
-                          modifiers);
-        QApplication::sendEvent(&m_view, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, point, m_view.mapToGlobal(point), Qt::LeftButton,
-                            Qt::NoButton, modifiers);
-        QApplication::sendEvent(&m_view, &release);
-    }
 
     // Clicks the rows from the top until the night clicked alone lasts four hours or more, or else less than an
     // hour.
     void ClickNight(bool overFourHours)
     {
         for (int row = 0; row < 20; ++row) {
-            ClickRow(row, Qt::NoModifier);
+            ClickDayListRow(m_view, row, Qt::NoModifier);
             const QTime usage = QTime::fromString(m_source.GetAvgDailyUsageText(), QStringLiteral("hh:mm"));
             if (usage.isValid() && usage > QTime(0, 0) && (overFourHours ? usage.hour() >= 4 : usage.hour() < 1))
                 return;
@@ -303,7 +294,7 @@ TEST_P(DailyTextRoom, ChartAndStatisticsTextsStayInsideAndApart)
     const Selection selections[] = {
         {"one night of four hours or more", [this] { ClickNight(true); }, 1},
         {"one night under an hour", [this] { ClickNight(false); }, 1},
-        {"a week", [this] { ClickRow(2, Qt::NoModifier); ClickRow(8, Qt::ShiftModifier); }, 7},
+        {"a week", [this] { ClickDayListRow(m_view, 2, Qt::NoModifier); ClickDayListRow(m_view, 8, Qt::ShiftModifier); }, 7},
         {"every day", [this] { SelectEveryDay(); }, m_source.GetDayCount()},
     };
     const std::pair<unsigned, const char*> pages[] = {
