@@ -251,7 +251,6 @@ TEST(DevicePortSearch, TriesTheListFromTheLastPortAndStoresTheOneThatAnswered)
     ASSERT_TRUE(UseLinkedBroker(services));
     tidewire::DeviceCommands commands(context);
     const bool found = commands.ProbePorts();
-    unsetenv("QUILLON_EXTRA_PORTS");
     ASSERT_TRUE(found);
 
     ASSERT_EQ(silentB.requests().size(), 1u);
@@ -291,7 +290,6 @@ TEST(DevicePortSearch, NothingAnsweringShowsTheFailureInRed)
     ASSERT_TRUE(UseLinkedBroker(context.services));
     tidewire::DeviceCommands commands(context);
     const bool found = commands.ProbePorts();
-    unsetenv("QUILLON_EXTRA_PORTS");
     EXPECT_FALSE(found);
     EXPECT_EQ(ui.SearchDialog().StatusText(), QStringLiteral("AutoCheckConnect"));
     EXPECT_FALSE(ui.SearchDialog().StatusOk());
@@ -301,19 +299,33 @@ TEST(DevicePortSearch, NothingAnsweringShowsTheFailureInRed)
     EXPECT_EQ(log[1].portBaud, 115200);
 }
 
+// The ports of a search: first one that keeps sending whole answers to another request instead of answering the
+// search's query, then the device: the extra ports the search sees while this lives.
+struct ChatteringPortFirst
+{
+    ChatteringPortFirst()
+    {
+        chattering.addFault({Fault::Chatter, 1, 5, 1, true, 1});
+        const std::string ports = device.path() + ":" + chattering.path();
+        setenv("QUILLON_EXTRA_PORTS", ports.c_str(), 1);
+    }
+    ~ChatteringPortFirst() { unsetenv("QUILLON_EXTRA_PORTS"); }
+
+    testsupport::ScratchHome home;
+    MessageRecorder recorder;
+    devicesim::DeviceSim device;
+    devicesim::DeviceSim chattering;
+};
+
 // A port that answers the clock query with nothing but whole answers to another request, one after the other, for
 // as long as it is read. Each reading of the link clock moves it on by 1.5 s, so the clock counts the waits: the
 // query on that port ends within one time-out of its sending, however many frames came, and the search goes on
 // to the device on the next port.
 TEST(DevicePortSearch, APortThatKeepsSendingOtherAnswersHoldsItsQueryOneTimeOutAtMost)
 {
-    testsupport::ScratchHome home;
-    MessageRecorder recorder;
-    devicesim::DeviceSim device;
-    devicesim::DeviceSim chattering;
-    chattering.addFault({Fault::Chatter, 1, 5, 1, true, 1});
-    const std::string ports = device.path() + ":" + chattering.path();
-    setenv("QUILLON_EXTRA_PORTS", ports.c_str(), 1);
+    ChatteringPortFirst ports;
+    devicesim::DeviceSim& device = ports.device;
+    devicesim::DeviceSim& chattering = ports.chattering;
     tidewire::PluginUi ui;
     tidewire::PortState port;
     constexpr auto kStep = 1500ms;
@@ -323,7 +335,6 @@ TEST(DevicePortSearch, APortThatKeepsSendingOtherAnswersHoldsItsQueryOneTimeOutA
     ASSERT_TRUE(UseLinkedBroker(context.services));
     tidewire::DeviceCommands commands(context);
     const bool found = commands.ProbePorts();
-    unsetenv("QUILLON_EXTRA_PORTS");
     ASSERT_TRUE(found);
 
     ASSERT_EQ(chattering.countRequests(1, 5), 1);
@@ -340,13 +351,9 @@ TEST(DevicePortSearch, APortThatKeepsSendingOtherAnswersHoldsItsQueryOneTimeOutA
 // it), and the search with it: no other port is tried.
 TEST(DevicePortSearch, TheStopRequestEndsAQueryOnAPortThatKeepsSendingOtherAnswers)
 {
-    testsupport::ScratchHome home;
-    MessageRecorder recorder;
-    devicesim::DeviceSim device;
-    devicesim::DeviceSim chattering;
-    chattering.addFault({Fault::Chatter, 1, 5, 1, true, 1});
-    const std::string ports = device.path() + ":" + chattering.path();
-    setenv("QUILLON_EXTRA_PORTS", ports.c_str(), 1);
+    ChatteringPortFirst ports;
+    devicesim::DeviceSim& device = ports.device;
+    devicesim::DeviceSim& chattering = ports.chattering;
     tidewire::PluginUi ui;
     tidewire::PortState port;
     testsupport::FakeLinkClock clock;
@@ -360,7 +367,6 @@ TEST(DevicePortSearch, TheStopRequestEndsAQueryOnAPortThatKeepsSendingOtherAnswe
             stop.request_stop();
     });
     const bool found = commands.ProbePorts();
-    unsetenv("QUILLON_EXTRA_PORTS");
     EXPECT_FALSE(found);
     EXPECT_TRUE(stop.stop_requested());
     EXPECT_EQ(chattering.requests().size(), 1u);
