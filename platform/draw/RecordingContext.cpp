@@ -2,10 +2,9 @@
 
 #include "platform/draw/ImageContext.h"
 #include "platform/draw/ThreadTextCaches.h"
+#include "platform/draw/TurnedText.h"
 
 #include <QImage>
-#include <QPolygon>
-#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -132,12 +131,7 @@ void RecordingContext::measureInk(int x, int y, unsigned align)
     if (text.trimmed().isEmpty())
         return;
     const POINT at = LPtoDP({x, y});
-    const QRect covered = QTransform()
-                              .translate(at.x, at.y)
-                              .rotate(-state().font.escapement / 10.0)
-                              .translate(-at.x, -at.y)
-                              .mapToPolygon(box)
-                              .boundingRect();
+    const QRect covered = TurnedTextArea(box, QPoint(at.x, at.y), state().font.escapement).boundingRect();
     for (int margin = box.height() / 4 + 2; margin < 16 * (box.height() + 2); margin *= 4) {
         const QRect area = covered.adjusted(-margin, -margin, margin, margin);
         ImageContext scratch(area.width(), area.height());

@@ -75,9 +75,18 @@ bool CGraph::HasData() const
     return !m_series.empty() && m_maxDataSets > 0 && m_plotWidth > 0 && m_plotHeight > 0;
 }
 
+CGraph::Axes CGraph::AxesOfType() const
+{
+    switch (m_graphType) {
+    case 0: case 1: case 3: case 4: case 20: case 21: return Axes::Flat;
+    case 30: case 31: case 320: return Axes::ThreeD;
+    default: return Axes::None;
+    }
+}
+
 QRect CGraph::PlotFrame() const
 {
-    const int depth = m_graphType == 30 || m_graphType == 31 || m_graphType == 320 ? m_depth : 0;
+    const int depth = AxesOfType() == Axes::ThreeD ? m_depth : 0;
     return QRect(QPoint(m_plotLeft, m_plotBottom - m_plotHeight - depth),
                  QPoint(m_plotLeft + m_plotWidth + depth, m_plotBottom));
 }
@@ -206,15 +215,10 @@ void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
 
     PlanUprightCaption(dc);
 
-    switch (m_graphType) {
-    case 0: case 1: case 3: case 4: case 20: case 21:
-        DrawFlatAxes(dc);
-        break;
-    case 30: case 31: case 320:
-        Draw3DAxes(dc);
-        break;
-    default:
-        break;
+    switch (AxesOfType()) {
+    case Axes::Flat: DrawFlatAxes(dc); break;
+    case Axes::ThreeD: Draw3DAxes(dc); break;
+    case Axes::None: break;
     }
     DrawByType(dc);
 

@@ -130,6 +130,9 @@ private:
     bool HasData() const;
     // Categories step by the whole pixels of the plot width over their count while that is at least one
     // pixel; with more categories than pixels each stands at its fractional place across the plot.
+    // The axes a chart type draws: none (pies), flat (0, 1, 3, 4, 20, 21) or 3-D with a back wall (30, 31, 320).
+    enum class Axes { None, Flat, ThreeD };
+    Axes AxesOfType() const;
     int SeriesSpacing() const { return m_plotWidth / GetSeriesCount(); }
     bool FractionalStep() const { return GetSeriesCount() > 0 && SeriesSpacing() < 1 && m_plotWidth > 0; }
     int UprightCaptionStart(platform::DrawContext* dc, const platform::Font& upward, int start, const QString& text);

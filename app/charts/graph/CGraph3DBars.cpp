@@ -4,11 +4,10 @@
 
 #include "app/charts/graph/ChartStyle.h"
 #include "app/charts/graph/ValuePlacement.h"
+#include "platform/draw/TurnedText.h"
 
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <cmath>
 #include <numeric>
 #include <optional>
 
@@ -44,21 +43,8 @@ QRect TextBox(QPoint at, int escapement, int width, const TEXTMETRIC& metrics)
     const int left = at.x() - width / 2;
     const int top = at.y() + metrics.tmInternalLeading;
     const int bottom = at.y() + metrics.tmHeight;
-    if (escapement == 0)
-        return QRect(QPoint(left, top), QPoint(left + width - 1, bottom - 1));
-    const double angle = escapement * 3.14159265358979 / 1800.0;
-    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
-    for (const QPoint corner : {QPoint(left, top), QPoint(left + width, top), QPoint(left, bottom), QPoint(left + width, bottom)}) {
-        const double dx = corner.x() - at.x();
-        const double dy = corner.y() - at.y();
-        const int x = at.x() + int(std::lround(dx * std::cos(angle) + dy * std::sin(angle)));
-        const int y = at.y() + int(std::lround(-dx * std::sin(angle) + dy * std::cos(angle)));
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    return QRect(QPoint(minX, minY), QPoint(maxX - 1, maxY - 1));
+    const QRect box(QPoint(left, top), QPoint(left + width - 1, bottom - 1));
+    return escapement == 0 ? box : TurnedTextArea(box, at, escapement).boundingRect().adjusted(0, 0, -1, -1);
 }
 
 // A place of the values over a bar: the points their texts are written at, their font's slant and the box

@@ -75,12 +75,9 @@ void CGraph::PlanUprightCaption(DrawContext* dc)
 {
     m_captionLines.clear();
     m_captionFaceHeight = 0;
-    const bool axes = m_graphType == 0 || m_graphType == 1 || m_graphType == 3 || m_graphType == 4 ||
-                      m_graphType == 20 || m_graphType == 21 || m_graphType == 30 || m_graphType == 31 ||
-                      m_graphType == 320;
-    if (!axes || m_yAxisLabel.isEmpty())
+    if (AxesOfType() == Axes::None || m_yAxisLabel.isEmpty())
         return;
-    const bool threeD = m_graphType >= 30;
+    const bool threeD = AxesOfType() == Axes::ThreeD;
     const bool printing = dc->IsPrinting();
     const Font entry = dc->SelectObject(chartstyle::LabelFont(Scaled(CaptionSize(dc, threeD)), 900));
     const int smallest = printing ? std::abs(dc->GetCurrentFont().height) * 4 / 5 : kSmallestScreenTextSize;

@@ -3,11 +3,11 @@
 
 #include "app/charts/graph/CGraph.h"
 #include "platform/draw/RecordingContext.h"
+#include "platform/draw/TurnedText.h"
 
 #include <QPolygon>
 #include <QStringList>
 
-#include <cmath>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -49,18 +49,7 @@ inline QStringList CallsOf(const platform::RecordingContext& dc, const QString& 
 // The area a recorded text covers on the surface: its box turned by its slant about its point of alignment.
 inline QRect CoveredArea(const platform::RecordingContext::TextBox& text)
 {
-    const QRect& b = text.box;
     if (text.escapement == 0)
-        return b;
-    const double a = text.escapement * M_PI / 1800.0;
-    const QPoint o = text.origin;
-    const auto turned = [&](int x, int y) {
-        const double dx = x - o.x();
-        const double dy = y - o.y();
-        return QPoint(o.x() + int(std::lround(dx * std::cos(a) + dy * std::sin(a))),
-                      o.y() + int(std::lround(-dx * std::sin(a) + dy * std::cos(a))));
-    };
-    const QPolygon corners({turned(b.left(), b.top()), turned(b.right() + 1, b.top()),
-                            turned(b.right() + 1, b.bottom() + 1), turned(b.left(), b.bottom() + 1)});
-    return corners.boundingRect().adjusted(0, 0, -1, -1);
+        return text.box;
+    return platform::TurnedTextArea(text.box, text.origin, text.escapement).boundingRect().adjusted(0, 0, -1, -1);
 }

@@ -16,6 +16,7 @@
 #include "host/config/LanguageChoice.h"
 #include "host/config/LanguageFile.h"
 #include "platform/draw/RecordingContext.h"
+#include "platform/draw/TurnedText.h"
 #include "platform/printing/RecordingPageSink.h"
 #include "tests/app/charts/ScrollBarClick.h"
 #include "tests/support/ScratchHome.h"
@@ -74,21 +75,7 @@ QString Describe(const RecordingContext::TextBox& text)
 // alignment.
 QPolygon Covered(const RecordingContext::TextBox& text)
 {
-    const QRect& b = text.box;
-    if (text.escapement == 0)
-        return QPolygon(b, true);
-    const double a = text.escapement * M_PI / 1800.0;
-    const QPoint o = text.origin;
-    const auto turned = [&](const QPoint& corner) {
-        const double dx = corner.x() - o.x();
-        const double dy = corner.y() - o.y();
-        return QPoint(o.x() + int(std::lround(dx * std::cos(a) + dy * std::sin(a))),
-                      o.y() + int(std::lround(-dx * std::sin(a) + dy * std::cos(a))));
-    };
-    const QPoint right(b.right() + 1, b.top());
-    const QPoint bottom(b.left(), b.bottom() + 1);
-    const QPoint far(b.right() + 1, b.bottom() + 1);
-    return QPolygon({turned(b.topLeft()), turned(right), turned(far), turned(bottom), turned(b.topLeft())});
+    return platform::TurnedTextArea(text.box, text.origin, text.escapement);
 }
 
 // A text that a drawing cut short with an ellipsis: it ends in "..." and is no text of the language as it is.

@@ -12,6 +12,7 @@
 #include "host/config/LanguageChoice.h"
 #include "host/config/LanguageFile.h"
 #include "platform/draw/RecordingContext.h"
+#include "platform/draw/TurnedText.h"
 #include "platform/printing/RecordingPageSink.h"
 #include "tests/app/views/daily/ScriptedDailySource.h"
 #include "tools/demo-card/DemoCardSet.h"
@@ -53,21 +54,7 @@ QString Described(const DrawnText& text)
 // The area a text covers on the surface: its box turned counter-clockwise by its slant about its origin.
 QPolygon Covered(const DrawnText& text)
 {
-    const QRect& b = text.box;
-    if (text.escapement == 0)
-        return QPolygon(b, true);
-    const double a = text.escapement * M_PI / 1800.0;
-    const QPoint o = text.origin;
-    const auto turned = [&](QPoint corner) {
-        const double dx = corner.x() - o.x();
-        const double dy = corner.y() - o.y();
-        return QPoint(o.x() + int(std::lround(dx * std::cos(a) + dy * std::sin(a))),
-                      o.y() + int(std::lround(-dx * std::sin(a) + dy * std::cos(a))));
-    };
-    const QPoint topRight(b.right() + 1, b.top());
-    const QPoint bottomRight(b.right() + 1, b.bottom() + 1);
-    const QPoint bottomLeft(b.left(), b.bottom() + 1);
-    return QPolygon({turned(b.topLeft()), turned(topRight), turned(bottomRight), turned(bottomLeft), turned(b.topLeft())});
+    return platform::TurnedTextArea(text.box, text.origin, text.escapement);
 }
 
 // The round panels and the frames of at least 100 x 100 a screen drawing draws, and its charts' frames (each
