@@ -2,6 +2,7 @@
 // or the detail view is shown, and what another writer stored meanwhile (the data folder, the units, the shown
 // invalid days), survive going Home, closing the program and its next start.
 #include "tests/app/walk/RunningProgram.h"
+#include "tests/app/walk/ThisTestAgain.h"
 
 #include "app/globals/Globals.h"
 #include "tests/support/ScratchHome.h"
@@ -12,7 +13,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
@@ -100,21 +100,10 @@ protected:
     // this test selected, in this test's home. What went wrong with that process; empty when it ended with 0.
     std::string WalkAndCloseInAFreshProcess()
     {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kClosingWalkVariable), QStringLiteral("1"));
         environment.insert(QString::fromLatin1(testsupport::kGivenHomeVariable), HomePath());
-        QProcess walk;
-        walk.setProcessEnvironment(environment);
-        walk.setProcessChannelMode(QProcess::ForwardedChannels);
-        walk.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--gtest_filter=%1.%2")
-                        .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
-        if (!walk.waitForStarted(60000) || !walk.waitForFinished(600000))
-            return "did not start or end: " + walk.errorString().toStdString();
-        if (walk.exitStatus() != QProcess::NormalExit)
-            return "crashed";
-        return walk.exitCode() == 0 ? std::string() : "ended with " + std::to_string(walk.exitCode());
+        return RunThisTestAgain(environment);
     }
 };
 

@@ -6,6 +6,7 @@
 // Closing ends the process: the program runs and closes in a fresh run of this test program (the child, told by
 // its environment), in the same home as this one, which then starts the program again.
 #include "tests/app/walk/RunningProgram.h"
+#include "tests/app/walk/ThisTestAgain.h"
 
 #include "CIDataIO.h"
 #include "DBClass.h"
@@ -21,7 +22,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTimer>
 
@@ -181,16 +182,7 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kClosingChildHome), home);
         environment.remove(QString::fromLatin1(testsupport::kUnprivilegedVariable));
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(test->test_suite_name()),
-                                                                 QString::fromLatin1(test->name()))});
-        EXPECT_TRUE(child.waitForFinished(300000));
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 0);
+        EXPECT_EQ(RunThisTestAgain(environment), "");
         QFile file(ChildLogPath(home));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
             return {};
