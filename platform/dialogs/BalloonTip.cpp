@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -21,19 +22,30 @@ BalloonTipRecorder& BalloonTipRecorderSlot()
     return recorder;
 }
 
-// Moves `balloon` (screen coordinates) to the right past every visible, enabled button of the owner's window
-// that it would cover, so that the balloon never hides the button the user is about to press.
-QRect ClearOfButtons(QWidget* owner, QRect balloon)
+// The screen areas of the owner's window's visible, enabled buttons: what a balloon must not cover.
+QList<QRect> ButtonAreas(const QWidget* owner)
 {
+    QList<QRect> areas;
     if (!owner)
-        return balloon;
-    const QList<QAbstractButton*> buttons = owner->window()->findChildren<QAbstractButton*>();
+        return areas;
+    for (const QAbstractButton* button : owner->window()->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->isEnabled())
+            areas << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+    return areas;
+}
+
+bool CoversAny(const QRect& balloon, const QList<QRect>& areas)
+{
+    return std::any_of(areas.begin(), areas.end(), [&balloon](const QRect& area) { return area.intersects(balloon); });
+}
+
+// Moves `balloon` (screen coordinates) to the right past every button area it would cover, so that the balloon
+// never hides the button the user is about to press.
+QRect ClearOfButtons(const QList<QRect>& areas, QRect balloon)
+{
     for (bool moved = true; moved;) {
         moved = false;
-        for (const QAbstractButton* button : buttons) {
-            if (!button->isVisible() || !button->isEnabled())
-                continue;
-            const QRect area(button->mapToGlobal(QPoint(0, 0)), button->size());
+        for (const QRect& area : areas) {
             if (area.intersects(balloon)) {
                 balloon.moveLeft(area.right() + 1);
                 moved = true;
@@ -41,6 +53,33 @@ QRect ClearOfButtons(QWidget* owner, QRect balloon)
         }
     }
     return balloon;
+}
+
+// The place nearest to `balloon` that lies inside `room` and covers no button area; `balloon` itself where it
+// covers none, or where no such place exists. The nearest place touches an edge of the room or of an area (or
+// keeps the balloon's own left or top) in each direction, so those are the places to try.
+QRect NearestPlaceClearOfButtons(const QList<QRect>& areas, const QRect& balloon, const QRect& room)
+{
+    if (!CoversAny(balloon, areas))
+        return balloon;
+    QList<int> lefts{balloon.left(), room.left(), room.right() + 1 - balloon.width()};
+    QList<int> tops{balloon.top(), room.top(), room.bottom() + 1 - balloon.height()};
+    for (const QRect& area : areas) {
+        lefts << area.right() + 1 << area.left() - balloon.width();
+        tops << area.bottom() + 1 << area.top() - balloon.height();
+    }
+    std::optional<QRect> nearest;
+    for (const int left : lefts) {
+        for (const int top : tops) {
+            const QRect place(QPoint(left, top), balloon.size());
+            if (!room.contains(place) || CoversAny(place, areas))
+                continue;
+            if (!nearest || (place.topLeft() - balloon.topLeft()).manhattanLength()
+                                < (nearest->topLeft() - balloon.topLeft()).manhattanLength())
+                nearest = place;
+        }
+    }
+    return nearest.value_or(balloon);
 }
 
 // A wrapped balloon is at least this wide where the screen leaves room for it, so that its lines stay readable.
@@ -91,14 +130,18 @@ public:
         m_icon->setPixmap(style()->standardIcon(pixmap).pixmap(16, 16));
         m_text->setText(request.text);
         adjustSize();
-        QRect balloon = ClearOfButtons(request.owner, AroundPoint(request.screenPoint));
+        const QList<QRect> buttons = ButtonAreas(request.owner);
+        QRect balloon = ClearOfButtons(buttons, AroundPoint(request.screenPoint));
         const QRect room = AvailableRoom(request.owner, request.screenPoint);
         if (!room.isEmpty() && balloon.right() > room.right()) {
             const int rightOfPoint = room.right() + 1 - balloon.left();
             WrapTo(std::min(room.width(), std::max(rightOfPoint, kLeastWrappedWidth)));
             balloon = QRect(QPoint(balloon.left(), AroundPoint(request.screenPoint).top()), size());
         }
-        move(room.isEmpty() ? balloon.topLeft() : MovedInside(balloon, room).topLeft());
+        // Moved in from an edge, a balloon can come back over a button: it then takes the nearest free place.
+        if (!room.isEmpty())
+            balloon = NearestPlaceClearOfButtons(buttons, MovedInside(balloon, room), room);
+        move(balloon.topLeft());
     }
 
 protected:

@@ -3,7 +3,8 @@
 // shows at a time; it hides on a click, on HideBalloonTip, or when the next one shows. A balloon that would
 // cover a button of the owner's window moves right past it. The balloon lies whole in the available area of
 // the screen: a text too long for the room right of the point wraps, and the balloon moves in from an edge it
-// would cross. Tests record instead.
+// would cross; where that brings it over a button, it takes the nearest place on the screen clear of the
+// buttons. Tests record instead.
 #include <QPoint>
 #include <QString>
 

@@ -1,11 +1,12 @@
 // Where the device plug-in's windows appear in the running program, on a screen of 1024 x 768: the device search
 // panel in the middle of the program's window at every search, also after a search that found nothing, and the
-// registration form's warning balloon whole on the screen with its whole text.
+// registration form's warning balloon whole on the screen with its whole text, clear of the form's buttons.
 #include "tests/app/walk/RunningProgram.h"
 
 #include "tests/support/WaitWithEvents.h"
 #include "tests/support/devicesim/DeviceSim.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -109,6 +110,7 @@ public:
 
     bool Done() const { return m_done; }
     const std::optional<QRect>& Balloon() const { return m_balloon; }
+    const std::vector<QRect>& Buttons() const { return m_buttons; }  // the form's, as the balloon showed
     const QString& BalloonText() const { return m_text; }
     bool TextWhole() const { return m_textWhole; }
 
@@ -134,6 +136,9 @@ private:
         if (!balloon)
             return;
         m_balloon = balloon->frameGeometry();
+        for (const QAbstractButton* button : form->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled())
+                m_buttons.emplace_back(button->mapToGlobal(QPoint(0, 0)), button->size());
         for (const QLabel* label : balloon->findChildren<QLabel*>()) {
             if (label->text().isEmpty())
                 continue;
@@ -151,11 +156,12 @@ private:
     bool m_typed = false;
     bool m_done = false;
     std::optional<QRect> m_balloon;
+    std::vector<QRect> m_buttons;
     QString m_text;
     bool m_textWhole = false;
 };
 
-TEST_F(WindowsOnTheScreen, TheRegistrationFormsBalloonLiesWholeOnTheScreen)
+TEST_F(WindowsOnTheScreen, TheRegistrationFormsBalloonLiesWholeOnTheScreenClearOfItsButtons)
 {
     devicesim::DeviceSim device;
     ASSERT_TRUE(device.isRunning());
@@ -174,6 +180,10 @@ TEST_F(WindowsOnTheScreen, TheRegistrationFormsBalloonLiesWholeOnTheScreen)
     EXPECT_TRUE(screen.contains(*person.Balloon()))
         << "the balloon at " << Place(*person.Balloon()) << " on " << Place(screen);
     EXPECT_TRUE(person.TextWhole()) << "the balloon's text fits its label";
+    EXPECT_FALSE(person.Buttons().empty());
+    for (const QRect& button : person.Buttons())
+        EXPECT_FALSE(person.Balloon()->intersects(button))
+            << "the balloon at " << Place(*person.Balloon()) << " over a button at " << Place(button);
 }
 
 }  // namespace

@@ -122,6 +122,59 @@ TEST(BalloonTip, LiesWholeOnTheScreenWithItsWholeText)
     platform::HideBalloonTip();
 }
 
+// A balloon moved in from the screen's edge does not come back over the buttons it was moved past: with a button
+// near the right edge (the form's lower right corner, a column of buttons at the edge), it lies whole on the
+// screen and clear of every button of its form.
+TEST(BalloonTip, MovedOntoTheScreenItStaysClearOfTheButtons)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString phone = QStringLiteral("Please enter a valid phone number (5 to 23 digits, brackets or hyphens).");
+    struct Case
+    {
+        const char* where;
+        std::vector<QRect> buttons;  // in the form, which covers the screen's available area
+        QPoint point;                // in the form
+        QString text;
+    };
+    const int right = room.width();
+    const int middle = room.height() / 2;
+    const std::vector<Case> cases = {
+        {"a button at the right edge", {QRect(right - 100, middle - 12, 90, 30)}, QPoint(right - 140, middle), phone},
+        {"a short text before a button at the right edge", {QRect(right - 60, middle - 10, 55, 24)},
+         QPoint(right - 80, middle), QStringLiteral("Usually 587 or 25.")},
+        {"a column of buttons at the right edge",
+         {QRect(right - 90, middle - 80, 80, 30), QRect(right - 90, middle - 40, 80, 30), QRect(right - 90, middle, 80, 30),
+          QRect(right - 90, middle + 40, 80, 30)},
+         QPoint(right - 120, middle + 10), phone},
+        {"OK and Cancel in the lower right corner",
+         {QRect(right - 180, room.height() - 40, 80, 30), QRect(right - 90, room.height() - 40, 80, 30)},
+         QPoint(right - 200, room.height() - 25), phone},
+    };
+    for (const Case& test : cases) {
+        QWidget form;
+        form.setGeometry(room);
+        std::vector<QPushButton*> buttons;
+        for (const QRect& place : test.buttons) {
+            auto* button = new QPushButton(QStringLiteral("OK"), &form);
+            button->setGeometry(place);
+            buttons.push_back(button);
+        }
+        form.show();
+        platform::ShowBalloonTip({&form, test.text, platform::BalloonIcon::Warning, form.mapToGlobal(test.point)});
+        QWidget* balloon = ShownBalloon();
+        ASSERT_NE(balloon, nullptr) << test.where;
+        const QRect place = balloon->frameGeometry();
+        EXPECT_TRUE(room.contains(place)) << test.where;
+        for (const QPushButton* button : buttons) {
+            const QRect area(button->mapToGlobal(QPoint(0, 0)), button->size());
+            EXPECT_FALSE(place.intersects(area))
+                << test.where << ": the balloon " << place.x() << "," << place.y() << " " << place.width() << "x"
+                << place.height() << " over the button at " << area.x() << "," << area.y();
+        }
+        platform::HideBalloonTip();
+    }
+}
+
 TEST(BalloonTip, ARecorderTakesTheBalloonInstead)
 {
     std::vector<QString> texts;
