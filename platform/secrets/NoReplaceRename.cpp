@@ -34,7 +34,8 @@ bool SameFile(const struct stat& a, const struct stat& b)
 
 // Reserves `to` with an empty placeholder of the kind `from` is (a folder can only replace a folder, anything
 // else only what is no folder), made only when nothing carries `to`, and renames `from` over it. A placeholder
-// is removed again when the rename fails, as long as it is still the one made here.
+// is removed again when the rename fails, as long as it is still the one made here, and at once when its
+// identity cannot be read.
 NoReplaceMove MoveOverPlaceholder(const std::string& from, const std::string& to)
 {
     struct stat source {};
@@ -54,10 +55,16 @@ NoReplaceMove MoveOverPlaceholder(const std::string& from, const std::string& to
     struct stat placeholder {};
     const bool placeholderKnown = ::fstat(fd, &placeholder) == 0;
     ::close(fd);
+    if (!placeholderKnown) {
+        // Without its identity the placeholder could not be told from another file after a failed rename:
+        // nothing is renamed over it, and it is removed at once.
+        ::unlink(to.c_str());
+        return NoReplaceMove::Failed;
+    }
     if (::rename(from.c_str(), to.c_str()) == 0)
         return NoReplaceMove::Moved;
     struct stat atName {};
-    if (placeholderKnown && ::lstat(to.c_str(), &atName) == 0 && SameFile(atName, placeholder))
+    if (::lstat(to.c_str(), &atName) == 0 && SameFile(atName, placeholder))
         ::unlink(to.c_str());
     return NoReplaceMove::Failed;
 }
