@@ -12,6 +12,7 @@
 #include "host/MenuWalk.h"
 #include "host/PageSetUp.h"
 #include "host/StartUp.h"
+#include "host/ToolButtons.h"
 #include "host/WaveSettings.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
@@ -100,4 +101,5 @@ void ChangeMenuState(const _MenuItemState* state)
     if (!state || (state->enable != 0 && state->enable != 1))
         return;
     ChangeMenuEntries(state->name, state->enable == 1);
+    ChangeToolButtons(state->name, state->enable == 1);
 }

@@ -38,6 +38,16 @@ bool IsBareFileIn(const QString& name, const QString& folder)
     return QFileInfo(QDir(folder).filePath(name)).isFile();
 }
 
+// The first file of the folder whose name is `name` in any case: the system language's table was written for
+// file systems that compare names without case, and the shipped files write some names with a capital.
+std::optional<QString> FileNamedAlike(const QString& name, const QString& folder)
+{
+    for (const QString& file : QDir(folder).entryList(QDir::Files, QDir::Name))
+        if (file.compare(name, Qt::CaseInsensitive) == 0)
+            return file;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<QString> LanguageFileOfSystemId(uint16_t systemLanguageId)
@@ -52,9 +62,9 @@ LanguageChoice ChooseLanguageFile(const QString& setting, uint16_t systemLanguag
 {
     const QString english = QString::fromLatin1(kEnglishLanguageFile);
     if (setting.isEmpty()) {
-        const std::optional<QString> systemFile = LanguageFileOfSystemId(systemLanguageId);
-        if (systemFile && QDir(languageFolder).entryList(QDir::Files).contains(*systemFile))
-            return {*systemFile, *systemFile};
+        if (const std::optional<QString> systemFile = LanguageFileOfSystemId(systemLanguageId))
+            if (const std::optional<QString> shipped = FileNamedAlike(*systemFile, languageFolder))
+                return {*shipped, *shipped};
         return {english, english};
     }
     if (IsBareFileIn(setting, languageFolder))

@@ -15,8 +15,9 @@ struct LanguageChoice
 };
 
 // The language setting names a file of the language folder; with no setting the system language chooses
-// (by its whole language id). A setting that is not a bare name of an existing file there (a path, "..",
-// a single character, a missing file), or a system language without a file, gives "english.la".
+// (by its whole language id) the file whose name is its table's name in any case, and the choice is that file's
+// own name. A setting that is not a bare name of an existing file there (a path, "..", a single character, a
+// missing file; compared with case), or a system language without a file, gives "english.la".
 LanguageChoice ChooseLanguageFile(const QString& setting, uint16_t systemLanguageId, const QString& languageFolder);
 
 // The file the system language id stands for, when the id has one.

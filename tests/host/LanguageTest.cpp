@@ -36,7 +36,7 @@ protected:
 
 TEST_F(LanguageFolderTest, TheSettingOrTheSystemLanguageChoosesTheFile)
 {
-    for (const char* name : {"english.la", "Deutsch.la", "german.la", "french.la", "Spanish.la"})
+    for (const char* name : {"english.la", "Deutsch.la", "german.la", "french.la", "Spanish.la", "Polish.la"})
         Put(QString::fromLatin1(name));
     ASSERT_TRUE(QDir(Folder()).mkdir(QStringLiteral("folder.la")));
     ASSERT_TRUE(QDir(m_root.path()).exists() && QFile(m_root.filePath("outside.la")).open(QIODevice::WriteOnly));
@@ -49,7 +49,8 @@ TEST_F(LanguageFolderTest, TheSettingOrTheSystemLanguageChoosesTheFile)
     } rows[] = {
         {"Deutsch.la", 1033, "Deutsch.la"},  {"Spanish.la", 3079, "Spanish.la"}, {"Korean.la", 1033, "english.la"},
         {"", 3079, "german.la"},             {"", 1031, "english.la"},           {"", 2060, "french.la"},
-        {"", 11274, "english.la"},           {"", 0, "english.la"},              {"x", 3079, "english.la"},
+        {"", 11274, "Spanish.la"},           {"", 1045, "Polish.la"},            {"", 1042, "english.la"},
+        {"", 0, "english.la"},               {"x", 3079, "english.la"},
         {"../outside.la", 0, "english.la"},  {"..", 0, "english.la"},            {"folder.la", 0, "english.la"},
         {"deutsch.la", 0, "english.la"},
     };
