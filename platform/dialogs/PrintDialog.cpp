@@ -1,5 +1,7 @@
 #include "platform/dialogs/PrintDialog.h"
 
+#include "platform/dialogs/PrintFileOffer.h"
+
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -21,6 +23,7 @@ bool ChoosePrinter(QPrinter& printer, QWidget* owner)
     if (PrintAnswererSlot())
         return PrintAnswererSlot()(printer);
     QPrintDialog dialog(&printer, owner);
+    OfferPrintFile(dialog, printer);
     return dialog.exec() == QDialog::Accepted;
 }
 
