@@ -4,6 +4,7 @@
 #include "app/charts/graph/CGraph.h"
 #include "platform/draw/RecordingContext.h"
 #include "platform/draw/TurnedText.h"
+#include "tests/support/TextPrinters.h"
 
 #include <QPolygon>
 #include <QStringList>
@@ -11,12 +12,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-// Texts print as text in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // The rectangle of the worked examples: a chart of 600 x 400 on screen.
 inline constexpr platform::RECT screenRect{0, 0, 600, 400};

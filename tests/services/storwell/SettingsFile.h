@@ -3,6 +3,7 @@
 // access to the file beside it (raw statements through SQLite and the sqlite3 command-line tool).
 #include "DBClass.h"
 #include "tests/support/ScratchHome.h"
+#include "tests/support/TextPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +11,6 @@
 #include <QStringList>
 
 #include <ostream>
-
-// Failure messages show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* out)
-{
-    *out << '{';
-    for (const QString& text : texts)
-        *out << ' ' << '"' << text.toStdString() << '"';
-    *out << " }";
-}
 
 class SettingsFileTest : public testing::Test
 {

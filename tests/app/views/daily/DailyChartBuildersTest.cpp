@@ -4,15 +4,9 @@
 
 #include "platform/draw/RecordingContext.h"
 #include "tests/app/views/daily/ScriptedDailySource.h"
+#include "tests/support/TextPrinters.h"
 
 #include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "plugins/email/dialog/CEmail2Dlg.h"
 #include "plugins/email/store/MailStore.h"
+#include "tests/plugins/email/store/MailOutcomePrinters.h"
 #include "tests/support/ScratchHome.h"
 
 #include <QComboBox>

@@ -1,6 +1,7 @@
 // The mail settings file on real SQLite files in a temporary folder.
 #include "platform/secrets/NoReplaceRename.h"
 #include "plugins/email/store/MailStore.h"
+#include "tests/plugins/email/store/MailOutcomePrinters.h"
 #include "tests/support/PrivateKeyring.h"
 #include "tests/support/ScratchHome.h"
 
@@ -498,6 +499,28 @@ TEST_F(MailStoreTest, ClearRecentEmptiesTheRecipientsOnly)
     ASSERT_EQ(Store().load(&loaded), MailLoad::Loaded);
     EXPECT_TRUE(loaded.recents.isEmpty());
     EXPECT_EQ(loaded.servers.size(), 2u);
+}
+
+// A failing comparison of outcomes or lists of texts names what it compared.
+TEST(MailStoreFailureMessages, NameTheOutcomesAndShowTheTexts)
+{
+    const struct
+    {
+        std::string printed;
+        const char* expected;
+    } rows[] = {
+        {testing::PrintToString(MailSave::Saved), "Saved"},
+        {testing::PrintToString(MailSave::PasswordNotSealed), "PasswordNotSealed"},
+        {testing::PrintToString(MailSave::NotSaved), "NotSaved"},
+        {testing::PrintToString(MailLoad::Loaded), "Loaded"},
+        {testing::PrintToString(MailLoad::StoreUnreadable), "StoreUnreadable"},
+        {testing::PrintToString(MailLoad::PasswordUnreadable), "PasswordUnreadable"},
+        {testing::PrintToString(QStringList{QStringLiteral("Mail.info"), QStringLiteral("Grüße")}),
+         "{\"Mail.info\", \"Gr\xC3\xBC\xC3\x9F" "e\"}"},
+        {testing::PrintToString(QStringList()), "{}"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.printed, row.expected);
 }
 
 }  // namespace
