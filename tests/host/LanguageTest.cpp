@@ -2,6 +2,7 @@
 // into the table.
 #include "host/config/LanguageChoice.h"
 #include "host/config/LanguageFile.h"
+#include "tests/support/TextPrinters.h"
 
 #include <QDir>
 #include <QFile>

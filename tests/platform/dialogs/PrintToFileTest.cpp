@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -34,11 +35,23 @@ public:
 
     const QString& Offered() const { return m_offered; }
     bool Printed() const { return m_printed; }
+    const QString& Refusal() const { return m_refusal; }
 
 private:
     void Look()
     {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* refusal = qobject_cast<QMessageBox*>(modal)) {
+            // The dialog refused the file: the person notes why, and gives up on printing.
+            m_refusal = refusal->text();
+            refusal->reject();
+            return;
+        }
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (dialog && !m_refusal.isEmpty()) {
+            dialog->reject();
+            return;
+        }
         auto* printers = dialog ? dialog->findChild<QComboBox*>(QStringLiteral("printers")) : nullptr;
         auto* file = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("filename")) : nullptr;
         if (!printers || !file || m_printed)
@@ -52,18 +65,20 @@ private:
         }
         m_offered = file->text();
         m_printed = true;
+        // Pressed after this look, so that what the press opens is seen at the next one.
         for (QDialogButtonBox* buttons : dialog->findChildren<QDialogButtonBox*>())
             if (QPushButton* print = buttons->button(QDialogButtonBox::Ok)) {
-                print->click();
+                QMetaObject::invokeMethod(print, &QPushButton::click, Qt::QueuedConnection);
                 return;
             }
-        dialog->accept();
+        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
     }
 
     QTimer m_timer;
     bool m_picked = false;
     bool m_printed = false;
     QString m_offered;
+    QString m_refusal;
 };
 
 TEST(PrintToFile, OffersTheJobsNameInTheDocumentsFolderAndWritesThere)
@@ -84,10 +99,10 @@ TEST(PrintToFile, OffersTheJobsNameInTheDocumentsFolderAndWritesThere)
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QString::fromUtf8(test.job));
         PrintToFilePerson person;
-        ASSERT_TRUE(platform::ReadyPrinter(printer, platform::PrinterChoice::Always, nullptr)) << test.job;
-        ASSERT_TRUE(person.Printed()) << test.job;
+        const bool ready = platform::ReadyPrinter(printer, platform::PrinterChoice::Always, nullptr);
         const QString expected = QDir(documents).filePath(QString::fromUtf8(test.file));
         EXPECT_EQ(person.Offered().toStdString(), expected.toStdString()) << test.job;
+        ASSERT_TRUE(ready && person.Printed()) << test.job << ": " << person.Refusal().toStdString();
         EXPECT_EQ(printer.outputFileName().toStdString(), expected.toStdString()) << test.job;
         {
             QPainter pages(&printer);
