@@ -119,7 +119,7 @@ QWidget* PageLayoutDialog::makeMarginsBox(const QPageLayout& layout)
     for (size_t side = 0; side < m_margins.size(); ++side) {
         auto* spin = new QDoubleSpinBox(box);
         spin->setObjectName(QString::fromLatin1(sides[side].name));
-        spin->setDecimals(1);
+        spin->setDecimals(2);
         spin->setSuffix(unit);
         spin->setRange(0, 1000);
         spin->setValue(sides[side].value);

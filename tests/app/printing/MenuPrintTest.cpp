@@ -270,8 +270,9 @@ TEST_F(MenuPrintTest, ThePrintDialogSpeaksTheChosenLanguage)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.entry ? step.entry : "as started");
-        if (step.entry)
+        if (step.entry) {
             ASSERT_TRUE(ChooseEntry(step.entry));
+        }
         // The dialog is read once it shows, and cancelled.
         ShownDialog shown;
         QTimer watcher;
