@@ -20,7 +20,8 @@ struct QtTranslation
 // Replaces the catalogue installed by the last call with the one for `localeName` ("de", "zh_CN", "pt_PT"):
 // the catalogue of that name, else of its language alone, else of the same language in another territory
 // (European Portuguese takes the Brazilian catalogue where only that one is installed). An empty name removes
-// it. Asking again for the name in use changes nothing. Needs the application object.
+// it. Asking again for the name in use changes nothing. Without an application object nothing is installed
+// (NotInstalled).
 QtTranslation UseQtTranslation(const QString& localeName);
 
 }  // namespace platform
