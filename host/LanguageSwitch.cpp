@@ -4,6 +4,7 @@
 #include "UiContext.h"
 #include "host/HostState.h"
 #include "host/MenuWalk.h"
+#include "host/QtLanguage.h"
 #include "host/StartUp.h"
 #include "host/config/LanguageChoice.h"
 #include "host/config/LanguageLoader.h"
@@ -38,6 +39,7 @@ void SwitchLanguage(unsigned commandId, UiContext* context)
         gHostDB->SetSystemSettings(settings);
     QString chosenName;
     LoadLanguageMap(gHostLangObject, &gHostLanguageMap, &chosenName, platform::systemLanguageId());
+    FollowLanguageInQtTexts(chosenName);
     SetUnknownUnit(&gHostLanguageMap, ReadSettings());
     context->languageMap = &gHostLanguageMap;
     CaptionFileListColumns(context->fileList, false);

@@ -8,6 +8,7 @@
 #include "host/HostState.h"
 #include "host/PluginLoading.h"
 #include "host/PluginSplash.h"
+#include "host/QtLanguage.h"
 #include "host/SystemMenus.h"
 #include "host/config/ConfigFiles.h"
 #include "host/config/LanguageChoice.h"
@@ -54,6 +55,7 @@ void LoadLanguage(UiContext* context, PluginSplash& splash)
     const QString languageFolder = gHostSystem ? QDir(gHostSystem->GetAppFolder()).filePath(kLanguageFolderName) : QString();
     WarnIfMalformed(LoadLanguageMap(gHostLangObject, &gHostLanguageMap, &chosenName, platform::systemLanguageId()),
                     QDir(languageFolder).filePath(chosenName));
+    FollowLanguageInQtTexts(chosenName);
     SystemSettings settings;
     if (gHostDB)
         gHostDB->GetSystemSettings(&settings);

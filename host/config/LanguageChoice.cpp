@@ -30,6 +30,20 @@ constexpr LanguageCommandFile kLanguageCommandFiles[] = {
     {50505, "Deutsch.la"}, {50510, "italian.la"},  {50511, "turkish.la"}, {50512, "hungarian.la"},
 };
 
+struct LanguageFileLocale
+{
+    const char* file;
+    const char* qtLocale;
+};
+
+// The language commands' files, and the system language's name of the German file.
+constexpr LanguageFileLocale kLanguageFileLocales[] = {
+    {"chinese.la", "zh_CN"}, {"english.la", "en"},  {"ruassia.la", "ru"},  {"Spanish.la", "es"},
+    {"Polish.la", "pl"},     {"Portugal.la", "pt_PT"}, {"Korean.la", "ko"}, {"french.la", "fr"},
+    {"Deutsch.la", "de"},    {"german.la", "de"},   {"italian.la", "it"},  {"turkish.la", "tr"},
+    {"hungarian.la", "hu"},
+};
+
 // A name of a file directly inside the folder, and nothing else.
 bool IsBareFileIn(const QString& name, const QString& folder)
 {
@@ -86,4 +100,12 @@ std::optional<int> LanguageCommandOfFile(const QString& fileName)
         if (fileName == QLatin1String(row.file))
             return row.command;
     return std::nullopt;
+}
+
+QString QtLocaleOfLanguageFile(const QString& fileName)
+{
+    for (const LanguageFileLocale& row : kLanguageFileLocales)
+        if (fileName.compare(QLatin1String(row.file), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(row.qtLocale);
+    return {};
 }

@@ -27,3 +27,7 @@ std::optional<QString> LanguageFileOfSystemId(uint16_t systemLanguageId);
 // case-sensitive).
 std::optional<QString> LanguageFileOfCommand(unsigned commandId);
 std::optional<int> LanguageCommandOfFile(const QString& fileName);
+
+// The name of Qt's locale that speaks the language of a language file ("Deutsch.la" gives "de"), the file's
+// name matched without case; empty for a file of no language known here.
+QString QtLocaleOfLanguageFile(const QString& fileName);

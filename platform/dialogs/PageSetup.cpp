@@ -1,5 +1,8 @@
 #include "platform/dialogs/PageSetup.h"
 
+#include "platform/dialogs/ModalDialog.h"
+#include "platform/dialogs/PageLayoutDialog.h"
+
 #include <QPageSetupDialog>
 #include <QPrinter>
 
@@ -20,8 +23,15 @@ bool RunPageSetup(QPrinter& printer, QWidget* owner)
 {
     if (PageSetupAnswererSlot())
         return PageSetupAnswererSlot()(printer);
-    QPageSetupDialog dialog(&printer, owner);
-    return dialog.exec() == QDialog::Accepted;
+    // Qt's page set-up serves the printers of the system only; PDF output has a page set-up of its own.
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        QPageSetupDialog dialog(&printer, owner);
+        return RunModalDialog(dialog) == QDialog::Accepted;
+    }
+    PageLayoutDialog dialog(printer.pageLayout(), owner);
+    if (RunModalDialog(dialog) != QDialog::Accepted)
+        return false;
+    return printer.setPageLayout(dialog.pageLayout());
 }
 
 ScopedPageSetupAnswerer::ScopedPageSetupAnswerer(std::function<bool(QPrinter&)> answerer)

@@ -2,12 +2,14 @@
 
 #include "OperateXML.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/dialogs/WidgetFace.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -40,8 +42,10 @@ WaveSetDialog::WaveSetDialog(const WaveConfig& config, const WaveSetTexts& texts
     grid->addWidget(new QLabel(texts.enabled, this), kHeaderRow, kEnabledColumn);
     grid->addWidget(new QLabel(texts.visible, this), kHeaderRow, kVisibleColumn);
     grid->addWidget(new QLabel(texts.order, this), kHeaderRow, kOrderColumn);
-    for (int i = 0; i < kWaveChannelCount; ++i)
-        addChannelRow(*grid, i);
+    for (int i = 0; i < kWaveChannelCount; ++i) {
+        const QString& translated = texts.channelNames[static_cast<size_t>(i)];
+        addChannelRow(*grid, i, translated.isEmpty() ? config.channels[static_cast<size_t>(i)].name : translated);
+    }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("wave_buttons"));
@@ -54,13 +58,16 @@ WaveSetDialog::WaveSetDialog(const WaveConfig& config, const WaveSetTexts& texts
     layout->addWidget(device);
     layout->addLayout(grid);
     layout->addWidget(buttons);
+    // The window manager draws the title beside its caption buttons: the dialog keeps room for both.
+    layout->addItem(new QSpacerItem(platform::TitleWidth(texts.caption, font()), 0, QSizePolicy::Minimum,
+                                    QSizePolicy::Fixed));
 }
 
-void WaveSetDialog::addChannelRow(QGridLayout& grid, int index)
+void WaveSetDialog::addChannelRow(QGridLayout& grid, int index, const QString& shownName)
 {
     const int row = kHeaderRow + 1 + index;
     const WaveChannel& channel = m_config.channels[index];
-    auto* name = new QLabel(channel.name, this);
+    auto* name = new QLabel(shownName, this);
     name->setObjectName(ChannelObjectName("wave_name_", index));
 
     m_enabled[index] = new QCheckBox(this);

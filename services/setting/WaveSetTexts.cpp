@@ -13,6 +13,10 @@ QString TextOf(const LanguageMap* languageMap, const char* key, const char* engl
     return QString::fromLatin1(english);
 }
 
+// The texts the detail view captions its strips with, by channel id.
+constexpr const char* kChannelNameKeys[kWaveChannelCount] = {
+    "Pressurehpa", "StatisLeak", "Apnea", "SetFLOW", "SpO2", "SetTidalVolume", "StatisRespiratoryRate", "SetPulseRate"};
+
 }  // namespace
 
 WaveSetTexts LoadWaveSetTexts(const LanguageMap* languageMap)
@@ -28,6 +32,13 @@ WaveSetTexts LoadWaveSetTexts(const LanguageMap* languageMap)
     texts.cancel = TextOf(languageMap, "SettingButtonCancel", "Cancel");
     texts.saveFailed = TextOf(languageMap, "WaveSaveFailed", "The wave settings could not be saved.");
     texts.orderTwice = TextOf(languageMap, "WaveOrderTwice", "Two channels have the same order number. Give each channel a number of its own.");
+    if (languageMap) {
+        for (size_t id = 0; id < texts.channelNames.size(); ++id) {
+            const auto found = languageMap->find(kChannelNameKeys[id]);
+            if (found != languageMap->end())
+                texts.channelNames[id] = found->second;
+        }
+    }
     return texts;
 }
 

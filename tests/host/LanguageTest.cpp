@@ -2,8 +2,10 @@
 // into the table.
 #include "host/config/LanguageChoice.h"
 #include "host/config/LanguageFile.h"
+#include "platform/dialogs/QtTranslation.h"
 #include "tests/support/TextPrinters.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -84,6 +86,39 @@ TEST(LanguageCommands, CommandsAndFilesMatchExactly)
     EXPECT_FALSE(LanguageFileOfCommand(50500));
     EXPECT_FALSE(LanguageCommandOfFile(QStringLiteral("german.la")));
     EXPECT_FALSE(LanguageCommandOfFile(QStringLiteral("deutsch.la")));
+}
+
+// Every language the program speaks has Qt's translation installed for Qt's own dialogs (Portuguese the
+// Brazilian one, the only one there is), the system language's German file too; a file of no known language
+// leaves Qt English.
+TEST(LanguageCommands, EveryLanguageFileHasQtsTranslation)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"chinese.la", "\u6253\u5370"},
+        {"english.la", "Print"},
+        {"ruassia.la", "\u041f\u0435\u0447\u0430\u0442\u044c"},
+        {"french.la", "Imprimer"},
+        {"Deutsch.la", "Drucken"},
+        {"german.la", "Drucken"},
+        {"Spanish.la", "Imprimir"},
+        {"Korean.la", "\uc778\uc1c4"},
+        {"Polish.la", "Drukowanie"},
+        {"Portugal.la", "Imprimir"},
+        {"italian.la", "Stampa"},
+        {"turkish.la", "Yazd\u0131r"},
+        {"hungarian.la", "Nyomtat\u00e1s"},
+        {"klingon.la", "Print"},
+    };
+    for (const auto& [file, print] : rows) {
+        SCOPED_TRACE(file);
+        const QString locale = QtLocaleOfLanguageFile(QString::fromLatin1(file));
+        const platform::QtTranslation translation = platform::UseQtTranslation(locale);
+        EXPECT_NE(translation.outcome, platform::QtTranslationOutcome::NotInstalled) << locale.toStdString();
+        EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QString::fromUtf8(print));
+    }
+    for (unsigned command = 50501; command <= 50512; ++command)
+        EXPECT_FALSE(QtLocaleOfLanguageFile(LanguageFileOfCommand(command).value_or(QString())).isEmpty()) << command;
+    platform::UseQtTranslation(QString());
 }
 
 TEST_F(LanguageFolderTest, EntriesAreReadUpToTheFirstWithoutAttribute)

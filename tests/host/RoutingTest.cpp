@@ -1,6 +1,8 @@
 // Commands after start-up: plug-in commands with their log row, items run by name, menu entries greyed
 // and restored by name, the language switch, page set-up, and the shut-down that ends the process.
 #include "HostFixture.h"
+#include "tests/support/NoSystemPrinters.h"
+#include "tests/support/QtMessageLog.h"
 
 #include "PrinterSelection.h"
 #include "app/globals/Globals.h"
@@ -10,16 +12,26 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <sys/stat.h>
 
 namespace {
+
+// The host's commands run on a machine without printers, where page set-up sets up PDF output.
+[[maybe_unused]] testing::Environment* const gNoPrinters =
+    testing::AddGlobalTestEnvironment(new testsupport::NoSystemPrinters);
 
 using HostRouting = HostFixture;
 
@@ -196,6 +208,54 @@ TEST_F(HostRouting, PageSetUpHandsTheChosenPageToTheApplication)
     ASSERT_TRUE(layout.canConvert<QPageLayout>());
     EXPECT_EQ(layout.value<QPageLayout>().orientation(), QPageLayout::Landscape);
     EXPECT_TRUE(qApp->property(kSelectedPrinterProperty).isValid());
+    qApp->setProperty(kSelectedPageLayoutProperty, QVariant());
+    qApp->setProperty(kSelectedPrinterProperty, QVariant());
+}
+
+// Page set-up for PDF output (no printer installed) is a dialog of the program's own, without the warning of
+// Qt's page set-up, which serves only the system's printers; the paper, orientation and margin chosen in it
+// become the program's page.
+TEST_F(HostRouting, PageSetUpForPdfOutputTakesTheChoiceWithoutQtsWarning)
+{
+    Start();
+    ASSERT_EQ(QPrinter().outputFormat(), QPrinter::PdfFormat) << "no printer of the system";
+    qApp->setProperty(kSelectedPageLayoutProperty, QVariant());
+    testsupport::QtMessageLog messages;
+    bool answered = false;
+    platform::ScopedModalDialogAnswerer answer([&answered](QDialog& dialog) {
+        auto* size = dialog.findChild<QComboBox*>(QStringLiteral("page_size"));
+        auto* landscape = dialog.findChild<QRadioButton*>(QStringLiteral("page_landscape"));
+        auto* left = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("margin_left"));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("page_buttons"));
+        if (!size || !landscape || !left || !buttons)
+            return static_cast<int>(QDialog::Rejected);
+        answered = true;
+        size->setCurrentIndex(size->findText(QPageSize(QPageSize::A5).name()));
+        landscape->click();
+        left->setValue(25);
+        buttons->button(QDialogButtonBox::Ok)->click();
+        return dialog.result();
+    });
+    // A dialog that runs past the answerer is closed as it shows, and the page stays as it was.
+    QTimer closer;
+    closer.callOnTimeout([] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start(20);
+    m_frame->CallChangeUI("wavePrintSet", 1);
+    ASSERT_FALSE(ActionsWithId(57606).empty());
+    ActionsWithId(57606).front()->trigger();
+    closer.stop();
+
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(messages.containing(QStringLiteral("non-native printers")), QStringList());
+    const QVariant stored = qApp->property(kSelectedPageLayoutProperty);
+    ASSERT_TRUE(stored.canConvert<QPageLayout>());
+    const QPageLayout layout = stored.value<QPageLayout>();
+    EXPECT_EQ(layout.pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(layout.orientation(), QPageLayout::Landscape);
+    EXPECT_DOUBLE_EQ(layout.margins(QPageLayout::Millimeter).left(), 25);
     qApp->setProperty(kSelectedPageLayoutProperty, QVariant());
     qApp->setProperty(kSelectedPrinterProperty, QVariant());
 }

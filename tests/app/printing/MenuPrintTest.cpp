@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QFile>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -36,6 +38,7 @@
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -213,6 +216,104 @@ TEST_F(MenuPrintTest, APrintThePrinterCannotTakeIsTold)
     EXPECT_TRUE(BoxTexts().join(u'|').endsWith(QStringLiteral("The report could not be printed.")))
         << BoxTexts().join(u'|').toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// What the print dialog showed: its title and the texts of its labels, group boxes and buttons.
+struct ShownDialog
+{
+    bool shown = false;
+    QString title;
+    QStringList texts;
+};
+
+ShownDialog TextsOf(QDialog& dialog)
+{
+    ShownDialog shown{true, dialog.windowTitle(), {}};
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        shown.texts << label->text();
+    for (const QGroupBox* box : dialog.findChildren<QGroupBox*>())
+        shown.texts << box->title();
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        shown.texts << button->text();
+    return shown;
+}
+
+// Qt's dialogs speak the language chosen: the print dialog, opened with "Print..." from the menu as a user opens
+// it, shows its title, its printer group, its properties button and its cancel button in the language the
+// program started with, and in each language chosen later in the menu (Portuguese in Qt's Brazilian words, the
+// only ones Qt has).
+TEST_F(MenuPrintTest, ThePrintDialogSpeaksTheChosenLanguage)
+{
+    for (const char* file : {"Deutsch.la", "ruassia.la", "Portugal.la"})
+        WriteProgramFile(QStringLiteral("Language/") + QString::fromLatin1(file),
+                         ShippedFile(QStringLiteral("Language/") + QString::fromLatin1(file)));
+    SeedLanguageSetting(QStringLiteral("Deutsch.la"));
+    StartWithDailyView();
+    ASSERT_FALSE(HasFatalFailure());
+    platform::ScopedModalDialogAnswerer sections(ConfirmTheSections);
+
+    struct Step
+    {
+        const char* entry;  // the language chosen in the menu first; none for the language started with
+        const char* title;
+        const char* printer;
+        const char* properties;
+        const char* cancel;
+    };
+    const Step steps[] = {
+        {nullptr, "Drucken", "Drucker", "&Eigenschaften", "Abbrechen"},
+        {"LangRussian", "\u041f\u0435\u0447\u0430\u0442\u044c", "\u041f\u0440\u0438\u043d\u0442\u0435\u0440",
+         "\u0421&\u0432\u043e\u0439\u0441\u0442\u0432\u0430", "\u041e\u0442\u043c\u0435\u043d\u0430"},
+        {"LangPortuguese", "Imprimir", "Impressora", "P&ropriedades", "Cancelar"},
+        {"LangEnglish", "Print", "Printer", "P&roperties", "Cancel"},
+        {"LangGerman", "Drucken", "Drucker", "&Eigenschaften", "Abbrechen"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.entry ? step.entry : "as started");
+        if (step.entry) {
+            ASSERT_TRUE(ChooseEntry(step.entry));
+        }
+        // The dialog is read once it shows, and cancelled.
+        ShownDialog shown;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&shown] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog || shown.shown)
+                return;
+            shown = TextsOf(*dialog);
+            dialog->reject();
+        });
+        watcher.start(20);
+        ASSERT_TRUE(ChooseEntry("PrintCommand"));
+        watcher.stop();
+        ASSERT_TRUE(shown.shown) << "the print dialog was shown";
+        EXPECT_EQ(shown.title, QString::fromUtf8(step.title));
+        for (const char* text : {step.printer, step.properties, step.cancel})
+            EXPECT_TRUE(shown.texts.contains(QString::fromUtf8(text)))
+                << text << " among " << shown.texts.join(u'|').toStdString();
+    }
+}
+
+// The wave settings chosen from the menu in German name the channels as the German language file does.
+TEST_F(MenuPrintTest, TheWaveSettingsNameTheChannelsInTheChosenLanguage)
+{
+    WriteProgramFile(QStringLiteral("Language/Deutsch.la"), ShippedFile(QStringLiteral("Language/Deutsch.la")));
+    StartWithDailyView();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(ChooseEntry("LangGerman"));
+    QString title;
+    QStringList names;
+    platform::ScopedModalDialogAnswerer waveSettings([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        for (int channel = 0; channel < 8; ++channel)
+            if (auto* name = dialog.findChild<QLabel*>(QStringLiteral("wave_name_%1").arg(channel)))
+                names << name->text();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    ASSERT_TRUE(ChooseEntry("SettingWaveView"));
+    EXPECT_EQ(title, QStringLiteral("Kurveneinstellungen"));
+    EXPECT_EQ(names, (QStringList{"Druck", "Leckage", "Apnoe", "Fluss", "SpO2", "Atemzugvolumen", "Atemfrequenz",
+                                  "Pulsfrequenz"}));
 }
 
 // ---- Pages compared as pictures ------------------------------------------------------------------------------

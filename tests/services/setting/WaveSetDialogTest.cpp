@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -78,6 +80,63 @@ TEST(WaveSetDialog, SavesTheEditedClassSoThatANewReadSeesIt)
     expected.channels[7].enabled = false;
     EXPECT_EQ(COperateXML().ReadWaveConfig(2), expected);
     EXPECT_EQ(COperateXML().ReadWaveConfig(0), DefaultWaveConfig(0));
+}
+
+// The channels are named in the table's language (a channel whose name the table lacks keeps the stored one);
+// what is saved keeps the names the configuration stores.
+TEST(WaveSetDialog, NamesTheChannelsInTheTablesLanguageAndSavesTheStoredNames)
+{
+    testsupport::ScratchHome home;
+    ASSERT_EQ(COperateXML().ReadWaveConfig(2), DefaultWaveConfig(2));
+    LanguageMap texts{{"Pressurehpa", QStringLiteral("Druck")},
+                      {"StatisLeak", QStringLiteral("Leckage")},
+                      {"Apnea", QStringLiteral("Apnoe")},
+                      {"SetFLOW", QStringLiteral("Fluss")},
+                      {"SetTidalVolume", QStringLiteral("Atemzugvolumen")},
+                      {"StatisRespiratoryRate", QStringLiteral("Atemfrequenz")},
+                      {"SetPulseRate", QStringLiteral("Pulsfrequenz")}};
+    QStringList shown;
+    platform::ScopedModalDialogAnswerer answer([&shown](QDialog& dialog) {
+        for (int channel = 0; channel < kWaveChannelCount; ++channel)
+            shown << Find<QLabel>(dialog, QStringLiteral("wave_name_%1").arg(channel))->text();
+        Find<QCheckBox>(dialog, QStringLiteral("wave_visible_5"))->click();
+        return Press(dialog, QDialogButtonBox::Ok);
+    });
+    RunWaveSettings(&texts);
+    EXPECT_EQ(shown, (QStringList{"Druck", "Leckage", "Apnoe", "Fluss", "SpO2", "Atemzugvolumen", "Atemfrequenz",
+                                  "Pulsfrequenz"}));
+
+    WaveConfig expected = DefaultWaveConfig(2);
+    expected.channels[5].visible = false;
+    EXPECT_EQ(COperateXML().ReadWaveConfig(2), expected) << "the stored names stay";
+    EXPECT_TRUE(ReadBytes(COperateXML().FilePath()).contains("name=\"Tidal Volume\""));
+}
+
+// The window manager draws the title in a bold face beside its caption buttons (up to four, of some 24 pixels
+// each): the dialog is wide enough for both in every language, the long titles too.
+TEST(WaveSetDialog, IsWideEnoughForItsTitle)
+{
+    testsupport::ScratchHome home;
+    const char* const titles[] = {"Waveform settings", "R\u00e9glages des courbes", "Ajustes de las curvas",
+                                  "Impostazioni delle curve", "Defini\u00e7\u00f5es das curvas",
+                                  "\u041d\u0430\u0441\u0442\u0440\u043e\u0439\u043a\u0438 \u043a\u0440\u0438\u0432\u044b\u0445"};
+    for (const char* title : titles) {
+        const QString caption = QString::fromUtf8(title);
+        SCOPED_TRACE(caption.toStdString());
+        int width = 0;
+        int needed = 0;
+        platform::ScopedModalDialogAnswerer answer([&](QDialog& dialog) {
+            dialog.adjustSize();
+            width = dialog.width();
+            QFont bold = dialog.font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(caption) + 4 * 24;
+            return static_cast<int>(QDialog::Rejected);
+        });
+        LanguageMap texts{{"WaveSetting", caption}};
+        RunWaveSettings(&texts);
+        EXPECT_GE(width, needed);
+    }
 }
 
 TEST(WaveSetDialog, TwoChannelsWithOneOrderNumberAreRefusedWithAMessage)
