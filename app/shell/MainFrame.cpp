@@ -344,13 +344,14 @@ intptr_t CMainFrame::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
         return OnMessageWhileClosing(message, lParam);
     if (ReplacesDataOrView(message, lParam)) {
         ForgetHeldRequestsReplacedBy(message, lParam);
-        if (m_nestedWindows.InsideNestedWindow()) {
+        // A request waits while a nested window runs, and behind the requests that came before it and still
+        // wait: one of those may show a message, in which newer requests arrive and are held behind this one.
+        if (m_nestedWindows.InsideNestedWindow() || !m_heldRequests.empty()) {
             HoldRequest(message, wParam, lParam);
+            if (!m_nestedWindows.InsideNestedWindow())
+                CarryOutHeldRequests();
             return 0;
         }
-        // What waits came first.
-        CarryOutHeldRequests();
-        m_nestedWindows.Disarm();
     }
     switch (message) {
     case WM_FRAME_REQUEST:

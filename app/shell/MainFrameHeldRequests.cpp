@@ -2,8 +2,10 @@
 // worker thread and its request reaches the frame inside whatever event loop runs at that moment: a print
 // preview, a context menu or a message box of the very view that the request would destroy. The frame keeps a
 // copy of such a request (the sender is answered at once), and carries the held requests out in the order they
-// came, from its own event loop level, as soon as the last nested window has ended. Only a newer open replaces
-// a held open (and whatever was held before it); a newer view switch or reopen replaces an older one of its kind.
+// came, from its own event loop level, as soon as the last nested window has ended. A request that comes at the
+// program's own level while others still wait joins them at the end, so that one held while an earlier request
+// shows its message never overtakes it. Only a newer open replaces a held open (and whatever was held before
+// it); a newer view switch or reopen replaces an older one of its kind.
 // Once closing has begun, nothing is carried out: the file of a held open is only listed among the recent files.
 #include "DBClass.h"
 #include "app/shell/MainFrame.h"
@@ -68,6 +70,8 @@ void CMainFrame::CarryOutHeldRequests()
         else
             OnSwitchView(static_cast<int>(held.wParam));
     }
+    if (m_heldRequests.empty())
+        m_nestedWindows.Disarm();
 }
 
 void CMainFrame::ListHeldOpensAtClosing()

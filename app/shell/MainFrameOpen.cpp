@@ -1,6 +1,8 @@
 // Opening a data file: the file is checked before anything of the open data changes (the source, the frame's
 // file path, the stored row), the new source becomes the program's current one and opens, the stored row and the
-// recent-file list follow, and an opened file gets its follow-up steps.
+// recent-file list follow, and an opened file gets its follow-up steps. An open whose nested window (a plug-in
+// command's, a question) is up when closing begins goes no further once the window has ended: it opens nothing
+// and asks nothing more.
 #include "CIDataIO.h"
 #include "DBClass.h"
 #include "app/globals/Globals.h"
@@ -31,6 +33,11 @@ bool CMainFrame::OpenDataFile(_FrameRequest& request)
     // The command has sent its own open request for the file, which did the whole open.
     if (m_openRequests != openRequestsBefore)
         return true;
+    // Closing began while the command's window was up: the file is only listed for the next start.
+    if (m_closing) {
+        ListFileOpenedAtClosing(path);
+        return false;
+    }
 
     // Until the file has passed the check, the open file, the frame's path and the stored row stay as they are.
     const DataFileCheck check = CheckDataFile(path);
@@ -138,7 +145,9 @@ void CMainFrame::RunOpenFollowUps()
             platform::SendMessage(this, platform::WM_COMMAND, ID_REGISTER, 0);
     }
 
-    OfferBackupCopy();
+    // Closing may have begun while the question was up: from then on nothing more is asked.
+    if (!m_closing)
+        OfferBackupCopy();
 }
 
 void CMainFrame::SendMenuState(const char* name, int enable)
@@ -156,6 +165,9 @@ void CMainFrame::OfferBackupCopy()
 {
     if (!m_removableDrives.IsOnRemovableDrive(m_filePath) ||
         platform::ShowMessageBox(gLanguageMap["BakFile"], platform::MessageButtons::YesNo) != platform::IDYES)
+        return;
+    // An answer given once closing has begun copies nothing and tells nothing more.
+    if (m_closing)
         return;
     SystemSettings stored = gSystemSettings;
     if (m_db)

@@ -1,5 +1,6 @@
 // The printing tests' private scheduler (scripts/test-cups-server) starts for an ordinary user, whose PATH holds no
-// administrator's tools, and leaves no scheduler running once stopped or when a start fails.
+// administrator's tools, and leaves no scheduler running once stopped or when a start fails. A test program started
+// where a scheduler offers printers and a default (as on most desktops) sees none of them.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -90,6 +91,32 @@ TEST_F(TestCupsServer, AStartThatFailsLeavesNoSchedulerRunning)
     ASSERT_NE(start.exitCode, kNoCupsHere) << start.output.toStdString();
     EXPECT_NE(start.exitCode, 0) << start.output.toStdString();
     EXPECT_EQ(ProcessesNaming(folder), "");
+}
+
+TEST_F(TestCupsServer, ATestProgramSeesNoPrinterOfTheMachine)
+{
+    ASSERT_TRUE(home.isValid());
+    const ScriptRun start = RunScript(kScript, {QStringLiteral("start"), folder});
+    ASSERT_EQ(start.exitCode, 0) << start.output.toStdString();
+    // The machine as a desktop has it: a scheduler with printers and a default, named also by the variables
+    // that choose a user's default.
+    QProcessEnvironment machine = QProcessEnvironment::systemEnvironment();
+    machine.insert(QStringLiteral("CUPS_SERVER"), folder + QStringLiteral("/cups.sock"));
+    machine.insert(QStringLiteral("LPDEST"), QStringLiteral("Office"));
+    machine.insert(QStringLiteral("PRINTER"), QStringLiteral("Office"));
+    QProcess defaultPrinter;
+    defaultPrinter.setProcessEnvironment(machine);
+    defaultPrinter.start(QStringLiteral("lpstat"), {QStringLiteral("-d")});
+    ASSERT_TRUE(defaultPrinter.waitForFinished(60000));
+    ASSERT_TRUE(QString::fromLocal8Bit(defaultPrinter.readAllStandardOutput()).contains(QStringLiteral("Office")));
+
+    QProcess sample;
+    sample.setProcessEnvironment(machine);
+    sample.start(QStringLiteral(QUILLON_PRINTERS_SEEN_SAMPLE), QStringList());
+    ASSERT_TRUE(sample.waitForFinished(60000));
+    const QString seen = QString::fromLocal8Bit(sample.readAllStandardOutput());
+    EXPECT_TRUE(seen.contains(QStringLiteral("printers: \n"))) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("default: \n"))) << seen.toStdString();
 }
 
 }  // namespace

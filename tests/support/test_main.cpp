@@ -4,7 +4,9 @@
 // Widgets need an application object, but gtest_discover_tests runs each test program at build time to
 // list its tests: no application (and no display connection) is made for that. No test reaches the user's
 // session bus, and so never the user's own keyring: a test that wants a Secret Service starts its own bus. No
-// test reaches the machine's own serial ports (nor a device on them): only the ports a test lists itself.
+// test reaches the machine's own serial ports (nor a device on them): only the ports a test lists itself. No test
+// reaches the machine's own printers (nor prints on them): a test program's print system has no printer at all,
+// whatever the machine has, unless the program starts a private scheduler of its own (tests/support/CupsScheduler.h).
 #include "tests/support/UnprivilegedRun.h"
 
 #include "platform/serial/SerialPortList.h"
@@ -65,6 +67,11 @@ int main(int argc, char** argv)
 
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     setenv(platform::kOnlyExtraPortsVariable, "1", 1);
+    // No scheduler answers at a path below a device file, which no user can make; the user's own default
+    // printer is then named nowhere either.
+    setenv("CUPS_SERVER", "/dev/null/no-print-scheduler", 1);
+    unsetenv("LPDEST");
+    unsetenv("PRINTER");
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
 

@@ -244,4 +244,55 @@ TEST_F(BackupTest, AFailedCopyReportsTheSystemsErrorNumberInTheLanguageText)
     EXPECT_TRUE(gBackupPath.isEmpty());
 }
 
+// Closing that begins while an open's nested window is up: the registration question, or the plug-in command that
+// a named open runs. Once the window has ended the open goes no further: it opens nothing, asks nothing more and
+// copies nothing; the host is sent nothing after its shut-down command.
+struct ClosingInsideAnOpen
+{
+    const char* name;
+    bool inThePluginCommand;  // else in the registration question
+    QStringList asked;
+    bool fileOpened;
+};
+
+void PrintTo(const ClosingInsideAnOpen& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class ClosingInsideAnOpenTest : public BackupTest, public testing::WithParamInterface<ClosingInsideAnOpen>
+{
+};
+
+TEST_P(ClosingInsideAnOpenTest, EndsTheOpenWithoutAnotherQuestion)
+{
+    const ClosingInsideAnOpen& test = GetParam();
+    StoreBackupFolder(m_backups.path() + QStringLiteral("/Files/"));
+    const QString path = Write(ThreeDays(""), "card");  // an unnamed patient, on the removable drive
+    m_answer = [this](const platform::MessageBoxRequest& box) {
+        if (box.text == QStringLiteral("Register the patient?"))
+            m_frame->close();
+        return box.buttons == platform::MessageButtons::YesNo ? platform::IDYES : platform::IDOK;
+    };
+    m_log->runItem = [this](const std::string&) { m_frame->close(); };
+
+    if (test.inThePluginCommand)
+        Open(path, 1, 1, "OpenArchive");
+    else
+        Open(path, 1);
+
+    EXPECT_EQ(BoxTexts(), test.asked);
+    EXPECT_EQ(Transmitted(), std::vector<unsigned>{ID_SHUTDOWN});
+    EXPECT_EQ(gpData != nullptr, test.fileOpened);
+    EXPECT_FALSE(QFileInfo::exists(m_backups.path() + QStringLiteral("/Files"))) << "a copy was made";
+    EXPECT_TRUE(gBackupPath.isEmpty());
+    EXPECT_TRUE(DatabaseFiles().contains(path)) << "listed for the next start";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closing, ClosingInsideAnOpenTest,
+    testing::Values(ClosingInsideAnOpen{"InTheRegistrationQuestion", false, {QStringLiteral("Register the patient?")}, true},
+                    ClosingInsideAnOpen{"InThePluginCommand", true, {}, false}),
+    [](const testing::TestParamInfo<ClosingInsideAnOpen>& info) { return std::string(info.param.name); });
+
 }  // namespace

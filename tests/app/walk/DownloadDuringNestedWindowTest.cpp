@@ -165,8 +165,6 @@ protected:
                                                                                    : devicesim::familyAWithNights(3));
         ASSERT_TRUE(m_device->isRunning());
         setenv("QUILLON_EXTRA_PORTS", m_device->path().c_str(), 1);
-        // No printer scheduler answers: the preview needs none.
-        setenv("CUPS_SERVER", m_files.filePath(QStringLiteral("no-scheduler.sock")).toLocal8Bit().constData(), 1);
         StartProgram();
     }
 
@@ -197,7 +195,6 @@ protected:
     {
         RunningProgram::TearDown();
         unsetenv("QUILLON_EXTRA_PORTS");
-        unsetenv("CUPS_SERVER");
     }
 
     // A download from the toolbar, answered by the person; returns once the plug-in has finished it.

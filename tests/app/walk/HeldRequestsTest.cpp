@@ -1,7 +1,8 @@
 // Requests that reach the running program while its print preview is open, as a device command's do when it
 // ends on its worker thread: they wait until the preview has closed and are then carried out in the order they
-// came, a newer open replacing an older one. An open whose file has gone meanwhile changes nothing: the user is
-// told, and the open file stays the one that the daily view's period change and its deleted days work on.
+// came, a newer open replacing an older one, also when one of them shows a message in which newer requests
+// arrive. An open whose file has gone meanwhile changes nothing: the user is told, and the open file stays the
+// one that the daily view's period change and its deleted days work on.
 #include "tests/app/walk/RunningProgram.h"
 #include "tests/app/walk/WalkInput.h"
 
@@ -16,13 +17,14 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -34,20 +36,26 @@ namespace fs = std::filesystem;
 // The first row of the daily view's day list.
 const QPoint kFirstDayRow(400, 140);
 
-// What a device command sends the program when it ends: an open of a file with its follow-ups, or a view switch.
+// What a device command sends the program when it ends: an open of a file with its follow-ups, or a view switch;
+// and when it ends: while the print preview is open, once the preview has closed (at the program's own level,
+// before what waits has been carried out), or while the message that a file cannot be opened is up.
 struct Sent
 {
     enum Kind { Open, ShowView } kind;
     QString file;  // the name of a file in the test's folder, for an open
     int view = VIEW_HOME;
+    enum When { InThePreview, AfterThePreview, InTheMessage } when = InThePreview;
 };
 
-// The person at the screen: closes the print preview once `whilePreview` has run in it, and chooses the given
-// entry of a context menu.
+// The person at the screen: closes the print preview once `whilePreview` has run in it, chooses the given entry
+// of a context menu, and answers a message box: the message that a file cannot be opened with OK once
+// `whileCannotOpenMessage` has run while it is up, any other with Cancel (or No).
 class PersonAtTheScreen
 {
 public:
-    explicit PersonAtTheScreen(std::function<void()> whilePreview) : m_whilePreview(std::move(whilePreview))
+    explicit PersonAtTheScreen(std::function<void()> whilePreview,
+                               std::function<void()> whileCannotOpenMessage = [] {})
+        : m_whilePreview(std::move(whilePreview)), m_whileCannotOpenMessage(std::move(whileCannotOpenMessage))
     {
         m_timer.callOnTimeout([this] { Look(); });
         m_timer.start(10);
@@ -59,6 +67,15 @@ public:
 private:
     void Look()
     {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (box->windowTitle() == gLanguageMap["NotOpenFileTip"]) {
+                m_whileCannotOpenMessage();
+                box->button(QMessageBox::Ok)->click();
+            } else {
+                (box->escapeButton() ? box->escapeButton() : box->button(QMessageBox::Ok))->click();
+            }
+            return;
+        }
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             for (QAction* action : menu->actions())
                 if (m_menuChoice && action->data().toUInt() == m_menuChoice) {
@@ -80,6 +97,7 @@ private:
     }
 
     std::function<void()> m_whilePreview;
+    std::function<void()> m_whileCannotOpenMessage;
     unsigned m_menuChoice = 0;
     bool m_sawPreview = false;
     QTimer m_timer;
@@ -90,8 +108,6 @@ class HeldRequests : public RunningProgram
 protected:
     void SetUp() override
     {
-        // No printer scheduler answers: the preview needs none.
-        setenv("CUPS_SERVER", m_files.filePath(QStringLiteral("no-scheduler.sock")).toLocal8Bit().constData(), 1);
         RunningProgram::SetUp();
         if (HasFatalFailure())
             return;
@@ -107,12 +123,6 @@ protected:
         OpenFromTheHomePage(m_openFile);
         ASSERT_EQ(m_frame->CurrentViewId(), VIEW_DAILY);
         ASSERT_EQ(m_frame->GetFilePath(), m_openFile);
-    }
-
-    void TearDown() override
-    {
-        RunningProgram::TearDown();
-        unsetenv("CUPS_SERVER");
     }
 
     QString WriteArchive(const QString& name, int days)
@@ -140,15 +150,20 @@ protected:
         platform::SendMessage(m_frame, WM_FRAME_REQUEST, 0, reinterpret_cast<intptr_t>(&request));
     }
 
-    // The print preview opened from the menu, `whilePreview` run in it, the preview closed by the person.
-    void WhileThePreviewIsOpen(const std::function<void()>& whilePreview)
+    // The print preview opened from the menu, `whilePreview` run in it, the preview closed by the person;
+    // `afterPreview` runs at once, at the program's own level before the events that follow, and
+    // `whileCannotOpenMessage` while the person reads a message that a file cannot be opened.
+    void WhileThePreviewIsOpen(const std::function<void()>& whilePreview,
+                               const std::function<void()>& afterPreview = [] {},
+                               const std::function<void()>& whileCannotOpenMessage = [] {})
     {
-        PersonAtTheScreen person(whilePreview);
+        PersonAtTheScreen person(whilePreview, whileCannotOpenMessage);
         QAction* preview = MenuEntry(57609u);
         ASSERT_NE(preview, nullptr);
         ASSERT_TRUE(preview->isEnabled());
         preview->trigger();
         ASSERT_TRUE(person.SawThePreview());
+        afterPreview();
         Settle();
     }
 
@@ -233,7 +248,7 @@ TEST_F(HeldRequests, AnOpenWhoseFileWentWhileItWaitedLeavesTheOpenFileAndWhatCha
     EXPECT_EQ(after, others);
 }
 
-// What the device commands send while the preview is open, and what shows once it has closed.
+// What the device commands send while the preview is open (and after), and what shows in the end.
 struct HeldCase
 {
     const char* name;
@@ -241,6 +256,7 @@ struct HeldCase
     QString openedFile;  // the file open in the end
     int view;            // the view shown in the end
     std::vector<QString> neverOpened;
+    std::vector<QString> goneInThePreview = {};  // files removed while the preview is open
 };
 
 void PrintTo(const HeldCase& test, std::ostream* out)
@@ -255,13 +271,23 @@ class HeldRequestsInOrder : public HeldRequests, public testing::WithParamInterf
 TEST_P(HeldRequestsInOrder, AreCarriedOutOnceThePreviewHasClosed)
 {
     const HeldCase& test = GetParam();
-    WhileThePreviewIsOpen([&] {
+    const auto sendAll = [&](Sent::When when) {
         for (const Sent& sent : test.sent)
-            Send(sent);
-        EXPECT_EQ(m_frame->GetFilePath().toStdString(), m_openFile.toStdString())
-            << "a request did not wait for the preview";
-        EXPECT_EQ(m_frame->CurrentViewId(), VIEW_DAILY) << "a request did not wait for the preview";
-    });
+            if (sent.when == when)
+                Send(sent);
+    };
+    // The messages are real ones, with their own event loop, which the person answers.
+    const platform::ScopedMessageBoxAnswerer realMessages(nullptr);
+    WhileThePreviewIsOpen(
+        [&] {
+            sendAll(Sent::InThePreview);
+            EXPECT_EQ(m_frame->GetFilePath().toStdString(), m_openFile.toStdString())
+                << "a request did not wait for the preview";
+            EXPECT_EQ(m_frame->CurrentViewId(), VIEW_DAILY) << "a request did not wait for the preview";
+            for (const QString& name : test.goneInThePreview)
+                ASSERT_TRUE(QFile::remove(m_files.filePath(name)));
+        },
+        [&] { sendAll(Sent::AfterThePreview); }, [&] { sendAll(Sent::InTheMessage); });
     if (HasFatalFailure())
         return;
     const QString opened = m_files.filePath(test.openedFile);
@@ -296,6 +322,28 @@ INSTANTIATE_TEST_SUITE_P(
                   {Sent::Open, QStringLiteral("SECOND.USR")}},
                  QStringLiteral("SECOND.USR"),
                  VIEW_DAILY,
+                 {QStringLiteral("FIRST.USR")}},
+        HeldCase{"AnOpenThenAfterThePreviewTheStartPage",
+                 {{Sent::Open, QStringLiteral("FIRST.USR")}, {Sent::ShowView, {}, VIEW_HOME, Sent::AfterThePreview}},
+                 QStringLiteral("FIRST.USR"),
+                 VIEW_HOME,
+                 {}},
+        // The start page comes before the newer open, which arrives while the gone file's message is up.
+        HeldCase{"AGoneOpenThenAfterThePreviewTheStartPageThenInItsMessageANewerOpen",
+                 {{Sent::Open, QStringLiteral("FIRST.USR")},
+                  {Sent::ShowView, {}, VIEW_HOME, Sent::AfterThePreview},
+                  {Sent::Open, QStringLiteral("SECOND.USR"), VIEW_HOME, Sent::InTheMessage}},
+                 QStringLiteral("SECOND.USR"),
+                 VIEW_DAILY,
+                 {QStringLiteral("FIRST.USR")},
+                 {QStringLiteral("FIRST.USR")}},
+        HeldCase{"AGoneOpenThenAfterThePreviewTheStartPageThenInItsMessageTheDailyView",
+                 {{Sent::Open, QStringLiteral("FIRST.USR")},
+                  {Sent::ShowView, {}, VIEW_HOME, Sent::AfterThePreview},
+                  {Sent::ShowView, {}, VIEW_DAILY, Sent::InTheMessage}},
+                 QStringLiteral("OPEN.USR"),
+                 VIEW_DAILY,
+                 {QStringLiteral("FIRST.USR")},
                  {QStringLiteral("FIRST.USR")}}),
     [](const testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
 

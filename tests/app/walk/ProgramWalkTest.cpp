@@ -227,8 +227,6 @@ protected:
         ASSERT_NE(dynamic_cast<QuillonApplication*>(QCoreApplication::instance()), nullptr);
         ASSERT_TRUE(m_sim.isRunning());
         setenv("QUILLON_EXTRA_PORTS", m_sim.path().c_str(), 1);
-        // A machine without printers: no scheduler answers, so nothing the walk prints reaches a real queue.
-        setenv("CUPS_SERVER", m_files.filePath(QStringLiteral("no-scheduler.sock")).toLocal8Bit().constData(), 1);
         m_app = std::make_unique<CQuillonPlatformApp>();
         ASSERT_TRUE(m_app->InitInstance({}));
         m_frame = m_app->MainFrame();
@@ -257,7 +255,6 @@ protected:
     {
         m_app.reset();
         unsetenv("QUILLON_EXTRA_PORTS");
-        unsetenv("CUPS_SERVER");
     }
 
     void Open(const QString& path)

@@ -1,8 +1,11 @@
 // When a print job asks the user for the printer: always for Print, and for Print direct only where no job can
-// begin on the printer as it stands (here: a PDF printer with or without its file named).
+// begin on the printer as it stands. The test program's print system has no printer (the test main sees to
+// that, whatever the machine has): a printer writes PDF, with or without its file named. With a default printer
+// see tests/app/reports/cups.
 #include "platform/dialogs/PrintDialog.h"
 
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@ namespace {
 TEST(ReadyPrinter, AsksForThePrinterWhenChosenOrWhenItIsNotReady)
 {
     using platform::PrinterChoice;
+    ASSERT_EQ(QPrinterInfo::availablePrinterNames(), QStringList()) << "the machine's printers reach the test";
     struct Case
     {
         PrinterChoice choice;

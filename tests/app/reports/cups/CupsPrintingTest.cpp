@@ -1,10 +1,12 @@
-// The default-printer choice and a real print of the daily report against a private CUPS scheduler
-// (tests/support/CupsScheduler.h); each test starts without a user default of its own.
+// The default-printer choice, the printer that Print and Print direct use where there is a default printer, and a
+// real print of the daily report against a private CUPS scheduler (tests/support/CupsScheduler.h); each test
+// starts without a user default of its own.
 #include "app/reports/ReportTexts.h"
 #include "app/reports/daily/DailyReportPrint.h"
 #include "app/reports/printing/DefaultPrinterChoice.h"
 #include "app/reports/printing/PageFrame.h"
 #include "app/reports/printing/PrintJob.h"
+#include "platform/dialogs/PrintDialog.h"
 #include "platform/draw/DrawContext.h"
 #include "platform/printing/PrinterCatalog.h"
 #include "PrinterSelection.h"
@@ -16,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
@@ -66,6 +69,37 @@ TEST_F(CupsTest, DefaultHoldingPdfInAnyCaseIsLeftAlone)
     EXPECT_EQ(choice.result, DefaultPrinterChoice::Unchanged);
     EXPECT_EQ(catalog.DefaultPrinterName(), QStringLiteral("Beta-pdf"));
     EXPECT_EQ(ServerDefault(), QStringLiteral("Office"));
+}
+
+// With a default printer (the scheduler's plain queue), a new printer is that one: Print direct prints on it
+// without asking, and Print asks for the printer all the same.
+TEST_F(CupsTest, PrintDirectPrintsOnTheDefaultPrinterWithoutAsking)
+{
+    using platform::PrinterChoice;
+    const struct
+    {
+        PrinterChoice choice;
+        bool answer;  // the dialog's answer when it is shown
+        bool asked;
+        bool ready;
+    } cases[] = {
+        {PrinterChoice::WhenNotReady, false, false, true},
+        {PrinterChoice::Always, true, true, true},
+        {PrinterChoice::Always, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "always " << (c.choice == PrinterChoice::Always) << ", answer " << c.answer);
+        QPrinter printer(QPrinter::HighResolution);
+        int asked = 0;
+        const platform::ScopedPrintAnswerer dialog([&](QPrinter&) {
+            ++asked;
+            return c.answer;
+        });
+        EXPECT_EQ(platform::ReadyPrinter(printer, c.choice, nullptr), c.ready);
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+        EXPECT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
+        EXPECT_EQ(printer.printerName(), QStringLiteral("Office"));
+    }
 }
 
 TEST_F(CupsTest, UnknownPrinterIsRefusedByResult)
