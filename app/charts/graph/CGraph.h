@@ -168,6 +168,9 @@ private:
     double ValueScale(int height) const { return double(height) / (m_yMax - m_yMin); }
     double Factor(const platform::DrawContext* dc) const;
     int Scaled(double distance) const { return int(distance * m_factor); }
+    // The cell height of a chart text of `size`: scaled to the device, and on paper never below the face whose
+    // em is 6 points.
+    int TextHeight(double size) const { return std::max(Scaled(size), m_leastTextHeight); }
 
     double m_scale = 1.0;
     int m_xTickEscapement = 0;
@@ -188,9 +191,9 @@ private:
     static constexpr int kScreenTitleSize = 16;
     static constexpr int kScreenCaptionSize = 14;
     static constexpr int kLegendMeasureSize = 16;
-    // The smallest sizes that fitting gives the values over 3-D bars and the upward value caption; on the
-    // screen no value or caption goes below the size whose em is 8 points.
-    static constexpr int kSmallestValueSize = 6;
+    // The smallest size that fitting gives the upward value caption where it reaches down beside the category
+    // labels; on the screen no value or caption goes below the size whose em is 8 points, on paper none below
+    // the size whose em is 6 points.
     static constexpr int kSmallestCaptionSize = 8;
     static constexpr int kSmallestScreenTextSize = 13;
     int m_yTickFontSize = 13;
@@ -220,6 +223,7 @@ private:
 
     // Of the drawing under way.
     double m_factor = 1.0;
+    int m_leastTextHeight = 0;  // the least cell height of a text (on paper: an em of 6 points)
     bool m_captionBelowPlot = false;  // the value caption reaches down beside the category labels
     int m_titleFontHeight = 0;
     int m_frameTop = 0;  // the frame's top line beside the title's tab

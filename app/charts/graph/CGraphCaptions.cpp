@@ -79,8 +79,9 @@ void CGraph::PlanUprightCaption(DrawContext* dc)
         return;
     const bool threeD = AxesOfType() == Axes::ThreeD;
     const bool printing = dc->IsPrinting();
-    const Font entry = dc->SelectObject(chartstyle::LabelFont(Scaled(CaptionSize(dc, threeD)), 900));
-    const int smallest = printing ? std::abs(dc->GetCurrentFont().height) * 4 / 5 : kSmallestScreenTextSize;
+    const Font entry = dc->SelectObject(chartstyle::LabelFont(TextHeight(CaptionSize(dc, threeD)), 900));
+    const int smallest =
+        printing ? std::max(std::abs(dc->GetCurrentFont().height) * 4 / 5, m_leastTextHeight) : kSmallestScreenTextSize;
     // The 3-D axes take the depth off the plot's height before the caption is drawn.
     const int plotHeight = threeD ? m_plotHeight - int(m_plotHeight * m_depthRatio) : m_plotHeight;
     if (printing &&
@@ -121,8 +122,8 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
     m_captionBelowPlot = false;
 
     const int size = CaptionSize(dc, threeD);
-    const Font upright = chartstyle::LabelFont(Scaled(size));
-    const Font upward = chartstyle::LabelFont(Scaled(size), 900);
+    const Font upright = chartstyle::LabelFont(TextHeight(size));
+    const Font upward = chartstyle::LabelFont(TextHeight(size), 900);
 
     if (!m_yAxisLabel.isEmpty()) {
         dc->SelectObject(upward);
@@ -178,7 +179,7 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
 int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start, const QString& text)
 {
     const int top = UprightCaptionTop(dc, m_plotHeight);
-    const int floor = dc->IsPrinting() ? 0 : kSmallestScreenTextSize;
+    const int floor = dc->IsPrinting() ? m_leastTextHeight : kSmallestScreenTextSize;
     const auto fitted = [&](int bottom, int smallest) {
         smallest = std::max(smallest, floor);
         Font font = upward;
@@ -221,12 +222,12 @@ int CGraph::ValueLabelsLeft(bool threeD) const
         widest = std::max(widest, int(QString::number(value).size()));
     }
     const int axis = m_quadrant == 2 || m_quadrant == 4 ? m_plotLeft - m_plotWidth / 2 : m_plotLeft;
-    return axis - Scaled(10) - widest * (Scaled(m_yTickFontSize) / 2);
+    return axis - Scaled(10) - widest * (TextHeight(m_yTickFontSize) / 2);
 }
 
 void CGraph::DrawSlantedLabel(DrawContext* dc, int x, int y, const QString& text, const Font& entryFont)
 {
-    dc->SelectObject(chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickAngle * 10));
+    dc->SelectObject(chartstyle::LabelFont(TextHeight(m_xTickFontSize), m_xTickAngle * 10));
     const int cw = dc->GetTextMetrics().tmAveCharWidth;
     if (m_xTickAngle < 180)
         dc->TextOut(x - Scaled(8), y + Scaled(8) + m_xAxisLabelLen * cw, text);
