@@ -319,8 +319,9 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     };
     // Two lines from the free line above down to its own, the second in its column and the first reaching left
     // over the column before, ending where the column does, in a face down to `smallest`: for a caption in a
-    // column too narrow for its words, such as the last one, which the panel's edge cuts short.
-    const auto leftwardLines = [&](int x, int y, int right, const QString& text) {
+    // column too narrow for its words, such as the last one, which the panel's edge cuts short. Returns the
+    // face's height (0: it does not fit so); with `draw` false it only measures.
+    const auto leftwardLines = [&](int x, int y, int right, const QString& text, bool draw) {
         const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
         const int firstLeft = std::max(x - w, risenRight == INT_MIN ? INT_MIN : risenRight + kCaptionGap);
         const Font entry = dc.GetCurrentFont();
@@ -336,17 +337,19 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
                 const int firstWidth = dc.GetTextExtent(first).cx;
                 if (dc.GetTextExtent(second).cx > right - x || firstWidth > right - firstLeft)
                     continue;
-                const int pitch = dc.GetTextMetrics().tmHeight;
-                const int top = y - (y2 - y1) / 2 + (lineHeight - 2 * pitch) / 2;
-                dc.TextOut(std::min(x, right - firstWidth), top, first);
-                dc.TextOut(x, top + pitch, second);
+                if (draw) {
+                    const int pitch = dc.GetTextMetrics().tmHeight;
+                    const int top = y - (y2 - y1) / 2 + (lineHeight - 2 * pitch) / 2;
+                    dc.TextOut(std::min(x, right - firstWidth), top, first);
+                    dc.TextOut(x, top + pitch, second);
+                    risenRight = right;
+                }
                 dc.SelectObject(entry);
-                risenRight = right;
-                return true;
+                return height;
             }
         }
         dc.SelectObject(entry);
-        return false;
+        return 0;
     };
     const auto caption = [&](int column, int offset, int y, const QString& text, bool unitLine = false,
                              bool nextRises = false, int reach = 0) {
@@ -378,7 +381,7 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
             risenRight = right;
             return;
         }
-        if (!leftwardLines(x, y, right, text))
+        if (leftwardLines(x, y, right, text, true) == 0)
             CutText(dc, x, y, right, text);
     };
     // Per column: the caption's offset and key, then its unit's (none for a null key).
@@ -417,7 +420,9 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
         TextFit fit = FitWithin(dc, text, std::max(columnRight - kCaptionGap, reach) - x, false, leastRowFace);
         if (fit.lines.isEmpty() && twoLines)
             fit = FitWithin(dc, text, columnRight - kCaptionGap - x, true, leastRowFace);
-        return fit.lines.isEmpty() ? std::abs(viewFace.height) : fit.height;
+        if (fit.lines.isEmpty() && twoLines)
+            fit.height = leftwardLines(x, y1, columnRight - kCaptionGap, text, false);
+        return fit.height == 0 ? std::abs(viewFace.height) : fit.height;
     };
     int captionFace = rowFace(6, 0, lastCaption, 0, true);
     int unitFace = std::abs(viewFace.height);

@@ -603,6 +603,8 @@ void CheckArchiveDayList(const QString& path)
         view.Paint(dc);
         ExpectNoFaults(LayoutFaults(dc.texts(), QRect(0, 0, kClientWidth, kClientHeight),
                                     OnScreen(Panels(dc))));
+        ExpectNoFaults(CaptionRowFaults(dc.texts(), QRect(view.width() * 3 / 4 - 60, 40, view.width(), 80)),
+                       "column captions");
     }
     CheckWeekdays(source, 0);
 }
