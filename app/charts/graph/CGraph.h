@@ -142,6 +142,9 @@ private:
     int UprightCaptionTop(const platform::DrawContext* dc, int plotHeight) const;
     // The left edge of the widest value label beside the value axis.
     int ValueLabelsLeft(bool threeD) const;
+    // What the upward value caption's lines leave free before the value labels: two pixels on the screen, on
+    // paper more than a point.
+    int CaptionGap(const platform::DrawContext* dc) const { return dc->IsPrinting() ? Scaled(8) : 2; }
     // The axis captions' size before the value caption is fitted to its span.
     int CaptionSize(const platform::DrawContext* dc, bool threeD) const;
     // The lines the value caption is broken into where it does not fit its span in one line

@@ -14,7 +14,7 @@ int CGraph::DrawLegend(DrawContext* dc)
     // may be larger than the scaled ones, as they keep 6 points).
     const int firstLine = std::max(Scaled(25), TextHeight(kLegendMeasureSize) + Scaled(9));
     const int linePitch = std::max(Scaled(18), TextHeight(m_legendFontSize) + Scaled(4));
-    const int boxHeight = firstLine + m_maxDataSets * linePitch + Scaled(1);
+    const int boxHeight = std::max(Scaled(m_maxDataSets * 18 + 26), firstLine + m_maxDataSets * linePitch + Scaled(1));
     int top = m_availHeight / 2 - boxHeight / 2;
     int bottom = top + boxHeight;
     int right = m_availWidth - Scaled(5);
@@ -25,12 +25,9 @@ int CGraph::DrawLegend(DrawContext* dc)
     int widestText = 0;
     for (int k = 0; k < m_maxDataSets; ++k)
         widestText = std::max(widestText, dc->GetTextExtent(m_legend.GetLegendText(k)).cx);
-    dc->SelectObject(chartstyle::LabelFont(TextHeight(kLegendMeasureSize)));
-    const int titleWidth = dc->GetTextExtent(QStringLiteral("Legend")).cx;
     dc->SelectObject(measured);
     const int textRoom = Scaled(5) + widestText + Scaled(4);
-    m_legendWidth = std::max({m_legendWidth, textRoom + Scaled(12) + Scaled(5),  // a square swatch at least
-                              titleWidth + Scaled(8)});
+    m_legendWidth = std::max(m_legendWidth, textRoom + Scaled(12) + Scaled(5));  // a square swatch at least
     int left = right - m_legendWidth;
     left += m_drawRect->left;
     right += m_drawRect->left;
@@ -48,7 +45,7 @@ int CGraph::DrawLegend(DrawContext* dc)
     const int swatchLeft = std::max(left + Scaled(m_legendFontSize / 2 * m_legendMaxLen + 10), left + textRoom);
     for (int k = 0; k < m_maxDataSets; ++k) {
         entry = dc->SelectObject(chartstyle::LabelFont(TextHeight(m_legendFontSize), 0, FW_NORMAL));
-        const int y = top + firstLine + k * linePitch;
+        const int y = top + std::max(Scaled(k * 18 + 25), firstLine + k * linePitch);
         dc->TextOut(left + Scaled(5), y, m_legend.GetLegendText(k));
         const Brush previous = dc->SelectObject(Brush::Solid(GetColor(k)));
         dc->Rectangle(swatchLeft, y, right - Scaled(5), y + Scaled(12));

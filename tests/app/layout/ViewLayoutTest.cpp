@@ -1,9 +1,11 @@
 // Every view and printed page over a year of demo data, in all twelve languages, with one day, a week and every
 // day selected, measured as the painter inks each text: no text runs past the edge of the surface or of the box
 // it is drawn in, no two texts overlap or touch, no text lies across a chart's plot frame or over the colour
-// scale's cells, no text on the screen is in a face below 8 points, every 3-D bar shows its value, and the trend
-// charts place the year's days apart. The day list and the detail view's date are drawn over the demo archive
-// too, the date on each day of a week.
+// scale's cells, no text on the screen is in a face below 8 points and none on paper below 6 points, every 3-D
+// bar shows its value, and the trend charts place the year's days apart. A row of column captions, and a column
+// of the printed head, is in one face; the period box shows its entries whole, the frame behind a page entry
+// holds its text, and a printed band's hour labels keep off the value axis. The day list and the detail view's
+// date are drawn over the demo archive too, the date on each day of a week.
 #include "app/data/archivesource/CDataIO.h"
 #include "app/data/cardsource/CDataIOShell.h"
 #include "app/data/drawing/ReportLabels.h"
@@ -529,6 +531,36 @@ QStringList PageEntryFrameFaults(CCDiaily& view)
     return faults;
 }
 
+// On a printed chart page: the pressure axis's caption under the distributions stands clear below their
+// category numbers (no box shared), and an upward value caption keeps a point (8 dots) from the value labels
+// beside it.
+QStringList ChartCaptionFaults(const TextBoxes& texts)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*\\d+$"));
+    const QString pressureCaption = gLanguageMap["Pressurehpa"] + u' ' + gLanguageMap["UnKnowUnit"];
+    constexpr int kPointDots = kPaperDotsPerInch / 72;
+    const auto apart = [](const QRect& a, const QRect& b) {
+        return std::max({a.left() - b.right(), b.left() - a.right(), a.top() - b.bottom(), b.top() - a.bottom()}) - 1;
+    };
+    QStringList faults;
+    for (const auto& caption : texts) {
+        const bool upward = caption.escapement == 900 && !caption.inked.isNull();
+        if (caption.text != pressureCaption && !upward)
+            continue;
+        for (const auto& label : texts) {
+            if (!number.match(label.text).hasMatch() || label.escapement != 0)
+                continue;
+            if (upward && !label.inked.isNull() && apart(caption.inked, label.inked) < kPointDots)
+                faults << QStringLiteral("an upward caption %1 dots from a value label: ").arg(apart(caption.inked, label.inked)) +
+                              Describe(caption) + QStringLiteral(" and ") + Describe(label);
+            if (!upward && Taken(caption).intersects(Taken(label)))
+                faults << QStringLiteral("the axis caption reaches into a category label: ") + Describe(caption) +
+                              QStringLiteral(" and ") + Describe(label);
+        }
+    }
+    return faults;
+}
+
 // On a printed detail report: the hour labels over a chart ("22:00") keep clear of the value axis's numbers
 // beside the chart, by the boxes they take.
 QStringList HourLabelOverScaleFaults(const TextBoxes& texts)
@@ -851,6 +883,7 @@ void CheckPrintedReport(CCDiaily& view, bool dayList)
                                     PrintedPageParts(sink.pageCalls(page, QStringLiteral("FillRect")))),
                        "page " + std::to_string(page));
         ExpectNoFaults(HeadColumnFaceFaults(sink.pageTexts(page)), "the head of page " + std::to_string(page));
+        ExpectNoFaults(ChartCaptionFaults(sink.pageTexts(page)), "the chart captions of page " + std::to_string(page));
         ExpectNoFaults(CaptionRowFaults(sink.pageTexts(page), PaperRect(kPrintLeft + kPrintListWidth, kPrintTop - 90,
                                                                         kPrintPageWidth, kPrintTop)),
                        "the column captions of page " + std::to_string(page));
