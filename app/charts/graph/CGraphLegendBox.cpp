@@ -28,6 +28,12 @@ int CGraph::DrawLegend(DrawContext* dc)
     dc->SelectObject(measured);
     const int textRoom = Scaled(5) + widestText + Scaled(4);
     m_legendWidth = std::max(m_legendWidth, textRoom + Scaled(12) + Scaled(5));  // a square swatch at least
+    // On paper, where the word "Legend" may be in a face larger than the scaled one, the box holds it too.
+    if (dc->IsPrinting()) {
+        dc->SelectObject(chartstyle::LabelFont(TextHeight(kLegendMeasureSize)));
+        m_legendWidth = std::max(m_legendWidth, dc->GetTextExtent(QStringLiteral("Legend")).cx + Scaled(8));
+        dc->SelectObject(measured);
+    }
     int left = right - m_legendWidth;
     left += m_drawRect->left;
     right += m_drawRect->left;
