@@ -167,7 +167,6 @@ void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
 {
     const int saved = dc->SaveDC();
     const bool printing = dc->IsPrinting();
-    m_leastTextHeight = 0;
     RECT r;
     if (rect) {
         r = *rect;
