@@ -188,12 +188,13 @@ int CCDiaily::PlacePeriodBox(int labelWidth)
     constexpr int kLabelGap = 4;      // between the label's end and the box
     constexpr int kLeastBoxLeft = 48; // the label keeps this much, on two lines or in a smaller face
     constexpr qreal kLeastPoints = 8;
+    constexpr int kFieldInset = 6;    // the style draws the shown entry a little inside its text field
     const auto widestEntry = [this](const QFont& face) {
         const QFontMetrics metrics(face);
         int widest = 0;
         for (int i = 0; i < m_periodCombo->count(); ++i)
             widest = std::max(widest, metrics.horizontalAdvance(m_periodCombo->itemText(i)));
-        return widest;
+        return widest + kFieldInset;
     };
     // The width of the box's text field when the box is `width` wide.
     const auto fieldWidth = [this](int width) {

@@ -456,8 +456,8 @@ QStringList CaptionRowFaults(const TextBoxes& texts, const QRect& band)
     return faults;
 }
 
-// The period box of the left panel shows each of its entries whole in its edit field, and stays inside the
-// panel, right of its label's ink.
+// The period box of the left panel shows each of its entries whole in its edit field, where the style draws it
+// a few pixels inside, and stays inside the panel, right of its label's ink.
 QStringList PeriodBoxFaults(const CCDiaily& view, const TextBoxes& texts)
 {
     const auto* box = view.findChild<QComboBox*>(QStringLiteral("periodCombo"));
@@ -470,7 +470,8 @@ QStringList PeriodBoxFaults(const CCDiaily& view, const TextBoxes& texts)
     const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
     QStringList faults;
     for (int i = 0; i < box->count(); ++i) {
-        const int width = box->fontMetrics().horizontalAdvance(box->itemText(i));
+        constexpr int kFieldInset = 6;
+        const int width = box->fontMetrics().horizontalAdvance(box->itemText(i)) + kFieldInset;
         if (width > field.width())
             faults << QStringLiteral("the entry \"%1\" takes %2 pixels, the box shows %3")
                           .arg(box->itemText(i)).arg(width).arg(field.width());
