@@ -1,6 +1,7 @@
 #include "app/charts/graph/CGraph.h"
 
 #include "app/charts/graph/ChartStyle.h"
+#include "platform/draw/PaperFace.h"
 
 #include <algorithm>
 #include <climits>
@@ -133,7 +134,7 @@ bool CGraph::CategoryLabelFits(DrawContext* dc, int x, int lastX, const QString&
 bool CGraph::TakeCategoryLabel(DrawContext* dc, int x, const QString& text, const Font& categoryFont,
                                const Font& entryFont, int& lastLabelX) const
 {
-    dc->SelectObject(m_xTickAngle != 0 ? chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickAngle * 10)
+    dc->SelectObject(m_xTickAngle != 0 ? chartstyle::LabelFont(TextHeight(m_xTickFontSize), m_xTickAngle * 10)
                                        : categoryFont);
     const bool fits = CategoryLabelFits(dc, x, lastLabelX, text);
     dc->SelectObject(entryFont);
@@ -185,6 +186,7 @@ void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
     }
     m_drawRect = &r;
     m_factor = Factor(dc);
+    m_leastTextHeight = LeastPaperCellHeight(*dc, chartstyle::LabelFont(0));
 
     const int width = r.right - r.left;
     const int height = r.bottom - r.top;
@@ -200,7 +202,7 @@ void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
     int size = printing ? 30 : kScreenTitleSize;
     while (size > 0 && int(m_graphTitle.size() * (size / 2) * m_factor) > m_availWidth)
         size -= 2;
-    const Font title = chartstyle::TitleFont(Scaled(size), m_titleFace);
+    const Font title = chartstyle::TitleFont(TextHeight(size), m_titleFace);
     m_titleFontHeight = title.height;
     const Font entry = dc->SelectObject(title);
     DrawFrame(dc, &r, m_graphTitle);
@@ -244,7 +246,7 @@ void CGraph::LayOutPlot(DrawContext* dc)
         const int room = m_availWidth > m_availHeight ? m_availHeight : m_availWidth;
         while (size > 0 && caption.size() * (size / 2) > room)
             size -= 2;
-        const Font entry = dc->SelectObject(chartstyle::LabelFont(Scaled(size), 900));
+        const Font entry = dc->SelectObject(chartstyle::LabelFont(TextHeight(size), 900));
         const TEXTMETRIC metrics = dc->GetTextMetrics();
         dc->SelectObject(entry);
         const int captionHeight = m_yAxisLabel.isEmpty() ? 0 : metrics.tmHeight + 10;
@@ -261,7 +263,7 @@ void CGraph::LayOutPlot(DrawContext* dc)
     if (m_xTickAngle == 0)
         m_plotBottom = int(m_availHeight - 5 * m_factor - 45 * m_factor);
     else
-        m_plotBottom = int(m_availHeight - 5 * m_factor - (Scaled(m_xTickFontSize) / 2) * m_xAxisLabelLen - 10 * m_factor);
+        m_plotBottom = int(m_availHeight - 5 * m_factor - (TextHeight(m_xTickFontSize) / 2) * m_xAxisLabelLen - 10 * m_factor);
     m_plotHeight = m_plotBottom - Scaled(40);
     m_plotWidth = m_availWidth - Scaled(5) - m_plotLeft;
     m_plotLeft += r.left;
@@ -313,7 +315,7 @@ void CGraph::DrawByType(DrawContext* dc)
 // An unknown graph type says so inside the plot rather than in a message box, which would open during painting.
 void CGraph::DrawNotice(DrawContext* dc)
 {
-    const Font entry = dc->SelectObject(chartstyle::LabelFont(Scaled(m_xTickFontSize)));
+    const Font entry = dc->SelectObject(chartstyle::LabelFont(TextHeight(m_xTickFontSize)));
     const COLORREF color = dc->SetTextColor(RGB(0, 0, 0));
     dc->TextOut(m_plotLeft + Scaled(10), m_plotBottom - m_plotHeight / 2, QStringLiteral("No graph type to display"));
     dc->SetTextColor(color);

@@ -142,6 +142,9 @@ private:
     int UprightCaptionTop(const platform::DrawContext* dc, int plotHeight) const;
     // The left edge of the widest value label beside the value axis.
     int ValueLabelsLeft(bool threeD) const;
+    // What the upward value caption's lines leave free before the value labels: two pixels on the screen, on
+    // paper more than a point.
+    int CaptionGap(const platform::DrawContext* dc) const { return dc->IsPrinting() ? Scaled(8) : 2; }
     // The axis captions' size before the value caption is fitted to its span.
     int CaptionSize(const platform::DrawContext* dc, bool threeD) const;
     // The lines the value caption is broken into where it does not fit its span in one line
@@ -168,6 +171,9 @@ private:
     double ValueScale(int height) const { return double(height) / (m_yMax - m_yMin); }
     double Factor(const platform::DrawContext* dc) const;
     int Scaled(double distance) const { return int(distance * m_factor); }
+    // The cell height of a chart text of `size`: scaled to the device, and on paper never below the face whose
+    // em is 6 points.
+    int TextHeight(double size) const { return std::max(Scaled(size), m_leastTextHeight); }
 
     double m_scale = 1.0;
     int m_xTickEscapement = 0;
@@ -188,9 +194,9 @@ private:
     static constexpr int kScreenTitleSize = 16;
     static constexpr int kScreenCaptionSize = 14;
     static constexpr int kLegendMeasureSize = 16;
-    // The smallest sizes that fitting gives the values over 3-D bars and the upward value caption; on the
-    // screen no value or caption goes below the size whose em is 8 points.
-    static constexpr int kSmallestValueSize = 6;
+    // The smallest size that fitting gives the upward value caption where it reaches down beside the category
+    // labels; on the screen no value or caption goes below the size whose em is 8 points, on paper none below
+    // the size whose em is 6 points.
     static constexpr int kSmallestCaptionSize = 8;
     static constexpr int kSmallestScreenTextSize = 13;
     int m_yTickFontSize = 13;
@@ -220,6 +226,7 @@ private:
 
     // Of the drawing under way.
     double m_factor = 1.0;
+    int m_leastTextHeight = 0;  // the least cell height of a text (on paper: an em of 6 points)
     bool m_captionBelowPlot = false;  // the value caption reaches down beside the category labels
     int m_titleFontHeight = 0;
     int m_frameTop = 0;  // the frame's top line beside the title's tab

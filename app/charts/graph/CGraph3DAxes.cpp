@@ -48,8 +48,8 @@ void CGraph::Draw3DAxes(DrawContext* dc)
 
     if (m_tickCount > 0) {
         const int s = H / m_tickCount;
-        const Font tickFont = chartstyle::LabelFont(Scaled(m_yTickFontSize));
-        const int fontHalf = Scaled(m_yTickFontSize) / 2;
+        const Font tickFont = chartstyle::LabelFont(TextHeight(m_yTickFontSize));
+        const int fontHalf = TextHeight(m_yTickFontSize) / 2;
         const auto floorLine = [&](int y, COLORREF color) {
             const Pen previous = dc->SelectObject(Pen::Create(PS_SOLID, 1, color));
             dc->MoveTo(L, y);
@@ -79,7 +79,7 @@ void CGraph::Draw3DAxes(DrawContext* dc)
     const int count = GetSeriesCount();
     if (count == 0)
         return;
-    const Font categoryFont = chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickEscapement);
+    const Font categoryFont = chartstyle::LabelFont(TextHeight(m_xTickFontSize), m_xTickEscapement);
     const int labelY = B + Scaled(8) + int(m_xTickEscapement / 25.0 * m_factor);
     // Only the categories whose labels keep clear of the last one written get a separator and a label.
     int lastLabelX = INT_MIN;

@@ -103,7 +103,7 @@ std::vector<size_t> HighestFirst(const std::vector<BarValues>& bars)
 
 int CGraph::ValueFontHeight(DrawContext* dc, int room) const
 {
-    const int height = Scaled(m_xTickFontSize);
+    const int height = TextHeight(m_xTickFontSize);
     if (!m_showValues || room <= 0)
         return height;
     int widest = 0;
@@ -123,7 +123,7 @@ int CGraph::ValueFontHeight(DrawContext* dc, int room) const
     if (widest <= room)
         return height;
     // On the screen a value keeps at least 8 points; where it then meets its neighbour's, it stands elsewhere.
-    const int smallest = dc->IsPrinting() ? kSmallestValueSize : kSmallestScreenTextSize;
+    const int smallest = dc->IsPrinting() ? m_leastTextHeight : kSmallestScreenTextSize;
     return std::max(smallest, height * room / widest);
 }
 
@@ -246,7 +246,7 @@ void CGraph::Draw3DBarGraph(DrawContext* dc)
     }
     if (values.empty())
         return;
-    const int fontHeight = FractionalStep() ? Scaled(m_xTickFontSize) : ValueFontHeight(dc, (m_maxDataSets == 1 ? s : barWidth) - 2);
+    const int fontHeight = FractionalStep() ? TextHeight(m_xTickFontSize) : ValueFontHeight(dc, (m_maxDataSets == 1 ? s : barWidth) - 2);
     // On the screen values keep a pixel apart; on paper they may touch.
     WriteBarValues(dc, values, fontHeight, dc->IsPrinting() ? 0 : 1);
 }
@@ -281,6 +281,6 @@ void CGraph::Draw3DStackedBarGraph(DrawContext* dc)
     if (!m_showValues)
         return;
     // The values of neighbouring stacks can stand at one height: they keep a gap of a few pixels.
-    const int fontHeight = FractionalStep() ? Scaled(m_xTickFontSize) : ValueFontHeight(dc, SeriesSpacing() - Scaled(6));
+    const int fontHeight = FractionalStep() ? TextHeight(m_xTickFontSize) : ValueFontHeight(dc, SeriesSpacing() - Scaled(6));
     WriteBarValues(dc, stacks, fontHeight, Scaled(2));
 }

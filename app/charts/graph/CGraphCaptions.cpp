@@ -79,12 +79,24 @@ void CGraph::PlanUprightCaption(DrawContext* dc)
         return;
     const bool threeD = AxesOfType() == Axes::ThreeD;
     const bool printing = dc->IsPrinting();
-    const Font entry = dc->SelectObject(chartstyle::LabelFont(Scaled(CaptionSize(dc, threeD)), 900));
-    const int smallest = printing ? std::abs(dc->GetCurrentFont().height) * 4 / 5 : kSmallestScreenTextSize;
+    const Font entry = dc->SelectObject(chartstyle::LabelFont(TextHeight(CaptionSize(dc, threeD)), 900));
+    const int smallest =
+        printing ? std::max(std::abs(dc->GetCurrentFont().height) * 4 / 5, m_leastTextHeight) : kSmallestScreenTextSize;
     // The 3-D axes take the depth off the plot's height before the caption is drawn.
     const int plotHeight = threeD ? m_plotHeight - int(m_plotHeight * m_depthRatio) : m_plotHeight;
+    // The plot moves right where the caption's lines and their gap need more room than lies between the frame
+    // and the value labels.
+    const auto makeRoom = [&](int lines) {
+        const int needed = int(m_drawRect->left) + 2 + lines * dc->GetTextMetrics().tmHeight + CaptionGap(dc) -
+                           ValueLabelsLeft(threeD);
+        if (needed > 0) {
+            m_plotLeft += needed;
+            m_plotWidth -= needed;
+        }
+    };
     if (printing &&
         !FitText(*dc, m_yAxisLabel, m_plotBottom - UprightCaptionTop(dc, plotHeight), 1, smallest).lines.isEmpty()) {
+        makeRoom(1);
         dc->SelectObject(entry);
         return;
     }
@@ -101,12 +113,7 @@ void CGraph::PlanUprightCaption(DrawContext* dc)
         dc->SelectObject(fitted);
         m_captionLines = fit.lines;
         m_captionFaceHeight = fitted.height;
-        const int needed = int(m_drawRect->left) + 2 + int(fit.lines.size()) * dc->GetTextMetrics().tmHeight + 2 -
-                           ValueLabelsLeft(threeD);
-        if (needed > 0) {
-            m_plotLeft += needed;
-            m_plotWidth -= needed;
-        }
+        makeRoom(int(fit.lines.size()));
     }
     dc->SelectObject(entry);
 }
@@ -121,8 +128,8 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
     m_captionBelowPlot = false;
 
     const int size = CaptionSize(dc, threeD);
-    const Font upright = chartstyle::LabelFont(Scaled(size));
-    const Font upward = chartstyle::LabelFont(Scaled(size), 900);
+    const Font upright = chartstyle::LabelFont(TextHeight(size));
+    const Font upward = chartstyle::LabelFont(TextHeight(size), 900);
 
     if (!m_yAxisLabel.isEmpty()) {
         dc->SelectObject(upward);
@@ -150,11 +157,14 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
             y = UprightCaptionStart(dc, fitted, y, *longer);
             const int line = dc->GetTextMetrics().tmHeight;
             const int lines = int(m_captionLines.size());
-            x = std::max(int(r.left) + 2, std::min(x, ValueLabelsLeft(threeD) - 2 - lines * line));
+            x = std::max(int(r.left) + 2, std::min(x, ValueLabelsLeft(threeD) - CaptionGap(dc) - lines * line));
             for (int k = 0; k < lines; ++k)
                 dc->TextOut(x + k * line, y, m_captionLines[k]);
         } else {
             y = UprightCaptionStart(dc, upward, y, m_yAxisLabel);
+            if (!screen)
+                x = std::max(int(r.left) + 2,
+                             std::min(x, ValueLabelsLeft(threeD) - CaptionGap(dc) - dc->GetTextMetrics().tmHeight));
             dc->TextOut(x, y, m_yAxisLabel);
         }
         if (screen)
@@ -163,7 +173,10 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
     if (!m_xAxisLabel.isEmpty()) {
         dc->SelectObject(upright);
         const int cw = dc->GetTextMetrics().tmAveCharWidth;
-        const int y = r.top + m_availHeight - Scaled(11);
+        int y = r.top + m_availHeight - Scaled(11);
+        // On paper the caption stands clear below the straight category labels, whose face keeps 6 points.
+        if (threeD && dc->IsPrinting() && m_xTickAngle == 0 && m_xTickEscapement == 0)
+            y = std::max(y, B + Scaled(8) + TextHeight(m_xTickFontSize) + Scaled(3));
         const int centre = (m_quadrant == 2 || m_quadrant == 4) ? L : L + W / 2;
         dc->TextOut(centre - (m_xAxisLabelLen / 2) * cw, y, m_xAxisLabel);
     }
@@ -178,7 +191,7 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
 int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start, const QString& text)
 {
     const int top = UprightCaptionTop(dc, m_plotHeight);
-    const int floor = dc->IsPrinting() ? 0 : kSmallestScreenTextSize;
+    const int floor = dc->IsPrinting() ? m_leastTextHeight : kSmallestScreenTextSize;
     const auto fitted = [&](int bottom, int smallest) {
         smallest = std::max(smallest, floor);
         Font font = upward;
@@ -221,12 +234,12 @@ int CGraph::ValueLabelsLeft(bool threeD) const
         widest = std::max(widest, int(QString::number(value).size()));
     }
     const int axis = m_quadrant == 2 || m_quadrant == 4 ? m_plotLeft - m_plotWidth / 2 : m_plotLeft;
-    return axis - Scaled(10) - widest * (Scaled(m_yTickFontSize) / 2);
+    return axis - Scaled(10) - widest * (TextHeight(m_yTickFontSize) / 2);
 }
 
 void CGraph::DrawSlantedLabel(DrawContext* dc, int x, int y, const QString& text, const Font& entryFont)
 {
-    dc->SelectObject(chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickAngle * 10));
+    dc->SelectObject(chartstyle::LabelFont(TextHeight(m_xTickFontSize), m_xTickAngle * 10));
     const int cw = dc->GetTextMetrics().tmAveCharWidth;
     if (m_xTickAngle < 180)
         dc->TextOut(x - Scaled(8), y + Scaled(8) + m_xAxisLabelLen * cw, text);

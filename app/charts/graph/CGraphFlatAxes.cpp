@@ -53,7 +53,7 @@ void CGraph::DrawFlatValueTicks(DrawContext* dc, const Font& entryFont)
     const int s = (H - 10) / m_tickCount;
     const bool split = m_quadrant == 2 || m_quadrant == 4;
     const int X = split ? L - W / 2 : L;
-    const int fontHeight = Scaled(m_yTickFontSize);
+    const int fontHeight = TextHeight(m_yTickFontSize);
     const Font tickFont = chartstyle::LabelFont(fontHeight);
 
     const auto label = [&](int y, int value) {
@@ -114,7 +114,7 @@ void CGraph::DrawFlatCategories(DrawContext* dc, const Font& entryFont)
     const int B = m_plotBottom;
     const int W = m_plotWidth;
     const int H = m_plotHeight;
-    const Font categoryFont = chartstyle::LabelFont(Scaled(m_xTickFontSize), m_xTickEscapement);
+    const Font categoryFont = chartstyle::LabelFont(TextHeight(m_xTickFontSize), m_xTickEscapement);
     const int escapementDrop = int(m_xTickEscapement / 25.0 * m_factor);
     const auto write = [&](int x, int y, const QString& text) {
         dc->SelectObject(categoryFont);

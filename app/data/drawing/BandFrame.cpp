@@ -28,15 +28,29 @@ void DrawHourLabels(platform::DrawContext* dc, int x, int width, int labelTop, i
 {
     if (hours <= 0)
         return;
-    dc->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
     dc->SetTextColor(platform::RGB(64, 128, 64));
     const int firstHour = startHour < 12 ? startHour + 12 : startHour - 12;
     for (int i = 0; i <= hours; ++i) {
         const int hour = ((firstHour + i) % 24 + 24) % 24;
         if (hours >= 14 && hour % 2 != 0)
             continue;
-        dc->TextOut(x + static_cast<int>(int64_t{width} * i / hours), labelTop, ClockText(hour, 0));
+        // A label at either end of the band ends where the band does, clear of the value axis's numbers
+        // beside it.
+        const QString label = ClockText(hour, 0);
+        const int centre = x + static_cast<int>(int64_t{width} * i / hours);
+        const int half = dc->GetTextExtent(label).cx / 2;
+        if (centre - half < x) {
+            dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
+            dc->TextOut(x, labelTop, label);
+        } else if (centre + half > x + width) {
+            dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
+            dc->TextOut(x + width, labelTop, label);
+        } else {
+            dc->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
+            dc->TextOut(centre, labelTop, label);
+        }
     }
+    dc->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
 }
 
 }  // namespace VelkData

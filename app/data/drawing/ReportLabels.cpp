@@ -44,19 +44,19 @@ void DrawSummaryLabels(platform::DrawContext* dc, const std::function<QString(co
                               languageText("AvgAHI") + QLatin1Char(':'),
                               languageText("AvgCompl") + QLatin1Char(' ') + languageText("ShowCTime") +
                                   QLatin1Char(':')};
-    dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
+    // One face for the whole column: the largest, down to two thirds of the selected one, in which its
+    // longest label fits.
     const platform::Font entry = dc->GetCurrentFont();
     const int smallest = std::max(1, std::abs(entry.height) * 2 / 3);
-    for (size_t i = 0; i < std::size(labels); ++i) {
-        const platform::TextFit fit = platform::FitText(*dc, labels[i], labelX - leftLimit, 1, smallest);
-        platform::Font face = entry;
-        if (fit.lines.isEmpty())
-            face.height = entry.height < 0 ? -smallest : smallest;
-        else
-            face.height = entry.height < 0 ? -fit.height : fit.height;
-        dc->SelectObject(face);
-        dc->TextOut(labelX, top + static_cast<int>(i) * rowPitch, labels[i]);
+    int height = std::abs(entry.height);
+    for (const QString& label : labels) {
+        const platform::TextFit fit = platform::FitText(*dc, label, labelX - leftLimit, 1, smallest);
+        height = std::min(height, fit.lines.isEmpty() ? smallest : fit.height);
     }
+    platform::Font face = entry;
+    face.height = entry.height < 0 ? -height : height;
+    dc->SelectObject(face);
+    DrawLabelColumn(dc, labels, std::size(labels), labelX, top, rowPitch);
     dc->SelectObject(entry);
 }
 

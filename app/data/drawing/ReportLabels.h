@@ -15,9 +15,9 @@ namespace VelkData {
 // Name, sex, birthday, height, weight, phone, BMI, note and address, each with a colon.
 void DrawPatientLabels(platform::DrawContext* dc, const std::function<QString(const char*)>& languageText,
                        int labelX, int top, int rowPitch);
-// Serial number, days of use, the three mean pressures with the pressure unit, AHI and compliance. A label
-// that would start left of `leftLimit` (where the patient block's values have their room) is drawn in a
-// narrower face, down to two thirds of the selected one.
+// Serial number, days of use, the three mean pressures with the pressure unit, AHI and compliance, all in one
+// face: where the longest would start left of `leftLimit` (where the patient block's values have their room),
+// the face in which it starts there, down to two thirds of the selected one.
 void DrawSummaryLabels(platform::DrawContext* dc, const std::function<QString(const char*)>& languageText,
                        int labelX, int leftLimit, int top, int rowPitch);
 

@@ -9,7 +9,10 @@
 #include "app/globals/Globals.h"
 #include "app/views/daily/DailyText.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QDateEdit>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -177,6 +180,51 @@ void CCDiaily::FillPeriodCombo()
     for (const auto& entry : entries)
         m_periodCombo->addItem(QString::number(entry.number) + QStringLiteral("  ") + DailyText(entry.key));
     m_periodCombo->setCurrentIndex(selected);
+}
+
+int CCDiaily::PlacePeriodBox(int labelWidth)
+{
+    constexpr int kLabelLeft = 5;
+    constexpr int kLabelGap = 4;      // between the label's end and the box
+    constexpr int kLeastBoxLeft = 48; // the label keeps this much, on two lines or in a smaller face
+    constexpr qreal kLeastPoints = 8;
+    constexpr int kFieldInset = 6;    // the style draws the shown entry a little inside its text field
+    const auto widestEntry = [this](const QFont& face) {
+        const QFontMetrics metrics(face);
+        int widest = 0;
+        for (int i = 0; i < m_periodCombo->count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(m_periodCombo->itemText(i)));
+        return widest + kFieldInset;
+    };
+    // The width of the box's text field when the box is `width` wide.
+    const auto fieldWidth = [this](int width) {
+        QStyleOptionComboBox option;
+        option.initFrom(m_periodCombo);
+        option.rect = QRect(0, 0, width, kPeriodComboPlace.height());
+        return m_periodCombo->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_periodCombo)
+            .width();
+    };
+    const int right = kPeriodComboPlace.x() + kPeriodComboPlace.width();
+    // The left edge at which the box shows every entry in `face`.
+    const auto leftFor = [&](const QFont& face) {
+        const int widest = widestEntry(face);
+        int left = right - (widest + kPeriodComboPlace.width() - fieldWidth(kPeriodComboPlace.width()));
+        while (left > 0 && fieldWidth(right - left) < widest)
+            --left;
+        return left;
+    };
+    QFont face = QApplication::font(m_periodCombo);
+    int left = std::min(kPeriodComboPlace.x(), std::max(leftFor(face), kLabelLeft + labelWidth + kLabelGap));
+    while (leftFor(face) < left && face.pointSizeF() > kLeastPoints)
+        face.setPointSizeF(std::max(kLeastPoints, face.pointSizeF() - 0.5));
+    left = std::max(kLeastBoxLeft, std::min(left, leftFor(face)));
+    if (m_periodCombo->font() != face)
+        m_periodCombo->setFont(face);
+    const QRect place(left, kPeriodComboPlace.y(), right - left, kPeriodComboPlace.height());
+    if (m_periodCombo->geometry() != place)
+        m_periodCombo->setGeometry(place);
+    return left - kLabelGap / 2;
 }
 
 QString CCDiaily::FilePath() const

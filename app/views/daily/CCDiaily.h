@@ -148,6 +148,10 @@ private:
     static platform::Font PageEntryFont(platform::DrawContext& dc, const QString& text);
     void PageEntryText(platform::DrawContext& dc, int y, const QString& text);
     void CutText(platform::DrawContext& dc, int x, int y, int right, const QString& text);
+    // Places the period box so that its widest entry shows whole beside its label, which is `labelWidth` wide
+    // in the view's face: the box reaches left towards the label, then takes a smaller face (down to 8 points),
+    // then reaches further left. Returns where the label's room ends.
+    int PlacePeriodBox(int labelWidth);
     void FittedText(platform::DrawContext& dc, int x, int y, int right, bool twoLines, const QString& text);
     static platform::TextFit FitWithin(platform::DrawContext& dc, const QString& text, int room, bool twoLines,
                                        int smallest);

@@ -11,6 +11,7 @@
 #include "app/reports/printing/ReportFonts.h"
 #include "app/views/daily/DailyPictures.h"
 #include "app/views/daily/DailyText.h"
+#include "platform/draw/PaperFace.h"
 #include "platform/draw/QPainterContext.h"
 #include "platform/draw/TextFit.h"
 
@@ -34,6 +35,11 @@ constexpr int kPanelInnerRight = 197;  // the left panel's texts end here
 constexpr int kPageEntryX = 115;       // the page entries start here, one each kPageEntryPitch down
 constexpr int kPageEntryPitch = 30;
 constexpr int kPageEntryLeading = 2;   // what two lines of an entry leave free of its pitch
+// The white frame behind the entry under the pointer keeps three pixels off the panel's border, and its text
+// as much inside it: the entries end there.
+constexpr int kPageFrameMargin = 3;
+constexpr int kPageFrameRight = kPanelInnerRight - kPageFrameMargin + 2;  // the frame's right edge, exclusive
+constexpr int kPageEntryRight = kPageFrameRight - kPageFrameMargin;
 
 bool IsAutoOrBilevelSource()
 {
@@ -176,7 +182,7 @@ void CCDiaily::PanelText(DrawContext& dc, int x, int y, const QString& text)
 Font CCDiaily::PageEntryFont(DrawContext& dc, const QString& text)
 {
     const Font entry = dc.GetCurrentFont();
-    if (dc.GetTextExtent(text).cx <= kPanelInnerRight - kPageEntryX)
+    if (dc.GetTextExtent(text).cx <= kPageEntryRight - kPageEntryX)
         return entry;
     const int least = LeastScreenFaceHeight(dc);
     Font font = entry;
@@ -199,7 +205,7 @@ Font CCDiaily::PageEntryFont(DrawContext& dc, const QString& text)
 void CCDiaily::PageEntryText(DrawContext& dc, int y, const QString& text)
 {
     const Font entry = dc.SelectObject(PageEntryFont(dc, text));
-    PanelText(dc, kPageEntryX, y, text);
+    FittedText(dc, kPageEntryX, y, kPageEntryRight, true, text);
     dc.SelectObject(entry);
 }
 
@@ -213,7 +219,8 @@ void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
     constexpr int kControlsLeft = 90;
     FittedText(dc, 5, 45, kControlsLeft, true, DailyLabel("StartTime"));
     FittedText(dc, 5, 80, kControlsLeft, true, DailyLabel("EndTime"));
-    FittedText(dc, 5, 110, kControlsLeft, true, DailyLabel("LastDate"));
+    const QString periodLabel = DailyLabel("LastDate");
+    FittedText(dc, 5, 110, std::min(kControlsLeft, PlacePeriodBox(dc.GetTextExtent(periodLabel).cx)), true, periodLabel);
     FittedText(dc, 5, 140, kControlsLeft, true, DailyLabel("ShowVaildDataTitle"));
     PanelText(dc, 115, 142, DailyText("ShowVaildData"));
     dc.TextOut(5, 170, DailyLabel("ShowImgType"));
@@ -228,13 +235,14 @@ void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
             const int top = 165 + kPageEntryPitch * (m_hoverEntry - 1);
             const int lineHeight = std::abs(dc.GetCurrentFont().height);
             const Font entry = dc.SelectObject(PageEntryFont(dc, text));
-            const TextFit fit = FitWithin(dc, text, kPanelInnerRight - kPageEntryX, true, lineHeight * 2 / 3);
+            const TextFit fit = FitWithin(dc, text, kPageEntryRight - kPageEntryX, true, lineHeight * 2 / 3);
             const int textHeight = dc.GetTextMetrics().tmHeight * int(fit.lines.size());
+            const bool narrow = fit.lines.size() == 1 &&
+                                dc.GetTextExtent(fit.lines.front()).cx <= 185 - kPageFrameMargin - kPageEntryX;
             dc.SelectObject(entry);
             const int textTop = top + 5 + (lineHeight - textHeight) / 2;
-            const bool narrow = fit.lines.size() == 1 && dc.GetTextExtent(fit.lines.front()).cx <= 185 - kPageEntryX;
-            PanelBox(dc, 113, std::min(top, textTop - 2), narrow ? 185 : kPanelInnerRight - 1,
-                     std::max(top + 20, textTop + textHeight + 2), RGB(255, 255, 255));
+            PanelBox(dc, 113, std::min(top, textTop - kPageFrameMargin), narrow ? 185 : kPageFrameRight,
+                     std::max(top + 20, textTop + textHeight + kPageFrameMargin), RGB(255, 255, 255));
         }
         for (int k = 0; k < 4; ++k)
             PageEntryText(dc, 170 + kPageEntryPitch * k, entries[k]);
@@ -286,19 +294,22 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     const bool sixColumns = IsAutoOrBilevelSource();
     gDailyColumns = sixColumns ? 6 : 4;
     const int y2 = y1 + 20;
-    // Each caption keeps to its column. One wider takes a face down to four fifths of the view's, clear of the
-    // next column; one still wider rises to the free line above the captions, where it may reach over the next
-    // column, unless the next column's caption needs that line too: it then breaks onto two lines in its own
-    // column, from the free line above down to its own. A unit too wide for its column reaches over the next
-    // column where that has no unit. One whose words are wider than its column (the last, at the panel's edge)
+    // Each caption keeps to its column. One wider takes a face down to four fifths of the view's (on paper not
+    // below 6 points), clear of the next column; one still wider rises to the free line above the captions, where it may reach over the next
+    // column, unless the next column's caption needs that line too (or the line is taken): it then breaks onto
+    // two lines in its own column, from the free line above down to its own. A unit too wide for its column
+    // reaches over the next column where that has no unit. One whose words are wider than its column (the last, at the panel's edge)
     // breaks onto two lines from the free line above down to its own, the first reaching left over the column
     // before. One that fits none of these ways is cut short with an ellipsis and shown in a tip.
     // No column reaches past the panel's inner edge (on paper, the page's). A caption without a unit may take
-    // the unit's line as well, broken into two lines.
+    // the unit's line as well, broken into two lines. The captions are all in one face, the largest in which
+    // each fits its column (in one line, else in two), and so are the units (in one line).
     constexpr int kCaptionGap = 4;
     const int edge = dc.IsPrinting() ? kPrintPageWidth : m_clientWidth - 3;
     int risenRight = INT_MIN;
-    const int smallest = std::abs(dc.GetCurrentFont().height) * 4 / 5;
+    const Font viewFace = dc.GetCurrentFont();
+    const int leastRowFace = std::max(std::abs(viewFace.height) * 4 / 5, LeastPaperCellHeight(dc, viewFace));
+    int smallest = leastRowFace;  // of the row being drawn: its face, which fitting keeps
     // Whether a caption fits its own line in its column, in a face down to `smallest`.
     const auto fitsItsLine = [&](int column, int offset, const QString& text) {
         const int x = x0 + column * w + offset;
@@ -308,8 +319,9 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     };
     // Two lines from the free line above down to its own, the second in its column and the first reaching left
     // over the column before, ending where the column does, in a face down to `smallest`: for a caption in a
-    // column too narrow for its words, such as the last one, which the panel's edge cuts short.
-    const auto leftwardLines = [&](int x, int y, int right, const QString& text) {
+    // column too narrow for its words, such as the last one, which the panel's edge cuts short. Returns the
+    // face's height (0: it does not fit so); with `draw` false it only measures.
+    const auto leftwardLines = [&](int x, int y, int right, const QString& text, bool draw) {
         const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
         const int firstLeft = std::max(x - w, risenRight == INT_MIN ? INT_MIN : risenRight + kCaptionGap);
         const Font entry = dc.GetCurrentFont();
@@ -325,17 +337,19 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
                 const int firstWidth = dc.GetTextExtent(first).cx;
                 if (dc.GetTextExtent(second).cx > right - x || firstWidth > right - firstLeft)
                     continue;
-                const int pitch = dc.GetTextMetrics().tmHeight;
-                const int top = y - (y2 - y1) / 2 + (lineHeight - 2 * pitch) / 2;
-                dc.TextOut(std::min(x, right - firstWidth), top, first);
-                dc.TextOut(x, top + pitch, second);
+                if (draw) {
+                    const int pitch = dc.GetTextMetrics().tmHeight;
+                    const int top = y - (y2 - y1) / 2 + (lineHeight - 2 * pitch) / 2;
+                    dc.TextOut(std::min(x, right - firstWidth), top, first);
+                    dc.TextOut(x, top + pitch, second);
+                    risenRight = right;
+                }
                 dc.SelectObject(entry);
-                risenRight = right;
-                return true;
+                return height;
             }
         }
         dc.SelectObject(entry);
-        return false;
+        return 0;
     };
     const auto caption = [&](int column, int offset, int y, const QString& text, bool unitLine = false,
                              bool nextRises = false, int reach = 0) {
@@ -362,7 +376,12 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
             risenRight = x + risenWidth;
             return;
         }
-        if (!leftwardLines(x, y, right, text))
+        // Two lines in its own column, from the free line above down to its own, where the line above is free.
+        if (x > risenRight + kCaptionGap && FittedTextDrawn(dc, x, y - (y2 - y1) / 2, right, true, smallest, text)) {
+            risenRight = right;
+            return;
+        }
+        if (leftwardLines(x, y, right, text, true) == 0)
             CutText(dc, x, y, right, text);
     };
     // Per column: the caption's offset and key, then its unit's (none for a null key).
@@ -382,22 +401,57 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     };
     const std::span<const ColumnCaption> columns = sixColumns ? std::span<const ColumnCaption>(kSixColumns)
                                                               : std::span<const ColumnCaption>(kFourColumns);
+    const auto unitReach = [&](size_t column) {
+        const bool nextWithoutUnit = column + 1 < columns.size() && !columns[column + 1].unitKey;
+        return nextWithoutUnit ? std::min(x0 + int(column + 2) * w - 1, edge) - kCaptionGap : 0;
+    };
+    QString lastCaption;
+    if (sixColumns && !gpData->IsSDCard())
+        lastCaption = DailyText("SNI");
+    else if (sixColumns && gpData->GetModelFamilyText() == QLatin1String("Kv2") && gpData->HasOximetry() == 1)
+        lastCaption = DailyText("SpO2EN");
+    // The face of each row: the smallest of those in which its texts fit their columns, in one line, else (a
+    // caption) in two.
+    const auto rowFace = [&](int column, int offset, const QString& text, int reach, bool twoLines) {
+        const int x = x0 + column * w + offset;
+        const int columnRight = std::min(x0 + (column + 1) * w - 1, edge);
+        if (dc.GetTextExtent(text).cx <= columnRight - x)
+            return std::abs(viewFace.height);
+        TextFit fit = FitWithin(dc, text, std::max(columnRight - kCaptionGap, reach) - x, false, leastRowFace);
+        if (fit.lines.isEmpty() && twoLines)
+            fit = FitWithin(dc, text, columnRight - kCaptionGap - x, true, leastRowFace);
+        if (fit.lines.isEmpty() && twoLines)
+            fit.height = leftwardLines(x, y1, columnRight - kCaptionGap, text, false);
+        return fit.height == 0 ? std::abs(viewFace.height) : fit.height;
+    };
+    int captionFace = rowFace(6, 0, lastCaption, 0, true);
+    int unitFace = std::abs(viewFace.height);
     for (size_t column = 0; column < columns.size(); ++column) {
         const ColumnCaption& c = columns[column];
+        captionFace = std::min(captionFace, rowFace(int(column), c.offset, DailyText(c.key), 0, true));
+        if (c.unitKey)
+            unitFace = std::min(unitFace, rowFace(int(column), c.unitOffset, DailyText(c.unitKey), unitReach(column), false));
+    }
+    const auto selectRow = [&](int height) {
+        Font face = viewFace;
+        face.height = viewFace.height < 0 ? -height : height;
+        dc.SelectObject(face);
+        smallest = height;
+    };
+    for (size_t column = 0; column < columns.size(); ++column) {
+        const ColumnCaption& c = columns[column];
+        selectRow(captionFace);
         const bool nextRises = column + 1 < columns.size() &&
                                !fitsItsLine(int(column + 1), columns[column + 1].offset, DailyText(columns[column + 1].key));
         caption(int(column), c.offset, y1, DailyText(c.key), false, nextRises);
-        const bool nextWithoutUnit = column + 1 < columns.size() && !columns[column + 1].unitKey;
-        const int reach = nextWithoutUnit ? std::min(x0 + int(column + 2) * w - 1, edge) - kCaptionGap : 0;
+        selectRow(unitFace);
         if (c.unitKey)
-            caption(int(column), c.unitOffset, y2, DailyText(c.unitKey), false, false, reach);
+            caption(int(column), c.unitOffset, y2, DailyText(c.unitKey), false, false, unitReach(column));
     }
-    if (!sixColumns)
-        return;
-    if (!gpData->IsSDCard())
-        caption(6, 0, y1, DailyText("SNI"), true);
-    else if (gpData->GetModelFamilyText() == QLatin1String("Kv2"))
-        caption(6, 0, y1, gpData->HasOximetry() == 1 ? DailyText("SpO2EN") : QString());
+    selectRow(captionFace);
+    if (sixColumns && (!gpData->IsSDCard() || gpData->GetModelFamilyText() == QLatin1String("Kv2")))
+        caption(6, 0, y1, lastCaption, !gpData->IsSDCard());
+    dc.SelectObject(viewFace);
 }
 
 void CCDiaily::DrawHourGrid(DrawContext& dc, int x0, int top, int G, int n, int labelOrigin)

@@ -210,7 +210,8 @@ TEST(Legend, OnPaper)
     const QStringList entries = CallsOf(printer, QStringLiteral("TextOut"));
     EXPECT_TRUE(entries.filter(QStringLiteral(",389,\"Mean\"")).size() == 1);
     EXPECT_TRUE(entries.filter(QStringLiteral(",402,\"Peak\"")).size() == 1);
-    EXPECT_TRUE(entries.filter(QStringLiteral(",414,\"\"")).size() == 1) << "a group without text keeps its line";
+    // The legend's face keeps 6 points on a page 1024 units across: 11 units, its lines 13 apart from the third.
+    EXPECT_TRUE(entries.filter(QStringLiteral(",415,\"\"")).size() == 1) << "a group without text keeps its line";
     EXPECT_TRUE(printer.calls().contains(QStringLiteral("SetBkMode(TRANSPARENT)")));
     EXPECT_EQ(printer.GetBkMode(), OPAQUE) << "restored for the caller";
 }

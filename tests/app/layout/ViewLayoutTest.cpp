@@ -1,9 +1,11 @@
 // Every view and printed page over a year of demo data, in all twelve languages, with one day, a week and every
 // day selected, measured as the painter inks each text: no text runs past the edge of the surface or of the box
 // it is drawn in, no two texts overlap or touch, no text lies across a chart's plot frame or over the colour
-// scale's cells, no text on the screen is in a face below 8 points, every 3-D bar shows its value, and the trend
-// charts place the year's days apart. The day list and the detail view's date are drawn over the demo archive
-// too, the date on each day of a week.
+// scale's cells, no text on the screen is in a face below 8 points and none on paper below 6 points, every 3-D
+// bar shows its value, and the trend charts place the year's days apart. A row of column captions, and a column
+// of the printed head, is in one face; the period box shows its entries whole, the frame behind a page entry
+// holds its text, and a printed band's hour labels keep off the value axis. The day list and the detail view's
+// date are drawn over the demo archive too, the date on each day of a week.
 #include "app/data/archivesource/CDataIO.h"
 #include "app/data/cardsource/CDataIOShell.h"
 #include "app/data/drawing/ReportLabels.h"
@@ -26,6 +28,9 @@
 #include "tests/app/views/daily/DayListClick.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QDir>
 #include <QMouseEvent>
 #include <QPolygon>
@@ -41,6 +46,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 
 namespace {
 
@@ -358,6 +364,10 @@ void ExpectNoFaults(const QStringList& faults, const std::string& where = {})
 constexpr int kPaperWidth = 4960;
 constexpr int kPaperHeight = 7016;
 
+// The smallest face on paper: 6 points on the A4 page of 4960 dots across (600 dots an inch).
+constexpr int kPaperDotsPerInch = 600;
+constexpr int kSmallestPaperFace = (6 * kPaperDotsPerInch + 71) / 72;
+
 QRect PaperRect(int left, int top, int right, int bottom)
 {
     const auto dots = [](int units) { return int(std::lround(units * double(kPaperWidth) / kPrintPageWidth)); };
@@ -370,6 +380,7 @@ QRect PaperRect(int left, int top, int right, int bottom)
 SurfaceParts PrintedPageParts(const QStringList& fills)
 {
     SurfaceParts parts;
+    parts.smallestFace = kSmallestPaperFace;
     const int headTop = kPrintTop - 320;
     const int headBottom = kPrintTop - 90;  // the colour scale's top
     const int middle = VelkData::SummaryLabelsLeft(kPrintLeft + 88, kPrintLeft + kPrintListWidth + 186);
@@ -383,6 +394,190 @@ SurfaceParts PrintedPageParts(const QStringList& fills)
                                             match.captured(4).toInt()));
     }
     return parts;
+}
+
+// ---- Boxes and paper: texts whole in their boxes, one face per block, nothing unreadable on paper. ----
+
+// The texts of a printed page's head (above the colour scale) that stand in one column, aligned at one point
+// (a label column right-aligned, a value column left-aligned): each column is in one face.
+QStringList HeadColumnFaceFaults(const TextBoxes& texts)
+{
+    const QRect head = PaperRect(0, kPrintTop - 330, kPrintPageWidth, kPrintTop - 90);
+    std::map<int, std::vector<const RecordingContext::TextBox*>> columns;  // by the x of their alignment
+    for (const auto& text : texts)
+        if (!Blank(text) && text.escapement == 0 && head.contains(text.box.topLeft()))
+            columns[text.origin.x()].push_back(&text);
+    QStringList faults;
+    for (const auto& [x, column] : columns) {
+        if (column.size() < 3)
+            continue;
+        for (const auto* text : column)
+            if (text->faceHeight != column.front()->faceHeight)
+                faults << QStringLiteral("the column at x %1 mixes faces of %2 and %3: ")
+                              .arg(x).arg(column.front()->faceHeight).arg(text->faceHeight) +
+                              Describe(*column.front()) + QStringLiteral(" and ") + Describe(*text);
+    }
+    return faults;
+}
+
+// The day list's column captions inside `band` (on the screen or on paper): the captions (or their lines, where
+// broken) are in one face, and so are the units under them.
+QStringList CaptionRowFaults(const TextBoxes& texts, const QRect& band)
+{
+    static const char* const kCaptionKeys[] = {"ShowInit", "ShowMean", "ShowP95", "ShowLeak", "ShowCommp",
+                                               "AHI",      "TreatShow", "SNI",    "SpO2EN"};
+    static const char* const kUnitKeys[] = {"UnKnowUnit", "ShowLeakUnit", "ShowCTime"};
+    const auto partOf = [](const QString& piece, std::span<const char* const> keys) {
+        QString bare = piece.trimmed();
+        if (bare.endsWith(u'-'))
+            bare.chop(1);
+        return !bare.isEmpty() &&
+               std::any_of(keys.begin(), keys.end(), [&](const char* key) { return gLanguageMap[key].contains(bare); });
+    };
+    const RecordingContext::TextBox* firstCaption = nullptr;
+    const RecordingContext::TextBox* firstUnit = nullptr;
+    QStringList faults;
+    for (const auto& text : texts) {
+        if (Blank(text) || text.escapement != 0 || !band.contains(text.box.topLeft()))
+            continue;
+        const bool caption = partOf(text.text, kCaptionKeys);
+        const bool unit = partOf(text.text, kUnitKeys);
+        if (caption == unit)
+            continue;  // neither, or a text both rows hold
+        const RecordingContext::TextBox*& first = caption ? firstCaption : firstUnit;
+        if (!first)
+            first = &text;
+        else if (first->faceHeight != text.faceHeight)
+            faults << QStringLiteral("%1 in faces of %2 and %3: ")
+                          .arg(caption ? QStringLiteral("captions") : QStringLiteral("units"))
+                          .arg(first->faceHeight).arg(text.faceHeight) +
+                          Describe(*first) + QStringLiteral(" and ") + Describe(text);
+    }
+    return faults;
+}
+
+// The period box of the left panel shows each of its entries whole in its edit field, where the style draws it
+// a few pixels inside, and stays inside the panel, right of its label's ink.
+QStringList PeriodBoxFaults(const CCDiaily& view, const TextBoxes& texts)
+{
+    const auto* box = view.findChild<QComboBox*>(QStringLiteral("periodCombo"));
+    if (!box)
+        return {QStringLiteral("no period box")};
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    QStringList faults;
+    for (int i = 0; i < box->count(); ++i) {
+        constexpr int kFieldInset = 6;
+        const int width = box->fontMetrics().horizontalAdvance(box->itemText(i)) + kFieldInset;
+        if (width > field.width())
+            faults << QStringLiteral("the entry \"%1\" takes %2 pixels, the box shows %3")
+                          .arg(box->itemText(i)).arg(width).arg(field.width());
+    }
+    const QRect place = box->geometry();
+    if (place.right() >= 197)
+        faults << QStringLiteral("the box reaches to x %1, past the panel's inner edge").arg(place.right());
+    const QString label = gLanguageMap["LastDate"] + u':';
+    for (const auto& text : texts)
+        if (label.startsWith(text.text.chopped(text.text.endsWith(u'-') ? 1 : 0)) && !Blank(text) &&
+            text.box.left() < 90 && Taken(text).intersects(place.adjusted(-2, 0, 0, 0)))
+            faults << QStringLiteral("the box at x %1 meets its label: ").arg(place.left()) + Describe(text);
+    return faults;
+}
+
+// The left panel's page entries, each under the pointer as a user moves it there: the white frame behind the
+// entry holds its ink with a pixel of room all round and keeps inside the panel, and no entry inks nearer than
+// four pixels to the panel's edge.
+QStringList PageEntryFrameFaults(CCDiaily& view)
+{
+    constexpr int kPanelBorder = 199;  // the left panel's right border line
+    QStringList faults;
+    for (int entry = 0; entry < 4; ++entry) {
+        const QPoint point(150, 180 + 30 * entry);
+        QMouseEvent move(QEvent::MouseMove, point, view.mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &move);
+        RecordingContext dc(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Inked);
+        view.Paint(dc);
+        static const QRegularExpression roundRect(QStringLiteral("^RoundRect\\((-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)"));
+        QRect frame;
+        for (const auto& call : dc.calls(QStringLiteral("RoundRect"))) {
+            const auto match = roundRect.match(call);
+            if (match.hasMatch() && match.captured(1).toInt() > 100 && match.captured(1).toInt() < 120)
+                frame = QRect(QPoint(match.captured(1).toInt(), match.captured(2).toInt()),
+                              QPoint(match.captured(3).toInt() - 1, match.captured(4).toInt() - 1));
+        }
+        if (frame.isNull()) {
+            faults << QStringLiteral("no frame behind entry %1").arg(entry + 1);
+            continue;
+        }
+        if (frame.right() >= kPanelBorder - 2)
+            faults << QStringLiteral("the frame of entry %1 ends at x %2, at the panel's border").arg(entry + 1).arg(frame.right());
+        for (const auto& text : dc.texts()) {
+            if (Blank(text) || text.box.left() < 110 || text.box.left() > 120 || text.inked.isNull())
+                continue;
+            if (text.inked.right() > kPanelBorder - 4)
+                faults << QStringLiteral("inks to x %1, by the panel's border: ").arg(text.inked.right()) + Describe(text);
+            const bool inside = frame.contains(text.box.center());
+            if (inside && !frame.adjusted(2, 2, -2, -2).contains(text.inked))
+                faults << QStringLiteral("the frame %1,%2 %3x%4 of entry %5 meets its text: ")
+                              .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()).arg(entry + 1) +
+                              Describe(text);
+        }
+    }
+    QMouseEvent away(QEvent::MouseMove, QPoint(600, 400), view.mapToGlobal(QPoint(600, 400)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &away);
+    return faults;
+}
+
+// On a printed chart page: the pressure axis's caption under the distributions stands clear below their
+// category numbers (no box shared), and an upward value caption keeps a point (8 dots) from the value labels
+// beside it.
+QStringList ChartCaptionFaults(const TextBoxes& texts)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*\\d+$"));
+    const QString pressureCaption = gLanguageMap["Pressurehpa"] + u' ' + gLanguageMap["UnKnowUnit"];
+    constexpr int kPointDots = kPaperDotsPerInch / 72;
+    const auto apart = [](const QRect& a, const QRect& b) {
+        return std::max({a.left() - b.right(), b.left() - a.right(), a.top() - b.bottom(), b.top() - a.bottom()}) - 1;
+    };
+    QStringList faults;
+    for (const auto& caption : texts) {
+        const bool upward = caption.escapement == 900 && !caption.inked.isNull();
+        if (caption.text != pressureCaption && !upward)
+            continue;
+        for (const auto& label : texts) {
+            if (!number.match(label.text).hasMatch() || label.escapement != 0)
+                continue;
+            if (upward && !label.inked.isNull() && apart(caption.inked, label.inked) < kPointDots)
+                faults << QStringLiteral("an upward caption %1 dots from a value label: ").arg(apart(caption.inked, label.inked)) +
+                              Describe(caption) + QStringLiteral(" and ") + Describe(label);
+            if (!upward && Taken(caption).intersects(Taken(label)))
+                faults << QStringLiteral("the axis caption reaches into a category label: ") + Describe(caption) +
+                              QStringLiteral(" and ") + Describe(label);
+        }
+    }
+    return faults;
+}
+
+// On a printed detail report: the hour labels over a chart ("22:00") keep clear of the value axis's numbers
+// beside the chart, by the boxes they take.
+QStringList HourLabelOverScaleFaults(const TextBoxes& texts)
+{
+    static const QRegularExpression hour(QStringLiteral("^\\d\\d:00$"));
+    static const QRegularExpression number(QStringLiteral("^\\s*\\d+(\\.\\d)?$"));
+    QStringList faults;
+    for (const auto& label : texts) {
+        if (!hour.match(label.text).hasMatch())
+            continue;
+        for (const auto& value : texts)
+            if (number.match(value.text).hasMatch() && Taken(label).intersects(Taken(value)))
+                faults << QStringLiteral("an hour label over a value axis: ") + Describe(label) +
+                              QStringLiteral(" and ") + Describe(value);
+    }
+    return faults;
 }
 
 // The detail view's screen on each of seven days from `firstRow` of the day list: the date box holds every
@@ -441,6 +636,8 @@ void CheckArchiveDayList(const QString& path)
         view.Paint(dc);
         ExpectNoFaults(LayoutFaults(dc.texts(), QRect(0, 0, kClientWidth, kClientHeight),
                                     OnScreen(Panels(dc))));
+        ExpectNoFaults(CaptionRowFaults(dc.texts(), QRect(view.width() * 3 / 4 - 60, 40, view.width(), 80)),
+                       "column captions");
     }
     CheckWeekdays(source, 0);
 }
@@ -682,10 +879,16 @@ void CheckPrintedReport(CCDiaily& view, bool dayList)
     ASSERT_TRUE(job.PreparePrinting(info));
     ASSERT_EQ(RunPageLoop(job, sink, info), PrintOutcome::Printed);
     ASSERT_GE(sink.pageCount(), dayList ? 4 : 3);
-    for (int page = 1; page <= sink.pageCount(); ++page)
+    for (int page = 1; page <= sink.pageCount(); ++page) {
         ExpectNoFaults(LayoutFaults(sink.pageTexts(page), QRect(0, 0, kPaperWidth, kPaperHeight),
                                     PrintedPageParts(sink.pageCalls(page, QStringLiteral("FillRect")))),
                        "page " + std::to_string(page));
+        ExpectNoFaults(HeadColumnFaceFaults(sink.pageTexts(page)), "the head of page " + std::to_string(page));
+        ExpectNoFaults(ChartCaptionFaults(sink.pageTexts(page)), "the chart captions of page " + std::to_string(page));
+        ExpectNoFaults(CaptionRowFaults(sink.pageTexts(page), PaperRect(kPrintLeft + kPrintListWidth, kPrintTop - 90,
+                                                                        kPrintPageWidth, kPrintTop)),
+                       "the column captions of page " + std::to_string(page));
+    }
     ExpectNoFaults(chartFaults, "printed charts");
 }
 
@@ -761,6 +964,10 @@ void CheckDailyPages(const QString& path, bool year)
             SCOPED_TRACE("daily list");
             const ScreenPaint paint(view);
             CheckScreenPage(view, paint.dc, {});
+            ExpectNoFaults(CaptionRowFaults(paint.dc.texts(), QRect(view.width() * 3 / 4 - 60, 40, view.width(), 80)),
+                           "column captions");
+            ExpectNoFaults(PeriodBoxFaults(view, paint.dc.texts()), "period box");
+            ExpectNoFaults(PageEntryFrameFaults(view), "page entries under the pointer");
         }
         {
             SCOPED_TRACE("bar charts");
@@ -800,8 +1007,11 @@ void CheckDailyPages(const QString& path, bool year)
     for (const DrawnSurface& surface : DetailSurfaces(source)) {
         const bool screen = surface.name == "detail view";
         ExpectNoFaults(LayoutFaults(surface.texts, surface.area,
-                                    screen ? OnScreen(surface.panels) : SurfaceParts{surface.panels, {}, 0, false}),
+                                    screen ? OnScreen(surface.panels)
+                                           : SurfaceParts{surface.panels, {}, kSmallestPaperFace, false}),
                        surface.name);
+        if (!screen)
+            ExpectNoFaults(HourLabelOverScaleFaults(surface.texts), surface.name + ": hour labels");
     }
     CheckWeekdays(source, 0);
 }

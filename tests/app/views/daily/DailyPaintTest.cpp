@@ -106,9 +106,10 @@ TEST_F(DailyPaintRecorded, ListPageLayout)
     EXPECT_FALSE(list.printing);
     // The captions stand on the panel's first edge, 20 units left of the values; the key names stand in for
     // the texts here. One wider than its column even in a smaller face rises to the free line above, where the
-    // next column's caption does not need that line too; else it breaks onto two lines in its own column.
-    EXPECT_TRUE(Drew(m_dc, QStringLiteral("Sho-"), 728, 65));
-    EXPECT_TRUE(Drew(m_dc, QStringLiteral("wInit"), 728, 78));
+    // next column's caption does not need that line too; else it breaks onto two lines in its own column, in
+    // the face of the whole row.
+    EXPECT_TRUE(Drew(m_dc, QStringLiteral("Sho-"), 728, 64));
+    EXPECT_TRUE(Drew(m_dc, QStringLiteral("wInit"), 728, 77));
     EXPECT_TRUE(Drew(m_dc, QStringLiteral("ShowCommp"), 718 + 4 * 46, 60));
     EXPECT_TRUE(Drew(m_dc, QStringLiteral("AHI"), 718 + 5 * 46 + 10, 80));
     EXPECT_TRUE(Drew(m_dc, QStringLiteral("ShowImgZhu"), 115, 200)) << "four entries";
