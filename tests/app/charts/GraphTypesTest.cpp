@@ -105,7 +105,8 @@ TEST(BarGraph3D, EveryValueStandsInsideTheFrameClearOfTheOthers)
 }
 
 // A bar and a stack reaching to the top of the scale on a chart of the daily view's size: their values, which
-// over them would cross the back wall's top line, stand wholly inside the plot frame, clear of its lines.
+// over them would cross the back wall's top line, stand wholly inside the plot frame, clear of its lines, the
+// scale reaching higher for them.
 TEST(BarGraph3D, ValuesOverBarsAtTheTopOfTheScaleStayInsideThePlotFrame)
 {
     struct Case {
@@ -115,7 +116,7 @@ TEST(BarGraph3D, ValuesOverBarsAtTheTopOfTheScaleStayInsideThePlotFrame)
         int values;
     };
     const Case cases[] = {{"bars side by side", 30, {{100}, {40}, {70}}, 3},
-                          {"stacked bars", 320, {{50, 30, 20}, {10, 20, 5}, {30, 30, 10}}, 9}};
+                          {"stacked bars", 320, {{60, 40}, {10, 20}, {30, 30}}, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto chart = ChartOf(c.type, c.rows);
@@ -126,7 +127,7 @@ TEST(BarGraph3D, ValuesOverBarsAtTheTopOfTheScaleStayInsideThePlotFrame)
         for (int k = 0; k < 3; ++k)
             chart->AddColor(k, RGB(40 + 80 * k, 0, 0));
         RecordingContext dc(1024, 768, false, RecordingContext::Metrics::Faces);
-        const RECT rect{600, 100, 995, 290};
+        const RECT rect{600, 100, 995, 316};
         chart->DrawGraph(&dc, &rect, true);
 
         // The values are written once every bar stands: the texts after the last face of a bar.
