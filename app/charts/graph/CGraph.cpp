@@ -208,7 +208,7 @@ void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
 
     m_legendCompact = false;
     LayOutChart(dc);
-    // Values over 3-D bars too crowded to stand clear of each other get the room of a compact legend.
+    // Values over 3-D bars too crowded to stand lying clear of each other get the room of a compact legend.
     if (m_showLegend && BarValuesCrowded(dc)) {
         m_legendCompact = true;
         LayOutChart(dc);

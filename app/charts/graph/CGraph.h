@@ -141,7 +141,7 @@ private:
     // Lying where they all stand so, else upright where they all stand so; else the lying places when only height
     // is what they lack.
     BarValuePlaces ChooseBarValuePlaces(platform::DrawContext* dc, const std::vector<BarValues>& bars) const;
-    // Whether the chart has values over 3-D bars that cannot all stand clear of each other over their bars.
+    // Whether the chart has values over 3-D bars that cannot all stand lying clear of each other over their bars.
     bool BarValuesCrowded(platform::DrawContext* dc) const;
     // Raises the value scale of a 3-D bar chart with values, up to twice its range, while its values would stand
     // clear of each other over their bars but the highest lack room under the plot's top.

@@ -265,7 +265,7 @@ CGraph::BarValuePlaces CGraph::ChooseBarValuePlaces(DrawContext* dc, const std::
 bool CGraph::BarValuesCrowded(DrawContext* dc) const
 {
     return m_showValues && (m_graphType == 30 || m_graphType == 320) && HasData() && HasScale() &&
-           ChooseBarValuePlaces(dc, ValueBars()).outcome == valueplacement::Outcome::Crowded;
+           PlaceBarValues(dc, ValueBars(), false).outcome == valueplacement::Outcome::Crowded;
 }
 
 void CGraph::RaiseScaleForValues(DrawContext* dc)
