@@ -137,13 +137,20 @@ std::vector<QRect> BarFigures(const RecordingContext& dc, const ChartDrawing& dr
     return figures;
 }
 
+// What a text covers: its em box, turned by its slant, and the pixels its glyphs ink, which a face may ink
+// outside its box.
+QRect TextArea(const RecordingContext::TextBox& text)
+{
+    return CoveredArea(text) | text.inked;
+}
+
 // Two texts nearer than a pixel, among all the texts of a chart.
 QStringList TouchingTexts(const std::vector<const RecordingContext::TextBox*>& texts)
 {
     QStringList faults;
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j)
-            if (CoveredArea(*texts[i]).adjusted(-1, -1, 1, 1).intersects(CoveredArea(*texts[j])))
+            if (TextArea(*texts[i]).adjusted(-1, -1, 1, 1).intersects(TextArea(*texts[j])))
                 faults << QStringLiteral("touches ") + Describe(*texts[i]) + QStringLiteral(": ") + Describe(*texts[j]);
     return faults;
 }
@@ -275,7 +282,7 @@ TEST_P(BarValuesOnScreen, EveryBarShowsItsValueOverItInsideItsChartInEveryLangua
         view.OnCommand(kBarChartsPage);
         for (const auto& [name, select] : selections) {
             select(view);
-            RecordingContext dc(kScreenWidth, kScreenHeight, false, RecordingContext::Metrics::Faces);
+            RecordingContext dc(kScreenWidth, kScreenHeight, false, RecordingContext::Metrics::Inked);
             view.Paint(dc);
             const QStringList faults = ValueFaults(dc, view.Charts());
             EXPECT_TRUE(faults.isEmpty()) << language.file << ", " << name << " selected:\n"
