@@ -149,6 +149,7 @@ std::vector<Font> CGraph::ScreenFonts() const
                             chartstyle::LabelFont(m_yTickFontSize),
                             chartstyle::LabelFont(kScreenCaptionSize),
                             chartstyle::LabelFont(m_legendFontSize, 0, FW_NORMAL),
+                            chartstyle::LabelFont(std::min(m_legendFontSize, kSmallestScreenTextSize), 0, FW_NORMAL),
                             chartstyle::LabelFont(kLegendMeasureSize)};
     // The upward value caption shrinks a unit at a time until it fits.
     for (int size = kSmallestScreenTextSize; size <= kScreenCaptionSize; ++size)

@@ -64,7 +64,7 @@ public:
     void SetValueDecimals(int decimals) { m_valueDecimals = decimals; }
 
     // The fonts of a drawing on screen: the title at its full size (it shrinks only for a title too long for the
-    // chart's width), and every size the value caption and the values over 3-D bars (lying or upright) can be
+    // chart's width), the legend's wide and compact faces, and every size the value caption and the values over 3-D bars (lying or upright) can be
     // fitted to. What a program loads ahead of the first paint of its charts.
     std::vector<platform::Font> ScreenFonts() const;
 
