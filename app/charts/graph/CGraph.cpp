@@ -207,6 +207,9 @@ void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
     DrawFrame(dc, &r, m_graphTitle);
     dc->SelectObject(entry);
 
+    // The scale reaches higher for this drawing only.
+    const int scaleMax = m_yMax;
+    const int scaleStep = m_yStep;
     m_legendCompact = false;
     LayOutChart(dc);
     // Values over 3-D bars too crowded to stand lying clear of each other get the room of a compact legend.
@@ -226,6 +229,7 @@ void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
     }
     DrawByType(dc);
 
+    SetYAxisScale(m_yMin, scaleMax, scaleStep);
     m_drawRect = nullptr;
     dc->RestoreDC(saved);
 }

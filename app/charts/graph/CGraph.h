@@ -64,8 +64,8 @@ public:
     void SetValueDecimals(int decimals) { m_valueDecimals = decimals; }
 
     // The fonts of a drawing on screen: the title at its full size (it shrinks only for a title too long for the
-    // chart's width), the legend's wide and compact faces, and every size the value caption and the values over 3-D bars (lying or upright) can be
-    // fitted to. What a program loads ahead of the first paint of its charts.
+    // chart's width), the legend's wide and compact faces, and every size the value caption and the values over
+    // 3-D bars (lying or upright) can be fitted to. What a program loads ahead of the first paint of its charts.
     std::vector<platform::Font> ScreenFonts() const;
 
     // Draws the whole chart into `rect` (null: the whole device). On a printer with mapToRect the chart is
@@ -138,13 +138,14 @@ private:
     struct BarValuePlaces;
     // The places of the bars' values, all lying or all upright, and whether they all stand clear over their bars.
     BarValuePlaces PlaceBarValues(platform::DrawContext* dc, const std::vector<BarValues>& bars, bool upright) const;
-    // Lying where they all stand so, else upright where they all stand so; else the lying places when only height
-    // is what they lack.
+    // Lying where they all stand so, else upright where they all stand so; else the lying places where they lack
+    // only height, else the upright ones.
     BarValuePlaces ChooseBarValuePlaces(platform::DrawContext* dc, const std::vector<BarValues>& bars) const;
     // Whether the chart has values over 3-D bars that cannot all stand lying clear of each other over their bars.
     bool BarValuesCrowded(platform::DrawContext* dc) const;
-    // Raises the value scale of a 3-D bar chart with values, up to twice its range, while its values would stand
-    // clear of each other over their bars but the highest lack room under the plot's top.
+    // Raises the value scale of a 3-D bar chart with values for the drawing under way, up to twice its range,
+    // while its values would stand clear of each other over their bars but the highest lack room under the plot's
+    // top.
     void RaiseScaleForValues(platform::DrawContext* dc);
     void Draw3DBox(platform::DrawContext* dc, int left, int top, int right, int bottom, platform::COLORREF color);
     void DrawPieLabels(platform::DrawContext* dc, std::vector<CGraphPieLabel>& labels, int cw, int lh);
