@@ -125,9 +125,9 @@ bool CGraph::CategoryLabelFits(DrawContext* dc, int x, int lastX, const QString&
     if (lastX == INT_MIN)
         return true;
     const double apart = sine > 0.2 ? extent.cy / sine : extent.cx;
-    // On a whole-pixel step only a label that would run into the last one written is left out.
+    // On a whole-pixel step only a label that would come nearer the last one written than a pixel is left out.
     if (!FractionalStep())
-        return x - lastX >= apart;
+        return x - lastX > apart;
     return x - lastX >= (sine > 0.2 ? apart : extent.cx + extent.cy / 2.0);
 }
 
@@ -150,6 +150,7 @@ std::vector<Font> CGraph::ScreenFonts() const
                             chartstyle::LabelFont(m_yTickFontSize),
                             chartstyle::LabelFont(kScreenCaptionSize),
                             chartstyle::LabelFont(m_legendFontSize, 0, FW_NORMAL),
+                            chartstyle::LabelFont(std::min(m_legendFontSize, kSmallestScreenTextSize), 0, FW_NORMAL),
                             chartstyle::LabelFont(kLegendMeasureSize)};
     // The upward value caption shrinks a unit at a time until it fits.
     for (int size = kSmallestScreenTextSize; size <= kScreenCaptionSize; ++size)
@@ -208,14 +209,20 @@ void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
     DrawFrame(dc, &r, m_graphTitle);
     dc->SelectObject(entry);
 
-    LayOutPlot(dc);
+    // The scale reaches higher for this drawing only.
+    const int scaleMax = m_yMax;
+    const int scaleStep = m_yStep;
+    m_legendCompact = false;
+    LayOutChart(dc);
+    // Values over 3-D bars too crowded to stand lying clear of each other get the room of a compact legend.
+    if (m_showLegend && BarValuesCrowded(dc)) {
+        m_legendCompact = true;
+        LayOutChart(dc);
+    }
+    if (AxesOfType() == Axes::ThreeD)
+        RaiseScaleForValues(dc);
     if (m_showLegend)
-        m_plotWidth = DrawLegend(dc) - 10 - m_plotLeft;
-    m_quadrant = 1;
-    if (m_graphType == 0)
-        FindQuadrant();
-
-    PlanUprightCaption(dc);
+        DrawLegend(dc);
 
     switch (AxesOfType()) {
     case Axes::Flat: DrawFlatAxes(dc); break;
@@ -224,8 +231,22 @@ void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
     }
     DrawByType(dc);
 
+    SetYAxisScale(m_yMin, scaleMax, scaleStep);
     m_drawRect = nullptr;
     dc->RestoreDC(saved);
+}
+
+void CGraph::LayOutChart(DrawContext* dc)
+{
+    LayOutPlot(dc);
+    if (m_showLegend)
+        m_plotWidth = LegendLeft(dc) - 10 - m_plotLeft;
+    m_quadrant = 1;
+    if (m_graphType == 0)
+        FindQuadrant();
+    PlanUprightCaption(dc);
+    if (AxesOfType() == Axes::ThreeD)
+        LayOut3DPlot();
 }
 
 void CGraph::LayOutPlot(DrawContext* dc)
@@ -307,7 +328,7 @@ void CGraph::DrawByType(DrawContext* dc)
     case 30: if (drawable) Draw3DBarGraph(dc); break;
     case 31: if (drawable) Draw3DLineGraph(dc); break;
     case 32: if (drawable) Draw3DPieGraph(dc); break;
-    case 320: if (drawable) Draw3DStackedBarGraph(dc); break;
+    case 320: if (drawable) Draw3DBarGraph(dc); break;
     default: DrawNotice(dc); break;
     }
 }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct BarValues;
@@ -63,8 +64,8 @@ public:
     void SetValueDecimals(int decimals) { m_valueDecimals = decimals; }
 
     // The fonts of a drawing on screen: the title at its full size (it shrinks only for a title too long for the
-    // chart's width), and every size the value caption and the values over 3-D bars (lying or upright) can be
-    // fitted to. What a program loads ahead of the first paint of its charts.
+    // chart's width), the legend's wide and compact faces, and every size the value caption and the values over
+    // 3-D bars (lying or upright) can be fitted to. What a program loads ahead of the first paint of its charts.
     std::vector<platform::Font> ScreenFonts() const;
 
     // Draws the whole chart into `rect` (null: the whole device). On a printer with mapToRect the chart is
@@ -95,12 +96,21 @@ public:
 private:
     // The drawing steps; each reads the layout worked out before it.
     int DrawFrame(platform::DrawContext* dc, const platform::RECT* rect, const QString& title);
-    int DrawLegend(platform::DrawContext* dc);
+    struct LegendLayout;
+    // The legend's box and lines, wide or compact (`m_legendCompact`).
+    LegendLayout LayOutLegend(platform::DrawContext* dc) const;
+    // The legend box's left edge, where the plot ends; sets `m_legendWidth`.
+    int LegendLeft(platform::DrawContext* dc);
+    void DrawLegend(platform::DrawContext* dc);
+    // The plot and what takes room beside it (the legend, the value caption's lines, the 3-D depth).
+    void LayOutChart(platform::DrawContext* dc);
     void LayOutPlot(platform::DrawContext* dc);
     void FindQuadrant();
     void DrawFlatAxes(platform::DrawContext* dc);
     void DrawFlatValueTicks(platform::DrawContext* dc, const platform::Font& entryFont);
     void DrawFlatCategories(platform::DrawContext* dc, const platform::Font& entryFont);
+    // Takes the 3-D depth (a share of the plot's height) off the plot's width and height.
+    void LayOut3DPlot();
     void Draw3DAxes(platform::DrawContext* dc);
     void DrawCaptions(platform::DrawContext* dc, bool threeD, const platform::Font& entryFont);
     void DrawSlantedLabel(platform::DrawContext* dc, int x, int y, const QString& text, const platform::Font& entryFont);
@@ -118,10 +128,25 @@ private:
     void Draw3DBarGraph(platform::DrawContext* dc);
     void Draw3DLineGraph(platform::DrawContext* dc);
     void Draw3DPieGraph(platform::DrawContext* dc);
-    void Draw3DStackedBarGraph(platform::DrawContext* dc);
-    // Writes the values over 3-D bars or stacks, every one where it is clear of the others, inside the room
-    // for values.
-    void WriteBarValues(platform::DrawContext* dc, const std::vector<BarValues>& bars, int fontHeight, int gap);
+    // Writes the values over 3-D bars or stacks, all of them where each stands over its bar clear of the
+    // others, lying or else upright, inside the room for values; else none.
+    void WriteBarValues(platform::DrawContext* dc, const std::vector<BarValues>& bars);
+    // The bars or stacks of a 3-D bar chart (types 30 and 320) on the scale of the drawing, with their values.
+    std::vector<BarValues> ValueBars() const;
+    // The height of the values' font and the gap they keep from each other and from other bars.
+    std::pair<int, int> ValueFontAndGap(platform::DrawContext* dc) const;
+    struct BarValuePlaces;
+    // The places of the bars' values, all lying or all upright, and whether they all stand clear over their bars.
+    BarValuePlaces PlaceBarValues(platform::DrawContext* dc, const std::vector<BarValues>& bars, bool upright) const;
+    // Lying where they all stand so, else upright where they all stand so; else the lying places where they lack
+    // only height, else the upright ones.
+    BarValuePlaces ChooseBarValuePlaces(platform::DrawContext* dc, const std::vector<BarValues>& bars) const;
+    // Whether the chart has values over 3-D bars that cannot all stand lying clear of each other over their bars.
+    bool BarValuesCrowded(platform::DrawContext* dc) const;
+    // Raises the value scale of a 3-D bar chart with values for the drawing under way, up to twice its range,
+    // while its values would stand clear of each other over their bars but the highest lack room under the plot's
+    // top.
+    void RaiseScaleForValues(platform::DrawContext* dc);
     void Draw3DBox(platform::DrawContext* dc, int left, int top, int right, int bottom, platform::COLORREF color);
     void DrawPieLabels(platform::DrawContext* dc, std::vector<CGraphPieLabel>& labels, int cw, int lh);
 
@@ -227,6 +252,7 @@ private:
     // Of the drawing under way.
     double m_factor = 1.0;
     int m_leastTextHeight = 0;  // the least cell height of a text (on paper: an em of 6 points)
+    bool m_legendCompact = false;  // the legend's texts broken between words in a smaller face, for the plot's room
     bool m_captionBelowPlot = false;  // the value caption reaches down beside the category labels
     int m_titleFontHeight = 0;
     int m_frameTop = 0;  // the frame's top line beside the title's tab

@@ -19,12 +19,16 @@ void Line3D(DrawContext* dc, int x1, int y1, int x2, int y2)
 
 } // namespace
 
+void CGraph::LayOut3DPlot()
+{
+    m_depth = int(m_plotHeight * m_depthRatio);
+    m_plotWidth -= m_depth;
+    m_plotHeight -= m_depth;
+}
+
 void CGraph::Draw3DAxes(DrawContext* dc)
 {
-    const int D = int(m_plotHeight * m_depthRatio);
-    m_depth = D;
-    m_plotWidth -= D;
-    m_plotHeight -= D;
+    const int D = m_depth;
     const int L = m_plotLeft;
     const int B = m_plotBottom;
     const int W = m_plotWidth;

@@ -1,5 +1,5 @@
 // Types 30 and 320: 3-D bars side by side per category, and 3-D stacked columns, each with a front, a darker
-// side and a lighter top face, and optional value labels above them.
+// side and a lighter top face, and optional value labels above them, all lying or all upright.
 #include "app/charts/graph/CGraph.h"
 
 #include "app/charts/graph/ChartStyle.h"
@@ -8,21 +8,29 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
-#include <optional>
 
 using namespace platform;
 
-// The values over one bar or stack: the x they are centred on, the top of the bar, and the texts in the order
-// they stand up from it, each in its colour and on its line (counted from 1) above the bar when lying.
+// A bar or stack of a 3-D bar chart: its front's left and right edges, its top (the plot's bottom where nothing
+// stands), the boxes it is drawn with from the bottom up, whether it is cut at the plot's top, and the texts of
+// its values in the order they stand up from it, each in its colour and on its line (counted from 1) above the
+// bar when lying.
 struct BarValues {
     struct Text {
         QString text;
         COLORREF color;
         int line;
     };
-    int x;
+    struct Box {
+        int top;
+        int bottom;
+        COLORREF color;
+    };
+    int left;
+    int right;
     int top;
+    bool cut = false;
+    std::vector<Box> boxes;
     std::vector<Text> texts;
 };
 
@@ -47,59 +55,30 @@ QRect TextBox(QPoint at, int escapement, int width, const TEXTMETRIC& metrics)
     return escapement == 0 ? box : TurnedTextArea(box, at, escapement).boundingRect().adjusted(0, 0, -1, -1);
 }
 
-// A place of the values over a bar: the points their texts are written at, their font's slant and the box
-// they cover together.
-struct ValuePlace {
-    std::vector<QPoint> at;
-    int escapement = 0;
-    QRect box;
-
-    ValuePlace Moved(QPoint by) const
-    {
-        ValuePlace moved{at, escapement, box.translated(by)};
-        for (QPoint& point : moved.at)
-            point += by;
-        return moved;
-    }
-};
-
-// The places one above the other of `base`, nearest first (the base itself first), up to `reach` away, each
-// moved into the room.
-void AddHeights(std::vector<ValuePlace>& places, const ValuePlace& base, int reach, const ValuePlacement& placement)
-{
-    for (int k = 0; k <= reach; ++k)
-        for (const int dy : {-k, k}) {
-            if (k == 0 && dy > 0)
-                continue;
-            const ValuePlace place = base.Moved({0, dy});
-            places.push_back(place.Moved(placement.IntoRoom(place.box)));
-        }
-}
-
-// The index of the place taken: the first free one, else (where every value is to be written) the one that
-// covers the values placed before least; none where the values are left out.
-std::optional<size_t> Take(ValuePlacement& placement, const std::vector<ValuePlace>& places, bool writeEvery)
-{
-    std::vector<QRect> boxes;
-    for (const ValuePlace& place : places)
-        boxes.push_back(place.box);
-    const std::optional<size_t> free = placement.TakeFree(boxes);
-    if (free || !writeEvery)
-        return free;
-    return placement.TakeLeastCovering(boxes);
-}
-
-// The order in which the values of bars are placed: those over the highest bars first, as they have the least
-// room above.
-std::vector<size_t> HighestFirst(const std::vector<BarValues>& bars)
-{
-    std::vector<size_t> order(bars.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bars[a].top < bars[b].top; });
-    return order;
-}
-
 } // namespace
+
+// The values of a chart in one orientation, each bar's at its place, and how that went.
+struct CGraph::BarValuePlaces {
+    // A place of the values over a bar: the points their texts are written at, their font's slant and the box
+    // they cover together.
+    struct ValuePlace {
+        std::vector<QPoint> at;
+        int escapement = 0;
+        QRect box;
+
+        ValuePlace Moved(QPoint by) const
+        {
+            ValuePlace moved{at, escapement, box.translated(by)};
+            for (QPoint& point : moved.at)
+                point += by;
+            return moved;
+        }
+    };
+
+    valueplacement::Outcome outcome = valueplacement::Outcome::Crowded;
+    platform::Font font;
+    std::vector<ValuePlace> places;
+};
 
 int CGraph::ValueFontHeight(DrawContext* dc, int room) const
 {
@@ -154,133 +133,184 @@ QRect CGraph::ValueRoom() const
     return QRect(QPoint(frame.left() + 2, frame.top() + 1), QPoint(frame.right() - 1, frame.bottom() - 1));
 }
 
-void CGraph::WriteBarValues(DrawContext* dc, const std::vector<BarValues>& bars, int fontHeight, int gap)
+std::vector<BarValues> CGraph::ValueBars() const
 {
-    const Font lyingFont = chartstyle::LabelFont(fontHeight, m_xTickEscapement);
-    const Font uprightFont = chartstyle::LabelFont(fontHeight, 900);
-    const Font entry = dc->SelectObject(lyingFont);
-    const TEXTMETRIC metrics = dc->GetTextMetrics();
-    const int uprightGap = fontHeight / 3;  // between the upright values of one bar, read one after the other
-    ValuePlacement placement(ValueRoom(), gap);
-    const int reach = ValueRoom().height();
-    // A bar's values stand over it, one font height apart; where they would meet values placed before, they
-    // stand upright on the bar, one after the other, or at the nearest other height where they are clear, lying
-    // or else upright.
-    std::vector<std::optional<ValuePlace>> chosen(bars.size());
-    for (const size_t index : HighestFirst(bars)) {
-        const BarValues& bar = bars[index];
-        if (bar.texts.empty())
-            continue;
-        ValuePlace lying{{}, lyingFont.escapement, {}};
-        ValuePlace upright{{}, uprightFont.escapement, {}};
-        int uprightBottom = bar.top - m_depth - 1;
-        for (const BarValues::Text& text : bar.texts) {
-            const int width = dc->GetTextExtent(text.text).cx;
-            const QPoint at(bar.x, bar.top - m_depth - fontHeight * text.line);
-            lying.at.push_back(at);
-            lying.box |= TextBox(at, lying.escapement, width, metrics);
-            const QRect turned = TextBox({bar.x, 0}, upright.escapement, width, metrics);
-            const QPoint move(bar.x - turned.center().x(), uprightBottom - turned.bottom());
-            upright.at.push_back(QPoint(bar.x, 0) + move);
-            upright.box |= turned.translated(move);
-            uprightBottom = turned.translated(move).top() - uprightGap;
-        }
-        std::vector<ValuePlace> places{lying.Moved(placement.IntoRoom(lying.box))};
-        // Where categories are narrower than a pixel, values stand only over their bars, or are left out.
-        if (!FractionalStep()) {
-            places.push_back(upright.Moved(placement.IntoRoom(upright.box)));
-            AddHeights(places, lying, reach, placement);
-            AddHeights(places, upright, reach, placement);
-        }
-        if (const std::optional<size_t> taken = Take(placement, places, !FractionalStep()))
-            chosen[index] = places[*taken];
-    }
-    dc->SetTextAlign(TA_CENTER);
-    for (size_t i = 0; i < bars.size(); ++i) {
-        if (!chosen[i])
-            continue;
-        dc->SelectObject(chosen[i]->escapement == lyingFont.escapement ? lyingFont : uprightFont);
-        for (size_t j = 0; j < bars[i].texts.size(); ++j) {
-            dc->SetTextColor(bars[i].texts[j].color);
-            dc->TextOut(chosen[i]->at[j].x(), chosen[i]->at[j].y(), bars[i].texts[j].text);
-        }
-    }
-    dc->SelectObject(entry);
-}
-
-void CGraph::Draw3DBarGraph(DrawContext* dc)
-{
-    const int s = SeriesSpacing();
-    const int barWidth = FigureWidth(int(s * 0.8 / m_maxDataSets));
-    const int groupWidth = m_maxDataSets * barWidth;
     const double scale = ValueScale(m_plotHeight);
-    // The values are written once every bar stands, so that no bar covers its neighbour's value.
-    std::vector<BarValues> values;
+    const auto height = [&](int v, bool positive) {
+        const int h = int((v - m_yMin) * scale);
+        return h == 0 && positive ? 1 : h;
+    };
+    std::vector<BarValues> bars;
+    if (m_graphType == 320) {
+        const int barWidth = FigureWidth(int(SeriesSpacing() * 0.8));
+        for (int i = 1; i <= GetSeriesCount(); ++i) {
+            const CGraphSeries& series = *m_series[size_t(i - 1)];
+            const int left = SeriesCentre(i) - barWidth / 2;
+            BarValues stack{left, left + barWidth, m_plotBottom, false, {}, {}};
+            for (int k = 0; k < m_maxDataSets; ++k) {
+                const int v = series.GetValue(k);
+                if (v < 0)
+                    continue;
+                stack.texts.push_back({QString::number(v), GetColor(k), k + 1});
+                const int h = height(v, v > 0);
+                if (h <= 0)
+                    continue;
+                stack.cut = stack.cut || h > m_plotHeight;
+                const int bottom = stack.top;
+                stack.top = bottom - std::min(h, m_plotHeight);
+                stack.boxes.push_back({stack.top, bottom, GetColor(k)});
+            }
+            bars.push_back(std::move(stack));
+        }
+        return bars;
+    }
+    const int barWidth = FigureWidth(int(SeriesSpacing() * 0.8 / m_maxDataSets));
+    const int groupWidth = m_maxDataSets * barWidth;
+    int divisor = 1;
+    for (int n = 0; n < m_valueDecimals; ++n)
+        divisor *= 10;
     for (int i = 1; i <= GetSeriesCount(); ++i) {
         const CGraphSeries& series = *m_series[size_t(i - 1)];
         for (int k = 0; k < m_maxDataSets; ++k) {
             const int raw = series.GetValue(k);
             if (raw < 0)
                 continue;
-            int v = raw;
-            int divisor = 1;
-            for (int n = 0; n < m_valueDecimals; ++n) {
-                v /= 10;
-                divisor *= 10;
-            }
-            int h = int((v - m_yMin) * scale);
-            if (h == 0 && raw > 0)
-                h = 1;
+            const int v = raw / divisor;
+            const int h = height(v, raw > 0);
             const int left = SeriesCentre(i) - groupWidth / 2 + k * barWidth;
-            const int bottom = m_plotBottom;
-            int top = bottom;
+            BarValues bar{left, left + barWidth, m_plotBottom, h > m_plotHeight, {}, {}};
             if (h > 0) {
-                top = bottom - std::min(h, m_plotHeight);
-                Draw3DBox(dc, left, top, left + barWidth, bottom, GetColor(k));
+                bar.top = m_plotBottom - std::min(h, m_plotHeight);
+                bar.boxes.push_back({bar.top, m_plotBottom, GetColor(k)});
             }
-            if (m_showValues) {
-                const QString text = m_valueDecimals == 0 ? QString::number(v) : DecimalLabel(raw, divisor, m_valueDecimals);
-                values.push_back({left + barWidth / 2 + m_depth, top, {{text, RGB(0, 0, 255), 1}}});
-            }
+            const QString text = m_valueDecimals == 0 ? QString::number(v) : DecimalLabel(raw, divisor, m_valueDecimals);
+            bar.texts.push_back({text, RGB(0, 0, 255), 1});
+            bars.push_back(std::move(bar));
         }
     }
-    if (values.empty())
-        return;
-    const int fontHeight = FractionalStep() ? TextHeight(m_xTickFontSize) : ValueFontHeight(dc, (m_maxDataSets == 1 ? s : barWidth) - 2);
-    // On the screen values keep a pixel apart; on paper they may touch.
-    WriteBarValues(dc, values, fontHeight, dc->IsPrinting() ? 0 : 1);
+    return bars;
 }
 
-void CGraph::Draw3DStackedBarGraph(DrawContext* dc)
+std::pair<int, int> CGraph::ValueFontAndGap(DrawContext* dc) const
 {
-    const int barWidth = FigureWidth(int(SeriesSpacing() * 0.8));
-    const double scale = ValueScale(m_plotHeight);
-    std::vector<BarValues> stacks;  // each stack's values, written once every stack stands
-    for (int i = 1; i <= GetSeriesCount(); ++i) {
-        const CGraphSeries& series = *m_series[size_t(i - 1)];
-        const int left = SeriesCentre(i) - barWidth / 2;
-        int stackTop = m_plotBottom;
-        BarValues stack{left + barWidth / 2 + m_depth, 0, {}};
-        for (int k = 0; k < m_maxDataSets; ++k) {
-            const int v = series.GetValue(k);
-            if (v < 0)
-                continue;
-            stack.texts.push_back({QString::number(v), GetColor(k), k + 1});
-            int h = int((v - m_yMin) * scale);
-            if (h == 0 && v > 0)
-                h = 1;
-            if (h <= 0)
-                continue;
-            const int bottom = stackTop;
-            stackTop = bottom - std::min(h, m_plotHeight);
-            Draw3DBox(dc, left, stackTop, left + barWidth, bottom, GetColor(k));
-        }
-        stack.top = stackTop;
-        stacks.push_back(std::move(stack));
+    if (m_graphType == 320) {
+        // The values of neighbouring stacks can stand at one height: they keep a gap of a few pixels.
+        const int font = FractionalStep() ? TextHeight(m_xTickFontSize) : ValueFontHeight(dc, SeriesSpacing() - Scaled(6));
+        return {font, Scaled(2)};
     }
-    if (!m_showValues)
+    const int s = SeriesSpacing();
+    const int barWidth = FigureWidth(int(s * 0.8 / m_maxDataSets));
+    const int font = FractionalStep() ? TextHeight(m_xTickFontSize) : ValueFontHeight(dc, (m_maxDataSets == 1 ? s : barWidth) - 2);
+    // On the screen values keep a pixel apart; on paper they may touch.
+    return {font, dc->IsPrinting() ? 0 : 1};
+}
+
+CGraph::BarValuePlaces CGraph::PlaceBarValues(DrawContext* dc, const std::vector<BarValues>& bars, bool upright) const
+{
+    const int escapement = upright ? 900 : m_xTickEscapement;
+    const auto [fontHeight, gap] = ValueFontAndGap(dc);
+    BarValuePlaces result;
+    result.font = chartstyle::LabelFont(fontHeight, escapement);
+    const Font entry = dc->SelectObject(result.font);
+    const TEXTMETRIC metrics = dc->GetTextMetrics();
+    const int uprightGap = fontHeight / 3;  // between the upright values of one bar, read one after the other
+    const QRect room = ValueRoom();
+    std::vector<valueplacement::Bar> boxes;
+    for (const BarValues& bar : bars) {
+        const int x = (bar.left + bar.right) / 2 + m_depth;
+        BarValuePlaces::ValuePlace place{{}, escapement, {}};
+        int uprightBottom = bar.top - m_depth - 1;
+        for (const BarValues::Text& text : bar.texts) {
+            const int width = dc->GetTextExtent(text.text).cx;
+            if (!upright) {
+                const QPoint at(x, bar.top - m_depth - fontHeight * text.line);
+                place.at.push_back(at);
+                place.box |= TextBox(at, escapement, width, metrics);
+                continue;
+            }
+            // Upright values stand one after the other up from the bar.
+            const QRect turned = TextBox({x, 0}, escapement, width, metrics);
+            const QPoint move(x - turned.center().x(), uprightBottom - turned.bottom());
+            place.at.push_back(QPoint(x, 0) + move);
+            place.box |= turned.translated(move);
+            uprightBottom = turned.translated(move).top() - uprightGap;
+        }
+        // Over a bar cut at the plot's top there is no room: its values come down into the plot frame.
+        if (bar.cut && place.box.top() < room.top())
+            place = place.Moved({0, room.top() - place.box.top()});
+        result.places.push_back(place);
+        const int bottom = bar.boxes.empty() ? m_plotBottom : bar.boxes.front().bottom;
+        boxes.push_back({QRect(QPoint(bar.left, bar.top - m_depth), QPoint(bar.right + m_depth, bottom)), place.box});
+    }
+    dc->SelectObject(entry);
+    const valueplacement::Placement placement = valueplacement::Place(room, gap, boxes);
+    result.outcome = placement.outcome;
+    if (placement.outcome == valueplacement::Outcome::Placed)
+        for (size_t i = 0; i < result.places.size(); ++i)
+            result.places[i] = result.places[i].Moved(placement.moves[i]);
+    return result;
+}
+
+CGraph::BarValuePlaces CGraph::ChooseBarValuePlaces(DrawContext* dc, const std::vector<BarValues>& bars) const
+{
+    BarValuePlaces lying = PlaceBarValues(dc, bars, false);
+    if (lying.outcome == valueplacement::Outcome::Placed)
+        return lying;
+    BarValuePlaces upright = PlaceBarValues(dc, bars, true);
+    if (upright.outcome == valueplacement::Outcome::Placed)
+        return upright;
+    return lying.outcome == valueplacement::Outcome::TooHigh ? std::move(lying) : std::move(upright);
+}
+
+bool CGraph::BarValuesCrowded(DrawContext* dc) const
+{
+    return m_showValues && (m_graphType == 30 || m_graphType == 320) && HasData() && HasScale() &&
+           PlaceBarValues(dc, ValueBars(), false).outcome == valueplacement::Outcome::Crowded;
+}
+
+void CGraph::RaiseScaleForValues(DrawContext* dc)
+{
+    if (!m_showValues || (m_graphType != 30 && m_graphType != 320) || !HasData() || !HasScale())
         return;
-    // The values of neighbouring stacks can stand at one height: they keep a gap of a few pixels.
-    const int fontHeight = FractionalStep() ? TextHeight(m_xTickFontSize) : ValueFontHeight(dc, SeriesSpacing() - Scaled(6));
-    WriteBarValues(dc, stacks, fontHeight, Scaled(2));
+    // The scale reaches a step higher, then on by steps twice as large, up to twice its range: the value axis
+    // keeps about as many numbers. Where that is still too low, the scale stays as it was.
+    const int range = m_yMax - m_yMin;
+    const int step = m_yStep;
+    std::vector<std::pair<int, int>> scales{{range + step, step}};
+    for (int top = (range / (2 * step) + 1) * 2 * step; top <= 2 * range; top += 2 * step)
+        scales.push_back({top, 2 * step});
+    for (const auto& [top, scaleStep] : scales) {
+        if (ChooseBarValuePlaces(dc, ValueBars()).outcome != valueplacement::Outcome::TooHigh)
+            return;
+        SetYAxisScale(m_yMin, m_yMin + top, scaleStep);
+    }
+    if (ChooseBarValuePlaces(dc, ValueBars()).outcome != valueplacement::Outcome::Placed)
+        SetYAxisScale(m_yMin, m_yMin + range, step);
+}
+
+void CGraph::WriteBarValues(DrawContext* dc, const std::vector<BarValues>& bars)
+{
+    // Values that cannot all stand clear over their bars, lying or upright, are left out together.
+    const BarValuePlaces chosen = ChooseBarValuePlaces(dc, bars);
+    if (chosen.outcome != valueplacement::Outcome::Placed)
+        return;
+    const Font entry = dc->SelectObject(chosen.font);
+    dc->SetTextAlign(TA_CENTER);
+    for (size_t i = 0; i < bars.size(); ++i)
+        for (size_t j = 0; j < bars[i].texts.size(); ++j) {
+            dc->SetTextColor(bars[i].texts[j].color);
+            dc->TextOut(chosen.places[i].at[j].x(), chosen.places[i].at[j].y(), bars[i].texts[j].text);
+        }
+    dc->SelectObject(entry);
+}
+
+void CGraph::Draw3DBarGraph(DrawContext* dc)
+{
+    // The values are written once every bar stands, so that no bar covers its neighbour's value.
+    const std::vector<BarValues> bars = ValueBars();
+    for (const BarValues& bar : bars)
+        for (const BarValues::Box& box : bar.boxes)
+            Draw3DBox(dc, bar.left, box.top, bar.right, box.bottom, box.color);
+    if (m_showValues && !bars.empty())
+        WriteBarValues(dc, bars);
 }

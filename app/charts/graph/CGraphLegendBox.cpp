@@ -1,5 +1,7 @@
 // The legend: a box at the right of the chart, vertically centred, with the word "Legend" and one line per
-// group: its text and a swatch of its colour. Text drawn after it has a transparent background.
+// group: its text and a swatch of its colour. Where the plot needs the room, the legend is compact: in a smaller
+// face, each text broken between words onto the two lines that make it narrowest, the box as wide as that needs.
+// Text drawn after it has a transparent background.
 #include "app/charts/graph/CGraph.h"
 
 #include "app/charts/graph/ChartStyle.h"
@@ -8,55 +10,115 @@
 
 using namespace platform;
 
-int CGraph::DrawLegend(DrawContext* dc)
+namespace {
+
+// A text on one line, or broken between two words onto the two lines whose wider is the narrowest.
+QStringList NarrowestLines(DrawContext* dc, const QString& text)
 {
-    // The lines stand a little more than their face apart, under the word "Legend" (on paper in faces that
-    // may be larger than the scaled ones, as they keep 6 points).
-    const int firstLine = std::max(Scaled(25), TextHeight(kLegendMeasureSize) + Scaled(9));
-    const int linePitch = std::max(Scaled(18), TextHeight(m_legendFontSize) + Scaled(4));
-    const int boxHeight = std::max(Scaled(m_maxDataSets * 18 + 26), firstLine + m_maxDataSets * linePitch + Scaled(1));
-    int top = m_availHeight / 2 - boxHeight / 2;
-    int bottom = top + boxHeight;
-    int right = m_availWidth - Scaled(5);
-    m_legendWidth = int(m_legendMaxLen * m_legendFontSize * 0.66 * m_factor) + 30;
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    QStringList best{text};
+    int narrowest = dc->GetTextExtent(text).cx;
+    for (qsizetype first = 1; first < words.size(); ++first) {
+        const QStringList lines{words.mid(0, first).join(u' '), words.mid(first).join(u' ')};
+        const int wider = std::max(dc->GetTextExtent(lines[0]).cx, dc->GetTextExtent(lines[1]).cx);
+        if (wider < narrowest) {
+            narrowest = wider;
+            best = lines;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+struct CGraph::LegendLayout {
+    QRect box;  // left, top, right and bottom as the box is drawn
+    Font font;
+    std::vector<QStringList> entries;  // the lines of each group's text
+    std::vector<int> rows;             // the top of each group's row
+    int swatchLeft = 0;
+};
+
+CGraph::LegendLayout CGraph::LayOutLegend(DrawContext* dc) const
+{
+    LegendLayout layout;
+    // On paper the faces may be larger than the scaled ones, as they keep 6 points: the rows stand a little more
+    // than their face apart, under the word "Legend".
+    const int normalHeight = TextHeight(m_legendFontSize);
+    const int compactHeight = dc->IsPrinting() ? std::max(normalHeight * 4 / 5, m_leastTextHeight)
+                                               : std::min(normalHeight, kSmallestScreenTextSize);
+    const int firstRow = std::max(Scaled(25), TextHeight(kLegendMeasureSize) + Scaled(9));
+    const int rowPitch = std::max(Scaled(18), normalHeight + Scaled(4));
+    layout.font = chartstyle::LabelFont(m_legendCompact ? compactHeight : normalHeight, 0, FW_NORMAL);
+    const Font entry = dc->SelectObject(layout.font);
+    const int lineHeight = dc->GetTextMetrics().tmHeight;
+    int widestText = 0;
+    int rowsHeight = 0;
+    for (int k = 0; k < m_maxDataSets; ++k) {
+        const QString text = m_legend.GetLegendText(k);
+        layout.entries.push_back(m_legendCompact ? NarrowestLines(dc, text) : QStringList{text});
+        for (const QString& line : layout.entries.back())
+            widestText = std::max(widestText, dc->GetTextExtent(line).cx);
+        layout.rows.push_back(m_legendCompact ? firstRow + rowsHeight : std::max(Scaled(k * 18 + 25), firstRow + k * rowPitch));
+        rowsHeight += std::max(Scaled(18), int(layout.entries.back().size()) * lineHeight + Scaled(4));
+    }
+    dc->SelectObject(chartstyle::LabelFont(TextHeight(kLegendMeasureSize)));
+    const int titleWidth = dc->GetTextExtent(QStringLiteral("Legend")).cx;
+    dc->SelectObject(entry);
+
+    const int boxHeight = m_legendCompact ? firstRow + Scaled(1) + rowsHeight
+                                          : std::max(Scaled(m_maxDataSets * 18 + 26), firstRow + m_maxDataSets * rowPitch + Scaled(1));
+    const int top = m_availHeight / 2 - boxHeight / 2 + m_drawRect->top;
+    const int right = m_availWidth - Scaled(5) + m_drawRect->left;
     // Texts wider than their count of characters promises (wide faces, CJK) widen the box, and move the
     // swatches right of the widest text.
-    const Font measured = dc->SelectObject(chartstyle::LabelFont(TextHeight(m_legendFontSize), 0, FW_NORMAL));
-    int widestText = 0;
-    for (int k = 0; k < m_maxDataSets; ++k)
-        widestText = std::max(widestText, dc->GetTextExtent(m_legend.GetLegendText(k)).cx);
-    dc->SelectObject(measured);
     const int textRoom = Scaled(5) + widestText + Scaled(4);
-    m_legendWidth = std::max(m_legendWidth, textRoom + Scaled(12) + Scaled(5));  // a square swatch at least
+    int width = textRoom + Scaled(12) + Scaled(5);  // a square swatch at least
+    if (m_legendCompact)
+        width = std::max(width, titleWidth + Scaled(6));
+    else
+        width = std::max(width, int(m_legendMaxLen * m_legendFontSize * 0.66 * m_factor) + 30);
     // On paper, where the word "Legend" may be in a face larger than the scaled one, the box holds it too.
-    if (dc->IsPrinting()) {
-        dc->SelectObject(chartstyle::LabelFont(TextHeight(kLegendMeasureSize)));
-        m_legendWidth = std::max(m_legendWidth, dc->GetTextExtent(QStringLiteral("Legend")).cx + Scaled(8));
-        dc->SelectObject(measured);
-    }
-    int left = right - m_legendWidth;
-    left += m_drawRect->left;
-    right += m_drawRect->left;
-    top += m_drawRect->top;
-    bottom += m_drawRect->top;
-    dc->Rectangle(left, top, right, bottom);
+    if (dc->IsPrinting())
+        width = std::max(width, titleWidth + Scaled(8));
+    layout.box = QRect(QPoint(right - width, top), QPoint(right, top + boxHeight));
+    layout.swatchLeft = layout.box.left() + textRoom;
+    if (!m_legendCompact)
+        layout.swatchLeft = std::max(layout.swatchLeft, layout.box.left() + Scaled(m_legendFontSize / 2 * m_legendMaxLen + 10));
+    for (int& row : layout.rows)
+        row += top;
+    return layout;
+}
+
+int CGraph::LegendLeft(DrawContext* dc)
+{
+    const LegendLayout layout = LayOutLegend(dc);
+    m_legendWidth = layout.box.width() - 1;
+    return layout.box.left();
+}
+
+void CGraph::DrawLegend(DrawContext* dc)
+{
+    const LegendLayout layout = LayOutLegend(dc);
+    const QRect& box = layout.box;
+    dc->Rectangle(box.left(), box.top(), box.right(), box.bottom());
 
     Font entry = dc->SelectObject(chartstyle::LabelFont(TextHeight(kLegendMeasureSize)));
     dc->SetTextAlign(TA_CENTER);
-    dc->TextOut(left + m_legendWidth / 2, top + Scaled(3), QStringLiteral("Legend"));
+    dc->TextOut(box.left() + m_legendWidth / 2, box.top() + Scaled(3), QStringLiteral("Legend"));
     dc->SetTextAlign(TA_LEFT | TA_TOP);
     dc->SelectObject(entry);
     dc->SetBkMode(TRANSPARENT);
 
-    const int swatchLeft = std::max(left + Scaled(m_legendFontSize / 2 * m_legendMaxLen + 10), left + textRoom);
     for (int k = 0; k < m_maxDataSets; ++k) {
-        entry = dc->SelectObject(chartstyle::LabelFont(TextHeight(m_legendFontSize), 0, FW_NORMAL));
-        const int y = top + std::max(Scaled(k * 18 + 25), firstLine + k * linePitch);
-        dc->TextOut(left + Scaled(5), y, m_legend.GetLegendText(k));
+        entry = dc->SelectObject(layout.font);
+        const int lineHeight = dc->GetTextMetrics().tmHeight;
+        const int y = layout.rows[size_t(k)];
+        for (qsizetype n = 0; n < layout.entries[size_t(k)].size(); ++n)
+            dc->TextOut(box.left() + Scaled(5), y + int(n) * lineHeight, layout.entries[size_t(k)][n]);
         const Brush previous = dc->SelectObject(Brush::Solid(GetColor(k)));
-        dc->Rectangle(swatchLeft, y, right - Scaled(5), y + Scaled(12));
+        dc->Rectangle(layout.swatchLeft, y, box.right() - Scaled(5), y + Scaled(12));
         dc->SelectObject(previous);
         dc->SelectObject(entry);
     }
-    return left;
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+namespace valueplacement {
+
 namespace {
 
-// The move along one axis that brings [low, high] inside [roomLow, roomHigh].
+// The move along one axis that brings [low, high] inside [roomLow, roomHigh] (a span longer than the room keeps
+// its low end on the room's).
 int AxisMove(int low, int high, int roomLow, int roomHigh)
 {
     if (high - low > roomHigh - roomLow || low < roomLow)
@@ -14,49 +17,48 @@ int AxisMove(int low, int high, int roomLow, int roomHigh)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-QPoint ValuePlacement::IntoRoom(const QRect& box) const
+Placement Place(const QRect& room, int gap, const std::vector<Bar>& bars)
 {
-    return {AxisMove(box.left(), box.right(), m_room.left(), m_room.right()),
-            AxisMove(box.top(), box.bottom(), m_room.top(), m_room.bottom())};
-}
-
-bool ValuePlacement::Free(const QRect& box) const
-{
-    if (!m_room.contains(box))
-        return false;
-    const QRect kept = box.adjusted(-m_gap, -m_gap, m_gap, m_gap);
-    return std::none_of(m_taken.begin(), m_taken.end(), [&](const QRect& taken) { return kept.intersects(taken); });
-}
-
-long long ValuePlacement::Covering(const QRect& box) const
-{
-    long long covered = 0;
-    for (const QRect& taken : m_taken) {
-        const QRect both = box.intersected(taken);
-        if (!both.isEmpty())
-            covered += (long long)(both.width()) * both.height();
-    }
-    return covered;
-}
-
-std::optional<size_t> ValuePlacement::TakeFree(const std::vector<QRect>& places)
-{
-    for (size_t i = 0; i < places.size(); ++i)
-        if (Free(places[i])) {
-            m_taken.push_back(places[i]);
-            return i;
+    Placement placement;
+    placement.moves.resize(bars.size());
+    int widest = 0;
+    for (const Bar& bar : bars)
+        widest = std::max(widest, bar.values.width());
+    std::vector<QRect> placed(bars.size());
+    for (size_t i = 0; i < bars.size(); ++i) {
+        const QRect& own = bars[i].values;
+        const int middle = own.center().x();
+        QRect box = own.translated(AxisMove(own.left(), own.right(), room.left(), room.right()), 0);
+        if (box.left() > middle || box.right() < middle)
+            return {Outcome::Crowded, {}};
+        // Up over the figures of the other bars whose columns it reaches into.
+        for (bool raised = true; raised;) {
+            raised = false;
+            const QRect kept = box.adjusted(-gap, -gap, gap, gap);
+            const auto rise = [&](size_t j) {
+                if (j != i && kept.intersects(bars[j].figure)) {
+                    box.moveBottom(bars[j].figure.top() - gap - 1);
+                    raised = true;
+                }
+            };
+            for (size_t j = i; j-- > 0 && bars[j].figure.right() >= kept.left();)
+                rise(j);
+            for (size_t j = i + 1; j < bars.size() && bars[j].figure.left() <= kept.right(); ++j)
+                rise(j);
         }
-    return std::nullopt;
+        // The values placed before lie within the widest box of their bars' middles.
+        const QRect kept = box.adjusted(-gap, -gap, gap, gap);
+        for (size_t j = i; j-- > 0 && bars[j].values.center().x() + widest >= kept.left();)
+            if (kept.intersects(placed[j]))
+                return {Outcome::Crowded, {}};
+        if (box.top() < room.top())
+            placement.outcome = Outcome::TooHigh;
+        placed[i] = box;
+        placement.moves[i] = box.topLeft() - own.topLeft();
+    }
+    return placement;
 }
 
-size_t ValuePlacement::TakeLeastCovering(const std::vector<QRect>& places)
-{
-    size_t best = 0;
-    for (size_t i = 1; i < places.size(); ++i)
-        if (Covering(places[i]) < Covering(places[best]))
-            best = i;
-    m_taken.push_back(places[best]);
-    return best;
-}
+}  // namespace valueplacement

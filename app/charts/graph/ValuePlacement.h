@@ -1,32 +1,36 @@
-// Where the values over a chart's bars stand. Each value (or pile of values) is offered its places in the
-// order it would rather have them; it takes the first that lies inside the room for values and keeps a gap
-// from every value placed before it. A value that finds no such place takes the one that covers the others
-// least, where a drawing would rather have it written than left out.
+// Where the values over a chart's bars stand, all of them in one orientation. Each bar's values (a box for them
+// all) stand over their own bar: at their place just over it, moved in sideways where they would reach out of
+// the room for values (never so far that their bar's middle leaves them), and raised over the figures of other
+// bars that stand in their way, a gap clear of them. A value that meets a value placed before crowds the chart;
+// one that would rise out of the room's top lacks height. Each value is compared with its neighbours only, so
+// placing costs in proportion to the number of bars.
 #pragma once
 
 #include <QPoint>
 #include <QRect>
 
-#include <optional>
 #include <vector>
 
-class ValuePlacement {
-public:
-    ValuePlacement(const QRect& room, int gap) : m_room(room), m_gap(gap) {}
+namespace valueplacement {
 
-    // How far `box` has to move to lie inside the room: not at all where it does, else the least distance
-    // (a box larger than the room keeps its left or top edge on the room's).
-    QPoint IntoRoom(const QRect& box) const;
-    // The index of the first of `places` that is free, which is then taken; none where none is.
-    std::optional<size_t> TakeFree(const std::vector<QRect>& places);
-    // The index of the place that covers the values placed before least, which is then taken.
-    size_t TakeLeastCovering(const std::vector<QRect>& places);
-
-private:
-    bool Free(const QRect& box) const;
-    long long Covering(const QRect& box) const;
-
-    QRect m_room;
-    int m_gap;
-    std::vector<QRect> m_taken;
+// One bar: its figure (the boxes it is drawn with, their faces included) and the box of its values at their
+// place just over it. Bars are given from left to right, all of one width.
+struct Bar {
+    QRect figure;
+    QRect values;
 };
+
+enum class Outcome {
+    Placed,   // every value stands over its bar, clear of the others
+    TooHigh,  // every value is clear of the others, but some would have to rise out of the room
+    Crowded,  // some value meets the value of another bar
+};
+
+struct Placement {
+    Outcome outcome = Outcome::Placed;
+    std::vector<QPoint> moves;  // for each bar, how far its values move from their place just over it
+};
+
+Placement Place(const QRect& room, int gap, const std::vector<Bar>& bars);
+
+}  // namespace valueplacement

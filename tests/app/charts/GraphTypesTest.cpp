@@ -105,7 +105,8 @@ TEST(BarGraph3D, EveryValueStandsInsideTheFrameClearOfTheOthers)
 }
 
 // A bar and a stack reaching to the top of the scale on a chart of the daily view's size: their values, which
-// over them would cross the back wall's top line, stand wholly inside the plot frame, clear of its lines.
+// over them would cross the back wall's top line, stand wholly inside the plot frame, clear of its lines, the
+// scale reaching higher for them.
 TEST(BarGraph3D, ValuesOverBarsAtTheTopOfTheScaleStayInsideThePlotFrame)
 {
     struct Case {
@@ -115,7 +116,7 @@ TEST(BarGraph3D, ValuesOverBarsAtTheTopOfTheScaleStayInsideThePlotFrame)
         int values;
     };
     const Case cases[] = {{"bars side by side", 30, {{100}, {40}, {70}}, 3},
-                          {"stacked bars", 320, {{50, 30, 20}, {10, 20, 5}, {30, 30, 10}}, 9}};
+                          {"stacked bars", 320, {{60, 40}, {10, 20}, {30, 30}}, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto chart = ChartOf(c.type, c.rows);
@@ -126,7 +127,7 @@ TEST(BarGraph3D, ValuesOverBarsAtTheTopOfTheScaleStayInsideThePlotFrame)
         for (int k = 0; k < 3; ++k)
             chart->AddColor(k, RGB(40 + 80 * k, 0, 0));
         RecordingContext dc(1024, 768, false, RecordingContext::Metrics::Faces);
-        const RECT rect{600, 100, 995, 290};
+        const RECT rect{600, 100, 995, 316};
         chart->DrawGraph(&dc, &rect, true);
 
         // The values are written once every bar stands: the texts after the last face of a bar.
@@ -147,6 +148,52 @@ TEST(BarGraph3D, ValuesOverBarsAtTheTopOfTheScaleStayInsideThePlotFrame)
                                                << inside.height();
         }
         EXPECT_EQ(values, c.values);
+    }
+}
+
+// Values in tenths of a percent on a chart of the daily view's size: a chart decides for all its values at once.
+// Few bars write them lying; bars too narrow for lying values write them all upright; bars narrower than an
+// upright value write none, however many there are, rather than pile them up; values that stand clear of each
+// other but lack height over the highest bars get a scale that reaches higher.
+TEST(BarGraph3D, AChartWritesAllItsValuesLyingAllUprightOrNone)
+{
+    struct Case {
+        const char* what;
+        int bars;
+        int highest;  // of the bars, in tenths, on a scale of 0 to 50
+        int written;
+        int escapement;
+        int scaleTop;
+    };
+    const Case cases[] = {{"five bars", 5, 300, 5, 0, 50},
+                          {"nineteen bars", 19, 300, 19, 900, 50},
+                          {"a bar near the top of the scale", 5, 480, 5, 0, 60},
+                          {"two hundred bars", 200, 300, 0, 0, 50},
+                          {"a year of bars", 365, 300, 0, 0, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<int>> rows;
+        for (int i = 0; i < c.bars; ++i)
+            rows.push_back({i == c.bars / 2 ? c.highest : 100 + 37 * (i % 5)});
+        auto chart = ChartOf(30, rows);
+        chart->SetXTickAngle(0);
+        chart->SetDepthRatio(0.1);
+        chart->SetShowValues(1);
+        chart->SetValueDecimals(1);
+        chart->SetYAxisScale(0, 50, 10);
+        RecordingContext dc(1024, 768, false, RecordingContext::Metrics::Faces);
+        const RECT rect{580, 100, 1000, 316};
+        chart->DrawGraph(&dc, &rect, true);
+
+        std::vector<const RecordingContext::TextBox*> values;
+        for (const auto& text : dc.texts())
+            if (text.text.endsWith(u'%'))
+                values.push_back(&text);
+        EXPECT_EQ(int(values.size()), c.written);
+        for (const auto* value : values)
+            EXPECT_EQ(value->escapement, c.escapement) << value->text.toStdString();
+        EXPECT_EQ(CallsOf(dc, QStringLiteral("TextOut"), QStringLiteral("\"%1\"").arg(c.scaleTop)).size(), 1)
+            << "the value axis reaches " << c.scaleTop;
     }
 }
 
