@@ -108,7 +108,8 @@ void RecordingContext::keepText(const QString& text, RECT logical, const RECT* c
     if (GetBkMode() == OPAQUE && GetCurrentFont().escapement == 0)
         filled = clip ? device(cell).intersected(device(*clip)) : device(cell);
     m_texts.push_back({text, device(logical), clip ? device(*clip) : QRect(), GetCurrentFont().escapement,
-                       QPoint(point.x, point.y), faceHeight, filled, m_entries.size(), QRect(), QImage()});
+                       QPoint(point.x, point.y), faceHeight, filled, m_entries.size(), QRect(), QImage(),
+                       GetCurrentFont()});
 }
 
 void RecordingContext::DrawTextLine(int x, int top, const QString& text, const RECT* clip)
