@@ -1,5 +1,6 @@
 #include "platform/draw/RecordingContext.h"
 
+#include "platform/draw/IdeographicText.h"
 #include "platform/draw/ImageContext.h"
 #include "platform/draw/ThreadTextCaches.h"
 #include "platform/draw/TurnedText.h"
@@ -478,7 +479,7 @@ int RecordingContext::DrawText(const QString& text, RECT& rect, unsigned format)
 SIZE RecordingContext::GetTextExtent(const QString& text) const
 {
     if (m_metrics != Metrics::ByHand) {
-        const auto font = ThreadTextCaches::forThisThread().fonts.resolve(GetCurrentFont());
+        const auto font = ThreadTextCaches::forThisThread().fonts.resolve(FontForText(GetCurrentFont(), text));
         return {int(std::lround(font->advance(text))), font->textMetric.tmHeight};
     }
     const int cell = cellHeight(GetCurrentFont());

@@ -143,7 +143,8 @@ private:
     // The left edge of the widest value label beside the value axis.
     int ValueLabelsLeft(bool threeD) const;
     // The axis captions' size before the value caption is fitted to its span.
-    int CaptionSize(const platform::DrawContext* dc, bool threeD) const;
+    int CaptionSize(platform::DrawContext* dc, bool threeD) const;
+    int SmallestScreenSize(platform::DrawContext* dc, const QString& text) const;
     // The lines the value caption is broken into where it does not fit its span in one line
     // (`m_captionLines`), the plot moved right where they need more room than lies between the frame and the
     // value labels.
@@ -189,7 +190,8 @@ private:
     static constexpr int kScreenCaptionSize = 14;
     static constexpr int kLegendMeasureSize = 16;
     // The smallest sizes that fitting gives the values over 3-D bars and the upward value caption; on the
-    // screen no value or caption goes below the size whose em is 8 points.
+    // screen no value or caption goes below the size whose em is 8 points (a caption with ideographs below the
+    // one whose ideographs ink 11 pixels, SmallestScreenSize).
     static constexpr int kSmallestValueSize = 6;
     static constexpr int kSmallestCaptionSize = 8;
     static constexpr int kSmallestScreenTextSize = 13;
