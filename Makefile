@@ -13,7 +13,7 @@ CTEST_FLAGS ?= --output-on-failure --timeout 300
 CTEST_REPORT = --output-junit tests.xml --test-output-size-passed 4000000 --test-output-size-failed 4000000
 NOT_RUN = $(CURDIR)/scripts/list-tests-not-run
 
-.PHONY: deps program build benchmarks run test test-plain test-sanitize clean
+.PHONY: deps program build benchmarks run screenshots test test-plain test-sanitize clean
 
 deps:
 	./scripts/install-deps
@@ -37,6 +37,13 @@ benchmarks: deps $(BUILD)/build.ninja
 # Starts the program; it needs a desktop session (or: xvfb-run make run).
 run: program
 	./$(BUILD)/bin/Quillon
+
+# Every daily page and the detail view, in every language, over both demo files, as PNG files into
+# $(SCREENSHOTS); offscreen, in a home folder of its own that is removed afterwards.
+SCREENSHOTS ?= $(BUILD)/screenshots
+screenshots: program
+	home=$$(mktemp -d) && HOME=$$home XDG_CONFIG_HOME=$$home/.config XDG_DATA_HOME=$$home/.local/share \
+	  ./$(BUILD)/bin/quillon-screenshots $(SCREENSHOTS); status=$$?; rm -rf "$$home"; exit $$status
 
 # The benchmarks are built (so that they keep compiling) but not run.
 test-plain: build

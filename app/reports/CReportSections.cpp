@@ -154,10 +154,14 @@ void CReportSections::DrawSection(const Pass& pass, int& y, int advance, const s
     dc->TextOut(titleLeft, y, ReportText(titleKey));
     dc->SetTextColor(kTextColour);
     // A page too narrow for the section's texts draws them smaller rather than past its edges; on the screen
-    // not below 8 points, where a label that still does not fit breaks onto two lines.
+    // not below the least face its labels keep (8 points, ideographs 9), where a label that still does not fit
+    // breaks onto two lines.
     platform::Font textFont = pass.textFont;
     dc->SelectObject(textFont);
-    const int least = platform::LeastScreenFaceHeight(*dc);
+    QString labelTexts;
+    for (const Row& row : rows)
+        labelTexts += row.leftLabel + row.rightLabel;
+    const int least = platform::LeastScreenFaceHeight(*dc, labelTexts);
     std::vector<RowLabels> labels = SingleLineLabels(rows);
     for (int tries = 0; tries < 8 && std::abs(textFont.height) > std::max(6, least) && !RowsFit(dc, rows, labels);
          ++tries) {

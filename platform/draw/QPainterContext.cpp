@@ -1,5 +1,6 @@
 #include "platform/draw/QPainterContext.h"
 
+#include "platform/draw/IdeographicText.h"
 #include "platform/draw/SlantedFace.h"
 #include "platform/draw/ThreadTextCaches.h"
 
@@ -265,6 +266,15 @@ const ResolvedFont& QPainterContext::currentFont() const
     return *m_font;
 }
 
+const std::shared_ptr<const ResolvedFont>& QPainterContext::fontFor(const QString& text) const
+{
+    currentFont();
+    if (state().font.weight <= FW_NORMAL || !HasIdeographs(text))
+        return m_font;
+    m_textFont = ThreadTextCaches::forThisThread().fonts.resolve(FontForText(state().font, text));
+    return m_textFont;
+}
+
 const QPoint* QPainterContext::mapped(std::span<const POINT> points)
 {
     m_points.resize(points.size());
@@ -521,7 +531,12 @@ void QPainterContext::DrawTextLine(int x, int top, const QString& text, const RE
 // (x, y) is the reference point of the alignment; the text runs along the escapement.
 void QPainterContext::drawAligned(int x, int y, const QString& text, unsigned align)
 {
-    const ResolvedFont& font = currentFont();
+    const std::shared_ptr<const ResolvedFont>& written = fontFor(text);
+    if (m_painterFont != written) {
+        m_painter->setFont(written->font);
+        m_painterFont = written;
+    }
+    const ResolvedFont& font = *written;
     const TEXTMETRIC& tm = font.textMetric;
     // Left-aligned text is not measured.
     double dx = 0;
@@ -578,7 +593,7 @@ void QPainterContext::drawShaped(const ShapedText& shaped, QTransform transform,
 
 SIZE QPainterContext::GetTextExtent(const QString& text) const
 {
-    const ResolvedFont& font = currentFont();
+    const ResolvedFont& font = *fontFor(text);
     return {int(std::lround(font.advance(text))), font.textMetric.tmHeight};
 }
 

@@ -85,6 +85,8 @@ private:
     void setPainterOpaque(bool opaque);
     const QPoint* mapped(std::span<const POINT> points);
     const ResolvedFont& currentFont() const;
+    // The selected font as a text is written in it (see FontForText).
+    const std::shared_ptr<const ResolvedFont>& fontFor(const QString& text) const;
     void drawAligned(int x, int y, const QString& text, unsigned align);
     const ShapedText* shapedText(const ResolvedFont& font, const QString& text);
     void drawShaped(const ShapedText& shaped, QTransform transform, double x, double baseline);
@@ -104,6 +106,7 @@ private:
     std::optional<Brush> m_painterBrush;  // what the painter was last given; none before the first drawing
     mutable std::shared_ptr<const ResolvedFont> m_font;
     mutable Font m_fontKey;
+    mutable std::shared_ptr<const ResolvedFont> m_textFont;  // the last font a text was written in other than m_font
     std::shared_ptr<const ResolvedFont> m_painterFont;
     std::vector<QPoint> m_points;
     std::vector<QPoint> m_thinned;

@@ -1,5 +1,6 @@
 #include "platform/draw/RecordingContext.h"
 
+#include "platform/draw/IdeographicText.h"
 #include "platform/draw/ImageContext.h"
 #include "platform/draw/ThreadTextCaches.h"
 #include "platform/draw/TurnedText.h"
@@ -108,7 +109,8 @@ void RecordingContext::keepText(const QString& text, RECT logical, const RECT* c
     if (GetBkMode() == OPAQUE && GetCurrentFont().escapement == 0)
         filled = clip ? device(cell).intersected(device(*clip)) : device(cell);
     m_texts.push_back({text, device(logical), clip ? device(*clip) : QRect(), GetCurrentFont().escapement,
-                       QPoint(point.x, point.y), faceHeight, filled, m_entries.size(), QRect(), QImage()});
+                       QPoint(point.x, point.y), faceHeight, filled, m_entries.size(), QRect(), QImage(),
+                       GetCurrentFont()});
 }
 
 void RecordingContext::DrawTextLine(int x, int top, const QString& text, const RECT* clip)
@@ -477,7 +479,7 @@ int RecordingContext::DrawText(const QString& text, RECT& rect, unsigned format)
 SIZE RecordingContext::GetTextExtent(const QString& text) const
 {
     if (m_metrics != Metrics::ByHand) {
-        const auto font = ThreadTextCaches::forThisThread().fonts.resolve(GetCurrentFont());
+        const auto font = ThreadTextCaches::forThisThread().fonts.resolve(FontForText(GetCurrentFont(), text));
         return {int(std::lround(font->advance(text))), font->textMetric.tmHeight};
     }
     const int cell = cellHeight(GetCurrentFont());

@@ -29,7 +29,8 @@ public:
     // the whole cell its background filled where it was written on an opaque background (null when not), and
     // how many calls were recorded before it (the calls from there on drew over it), and, measured inked, the
     // device pixels its glyphs ink, unclipped (null when it inks none or is not measured so), with the ink itself
-    // over that rectangle (a grey image, ink where darker than three quarters of white).
+    // over that rectangle (a grey image, ink where darker than three quarters of white), and the font it was
+    // written in.
     struct TextBox {
         QString text;
         QRect box;
@@ -41,6 +42,7 @@ public:
         size_t callsBefore = 0;
         QRect inked;
         QImage ink;
+        Font font;
 
         // Whether the painter inks device pixel `point` for this text (measured inked).
         bool inks(const QPoint& point) const;

@@ -2,6 +2,7 @@
 
 #include "platform/draw/DrawContext.h"
 #include "platform/draw/GdiConstants.h"
+#include "platform/draw/IdeographicText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,10 +55,20 @@ std::optional<std::pair<QString, QString>> BreakInside(const QString& text, qsiz
 
 }  // namespace
 
-int LeastScreenFaceHeight(DrawContext& dc)
+int LeastScreenFaceHeight(const DrawContext& dc, const QString& text)
 {
     constexpr int kLeastScreenPoints = 8;
-    return dc.IsPrinting() ? 0 : (kLeastScreenPoints * dc.GetDeviceCaps(LOGPIXELSY) + 71) / 72;
+    constexpr int kLeastIdeographPoints = 9;
+    if (dc.IsPrinting())
+        return 0;
+    if (!HasIdeographs(text))
+        return (kLeastScreenPoints * dc.GetDeviceCaps(LOGPIXELSY) + 71) / 72;
+    const int em = (kLeastIdeographPoints * dc.GetDeviceCaps(LOGPIXELSY) + 71) / 72;
+    if (dc.GetCurrentFont().height < 0)
+        return em;
+    const TEXTMETRIC metrics = dc.GetTextMetrics();
+    const int faceEm = metrics.tmHeight - metrics.tmInternalLeading;
+    return faceEm > 0 ? (em * metrics.tmHeight + faceEm - 1) / faceEm : em;
 }
 
 TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, int smallestHeight, LineBreaks breaks)

@@ -30,9 +30,11 @@ struct TextFit {
 // blanks, such as Chinese).
 enum class LineBreaks { BetweenWords, InsideWords };
 
-// The least face height a text fitted to its room takes on a screen: 8 points at the device's resolution, so
-// that it stays readable; 0 on paper, where the caller's own least holds.
-int LeastScreenFaceHeight(DrawContext& dc);
+// The least face height a text fitted to its room takes on a screen, so that it stays readable: 8 points at the
+// device's resolution; for a text with ideographs, which ink nearly their whole em, 9 points (their ink 11 pixels
+// tall at 96 dots an inch), given as a cell height where the selected font is sized by its cell. 0 on paper,
+// where the caller's own least holds.
+int LeastScreenFaceHeight(const DrawContext& dc, const QString& text);
 
 // Tries the selected font's cell height down to `smallestHeight`; at each height one line, then (with
 // `maxLines` 2) the break that makes the wider line narrowest. The selected font is left as it was.

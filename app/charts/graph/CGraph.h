@@ -171,7 +171,8 @@ private:
     // paper more than a point.
     int CaptionGap(const platform::DrawContext* dc) const { return dc->IsPrinting() ? Scaled(8) : 2; }
     // The axis captions' size before the value caption is fitted to its span.
-    int CaptionSize(const platform::DrawContext* dc, bool threeD) const;
+    int CaptionSize(platform::DrawContext* dc, bool threeD) const;
+    int SmallestScreenSize(platform::DrawContext* dc, const QString& text) const;
     // The lines the value caption is broken into where it does not fit its span in one line
     // (`m_captionLines`), the plot moved right where they need more room than lies between the frame and the
     // value labels.
@@ -220,8 +221,9 @@ private:
     static constexpr int kScreenCaptionSize = 14;
     static constexpr int kLegendMeasureSize = 16;
     // The smallest size that fitting gives the upward value caption where it reaches down beside the category
-    // labels; on the screen no value or caption goes below the size whose em is 8 points, on paper none below
-    // the size whose em is 6 points.
+    // labels; on the screen no value or caption goes below the size whose em is 8 points (a caption with
+    // ideographs below the one whose ideographs ink 11 pixels, SmallestScreenSize), on paper none below the size
+    // whose em is 6 points.
     static constexpr int kSmallestCaptionSize = 8;
     static constexpr int kSmallestScreenTextSize = 13;
     int m_yTickFontSize = 13;

@@ -47,7 +47,17 @@ TextFit ThreeLines(DrawContext& dc, const QString& text, int room, int smallestH
 
 }  // namespace
 
-int CGraph::CaptionSize(const DrawContext* dc, bool threeD) const
+// The smallest size of a chart's text on the screen: the size whose em is 8 points, and for a text with
+// ideographs the one whose ideographs ink 11 pixels.
+int CGraph::SmallestScreenSize(DrawContext* dc, const QString& text) const
+{
+    const Font entry = dc->SelectObject(chartstyle::LabelFont(kSmallestScreenTextSize));
+    const int least = LeastScreenFaceHeight(*dc, text);
+    dc->SelectObject(entry);
+    return std::max(kSmallestScreenTextSize, least);
+}
+
+int CGraph::CaptionSize(DrawContext* dc, bool threeD) const
 {
     // Shrink by 2 while the caption along the longer side does not fit it.
     int size = dc->IsPrinting() ? 25 : kScreenCaptionSize;
@@ -60,7 +70,7 @@ int CGraph::CaptionSize(const DrawContext* dc, bool threeD) const
     while (size > 0 && tooLong(size))
         size -= 2;
     if (!dc->IsPrinting())
-        size = std::max(size, kSmallestScreenTextSize);
+        size = std::max(size, SmallestScreenSize(dc, m_yAxisLabel + m_xAxisLabel));
     return size;
 }
 
@@ -80,8 +90,8 @@ void CGraph::PlanUprightCaption(DrawContext* dc)
     const bool threeD = AxesOfType() == Axes::ThreeD;
     const bool printing = dc->IsPrinting();
     const Font entry = dc->SelectObject(chartstyle::LabelFont(TextHeight(CaptionSize(dc, threeD)), 900));
-    const int smallest =
-        printing ? std::max(std::abs(dc->GetCurrentFont().height) * 4 / 5, m_leastTextHeight) : kSmallestScreenTextSize;
+    const int smallest = printing ? std::max(std::abs(dc->GetCurrentFont().height) * 4 / 5, m_leastTextHeight)
+                                  : SmallestScreenSize(dc, m_yAxisLabel);
     // The 3-D axes take the depth off the plot's height before the caption is drawn.
     const int plotHeight = threeD ? m_plotHeight - int(m_plotHeight * m_depthRatio) : m_plotHeight;
     // The plot moves right where the caption's lines and their gap need more room than lies between the frame
@@ -191,7 +201,7 @@ void CGraph::DrawCaptions(DrawContext* dc, bool threeD, const Font& entryFont)
 int CGraph::UprightCaptionStart(DrawContext* dc, const Font& upward, int start, const QString& text)
 {
     const int top = UprightCaptionTop(dc, m_plotHeight);
-    const int floor = dc->IsPrinting() ? m_leastTextHeight : kSmallestScreenTextSize;
+    const int floor = dc->IsPrinting() ? m_leastTextHeight : SmallestScreenSize(dc, text);
     const auto fitted = [&](int bottom, int smallest) {
         smallest = std::max(smallest, floor);
         Font font = upward;

@@ -167,7 +167,7 @@ bool CCDiaily::FittedTextDrawn(DrawContext& dc, int x, int y, int right, bool tw
 // How FittedTextDrawn fits a text into `room`.
 TextFit CCDiaily::FitWithin(DrawContext& dc, const QString& text, int room, bool twoLines, int smallest)
 {
-    smallest = std::min(std::max(smallest, LeastScreenFaceHeight(dc)), std::abs(dc.GetCurrentFont().height));
+    smallest = std::min(std::max(smallest, LeastScreenFaceHeight(dc, text)), std::abs(dc.GetCurrentFont().height));
     return FitText(dc, text, room, twoLines ? 2 : 1, std::max(1, smallest), LineBreaks::InsideWords);
 }
 
@@ -184,7 +184,7 @@ Font CCDiaily::PageEntryFont(DrawContext& dc, const QString& text)
     const Font entry = dc.GetCurrentFont();
     if (dc.GetTextExtent(text).cx <= kPageEntryRight - kPageEntryX)
         return entry;
-    const int least = LeastScreenFaceHeight(dc);
+    const int least = LeastScreenFaceHeight(dc, text);
     Font font = entry;
     for (int height = std::abs(entry.height); height > 1; --height) {
         Font smaller = entry;
@@ -326,7 +326,7 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
         const int firstLeft = std::max(x - w, risenRight == INT_MIN ? INT_MIN : risenRight + kCaptionGap);
         const Font entry = dc.GetCurrentFont();
         const int lineHeight = std::abs(entry.height);
-        const int least = std::min(std::max(smallest, LeastScreenFaceHeight(dc)), lineHeight);
+        const int least = std::min(std::max(smallest, LeastScreenFaceHeight(dc, text)), lineHeight);
         for (int height = lineHeight; height >= std::max(1, least); --height) {
             Font face = entry;
             face.height = entry.height < 0 ? -height : height;
@@ -359,7 +359,8 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
             dc.TextOut(x, y, text);
             return;
         }
-        const int right = columnRight - kCaptionGap;
+        // A caption keeps a gap to the next column; the last one may reach the panel's edge.
+        const int right = columnRight == edge ? edge : columnRight - kCaptionGap;
         if (FittedTextDrawn(dc, x, y, right, false, smallest, text))
             return;
         if (unitLine && FittedTextDrawn(dc, x, y + (y2 - y1) / 2, right, true, smallest, text))

@@ -1,11 +1,13 @@
-// Every view and printed page over a year of demo data, in all twelve languages, with one day, a week and every
-// day selected, measured as the painter inks each text: no text runs past the edge of the surface or of the box
-// it is drawn in, no two texts overlap or touch, no text lies across a chart's plot frame or over the colour
-// scale's cells, no text on the screen is in a face below 8 points and none on paper below 6 points, every 3-D
-// bar shows its value, and the trend charts place the year's days apart. A row of column captions, and a column
-// of the printed head, is in one face; the period box shows its entries whole, the frame behind a page entry
-// holds its text, and a printed band's hour labels keep off the value axis. The day list and the detail view's
-// date are drawn over the demo archive too, the date on each day of a week.
+// Every view and printed page over a year of demo data, and every daily page over the demo archive, in all
+// twelve languages, with one day, a week and every day selected, measured as the painter inks each text: no text
+// runs past the edge of the surface or of the box it is drawn in, no two texts overlap or touch, no text lies
+// across a chart's plot frame or over the colour scale's cells, no text on the screen is in a face below 8
+// points nor has ideographs that ink less than 11 pixels, none on paper is below 6 points, no turned text inks
+// its glyphs into one another, every 3-D bar shows its value above itself, clear of the bars, all of a chart's
+// values in one orientation, and the trend charts place the year's days apart. A row of column captions, and a
+// column of the printed head, is in one face; the period box shows its entries whole, the frame behind a page
+// entry holds its text, and a printed band's hour labels keep off the value axis. The detail view's date is drawn
+// on each day of a week.
 #include "app/data/archivesource/CDataIO.h"
 #include "app/data/cardsource/CDataIOShell.h"
 #include "app/data/drawing/ReportLabels.h"
@@ -23,6 +25,7 @@
 #include "tests/app/charts/ScrollBarClick.h"
 #include "tests/support/ScratchHome.h"
 #include "tests/app/layout/DetailSurfaces.h"
+#include "tests/app/layout/ScreenInk.h"
 #include "tools/demo-card/DemoArchive.h"
 #include "tools/demo-card/DemoCardSet.h"
 #include "tests/app/views/daily/DayListClick.h"
@@ -262,9 +265,22 @@ QStringList PlotFrameFaults(const TextBoxes& texts, const std::vector<QRect>& fr
     return faults;
 }
 
-// The 3-D bars drawn by the calls [from, to) of `dc`, in device pixels: each a front rectangle with its side and
-// top faces, the two polygons drawn next.
-std::vector<QRect> ThreeDBars(const RecordingContext& dc, size_t from, size_t to)
+// A 3-D bar as drawn, in device pixels: its front, side and top faces, and the rectangle they fill.
+struct ThreeDBar {
+    QRect area;
+    std::vector<QPolygon> faces;
+
+    bool covers(const QPoint& point) const
+    {
+        return area.contains(point) && std::any_of(faces.begin(), faces.end(), [&](const QPolygon& face) {
+                   return face.containsPoint(point, Qt::OddEvenFill);
+               });
+    }
+};
+
+// The 3-D bars drawn by the calls [from, to) of `dc`: each a front rectangle with its side and top faces, the
+// two polygons drawn next.
+std::vector<ThreeDBar> ThreeDBars(const RecordingContext& dc, size_t from, size_t to)
 {
     static const QRegularExpression number(QStringLiteral("-?\\d+"));
     const auto& entries = dc.entries();
@@ -272,12 +288,12 @@ std::vector<QRect> ThreeDBars(const RecordingContext& dc, size_t from, size_t to
         std::vector<int> values;
         for (auto match = number.globalMatch(call); match.hasNext();)
             values.push_back(match.next().captured().toInt());
-        QRect area;
+        QPolygon polygon;
         for (size_t k = 0; k + 1 < values.size(); k += 2) {
             const platform::POINT p = dc.LPtoDP({values[k], values[k + 1]});
-            area = area.united(QRect(p.x, p.y, 1, 1));
+            polygon << QPoint(p.x, p.y);
         }
-        return area;
+        return polygon;
     };
     // The next drawing call after call i, past the selections of pens and brushes.
     const auto nextDrawing = [&](size_t i) {
@@ -286,30 +302,35 @@ std::vector<QRect> ThreeDBars(const RecordingContext& dc, size_t from, size_t to
         while (i < to && entries[i].call.startsWith(QLatin1String("SelectObject(")));
         return i;
     };
-    std::vector<QRect> bars;
+    std::vector<ThreeDBar> bars;
     for (size_t i = from; i < to && i < entries.size(); ++i) {
         if (!entries[i].call.startsWith(QLatin1String("Rectangle(")))
             continue;
         const size_t side = nextDrawing(i);
         const size_t top = side < to ? nextDrawing(side) : to;
         if (top < to && entries[side].call.startsWith(QLatin1String("Polygon(")) &&
-            entries[top].call.startsWith(QLatin1String("Polygon(")))
-            bars.push_back(corners(entries[i].call).united(corners(entries[side].call)).united(corners(entries[top].call)));
+            entries[top].call.startsWith(QLatin1String("Polygon("))) {
+            const QRect front = corners(entries[i].call).boundingRect();
+            ThreeDBar bar{{}, {QPolygon(front), corners(entries[side].call), corners(entries[top].call)}};
+            for (const QPolygon& face : bar.faces)
+                bar.area |= face.boundingRect();
+            bars.push_back(std::move(bar));
+        }
     }
     return bars;
 }
 
 // Every 3-D bar in a frame whose chart writes values has its value written above it: a text of its own whose
 // middle stands over the bar.
-QStringList BarValueFaults(const TextBoxes& texts, const std::vector<QRect>& bars, const std::vector<QRect>& frames)
+QStringList BarValueFaults(const TextBoxes& texts, const std::vector<ThreeDBar>& bars, const std::vector<QRect>& frames)
 {
     QStringList faults;
     std::set<size_t> used;
     for (const QRect& frame : frames) {
         std::vector<QRect> inFrame;
-        for (const QRect& bar : bars)
-            if (frame.contains(bar.center()))
-                inFrame.push_back(bar);
+        for (const ThreeDBar& bar : bars)
+            if (frame.contains(bar.area.center()))
+                inFrame.push_back(bar.area);
         int missing = 0;
         QStringList where;
         for (const QRect& bar : inFrame) {
@@ -333,6 +354,61 @@ QStringList BarValueFaults(const TextBoxes& texts, const std::vector<QRect>& bar
             faults << QStringLiteral("%1 of %2 bars in the plot frame %3,%4 %5x%6 show no value: at x %7")
                           .arg(missing).arg(inFrame.size()).arg(frame.x()).arg(frame.y()).arg(frame.width())
                           .arg(frame.height()).arg(where.join(QLatin1String(", ")));
+    }
+    return faults;
+}
+
+// The values written in the plot frames of 3-D bar charts stand where a reader finds them: each above the bar
+// under its middle (its own bar), none inking a bar's face, and all of one chart in one orientation.
+QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeDBar>& bars,
+                                const std::vector<QRect>& frames)
+{
+    static const QRegularExpression value(QStringLiteral("^-?\\d+([.,]\\d+)?%?$"));
+    QStringList faults;
+    for (const QRect& frame : frames) {
+        std::vector<const ThreeDBar*> inFrame;
+        for (const ThreeDBar& bar : bars)
+            if (frame.contains(bar.area.center()))
+                inFrame.push_back(&bar);
+        if (inFrame.empty())
+            continue;
+        const QString where = QStringLiteral("in the plot frame %1,%2 %3x%4: ").arg(frame.x()).arg(frame.y())
+                                  .arg(frame.width()).arg(frame.height());
+        std::map<int, QStringList> byOrientation;
+        for (const auto& text : texts) {
+            const QRect taken = text.inked.isNull() ? Taken(text) : text.inked;
+            if (Blank(text) || !value.match(text.text.trimmed()).hasMatch() || !frame.contains(taken))
+                continue;
+            byOrientation[text.escapement] << text.text;
+            const ThreeDBar* own = nullptr;
+            for (const ThreeDBar* bar : inFrame) {
+                const QRect front = bar->faces.front().boundingRect();
+                if (taken.center().x() >= bar->area.left() && taken.center().x() <= bar->area.right() &&
+                    (!own || std::abs(front.center().x() - taken.center().x()) <
+                                 std::abs(own->faces.front().boundingRect().center().x() - taken.center().x())))
+                    own = bar;
+            }
+            // A value over no bar is that of an empty category.
+            if (own && taken.bottom() >= own->area.top())
+                faults << QStringLiteral("a value not above its own bar (its top at %1) ").arg(own->area.top()) + where +
+                              Describe(text);
+            bool onAFace = false;
+            for (const ThreeDBar* bar : inFrame) {
+                const QRect both = bar->area.intersected(text.inked);
+                for (int y = both.top(); y <= both.bottom() && !onAFace; ++y)
+                    for (int x = both.left(); x <= both.right() && !onAFace; ++x)
+                        onAFace = text.inks({x, y}) && bar->covers({x, y});
+            }
+            if (onAFace)
+                faults << QStringLiteral("a value inks a bar's face ") + where + Describe(text);
+        }
+        if (byOrientation.size() > 1) {
+            QStringList orientations;
+            for (const auto& [escapement, values] : byOrientation)
+                orientations << QStringLiteral("turned %1: %2").arg(escapement / 10).arg(values.join(u' '));
+            faults << QStringLiteral("values in %1 orientations ").arg(byOrientation.size()) + where +
+                          orientations.join(QLatin1String("; "));
+        }
     }
     return faults;
 }
@@ -618,31 +694,6 @@ private:
     bool m_opened = false;
 };
 
-// The day list over a demo archive, whose seventh column is the snore index, and the detail view's date box
-// through a week of its days.
-void CheckArchiveDayList(const QString& path)
-{
-    ProgramSourceHost host;
-    CDataIO source(host);
-    const WholeProgramData data(source, path);
-    ASSERT_TRUE(data.opened());
-    {
-        CCDiaily view(nullptr, DailyFrameLink{nullptr, [path] { return path; }, nullptr});
-        view.resize(kClientWidth, kClientHeight);
-        view.OnInitialUpdate();
-        SCOPED_TRACE("daily list over the demo archive");
-        view.OnCommand(ID_DAILY_LIST);
-        RecordingContext dc(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Inked);
-        view.Paint(dc);
-        ExpectNoFaults(LayoutFaults(dc.texts(), QRect(0, 0, kClientWidth, kClientHeight),
-                                    OnScreen(Panels(dc))));
-        ExpectNoFaults(CaptionRowFaults(dc.texts(), QRect(view.width() * 3 / 4 - 60, 40, view.width(), 80)),
-                       "column captions");
-    }
-    CheckWeekdays(source, 0);
-}
-
-
 // The left panel's page entries (from x 115, one each 30 pixels from 165 down): an entry broken onto two lines
 // stands apart from its neighbours by more than its own lines stand apart.
 QStringList PageEntryFaults(const TextBoxes& texts)
@@ -785,6 +836,13 @@ QStringList DateLabelFaults(const RecordingContext& dc)
     return faults;
 }
 
+// Ideographs tall enough to read with their strokes apart, and turned texts glyph by glyph, on a screen drawing.
+void ExpectScreenInk(const TextBoxes& texts)
+{
+    ExpectNoFaults(IdeographInkFaults(texts), "ideographs too small or blotted");
+    ExpectNoFaults(TurnedInkFaults(texts), "turned texts inking into themselves");
+}
+
 // A paint of the view onto a context measured as the painter inks, at the size of the views' client area.
 struct ScreenPaint {
     explicit ScreenPaint(CCDiaily& view) { view.Paint(dc); }
@@ -792,8 +850,9 @@ struct ScreenPaint {
 };
 
 // The faults of a paint of a daily-view page whose charts (if any) are of `kinds`.
-void CheckScreenPage(const CCDiaily& view, const RecordingContext& dc, std::initializer_list<CDailyChart::Kind> kinds)
+void CheckScreenPage(const CCDiaily& view, const ScreenPaint& paint, std::initializer_list<CDailyChart::Kind> kinds)
 {
+    const RecordingContext& dc = paint.dc;
     const QRect screen(0, 0, kClientWidth, kClientHeight);
     ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen(PanelsAndChartFrames(dc))));
     ExpectNoFaults(FilledOverFaults(dc), "fills over texts");
@@ -801,6 +860,9 @@ void CheckScreenPage(const CCDiaily& view, const RecordingContext& dc, std::init
     const std::vector<QRect> frames = PlotFrames(view.Charts(), kinds, dc);
     ExpectNoFaults(PlotFrameFaults(dc.texts(), frames), "plot frames");
     ExpectNoFaults(BarValueFaults(dc.texts(), ThreeDBars(dc, 0, dc.entries().size()), frames), "values of the bars");
+    ExpectNoFaults(BarValuePlaceFaults(dc.texts(), ThreeDBars(dc, 0, dc.entries().size()), frames),
+                   "where the bars' values stand");
+    ExpectScreenInk(dc.texts());
     EXPECT_GT(dc.texts().size(), 40u);
 }
 
@@ -818,7 +880,7 @@ void CheckChartPageScroll(CCDiaily& view)
     const ScreenPaint before(view);
     {
         SCOPED_TRACE("statistics charts");
-        CheckScreenPage(view, before.dc,
+        CheckScreenPage(view, before,
                         {CDailyChart::PressureTrend, CDailyChart::UsageTrend, CDailyChart::LeakTrend});
         ExpectNoFaults(DateLabelFaults(before.dc), "dates of the trend charts");
     }
@@ -829,7 +891,7 @@ void CheckChartPageScroll(CCDiaily& view)
     const ScreenPaint after(view);
     {
         SCOPED_TRACE("statistics charts scrolled");
-        CheckScreenPage(view, after.dc, {CDailyChart::UsageTrend, CDailyChart::LeakTrend, CDailyChart::IndexTrend});
+        CheckScreenPage(view, after, {CDailyChart::UsageTrend, CDailyChart::LeakTrend, CDailyChart::IndexTrend});
         ExpectNoFaults(DateLabelFaults(after.dc), "dates of the trend charts");
     }
     const auto first = ChartTexts(before.dc);
@@ -929,12 +991,18 @@ const DaySelection kSelections[] = {
     {"a night of less than an hour", 1, [](CCDiaily& view) { ClickDayListRow(view, ShortNightRow(view)); }, true},
 };
 
-// The daily view's pages, on the screen and on paper, over a year of demo data with each selection of days,
-// then a night's detail view and its printed report; the trend charts over a quarter with every day selected.
-void CheckDailyPages(const QString& path, bool year)
+// What the daily pages are drawn over: a year of the card set's nights, a quarter of them, or the archive's days.
+enum class DemoData { Year, Quarter, Archive };
+
+// The daily view's pages, on the screen and on paper, over a year of demo data or the archive with each selection
+// of days, then a night's detail view and (over the year) its printed report; the trend charts over a quarter
+// with every day selected.
+template <class Source>
+void CheckDailyPages(const QString& path, DemoData demo)
 {
+    const bool year = demo != DemoData::Quarter;
     ProgramSourceHost host;
-    CDataIOShell source(host);
+    Source source(host);
     const WholeProgramData data(source, path);
     ASSERT_TRUE(data.opened());
 
@@ -945,7 +1013,7 @@ void CheckDailyPages(const QString& path, bool year)
         SCOPED_TRACE("chart pages over a quarter");
         view.OnCommand(ID_DAILY_BAR_CHARTS);
         const ScreenPaint paint(view);
-        CheckScreenPage(view, paint.dc, kDistributionKinds);
+        CheckScreenPage(view, paint, kDistributionKinds);
         CheckChartPageScroll(view);
         return;
     }
@@ -954,6 +1022,8 @@ void CheckDailyPages(const QString& path, bool year)
         view.OnCommand(ID_DAILY_LIST);
         RecordingContext shown(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
         view.Paint(shown);  // the list as the user sees it before clicking
+        if (selection.chartsOnly && ShortNightRow(view) < 0)
+            continue;  // no night of less than an hour in the list
         selection.select(view);
         ASSERT_EQ(source.GetSelectedDayCount(), selection.days ? selection.days : source.GetDayCount());
         if (selection.chartsOnly) {
@@ -963,7 +1033,7 @@ void CheckDailyPages(const QString& path, bool year)
         {
             SCOPED_TRACE("daily list");
             const ScreenPaint paint(view);
-            CheckScreenPage(view, paint.dc, {});
+            CheckScreenPage(view, paint, {});
             ExpectNoFaults(CaptionRowFaults(paint.dc.texts(), QRect(view.width() * 3 / 4 - 60, 40, view.width(), 80)),
                            "column captions");
             ExpectNoFaults(PeriodBoxFaults(view, paint.dc.texts()), "period box");
@@ -973,10 +1043,10 @@ void CheckDailyPages(const QString& path, bool year)
             SCOPED_TRACE("bar charts");
             view.OnCommand(ID_DAILY_BAR_CHARTS);
             const ScreenPaint paint(view);
-            CheckScreenPage(view, paint.dc, kDistributionKinds);
+            CheckScreenPage(view, paint, kDistributionKinds);
         }
         CheckChartPageScroll(view);
-        if (selection.days == 0) {
+        if (selection.days == 0 && demo == DemoData::Year) {
             view.OnCommand(ID_DAILY_PRESSURE_TREND);
             RecordingContext trends(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Faces);
             view.Paint(trends);
@@ -989,9 +1059,9 @@ void CheckDailyPages(const QString& path, bool year)
             SCOPED_TRACE("statistics");
             view.OnCommand(ID_DAILY_STATISTICS);
             const ScreenPaint paint(view);
-            CheckScreenPage(view, paint.dc, {});
+            CheckScreenPage(view, paint, {});
         }
-        {
+        if (demo == DemoData::Year) {
             // The day list prints every day whichever are selected: it is printed with every day selected.
             SCOPED_TRACE("printed daily report");
             CheckPrintedReport(view, selection.days == 0);
@@ -1004,8 +1074,13 @@ void CheckDailyPages(const QString& path, bool year)
         --row;
     ASSERT_GE(row, 0) << "a night with detail records";
     source.CalcDayMinutes();  // as the daily view does on opening the detail view: the day's settings
-    for (const DrawnSurface& surface : DetailSurfaces(source)) {
+    // Over the archive the detail view's screen alone: its printed report is checked over the card set.
+    const std::vector<DrawnSurface> surfaces =
+        demo == DemoData::Year ? DetailSurfaces(source) : std::vector<DrawnSurface>{DetailScreenSurface(source)};
+    for (const DrawnSurface& surface : surfaces) {
         const bool screen = surface.name == "detail view";
+        if (screen)
+            ExpectScreenInk(surface.texts);
         ExpectNoFaults(LayoutFaults(surface.texts, surface.area,
                                     screen ? OnScreen(surface.panels)
                                            : SurfaceParts{surface.panels, {}, kSmallestPaperFace, false}),
@@ -1061,14 +1136,23 @@ TEST_P(ViewLayout, EveryViewAndPageKeepsItsTextsApartAndInside)
         RecordingContext dc(1024, 768, false, RecordingContext::Metrics::Inked);
         DrawHomePageLabels(dc);
         ExpectNoFaults(LayoutFaults(dc.texts(), QRect(0, 0, 1024, 768), OnScreen({})));
+        ExpectScreenInk(dc.texts());
     }
-    CheckDailyPages(s_files->year, true);
+    CheckDailyPages<CDataIOShell>(s_files->year, DemoData::Year);
     if (HasFatalFailure())
         return;
-    CheckDailyPages(s_files->quarter, false);
-    if (HasFatalFailure())
-        return;
-    CheckArchiveDayList(s_files->archive);
+    CheckDailyPages<CDataIOShell>(s_files->quarter, DemoData::Quarter);
+}
+
+// The daily pages over the demo archive, whose day list's seventh column is the snore index, with each
+// selection of days, and its detail view through a week of its days.
+TEST_P(ViewLayout, EveryDailyPageOverTheArchiveKeepsItsTextsApartAndInside)
+{
+    testsupport::ScratchHome home;
+    LoadLanguage(QString::fromLatin1(GetParam()));
+    ASSERT_FALSE(s_files->archive.isEmpty());
+    SCOPED_TRACE("daily pages over the demo archive");
+    CheckDailyPages<CDataIO>(s_files->archive, DemoData::Archive);
 }
 
 INSTANTIATE_TEST_SUITE_P(TwelveLanguages, ViewLayout, testing::ValuesIn(kLanguageFiles),
