@@ -6,6 +6,7 @@
 #include "CIDataIO.h"
 #include "app/charts/PressureColorScale.h"
 #include "app/globals/Globals.h"
+#include "app/globals/LanguageHyphenation.h"
 #include "app/globals/ViewFontHeight.h"
 #include "app/reports/CReportSections.h"
 #include "app/reports/printing/ReportFonts.h"
@@ -162,7 +163,7 @@ bool CCDiaily::FittedTextDrawn(DrawContext& dc, int x, int y, int right, bool tw
 TextFit CCDiaily::FitWithin(DrawContext& dc, const QString& text, int room, bool twoLines, int smallest)
 {
     smallest = std::min(std::max(smallest, LeastScreenFaceHeight(dc)), std::abs(dc.GetCurrentFont().height));
-    return FitText(dc, text, room, twoLines ? 2 : 1, std::max(1, smallest), LineBreaks::InsideWords);
+    return FitText(dc, text, room, twoLines ? 2 : 1, std::max(1, smallest), &LanguageHyphenation(gLanguageId));
 }
 
 // A text of the left panel, kept to the panel's inner edge.
@@ -289,7 +290,8 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     // Each caption keeps to its column. One wider takes a face down to four fifths of the view's, clear of the
     // next column; one still wider rises to the free line above the captions, where it may reach over the next
     // column, unless the next column's caption needs that line too: it then breaks onto two lines in its own
-    // column, from the free line above down to its own. A unit too wide for its column reaches over the next
+    // column, from the free line above down to its own, or where its words do not break so, reaches over the next
+    // column on its own line, which that caption leaves. A unit too wide for its column reaches over the next
     // column where that has no unit. One whose words are wider than its column (the last, at the panel's edge)
     // breaks onto two lines from the free line above down to its own, the first reaching left over the column
     // before. One that fits none of these ways is cut short with an ellipsis and shown in a tip.
@@ -354,6 +356,8 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
             risenRight = right;
             return;
         }
+        if (nextRises && FittedTextDrawn(dc, x, y, std::min(right + w, edge - kCaptionGap), false, smallest, text))
+            return;
         if (reach > right && FittedTextDrawn(dc, x, y, reach, false, smallest, text))
             return;
         const int risenRoom = std::min(right + w, edge - kCaptionGap);
