@@ -3,6 +3,7 @@
 #include "platform/text/IconvConverter.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <hyphen.h>
 
@@ -61,13 +62,13 @@ QByteArray InUtf8(const QByteArray& dictionary)
     return converted ? QByteArray::fromStdString(utf8) : QByteArray();
 }
 
-std::unique_ptr<HyphenDict, void (*)(HyphenDict*)> Loaded(QByteArray text)
+// The patterns of a dictionary's text, for the caller to free; null where they do not load.
+HyphenDict* Loaded(QByteArray text)
 {
-    std::unique_ptr<HyphenDict, void (*)(HyphenDict*)> loaded(nullptr, hnj_hyphen_free);
     FILE* stream = text.isEmpty() ? nullptr : fmemopen(text.data(), size_t(text.size()), "r");
     if (!stream)
-        return loaded;
-    loaded.reset(hnj_hyphen_load_file(stream));
+        return nullptr;
+    HyphenDict* loaded = hnj_hyphen_load_file(stream);
     std::fclose(stream);
     return loaded;
 }
@@ -90,16 +91,23 @@ const Hyphenation& Hyphenation::OfLanguage(const QString& locale)
     static std::map<QString, std::unique_ptr<Hyphenation>> asked;
     const std::lock_guard lock(guard);
     std::unique_ptr<Hyphenation>& entry = asked[locale];
-    if (!entry)
-        entry.reset(new Hyphenation(std::async(std::launch::async, [locale]() -> std::unique_ptr<Patterns> {
-            if (!IsBareLocaleName(locale))
-                return nullptr;
-            QFile file(QStringLiteral("%1/hyph_%2.dic").arg(QLatin1String(kDictionaryFolder), locale));
-            if (!file.open(QIODevice::ReadOnly))
-                return nullptr;
-            auto loaded = Loaded(InUtf8(file.readAll()));
-            return loaded ? std::make_unique<Patterns>(loaded.release()) : nullptr;
-        })));
+    if (entry)
+        return *entry;
+    const QString path = QStringLiteral("%1/hyph_%2.dic").arg(QLatin1String(kDictionaryFolder), locale);
+    if (!IsBareLocaleName(locale) || !QFileInfo(path).isFile()) {
+        // No dictionary: nothing to wait for.
+        std::promise<std::unique_ptr<Patterns>> none;
+        none.set_value(nullptr);
+        entry.reset(new Hyphenation(none.get_future().share()));
+        return *entry;
+    }
+    entry.reset(new Hyphenation(std::async(std::launch::async, [path]() -> std::unique_ptr<Patterns> {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return nullptr;
+        HyphenDict* loaded = Loaded(InUtf8(file.readAll()));
+        return loaded ? std::make_unique<Patterns>(loaded) : nullptr;
+    })));
     return *entry;
 }
 
