@@ -291,8 +291,8 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     // next column; one still wider rises to the free line above the captions, where it may reach over the next
     // column, unless the next column's caption needs that line too: it then breaks onto two lines in its own
     // column, from the free line above down to its own, or where its words do not break so, reaches over the next
-    // column on its own line, which that caption leaves. A unit too wide for its column reaches over the next
-    // column where that has no unit. One whose words are wider than its column (the last, at the panel's edge)
+    // column on its own line, which that caption leaves by rising (where the one after it keeps to its own). A
+    // unit too wide for its column reaches over the next column where that has no unit. One whose words are wider than its column (the last, at the panel's edge)
     // breaks onto two lines from the free line above down to its own, the first reaching left over the column
     // before. One that fits none of these ways is cut short with an ellipsis and shown in a tip.
     // No column reaches past the panel's inner edge (on paper, the page's). A caption without a unit may take
@@ -340,7 +340,7 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
         return false;
     };
     const auto caption = [&](int column, int offset, int y, const QString& text, bool unitLine = false,
-                             bool nextRises = false, int reach = 0) {
+                             bool nextRises = false, int reach = 0, bool nextLeavesItsLine = false) {
         const int x = x0 + column * w + offset;
         const int columnRight = std::min(x0 + (column + 1) * w - 1, edge);
         if (dc.GetTextExtent(text).cx <= columnRight - x) {
@@ -356,7 +356,8 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
             risenRight = right;
             return;
         }
-        if (nextRises && FittedTextDrawn(dc, x, y, std::min(right + w, edge - kCaptionGap), false, smallest, text))
+        if (nextLeavesItsLine &&
+            FittedTextDrawn(dc, x, y, std::min(right + w, edge - kCaptionGap), false, smallest, text))
             return;
         if (reach > right && FittedTextDrawn(dc, x, y, reach, false, smallest, text))
             return;
@@ -390,7 +391,11 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
         const ColumnCaption& c = columns[column];
         const bool nextRises = column + 1 < columns.size() &&
                                !fitsItsLine(int(column + 1), columns[column + 1].offset, DailyText(columns[column + 1].key));
-        caption(int(column), c.offset, y1, DailyText(c.key), false, nextRises);
+        // The next caption rises, off its own line, where the one after it keeps to its own.
+        const bool nextLeavesItsLine =
+            nextRises && (column + 2 >= columns.size() ||
+                          fitsItsLine(int(column + 2), columns[column + 2].offset, DailyText(columns[column + 2].key)));
+        caption(int(column), c.offset, y1, DailyText(c.key), false, nextRises, 0, nextLeavesItsLine);
         const bool nextWithoutUnit = column + 1 < columns.size() && !columns[column + 1].unitKey;
         const int reach = nextWithoutUnit ? std::min(x0 + int(column + 2) * w - 1, edge) - kCaptionGap : 0;
         if (c.unitKey)
