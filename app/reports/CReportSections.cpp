@@ -3,6 +3,7 @@
 #include "CIDataIO.h"
 #include "Hearthkit.h"
 #include "app/globals/Globals.h"
+#include "app/globals/LanguageHyphenation.h"
 #include "app/reports/ReportTexts.h"
 #include "platform/draw/DrawContext.h"
 #include "platform/profile/ProfileFile.h"
@@ -213,7 +214,8 @@ std::vector<CReportSections::RowLabels> CReportSections::BrokenLabels(platform::
     const auto broken = [&](const QString& label, int room) {
         if (dc->GetTextExtent(label).cx <= room)
             return QStringList{label};
-        const platform::TextFit fit = platform::FitText(*dc, label, room, 2, height, platform::LineBreaks::InsideWords);
+        const platform::TextFit fit =
+            platform::FitText(*dc, label, room, 2, height, &LanguageHyphenation(gLanguageId));
         return fit.lines.isEmpty() ? QStringList{label} : fit.lines;
     };
     int widestRightValue = 0;

@@ -5,6 +5,7 @@
 #include "IRelaymint.h"
 #include "app/detailview/CDetail.h"
 #include "app/globals/Globals.h"
+#include "app/globals/LanguageHyphenation.h"
 #include "app/globals/LoadingData.h"
 #include "app/shell/DisplayOffer.h"
 #include "app/shell/QuillonApplication.h"
@@ -127,6 +128,7 @@ void CMainFrame::BindHost()
 
     m_host.CallCreateUI(&m_uiContext);
     gLanguageId = m_uiContext.languageCommand;
+    ReadHyphenationAhead(gLanguageId);
     DockPluginToolBars();
     CopyLanguageTable();
     ConnectCommandSources();
@@ -286,6 +288,7 @@ void CMainFrame::OnPluginCommand(unsigned commandId)
     if (IsLanguageCommand(commandId)) {
         m_uiContext.languageCommand = static_cast<int>(commandId);
         gLanguageId = static_cast<int32_t>(commandId);
+        ReadHyphenationAhead(gLanguageId);
     }
     if (!m_host.IsBound())
         return;

@@ -3,10 +3,12 @@
 #include "platform/draw/DrawContext.h"
 #include "platform/draw/GdiConstants.h"
 #include "platform/draw/IdeographicText.h"
+#include "platform/hyphen/Hyphenation.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -18,39 +20,23 @@ bool WrittenWithoutBlanks(QChar c)
            c.script() == QChar::Script_Katakana;
 }
 
-bool IsVowel(QChar c)
+// The two lines of every break inside a word of the text, in the order of the breaks: between two characters of
+// a script without blanks, and with a hyphen where the patterns let a word break.
+std::vector<std::pair<QString, QString>> BreaksInsideWords(const QString& text, const Hyphenation& patterns)
 {
-    static const QString vowels = QStringLiteral("aeiouy\u00e4\u00f6\u00fc\u00e0\u00e1\u00e2\u00e8\u00e9\u00ea"
-                                                 "\u00ec\u00ed\u00ee\u00f2\u00f3\u00f4\u00f9\u00fa\u00fb"
-                                                 "\u0430\u0435\u0451\u0438\u043e\u0443\u044b\u044d\u044e\u044f");
-    return vowels.contains(c.toLower());
-}
-
-// A break between syllables, as far as letters show it: between two consonants, or after a vowel before a
-// consonant and a vowel.
-bool BetweenSyllables(const QString& text, qsizetype cut)
-{
-    const QChar before = text[cut - 1];
-    const QChar after = text[cut];
-    if (!IsVowel(before) && !IsVowel(after))
-        return true;
-    return IsVowel(before) && !IsVowel(after) && cut + 1 < text.size() && IsVowel(text[cut + 1]);
-}
-
-// The two lines of a break inside the text at `cut` (a character index), or none where no break belongs there
-// (with `syllables`, only between syllables).
-std::optional<std::pair<QString, QString>> BreakInside(const QString& text, qsizetype cut, bool syllables)
-{
-    const QChar before = text[cut - 1];
-    const QChar after = text[cut];
-    if (before.isSpace() || after.isSpace())
-        return std::nullopt;  // a break between words
-    if (WrittenWithoutBlanks(before) || WrittenWithoutBlanks(after))
-        return std::pair{text.left(cut).trimmed(), text.mid(cut).trimmed()};
-    if (before.isLetter() && after.isLetter() && cut >= 2 && text.size() - cut >= 2 &&
-        text[cut - 2].isLetter() && text[cut + 1].isLetter() && (!syllables || BetweenSyllables(text, cut)))
-        return std::pair{text.left(cut).trimmed() + u'-', text.mid(cut).trimmed()};
-    return std::nullopt;
+    const QList<qsizetype> hyphenated = patterns.BreaksInsideWords(text);
+    std::vector<std::pair<QString, QString>> breaks;
+    for (qsizetype cut = 1; cut < text.size(); ++cut) {
+        const QChar before = text[cut - 1];
+        const QChar after = text[cut];
+        if (before.isSpace() || after.isSpace())
+            continue;  // a break between words
+        if (WrittenWithoutBlanks(before) || WrittenWithoutBlanks(after))
+            breaks.emplace_back(text.left(cut).trimmed(), text.mid(cut).trimmed());
+        else if (hyphenated.contains(cut))
+            breaks.emplace_back(text.left(cut).trimmed() + u'-', text.mid(cut).trimmed());
+    }
+    return breaks;
 }
 
 }  // namespace
@@ -71,11 +57,14 @@ int LeastScreenFaceHeight(const DrawContext& dc, const QString& text)
     return faceEm > 0 ? (em * metrics.tmHeight + faceEm - 1) / faceEm : em;
 }
 
-TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, int smallestHeight, LineBreaks breaks)
+TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, int smallestHeight,
+                const Hyphenation* insideWords)
 {
     const Font entry = dc.GetCurrentFont();
     const int entryHeight = std::abs(entry.height);
     const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    const auto insideBreaks =
+        insideWords && maxLines >= 2 ? BreaksInsideWords(text, *insideWords) : std::vector<std::pair<QString, QString>>();
     TextFit fit;
     for (int height = entryHeight; height >= smallestHeight && height > 0 && fit.lines.isEmpty(); --height) {
         if (height != entryHeight) {
@@ -99,19 +88,13 @@ TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, in
                 fit = {height, {first, second}};
             }
         }
-        // Between syllables first, then between any two letters.
-        for (const bool syllables : {true, false}) {
-            if (narrowest <= room || breaks != LineBreaks::InsideWords)
-                break;
-            for (qsizetype cut = 1; cut < text.size(); ++cut) {
-                const auto lines = BreakInside(text, cut, syllables);
-                if (!lines)
-                    continue;
+        if (narrowest > room) {
+            for (const auto& [first, second] : insideBreaks) {
                 // Of breaks alike, the last: the longer first line.
-                const int wider = std::max(dc.GetTextExtent(lines->first).cx, dc.GetTextExtent(lines->second).cx);
+                const int wider = std::max(dc.GetTextExtent(first).cx, dc.GetTextExtent(second).cx);
                 if (wider <= narrowest) {
                     narrowest = wider;
-                    fit = {height, {lines->first, lines->second}};
+                    fit = {height, {first, second}};
                 }
             }
         }

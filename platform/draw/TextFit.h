@@ -1,5 +1,5 @@
-// How a text fits a room of a given width: in the selected face as it is, else broken between words into
-// two lines, else in a smaller face, for boxes whose size is fixed by the page and texts whose length is the
+// How a text fits a room of a given width: in the selected face as it is, else broken onto two lines (between
+// words, or inside a word where the caller allows it), else in a smaller face, for boxes whose size is fixed by the page and texts whose length is the
 // language's.
 #pragma once
 
@@ -13,6 +13,7 @@
 namespace platform {
 
 class DrawContext;
+class Hyphenation;
 
 // A text cut short with an ellipsis, and the box it was cut to, for a tip that shows it whole.
 struct CutText {
@@ -25,11 +26,6 @@ struct TextFit {
     QStringList lines;  // empty: it does not fit even in the smallest face
 };
 
-// How a text may be broken onto two lines: between words only, or also inside a word that is too long for a
-// line (with a hyphen between two letters of an alphabet; between any two characters of a script without
-// blanks, such as Chinese).
-enum class LineBreaks { BetweenWords, InsideWords };
-
 // The least face height a text fitted to its room takes on a screen, so that it stays readable: 8 points at the
 // device's resolution; for a text with ideographs, which ink nearly their whole em, 9 points (their ink 11 pixels
 // tall at 96 dots an inch), given as a cell height where the selected font is sized by its cell. 0 on paper,
@@ -37,9 +33,12 @@ enum class LineBreaks { BetweenWords, InsideWords };
 int LeastScreenFaceHeight(const DrawContext& dc, const QString& text);
 
 // Tries the selected font's cell height down to `smallestHeight`; at each height one line, then (with
-// `maxLines` 2) the break that makes the wider line narrowest. The selected font is left as it was.
+// `maxLines` 2) the break between words that makes the wider line narrowest. With `insideWords` (the patterns
+// of the text's language), where no break between words fits, a word too long for a line may also break:
+// between two characters of a script written without blanks, such as Chinese, and with a hyphen where the
+// patterns let the word break (nowhere, for a language without patterns). The selected font is left as it was.
 TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, int smallestHeight,
-                LineBreaks breaks = LineBreaks::BetweenWords);
+                const Hyphenation* insideWords = nullptr);
 
 // Draws the text on one line from the box's top left, cut short with an ellipsis where it is wider than the box;
 // then returns what was cut.

@@ -11,6 +11,7 @@
 #include "app/charts/graph/CGraphLegend.h"
 #include "app/charts/graph/CGraphSeries.h"
 #include "platform/draw/DrawContext.h"
+#include "platform/hyphen/Hyphenation.h"
 
 #include <QRect>
 #include <QString>
@@ -48,6 +49,9 @@ public:
     void SetTitleFace(const QString& face) { m_titleFace = face; }
     void SetXAxisLabel(const QString& label);
     void SetYAxisLabel(const QString& label) { m_yAxisLabel = label; }
+    // The hyphenation patterns of the captions' language, by which the upward value caption breaks inside a word
+    // too long for the plot's height; without them, only between the characters of a script without blanks.
+    void SetHyphenation(const platform::Hyphenation& patterns) { m_hyphenation = &patterns; }
     // A step of 0 or less, or a maximum not above the minimum, leaves the chart without value ticks and data.
     void SetYAxisScale(int min, int max, int step);
     void SetXTickAngle(int degrees) { m_xTickAngle = degrees; }
@@ -212,6 +216,7 @@ private:
     std::vector<CGraphDataColor> m_colors;
     QString m_yAxisLabel;
     QString m_xAxisLabel;
+    const platform::Hyphenation* m_hyphenation = &platform::Hyphenation::OfLanguage({});
     int m_plotBottom = 0;
     int m_plotLeft = 0;
     int m_plotHeight = 0;

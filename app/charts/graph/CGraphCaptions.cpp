@@ -111,12 +111,11 @@ void CGraph::PlanUprightCaption(DrawContext* dc)
         return;
     }
     const int top = std::min(UprightCaptionTop(dc, plotHeight), m_frameTop + 3);
-    TextFit fit = FitText(*dc, m_yAxisLabel, m_plotBottom - top, 2, smallest, LineBreaks::InsideWords);
+    TextFit fit = FitText(*dc, m_yAxisLabel, m_plotBottom - top, 2, smallest, m_hyphenation);
     if (fit.lines.isEmpty())
         fit = ThreeLines(*dc, m_yAxisLabel, m_plotBottom - top, smallest);
     if (fit.lines.isEmpty())
-        fit = FitText(*dc, m_yAxisLabel, int(m_drawRect->bottom) - Scaled(5) - top, 2, smallest,
-                      LineBreaks::InsideWords);
+        fit = FitText(*dc, m_yAxisLabel, int(m_drawRect->bottom) - Scaled(5) - top, 2, smallest, m_hyphenation);
     if (fit.lines.size() >= 2 || (printing && !fit.lines.isEmpty())) {
         Font fitted = dc->GetCurrentFont();
         fitted.height = fitted.height < 0 ? -fit.height : fit.height;

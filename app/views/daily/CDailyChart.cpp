@@ -1,5 +1,7 @@
 #include "app/views/daily/CDailyChart.h"
 
+#include "app/globals/Globals.h"
+#include "app/globals/LanguageHyphenation.h"
 #include "app/views/daily/DailyText.h"
 #include "platform/draw/FontPreload.h"
 
@@ -22,6 +24,7 @@ void CDailyChart::Configure(CGraph& chart, Kind kind, bool printing)
 {
     chart.SetXTickAngle(0);
     chart.SetTitleFace(DailyText("SystemFont"));
+    chart.SetHyphenation(LanguageHyphenation(gLanguageId));
     if (printing) {
         chart.SetXTickFontSize(20);
         chart.SetYTickFontSize(20);

@@ -6,6 +6,7 @@
 #include "CIDataIO.h"
 #include "app/charts/PressureColorScale.h"
 #include "app/globals/Globals.h"
+#include "app/globals/LanguageHyphenation.h"
 #include "app/globals/ViewFontHeight.h"
 #include "app/reports/CReportSections.h"
 #include "app/reports/printing/ReportFonts.h"
@@ -168,7 +169,7 @@ bool CCDiaily::FittedTextDrawn(DrawContext& dc, int x, int y, int right, bool tw
 TextFit CCDiaily::FitWithin(DrawContext& dc, const QString& text, int room, bool twoLines, int smallest)
 {
     smallest = std::min(std::max(smallest, LeastScreenFaceHeight(dc, text)), std::abs(dc.GetCurrentFont().height));
-    return FitText(dc, text, room, twoLines ? 2 : 1, std::max(1, smallest), LineBreaks::InsideWords);
+    return FitText(dc, text, room, twoLines ? 2 : 1, std::max(1, smallest), &LanguageHyphenation(gLanguageId));
 }
 
 // A text of the left panel, kept to the panel's inner edge.
@@ -295,10 +296,12 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     gDailyColumns = sixColumns ? 6 : 4;
     const int y2 = y1 + 20;
     // Each caption keeps to its column. One wider takes a face down to four fifths of the view's (on paper not
-    // below 6 points), clear of the next column; one still wider rises to the free line above the captions, where it may reach over the next
-    // column, unless the next column's caption needs that line too (or the line is taken): it then breaks onto
-    // two lines in its own column, from the free line above down to its own. A unit too wide for its column
-    // reaches over the next column where that has no unit. One whose words are wider than its column (the last, at the panel's edge)
+    // below 6 points), clear of the next column; one still wider rises to the free line above the captions, where
+    // it may reach over the next column, unless the next column's caption needs that line too (or the line is
+    // taken): it then breaks onto two lines in its own column, from the free line above down to its own, or where
+    // its words do not break so, reaches over the next column on its own line, which that caption leaves by rising
+    // (where the one after it keeps to its own). A unit too wide for its column reaches over the next column where
+    // that has no unit. One whose words are wider than its column (the last, at the panel's edge)
     // breaks onto two lines from the free line above down to its own, the first reaching left over the column
     // before. One that fits none of these ways is cut short with an ellipsis and shown in a tip.
     // No column reaches past the panel's inner edge (on paper, the page's). A caption without a unit may take
@@ -352,7 +355,7 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
         return 0;
     };
     const auto caption = [&](int column, int offset, int y, const QString& text, bool unitLine = false,
-                             bool nextRises = false, int reach = 0) {
+                             bool nextRises = false, int reach = 0, bool nextLeavesItsLine = false) {
         const int x = x0 + column * w + offset;
         const int columnRight = std::min(x0 + (column + 1) * w - 1, edge);
         if (dc.GetTextExtent(text).cx <= columnRight - x) {
@@ -369,6 +372,9 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
             risenRight = right;
             return;
         }
+        if (nextLeavesItsLine &&
+            FittedTextDrawn(dc, x, y, std::min(right + w, edge - kCaptionGap), false, smallest, text))
+            return;
         if (reach > right && FittedTextDrawn(dc, x, y, reach, false, smallest, text))
             return;
         const int risenRoom = std::min(right + w, edge - kCaptionGap);
@@ -444,7 +450,11 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
         selectRow(captionFace);
         const bool nextRises = column + 1 < columns.size() &&
                                !fitsItsLine(int(column + 1), columns[column + 1].offset, DailyText(columns[column + 1].key));
-        caption(int(column), c.offset, y1, DailyText(c.key), false, nextRises);
+        // The next caption rises, off its own line, where the one after it keeps to its own.
+        const bool nextLeavesItsLine =
+            nextRises && (column + 2 >= columns.size() ||
+                          fitsItsLine(int(column + 2), columns[column + 2].offset, DailyText(columns[column + 2].key)));
+        caption(int(column), c.offset, y1, DailyText(c.key), false, nextRises, 0, nextLeavesItsLine);
         selectRow(unitFace);
         if (c.unitKey)
             caption(int(column), c.unitOffset, y2, DailyText(c.unitKey), false, false, unitReach(column));

@@ -2,16 +2,18 @@
 // twelve languages, with one day, a week and every day selected, measured as the painter inks each text: no text
 // runs past the edge of the surface or of the box it is drawn in, no two texts overlap or touch, no text lies
 // across a chart's plot frame or over the colour scale's cells, no text on the screen is in a face below 8
-// points nor has ideographs that ink less than 11 pixels, none on paper is below 6 points, no turned text inks
-// its glyphs into one another, every 3-D bar shows its value above itself, clear of the bars, all of a chart's
-// values in one orientation, and the trend charts place the year's days apart. A row of column captions, and a
-// column of the printed head, is in one face; the period box shows its entries whole, the frame behind a page
-// entry holds its text, and a printed band's hour labels keep off the value axis. The detail view's date is drawn
-// on each day of a week.
+// points nor has ideographs that ink less than 11 pixels, none on paper is below 6 points, no word is broken
+// across two lines where its language's hyphenation patterns do not break it, no turned text inks its glyphs
+// into one another, every 3-D bar shows its value above itself, clear of the bars, all of a chart's values in
+// one orientation, and the trend charts place the year's days apart. A row of column captions, and a column of
+// the printed head, is in one face; the period box shows its entries whole, the frame behind a page entry holds
+// its text, and a printed band's hour labels keep off the value axis. The detail view's date is drawn on each
+// day of a week.
 #include "app/data/archivesource/CDataIO.h"
 #include "app/data/cardsource/CDataIOShell.h"
 #include "app/data/drawing/ReportLabels.h"
 #include "app/globals/Globals.h"
+#include "app/globals/LanguageHyphenation.h"
 #include "app/globals/ProgramSourceHost.h"
 #include "app/reports/daily/DailyReportPrint.h"
 #include "app/reports/printing/PrintJob.h"
@@ -150,13 +152,40 @@ bool InksTouch(const RecordingContext::TextBox& a, const RecordingContext::TextB
     return false;
 }
 
+// The words broken across two lines where the language's hyphenation patterns do not let them break. A line that
+// ends in a letter and a hyphen, drawn right before a line that begins with a letter, ends with the head of a word
+// that line begins with the rest of.
+QStringList WordBreakFaults(const TextBoxes& texts)
+{
+    const platform::Hyphenation& patterns = LanguageHyphenation(gLanguageId);
+    QStringList faults;
+    for (size_t i = 0; i + 1 < texts.size(); ++i) {
+        const QString first = texts[i].text.trimmed();
+        const QString second = texts[i + 1].text.trimmed();
+        if (first.size() < 2 || !first.endsWith(u'-') || !first[first.size() - 2].isLetter() || second.isEmpty() ||
+            !second[0].isLetter())
+            continue;
+        qsizetype headStart = first.size() - 1;
+        while (headStart > 0 && first[headStart - 1].isLetter())
+            --headStart;
+        qsizetype restEnd = 0;
+        while (restEnd < second.size() && second[restEnd].isLetter())
+            ++restEnd;
+        const QString head = first.mid(headStart, first.size() - 1 - headStart);
+        if (!patterns.BreaksInsideWords(head + second.left(restEnd)).contains(head.size()))
+            faults << QStringLiteral("a word broken where its language does not break it: \"%1\" and \"%2\"")
+                          .arg(first, second);
+    }
+    return faults;
+}
+
 // The faults of one drawn surface: texts outside it, outside the smallest panel their start lies in, cut by
 // their box or cut short, over a cell, in too small a face, and texts over each other or touching (straight
 // ones by the pixels they take, slanted ones by the areas they cover).
 QStringList LayoutFaults(const TextBoxes& texts, const QRect& surface, const SurfaceParts& parts = {})
 {
     const std::vector<QRect>& panels = parts.panels;
-    QStringList faults;
+    QStringList faults = WordBreakFaults(texts);
     for (const auto& text : texts) {
         if (Blank(text))
             continue;

@@ -1,8 +1,9 @@
 // How a text is fitted into a room: one line, a break between words, a break inside a word where the caller
-// allows it (between syllables first), then a smaller face; measured by hand (a character is half the cell
-// height wide).
+// allows it (with a hyphen where the language's hyphenation patterns let the word break, between any two
+// characters of Chinese), then a smaller face; measured by hand (a character is half the cell height wide).
 #include "platform/draw/RecordingContext.h"
 #include "platform/draw/TextFit.h"
+#include "platform/hyphen/Hyphenation.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 struct FitCase {
     const char* text;
     int room;
-    LineBreaks breaks;
+    const char* language;  // the locale of the patterns a word may break by; null: between words only
     int smallest;
     int height;  // 0: it does not fit
     QStringList lines;
@@ -21,17 +22,27 @@ struct FitCase {
 
 }  // namespace
 
-TEST(TextFit, BreaksBetweenWordsThenInsideAWordBeforeTheFaceShrinks)
+TEST(TextFit, BreaksBetweenWordsThenInsideAWordWhereItsLanguageBreaksItBeforeTheFaceShrinks)
 {
     const FitCase cases[] = {
-        {"Day list", 80, LineBreaks::InsideWords, 16, 16, {"Day list"}},
-        {"Average usage", 56, LineBreaks::InsideWords, 16, 16, {"Average", "usage"}},
-        {"Statistikdiagramme", 80, LineBreaks::InsideWords, 16, 16, {"Statistik-", "diagramme"}},
-        {"Balkendiagramme", 72, LineBreaks::InsideWords, 16, 16, {"Balken-", "diagramme"}},  // between syllables
-        {"Statistikdiagramme", 80, LineBreaks::BetweenWords, 16, 0, {}},
-        {"Statistikdiagramme", 80, LineBreaks::BetweenWords, 8, 9, {"Statistikdiagramme"}},
-        {"\u9f3e\u58f0\u6307\u6570", 20, LineBreaks::InsideWords, 16, 16, {"\u9f3e\u58f0", "\u6307\u6570"}},
-        {"ab", 8, LineBreaks::InsideWords, 16, 0, {}},  // a word of two letters is not broken
+        {"Day list", 80, "en_US", 16, 16, {"Day list"}},
+        {"Average usage", 56, "en_US", 16, 16, {"Average", "usage"}},
+        {"Statistikdiagramme", 80, "de_DE", 16, 16, {"Statistik-", "diagramme"}},
+        {"Balkendiagramme", 72, "de_DE", 16, 16, {"Balken-", "diagramme"}},
+        // Where a guess by vowels and consonants broke "Lec-kage", "испол-ьзование", "nieszc-zelność".
+        {"Leckage", 40, "de_DE", 16, 16, {"Le-", "ckage"}},
+        {"использование", 56, "ru_RU", 16, 16, {"исполь-", "зование"}},
+        {"Продолжительность", 80, "ru_RU", 16, 16, {"Продолжи-", "тельность"}},
+        {"nieszczelność", 80, "pl_PL", 16, 16, {"nieszczel-", "ność"}},
+        {"95%-Perzentil", 64, "de_DE", 16, 16, {"95%-Per-", "zentil"}},
+        // Turkish has no patterns: no break inside a word, the face shrinks instead.
+        {"Başlangıç", 64, "tr_TR", 16, 0, {}},
+        {"Başlangıç", 64, "tr_TR", 12, 15, {"Başlangıç"}},
+        {"Statistikdiagramme", 80, nullptr, 16, 0, {}},
+        {"Statistikdiagramme", 80, nullptr, 8, 9, {"Statistikdiagramme"}},
+        {"\u9f3e\u58f0\u6307\u6570", 20, "zh_CN", 16, 16, {"\u9f3e\u58f0", "\u6307\u6570"}},
+        {"\u9f3e\u58f0\u6307\u6570", 20, nullptr, 16, 0, {}},
+        {"oben", 24, "de_DE", 16, 0, {}},  // the patterns break "o-ben", but no line keeps a single letter
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -39,7 +50,8 @@ TEST(TextFit, BreaksBetweenWordsThenInsideAWordBeforeTheFaceShrinks)
         Font font;
         font.height = 16;
         dc.SelectObject(font);
-        const TextFit fit = FitText(dc, QString::fromUtf8(c.text), c.room, 2, c.smallest, c.breaks);
+        const Hyphenation* patterns = c.language ? &Hyphenation::OfLanguage(QString::fromLatin1(c.language)) : nullptr;
+        const TextFit fit = FitText(dc, QString::fromUtf8(c.text), c.room, 2, c.smallest, patterns);
         EXPECT_EQ(fit.lines, c.lines);
         if (!c.lines.isEmpty()) {
             EXPECT_EQ(fit.height, c.height);

@@ -73,7 +73,12 @@ protected:
     {
         m_source.MakeDays(QDate(2024, 1, 1), 60);
         m_view.resize(1024, 768);
+        // The key names stand in for the texts; a word too wide for its column breaks by the German patterns.
+        gLanguageId = kGermanCommand;
     }
+    ~DailyPaintRecorded() override { gLanguageId = 0; }
+
+    static constexpr int kGermanCommand = 50505;
 
     platform::RecordingContext& Paint()
     {
