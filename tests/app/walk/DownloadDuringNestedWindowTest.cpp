@@ -3,8 +3,8 @@
 // user opens a window that runs its own event loop (the print preview of the daily or the detail view, the
 // daily view's context menu, the delete question, the toolbar's open dialog). The download ends while that
 // window is up; the program goes on, the view stays until the window is closed, and then the downloaded file
-// shows (or, for a download that ends with the start page, the start page). The archive written is byte for
-// byte the one a download without the window writes.
+// shows. The archive written is byte for byte the one a download without the window writes. (While a card's files
+// are open, Download is grey in the menu and on the toolbar: no download starts over an open card.)
 #include "tests/app/walk/RunningProgram.h"
 #include "tests/app/walk/WalkInput.h"
 
@@ -16,7 +16,6 @@
 #include "tests/support/WaitWithEvents.h"
 #include "tests/support/devicesim/DeviceSim.h"
 #include "tests/support/devicesim/FamilyAImage.h"
-#include "tests/support/devicesim/FamilyBImage.h"
 #include "tools/demo-card/DemoArchive.h"
 
 #include <QAction>
@@ -139,7 +138,6 @@ class DownloadDuringNestedWindow;
 struct NestedWindowCase
 {
     const char* name;
-    bool secondFamily;  // a second-family device whose card file is the open one: the download ends with the start page
     bool detailView;    // a day double-clicked first
     Person::Window window;
     // The user's way to the window; returns once the window's loop has ended.
@@ -161,8 +159,7 @@ public:
 protected:
     void SetUp() override
     {
-        m_device = std::make_unique<devicesim::DeviceSim>(GetParam().secondFamily ? devicesim::familyB()
-                                                                                   : devicesim::familyAWithNights(3));
+        m_device = std::make_unique<devicesim::DeviceSim>(devicesim::familyAWithNights(3));
         ASSERT_TRUE(m_device->isRunning());
         setenv("QUILLON_EXTRA_PORTS", m_device->path().c_str(), 1);
         StartProgram();
@@ -279,15 +276,13 @@ void PressTheToolbarsOpen(DownloadDuringNestedWindow& test, Person&)
 }
 
 const NestedWindowCase kCases[] = {
-    {"DailyViewPrintPreview", false, false, {&IsPreview, &RejectDialog}, &OpenPrintPreview},
-    {"DetailViewPrintPreview", false, true, {&IsPreview, &RejectDialog}, &OpenPrintPreview},
+    {"DailyViewPrintPreview", false, {&IsPreview, &RejectDialog}, &OpenPrintPreview},
+    {"DetailViewPrintPreview", true, {&IsPreview, &RejectDialog}, &OpenPrintPreview},
     {"DailyViewContextMenu",
-     false,
      false,
      {[](QWidget* window) { return qobject_cast<QMenu*>(window) != nullptr; }, [](QWidget* menu) { menu->close(); }},
      &OpenContextMenu},
     {"DeleteQuestion",
-     false,
      false,
      {[](QWidget* window) {
           auto* box = qobject_cast<QMessageBox*>(window);
@@ -297,53 +292,40 @@ const NestedWindowCase kCases[] = {
      &AskToDeleteTheDays},
     {"ToolbarOpenBusyNotice",
      false,
-     false,
      {[](QWidget* window) {
           auto* box = qobject_cast<QMessageBox*>(window);
           return box && box->text() == gLanguageMap["DeviceBusy"];
       },
       [](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click(); }},
      &PressTheToolbarsOpen},
-    {"StartPageAfterTheDownloadDuringPrintPreview", true, false, {&IsPreview, &RejectDialog}, &OpenPrintPreview},
 };
 
 TEST_P(DownloadDuringNestedWindow, TheProgramGoesOnAndShowsTheDownloadOnceTheWindowHasClosed)
 {
     const NestedWindowCase& test = GetParam();
     const QString downloaded = QDir(m_dataFolder).filePath(QStringLiteral("SIM0001Ana Lee.USR"));
-    QString openFile;
-    QByteArray withoutWindow;
-    // The device holds back its answer to the first sector read: the question that ends the download comes after.
-    devicesim::FaultRule held{devicesim::Fault::Hold, 4, 2};
-    if (test.secondFamily) {
-        // The device's card file, downloaded and open: a second download ends with the start page.
-        DownloadWithoutWindow();
-        openFile = m_frame->GetFilePath();
-        ASSERT_TRUE(QFileInfo::exists(openFile));
-    } else {
-        demo::DemoArchiveOptions options;
-        options.days = 6;
-        openFile = m_files.filePath(QStringLiteral("OPEN.USR"));
-        demo::DemoArchive(options).write(fs::path(openFile.toStdString()));
-        // The download without a window, over the open file: what the download during the window must write.
-        OpenFromTheHomePage(openFile);
-        DownloadWithoutWindow();
-        ASSERT_EQ(m_frame->GetFilePath(), downloaded);
-        withoutWindow = FileContent(downloaded);
-        ASSERT_FALSE(withoutWindow.isEmpty());
-        // The device holds back its answer to the download's last request, the end of the session: after every
-        // question and every showing of the progress window (which would close a context menu).
-        const devicesim::RequestRecord last = m_device->requests().back();
-        held = {devicesim::Fault::Hold, last.command, last.sub, m_device->countRequests(last.command, last.sub)};
-        ASSERT_TRUE(QFile::rename(downloaded, m_files.filePath(QStringLiteral("without-the-window.USR"))));
-        // Started afresh, the device plug-in remembers no archive: the download takes the same way again.
-        StartProgram();
-        ASSERT_FALSE(HasFatalFailure());
-        OpenFromTheHomePage(openFile);
-    }
+    demo::DemoArchiveOptions options;
+    options.days = 6;
+    const QString openFile = m_files.filePath(QStringLiteral("OPEN.USR"));
+    demo::DemoArchive(options).write(fs::path(openFile.toStdString()));
+    // The download without a window, over the open file: what the download during the window must write.
+    OpenFromTheHomePage(openFile);
+    DownloadWithoutWindow();
+    ASSERT_EQ(m_frame->GetFilePath(), downloaded);
+    const QByteArray withoutWindow = FileContent(downloaded);
+    ASSERT_FALSE(withoutWindow.isEmpty());
+    // The device holds back its answer to the download's last request, the end of the session: after every
+    // question and every showing of the progress window (which would close a context menu).
+    const devicesim::RequestRecord last = m_device->requests().back();
+    const devicesim::FaultRule held{devicesim::Fault::Hold, last.command, last.sub,
+                                    m_device->countRequests(last.command, last.sub)};
+    ASSERT_TRUE(QFile::rename(downloaded, m_files.filePath(QStringLiteral("without-the-window.USR"))));
+    // Started afresh, the device plug-in remembers no archive: the download takes the same way again.
+    StartProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    OpenFromTheHomePage(openFile);
     ASSERT_EQ(m_frame->CurrentViewId(), VIEW_DAILY);
     const QByteArray openBytes = FileContent(openFile);
-    const std::map<QString, QByteArray> dataBefore = FolderContent(m_dataFolder);
     if (test.detailView) {
         SendMouse(m_frame->ActiveView(), QEvent::MouseButtonDblClick, kDayRow, Qt::LeftButton);
         Settle();
@@ -359,11 +341,6 @@ TEST_P(DownloadDuringNestedWindow, TheProgramGoesOnAndShowsTheDownloadOnceTheWin
     EXPECT_EQ(m_viewAtClosing, viewBefore);
     EXPECT_EQ(FileContent(openFile), openBytes);
 
-    if (test.secondFamily) {
-        EXPECT_TRUE(testsupport::WaitWithEvents([this] { return m_frame->CurrentViewId() == VIEW_HOME; }, 60s));
-        EXPECT_EQ(FolderContent(m_dataFolder), dataBefore);
-        return;
-    }
     ASSERT_TRUE(testsupport::WaitWithEvents(
         [&] { return m_frame->CurrentViewId() == VIEW_DAILY && m_frame->GetFilePath() == downloaded; }, 60s));
     ASSERT_NE(gpData, nullptr);
