@@ -26,6 +26,7 @@
 #include "platform/messaging/MessageTarget.h"
 #include "tests/plugins/tidewire/download/ExpectedCardFile.h"
 #include "tests/support/FaultLog.h"
+#include "tests/support/QtMessageLog.h"
 #include "tests/support/archivegen.h"
 #include "tests/support/devicesim/DeviceSim.h"
 #include "tests/support/devicesim/FamilyBImage.h"
@@ -180,42 +181,12 @@ private:
 
 // Qt's warnings of a painter used on a device it could not begin on ("QPainter::begin(): Returned false",
 // "QPainter::setPen: Painter not active"), kept while the object lives; other messages go on.
-class PainterWarnings
+testsupport::QtMessageLog::Filter PainterWarnings()
 {
-public:
-    PainterWarnings()
-    {
-        Instance() = this;
-        m_previous = qInstallMessageHandler(&Handle);
-    }
-    ~PainterWarnings()
-    {
-        qInstallMessageHandler(m_previous);
-        Instance() = nullptr;
-    }
-    PainterWarnings(const PainterWarnings&) = delete;
-    PainterWarnings& operator=(const PainterWarnings&) = delete;
-
-    QStringList Take() { return std::exchange(m_warnings, {}); }
-
-private:
-    static PainterWarnings*& Instance()
-    {
-        static PainterWarnings* instance = nullptr;
-        return instance;
-    }
-    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        PainterWarnings* self = Instance();
-        if (self && message.startsWith(QStringLiteral("QPainter::")))
-            self->m_warnings << message;
-        if (self && self->m_previous)
-            self->m_previous(type, context, message);
-    }
-
-    QStringList m_warnings;
-    QtMessageHandler m_previous = nullptr;
-};
+    return [](const QMessageLogContext&, const QString& message) {
+        return message.startsWith(QStringLiteral("QPainter::"));
+    };
+}
 
 // ---- The walk -------------------------------------------------------------------------------------------------
 
@@ -307,7 +278,7 @@ protected:
         EXPECT_TRUE(m_faults.faults().isEmpty()) << GetParam().name << ", " << step << ": "
                                                  << m_faults.faults().join(u'\n').toStdString();
         m_faults.clear();
-        const QStringList painterWarnings = m_painterWarnings.Take();
+        const QStringList painterWarnings = m_painterWarnings.take();
         EXPECT_TRUE(painterWarnings.isEmpty()) << GetParam().name << ", " << step << ": "
                                                << painterWarnings.join(u'\n').toStdString();
         if (writes) {
@@ -502,7 +473,7 @@ protected:
     }
 
     testsupport::FaultLog m_faults;
-    PainterWarnings m_painterWarnings;
+    testsupport::QtMessageLog m_painterWarnings{PainterWarnings()};
     QTemporaryDir m_files;
     devicesim::DeviceSim m_sim{devicesim::familyB()};
     platform::ScopedModalDialogAnswerer m_dialogs{[](QDialog& dialog) {
