@@ -538,10 +538,11 @@ void QPainterContext::drawAligned(int x, int y, const QString& text, unsigned al
     }
     const ResolvedFont& font = *written;
     const TEXTMETRIC& tm = font.textMetric;
-    // Left-aligned text is not measured.
+    // Left-aligned text is not measured. A centred text starts the whole unit half its extent (its advance
+    // rounded) before the point, where the box it is measured to cover starts.
     double dx = 0;
     if ((align & TA_HORIZONTAL_MASK) == TA_CENTER)
-        dx = -font.advance(text) / 2;
+        dx = -(std::lround(font.advance(text)) / 2);
     else if ((align & TA_HORIZONTAL_MASK) == TA_RIGHT)
         dx = -font.advance(text);
     double baseline = tm.tmAscent;

@@ -219,7 +219,9 @@ CGraph::BarValuePlaces CGraph::PlaceBarValues(DrawContext* dc, const std::vector
     for (const BarValues& bar : bars) {
         const int x = (bar.left + bar.right) / 2 + m_depth;
         BarValuePlaces::ValuePlace place{{}, escapement, {}};
-        int uprightBottom = bar.top - m_depth - 1;
+        // An upright value's text begins at the end of its box, where a lying value has the blank of its
+        // descent under its digits: it keeps the gap from its own bar as from the others.
+        int uprightBottom = bar.top - m_depth - 1 - gap;
         for (const BarValues::Text& text : bar.texts) {
             const int width = dc->GetTextExtent(text.text).cx;
             if (!upright) {

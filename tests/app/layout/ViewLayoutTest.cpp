@@ -387,8 +387,8 @@ QStringList BarValueFaults(const TextBoxes& texts, const std::vector<ThreeDBar>&
     return faults;
 }
 
-// The values written in the plot frames of 3-D bar charts stand where a reader finds them: each above the bar
-// under its middle (its own bar), none inking a bar's face, and all of one chart in one orientation.
+// The values written in the plot frames of 3-D bar charts stand where a reader finds them: each a pixel clear
+// above the bar under its middle (its own bar), none inking a bar's face, and all of one chart in one orientation.
 QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeDBar>& bars,
                                 const std::vector<QRect>& frames)
 {
@@ -417,10 +417,10 @@ QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeD
                                  std::abs(own->faces.front().boundingRect().center().x() - taken.center().x())))
                     own = bar;
             }
-            // A value over no bar is that of an empty category.
-            if (own && taken.bottom() >= own->area.top())
-                faults << QStringLiteral("a value not above its own bar (its top at %1) ").arg(own->area.top()) + where +
-                              Describe(text);
+            // A value over no bar is that of an empty category; a value's ink keeps a blank pixel over its bar.
+            if (own && taken.bottom() >= own->area.top() - 1)
+                faults << QStringLiteral("a value not a pixel clear above its own bar (its top at %1) ")
+                                  .arg(own->area.top()) + where + Describe(text);
             bool onAFace = false;
             for (const ThreeDBar* bar : inFrame) {
                 const QRect both = bar->area.intersected(text.inked);

@@ -35,8 +35,8 @@ Font shapedCaseFont(const ShapedCase& c)
     return font;
 }
 
-// The text as the painter draws it itself: the cell placed around the reference point by the alignment, turned
-// by the escapement about that point.
+// The text as the painter draws it itself: the cell placed around the reference point by the alignment (a centred
+// text from the whole unit half its rounded advance before it), turned by the escapement about that point.
 QImage paintedByThePainter(const ShapedCase& c, const QFont& qfont, int x, int y)
 {
     QImage image(160, 120, QImage::Format_RGB32);
@@ -53,7 +53,9 @@ QImage paintedByThePainter(const ShapedCase& c, const QFont& qfont, int x, int y
     const double descent = std::lround(metrics.descent());
     const unsigned horizontal = c.align & TA_HORIZONTAL_MASK;
     const unsigned vertical = c.align & TA_VERTICAL_MASK;
-    const double dx = horizontal == TA_CENTER ? -advance / 2 : horizontal == TA_RIGHT ? -advance : 0;
+    const double dx = horizontal == TA_CENTER  ? -double(std::lround(advance) / 2)
+                      : horizontal == TA_RIGHT ? -advance
+                                               : 0;
     const double baseline = vertical == TA_BASELINE ? 0 : vertical == TA_BOTTOM ? -descent : ascent;
     QTransform transform(1, 0, 0, 1, x, y);
     transform.rotate(-c.escapement / 10.0);
