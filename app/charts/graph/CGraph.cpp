@@ -118,9 +118,9 @@ bool CGraph::CategoryLabelFits(DrawContext* dc, int x, int lastX, const QString&
     if (lastX != INT_MIN && sine > 0.2 && x - lastX < dc->GetTextMetrics().tmHeight / sine)
         return false;
     const SIZE extent = dc->GetTextExtent(text);
-    const bool placedByRoom = FractionalStep() || m_captionBelowPlot;
-    // A label slanted up to its right end at x reaches left under the value axis: not into the caption there.
-    if (placedByRoom && m_xTickAngle == 0 && sine > 0.2 && x - extent.cx * std::cos(slant) < m_plotLeft - Scaled(20))
+    // A label slanted up to its right end at x reaches left under the value axis: not into the caption where
+    // that reaches down there.
+    if (m_captionBelowPlot && m_xTickAngle == 0 && sine > 0.2 && x - extent.cx * std::cos(slant) < m_plotLeft - Scaled(20))
         return false;
     if (lastX == INT_MIN)
         return true;

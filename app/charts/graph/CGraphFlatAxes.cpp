@@ -116,7 +116,10 @@ void CGraph::DrawFlatCategories(DrawContext* dc, const Font& entryFont)
     const int H = m_plotHeight;
     const Font categoryFont = chartstyle::LabelFont(TextHeight(m_xTickFontSize), m_xTickEscapement);
     const int escapementDrop = int(m_xTickEscapement / 25.0 * m_factor);
+    // A category without a label may still get its tick; there is nothing to write.
     const auto write = [&](int x, int y, const QString& text) {
+        if (text.isEmpty())
+            return;
         dc->SelectObject(categoryFont);
         dc->TextOut(x, y, text);
         dc->SelectObject(entryFont);

@@ -431,14 +431,26 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
             fit.height = leftwardLines(x, y1, columnRight - kCaptionGap, text, false);
         return fit.height == 0 ? std::abs(viewFace.height) : fit.height;
     };
+    // A row goes no smaller than the least face of any of its texts (that of ideographs, where it has them): a
+    // text that fits its column only in a smaller face then breaks or reaches as a caption does.
+    const auto rowFloor = [&](const QString& text) {
+        return std::min(LeastScreenFaceHeight(dc, text), std::abs(viewFace.height));
+    };
     int captionFace = rowFace(6, 0, lastCaption, 0, true);
+    int captionFloor = rowFloor(lastCaption);
     int unitFace = std::abs(viewFace.height);
+    int unitFloor = 0;
     for (size_t column = 0; column < columns.size(); ++column) {
         const ColumnCaption& c = columns[column];
         captionFace = std::min(captionFace, rowFace(int(column), c.offset, DailyText(c.key), 0, true));
-        if (c.unitKey)
+        captionFloor = std::max(captionFloor, rowFloor(DailyText(c.key)));
+        if (c.unitKey) {
             unitFace = std::min(unitFace, rowFace(int(column), c.unitOffset, DailyText(c.unitKey), unitReach(column), false));
+            unitFloor = std::max(unitFloor, rowFloor(DailyText(c.unitKey)));
+        }
     }
+    captionFace = std::max(captionFace, captionFloor);
+    unitFace = std::max(unitFace, unitFloor);
     const auto selectRow = [&](int height) {
         Font face = viewFace;
         face.height = viewFace.height < 0 ? -height : height;

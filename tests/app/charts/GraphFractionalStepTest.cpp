@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <set>
 
@@ -160,6 +161,51 @@ TEST(WholePixelStepLabels, OnePixelStepStillDrawsEveryCategoryAtItsPlace)
     EXPECT_GT(FigureColumns(dc, *chart).size(), 500u);
     EXPECT_EQ(CallsOf(dc, QStringLiteral("LineTo"), QStringLiteral("LineTo(69,")).size(), 1)
         << "category 1 still at 68 + 1 - 0";
+}
+
+
+// Trend charts side by side differ in plot width by the few pixels their value captions take: around a step of two
+// pixels that must not halve the step and so thin the slanted dates one chart writes and its neighbour keeps,
+// nor leave out the first date, which reaches left under the value axis.
+TEST(StepLabels, DatesEveryFewDaysStayTheSameWhereThePlotNarrowsByAFewPixels)
+{
+    const int count = 92;
+    const auto labelled = [](int category) { return category % 23 == 0 || category == count - 1; };
+    const auto drawnDates = [&](int rectWidth, int& plotWidth) {
+        auto chart = std::make_unique<CGraph>(1);
+        for (int category = 0; category < count; ++category) {
+            auto series = std::make_unique<CGraphSeries>();
+            if (labelled(category))
+                series->SetLabel(QStringLiteral("2012-%1").arg(category + 1, 2, 10, QLatin1Char('0')));
+            series->SetData(0, 10 + (category % 9) * 10);
+            chart->AddSeries(std::move(series));
+        }
+        chart->SetYAxisScale(0, 100, 10);
+        chart->SetXTickEscapement(250);
+        RecordingContext dc;
+        const platform::RECT rect{0, 0, rectWidth, 300};
+        chart->DrawGraph(&dc, &rect, true);
+        plotWidth = chart->GetPlotWidth();
+        QStringList dates;
+        for (const auto& text : dc.texts())
+            if (text.escapement == 250)
+                dates << text.text;
+        return dates;
+    };
+    QStringList expected;
+    for (int category = 0; category < count; ++category)
+        if (labelled(category))
+            expected << QStringLiteral("2012-%1").arg(category + 1, 2, 10, QLatin1Char('0'));
+    int narrowest = INT_MAX;
+    int widest = 0;
+    for (int rectWidth = 340; narrowest > 160; rectWidth -= 3) {
+        int plotWidth = 0;
+        const QStringList dates = drawnDates(rectWidth, plotWidth);
+        EXPECT_EQ(dates.join(u' ').toStdString(), expected.join(u' ').toStdString()) << "a plot " << plotWidth << " wide";
+        narrowest = std::min(narrowest, plotWidth);
+        widest = std::max(widest, plotWidth);
+    }
+    EXPECT_GT(widest, 2 * count) << "the plots reach a step of two pixels";
 }
 
 } // namespace
