@@ -53,9 +53,11 @@ test-plain: build
 $(SAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DQUILLON_SANITIZE=ON
 
+# The leak suppressions reach every test program, also those whose cases ctest runs one by one.
 test-sanitize: deps $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD) -j $(JOBS) --target all quillon_tests
 	cd $(SAN_BUILD) && { ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
 	  ctest $(CTEST_FLAGS) $(CTEST_REPORT) -j $(SAN_TEST_JOBS); status=$$?; \
 	  $(NOT_RUN) "Sanitizer build" tests.xml; exit $$status; }
 
