@@ -1,6 +1,7 @@
 // The move to a free name over a file system without the no-replace rename, where the move fails after the
-// placeholder was made: on real files in temporary folders, with the system's rename and, where a case needs
-// it, the system's file status call failing for the placeholder (this program stands in for it by name).
+// placeholder was made: on real files in temporary folders, with the system's rename and file status calls,
+// which fail where a case needs it (this program stands in for them by name): the status of the placeholder, or
+// the rename onto it as across two file systems.
 #include "platform/secrets/NoReplaceRename.h"
 
 #include <QDir>
@@ -12,8 +13,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +25,8 @@ namespace {
 
 // The name whose open file's status the system call refuses, while set.
 std::atomic<const char*> gStatusRefusedFor{nullptr};
+// The name the system's rename refuses to move onto, as it does across file systems, while set.
+std::atomic<const char*> gRenameRefusedTo{nullptr};
 
 bool StatusRefused(int fd)
 {
@@ -59,25 +63,24 @@ extern "C" int fstat64(int fd, struct stat64* status) noexcept
     return ForwardStatus("fstat64", fd, status);
 }
 
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    const char* refused = gRenameRefusedTo.load();
+    if (refused && std::strcmp(to, refused) == 0) {
+        errno = EXDEV;
+        return -1;
+    }
+    using Call = int (*)(const char*, const char*);
+    static const auto next = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, "rename"));
+    return next(from, to);
+}
+
 namespace {
 
 int RefuseNoReplaceRename(const char*, const char*)
 {
     errno = EINVAL;
     return -1;
-}
-
-// A folder on another file system than the temporary folders, where one is at hand: a rename from it fails.
-QString OtherFileSystemFolder(const QString& besides)
-{
-    struct stat here {};
-    struct stat there {};
-    const QString shared = QStringLiteral("/dev/shm");
-    if (::stat(QFile::encodeName(besides).constData(), &here) != 0
-        || ::stat(QFile::encodeName(shared).constData(), &there) != 0 || here.st_dev == there.st_dev
-        || ::access(QFile::encodeName(shared).constData(), W_OK) != 0)
-        return {};
-    return shared;
 }
 
 TEST(MoveToFreeName, AMoveThatFailsLeavesNoPlaceholderAndTheSourceWhereItWas)
@@ -96,29 +99,12 @@ TEST(MoveToFreeName, AMoveThatFailsLeavesNoPlaceholderAndTheSourceWhereItWas)
         {"the rename crosses file systems", Failing::RenameToAnotherFileSystem},
         {"a folder moved into itself", Failing::FolderIntoItself},
     };
-    std::string notRun;
     for (const Case& test : cases) {
-        QString from = place.filePath(QStringLiteral("key"));
+        const QString from = place.filePath(QStringLiteral("key"));
         QString to = place.filePath(QStringLiteral("key.aside"));
-        std::optional<QTemporaryDir> elsewhere;
-        switch (test.failing) {
-        case Failing::StatusOfThePlaceholder:
-            break;
-        case Failing::RenameToAnotherFileSystem: {
-            const QString other = OtherFileSystemFolder(place.path());
-            if (other.isEmpty()) {
-                notRun = "no writable /dev/shm on another file system than " + place.path().toStdString();
-                continue;
-            }
-            elsewhere.emplace(other + QStringLiteral("/quillon-test-XXXXXX"));
-            ASSERT_TRUE(elsewhere->isValid()) << test.what;
-            from = elsewhere->filePath(QStringLiteral("key"));
-            break;
-        }
-        case Failing::FolderIntoItself:
+        if (test.failing == Failing::FolderIntoItself) {
             ASSERT_TRUE(QDir().mkpath(from + QStringLiteral("/inside"))) << test.what;
             to = from + QStringLiteral("/inside/moved");
-            break;
         }
         if (test.failing != Failing::FolderIntoItself) {
             QFile source(from);
@@ -128,8 +114,11 @@ TEST(MoveToFreeName, AMoveThatFailsLeavesNoPlaceholderAndTheSourceWhereItWas)
         const QByteArray toName = QFile::encodeName(to);
         if (test.failing == Failing::StatusOfThePlaceholder)
             gStatusRefusedFor = toName.constData();
+        if (test.failing == Failing::RenameToAnotherFileSystem)
+            gRenameRefusedTo = toName.constData();
         const platform::NoReplaceMove moved = platform::MoveToFreeName(from.toStdString(), to.toStdString());
         gStatusRefusedFor = nullptr;
+        gRenameRefusedTo = nullptr;
 
         EXPECT_EQ(moved, platform::NoReplaceMove::Failed) << test.what;
         EXPECT_FALSE(QFileInfo(to).exists() || QFileInfo(to).isSymLink()) << test.what << ": a placeholder was left";
@@ -142,8 +131,6 @@ TEST(MoveToFreeName, AMoveThatFailsLeavesNoPlaceholderAndTheSourceWhereItWas)
         QDir(from).removeRecursively();
         QFile::remove(from);
     }
-    if (!notRun.empty())
-        GTEST_SKIP() << "the move across file systems: " << notRun;
 }
 
 }  // namespace
