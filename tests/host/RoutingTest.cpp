@@ -1,7 +1,6 @@
 // Commands after start-up: plug-in commands with their log row, items run by name, menu entries greyed
 // and restored by name, the language switch, page set-up, and the shut-down that ends the process.
 #include "HostFixture.h"
-#include "tests/support/NoSystemPrinters.h"
 #include "tests/support/QtMessageLog.h"
 
 #include "PrinterSelection.h"
@@ -28,10 +27,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// The host's commands run on a machine without printers, where page set-up sets up PDF output.
-[[maybe_unused]] testing::Environment* const gNoPrinters =
-    testing::AddGlobalTestEnvironment(new testsupport::NoSystemPrinters);
 
 using HostRouting = HostFixture;
 
