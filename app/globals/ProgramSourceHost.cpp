@@ -18,11 +18,14 @@ quillon::DateTime ProgramSourceHost::SelectTo() const
 
 void ProgramSourceHost::OpenFinished(const OpenOutcome& outcome)
 {
-    if (!outcome.opened() && !outcome.message.isEmpty()) {
+    if (!outcome.message.isEmpty()) {
         platform::MessageBoxRequest box;
         box.text = outcome.message;
         box.caption = outcome.caption;
-        box.icon = outcome.caption.isEmpty() ? platform::MessageIcon::None : platform::MessageIcon::Warning;
+        if (outcome.opened())
+            box.icon = platform::MessageIcon::Information;
+        else
+            box.icon = outcome.caption.isEmpty() ? platform::MessageIcon::None : platform::MessageIcon::Warning;
         platform::ShowMessageBox(box);
     }
     TakeOverOpenedFile(outcome,

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileCopy.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -9,7 +10,10 @@
 
 namespace platform {
 
-ReplaceOutcome saveReplacing(const QString& path, std::span<const uint8_t> bytes, bool keepBackup)
+namespace {
+
+// `copyPath` empty: the file replaced is not copied.
+ReplaceOutcome Replace(const QString& path, std::span<const uint8_t> bytes, const QString& copyPath)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -20,8 +24,8 @@ ReplaceOutcome saveReplacing(const QString& path, std::span<const uint8_t> bytes
         file.cancelWriting();
         return {false, reason};
     }
-    if (keepBackup && QFileInfo::exists(path)) {
-        if (const int error = copyFileReplacing(path, path + QStringLiteral(".bak")); error != 0) {
+    if (!copyPath.isEmpty() && QFileInfo::exists(path)) {
+        if (const int error = copyFileReplacing(path, copyPath); error != 0) {
             file.cancelWriting();
             return {false, QString::fromLocal8Bit(std::strerror(error))};
         }
@@ -29,6 +33,22 @@ ReplaceOutcome saveReplacing(const QString& path, std::span<const uint8_t> bytes
     if (!file.commit())
         return {false, file.errorString()};
     return {true, {}};
+}
+
+}  // namespace
+
+ReplaceOutcome saveReplacing(const QString& path, std::span<const uint8_t> bytes, bool keepBackup)
+{
+    return Replace(path, bytes, keepBackup ? path + QStringLiteral(".bak") : QString());
+}
+
+ReplaceOutcome saveReplacingKeeping(const QString& path, std::span<const uint8_t> bytes, const QString& keptPath)
+{
+    const bool keptBefore = QFileInfo::exists(keptPath);
+    ReplaceOutcome outcome = Replace(path, bytes, keptPath);
+    if (!outcome.ok && !keptBefore)
+        QFile::remove(keptPath);  // the file is as it was: no copy of it is left behind
+    return outcome;
 }
 
 }  // namespace platform

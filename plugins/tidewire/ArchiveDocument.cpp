@@ -25,6 +25,7 @@ bool ArchiveDocument::Load(const QString& file, DeviceMemory::IDeviceMemory* dev
     if (!opened.ok())
         return false;
     Written(file, opened.contents.patientBlock, opened.contents.deviceBlock);
+    keptCopy = opened.contents.keptCopy;
     return true;
 }
 

@@ -19,6 +19,8 @@ struct ArchiveDocument
     Sector patientBlock{};
     Sector deviceBlock{};
     bool loaded = false;
+    // Where the last Load kept the file as it was when it brought an older version up to date; empty otherwise.
+    QString keptCopy;
 
     // The serial number of the archive's device; empty when none is loaded or the archive holds none.
     std::string Serial() const;

@@ -15,6 +15,7 @@
 #include "patient/UpdateUserInfoDialog.h"
 
 #include "platform/clock/Clock.h"
+#include "platform/files/KeptCopy.h"
 #include "platform/text/TypedFormat.h"
 
 #include <QFile>
@@ -100,8 +101,12 @@ void ArchiveRun::Finish(const QString& path)
 bool ArchiveRun::Load(const QString& path)
 {
     LoadDialogProgress progress(m_context);
-    if (m_document.Load(path, &*m_image, &progress))
+    if (m_document.Load(path, &*m_image, &progress)) {
+        if (!m_document.keptCopy.isEmpty())
+            m_context.ui.MessageBox(platform::FormatText(m_context.Text("UpgradeKept"), {m_document.keptCopy}),
+                                    m_context.Text("pTip"));
         return true;
+    }
     m_context.Message("OpenFile", "pTip");
     return false;
 }
@@ -269,7 +274,7 @@ void ArchiveRun::NewArchive(NewEntry entry)
     // own that no later download writes to.
     std::optional<QString> kept;
     if (QFileInfo::exists(*path)) {
-        kept = KeptCopyPath(*path, platform::CurrentDateTime());
+        kept = platform::keptCopyPath(*path, platform::CurrentDateTime());
         const QString question = platform::FormatText(m_context.Text("ReplaceArchive"), {*path, *kept});
         if (m_context.ui.Ask(question, m_context.Text("pTip"), platform::MessageButtons::YesNo,
                              platform::MessageIcon::Warning) != platform::IDYES)

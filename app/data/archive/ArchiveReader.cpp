@@ -185,6 +185,7 @@ ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& 
     filter.SetWindow(options.selectFrom, options.selectTo);
     filter.hideDeleted = options.hideDeleted;
     filter.compliantOnly = options.compliantOnly;
+    filter.unfiltered = options.everyEntry;
     filter.deviceBlockSize = contents.DeviceBlockSize();
     contents.days = days.LoadDayList(bytes, found.dayList, runningDay, filter, progress);
 
@@ -217,7 +218,8 @@ ArchiveOpenResult OpenArchive(const QString& path, const ArchiveOpenOptions& opt
         return result;
 
     QString message;
-    if (!UpgradeArchive(path, bytes, options.device, message)) {
+    QString kept;
+    if (!UpgradeArchive(path, bytes, options.device, message, kept)) {
         days.Clear();
         ArchiveOpenResult failed;
         failed.error = OpenError::UpgradeFailed;
@@ -226,6 +228,7 @@ ArchiveOpenResult OpenArchive(const QString& path, const ArchiveOpenOptions& opt
     }
     result = OpenArchive(path, options, days, progress);
     result.contents.upgraded = result.ok();
+    result.contents.keptCopy = kept;
     return result;
 }
 

@@ -35,6 +35,8 @@ struct ArchiveOpenOptions
     QDate selectTo;
     bool hideDeleted = false;
     bool compliantOnly = false;
+    // Every day entry exactly as stored, whatever its date, flags or use (the window and the two above unused).
+    bool everyEntry = false;
     // Reads the running day and the memory copy when an older version is upgraded; null = no device.
     DeviceMemory::IDeviceMemory* device = nullptr;
 };
@@ -52,6 +54,7 @@ struct ArchiveContents
     PackedDate detailDate = 0;
     DayListLoad days;
     bool upgraded = false;  // the file was an older version and has been rewritten
+    QString keptCopy;       // where the upgrade kept the file as it was; empty without an upgrade
 
     // The 108-byte device record with its model word in this machine's order.
     std::array<uint8_t, kDeviceRecordSize> DeviceRecord() const;

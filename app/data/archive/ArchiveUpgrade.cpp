@@ -7,6 +7,7 @@
 #include "platform/bytes/ByteFields.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/FileReplace.h"
+#include "platform/files/KeptCopy.h"
 
 namespace Archive {
 
@@ -35,7 +36,7 @@ RecordBlock OldRecordBlock(const platform::ByteReader& file, uint32_t offset, ui
 }  // namespace
 
 bool UpgradeArchive(const QString& path, const FileImage& oldBytes, DeviceMemory::IDeviceMemory* device,
-                    QString& message)
+                    QString& message, QString& keptPath)
 {
     const platform::ByteReader file = oldBytes.Reader();
     const auto header = ReadHeader(oldBytes.Bytes());
@@ -58,8 +59,11 @@ bool UpgradeArchive(const QString& path, const FileImage& oldBytes, DeviceMemory
         message = QStringLiteral("the upgraded archive is larger than an archive can be");
         return false;
     }
-    const platform::ReplaceOutcome saved = platform::saveReplacing(path, store.Bytes(), true);
+    const QString kept = platform::keptCopyPath(path, archive.now);
+    const platform::ReplaceOutcome saved = platform::saveReplacingKeeping(path, store.Bytes(), kept);
     message = saved.message;
+    if (saved.ok)
+        keptPath = kept;
     return saved.ok;
 }
 

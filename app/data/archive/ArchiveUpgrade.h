@@ -3,7 +3,9 @@
 // entry of the old one exactly as stored (deleted and short days, days outside any window and long series kept),
 // with the running day and the memory copy read from the device; when the device gives no running day, the old
 // file's own running-day block is kept. The new file is written beside the old one and renamed over it once
-// complete and on disk; the old file is kept as path + ".bak".
+// complete and on disk; the old file is kept beside it under a name of its own (path.<time>.old), which no later
+// backup replaces: a damaged file of this version can look like an older one, and loses to the upgrade what the
+// older layout has no room for.
 #include <cstdint>
 #include <vector>
 
@@ -14,9 +16,9 @@
 
 namespace Archive {
 
-// False, with the system's reason in `message`, when the new file or the backup copy could not be written; the
-// file at `path` is then as it was.
+// False, with the system's reason in `message`, when the new file or the kept copy could not be written; the
+// file at `path` is then as it was. On success `keptPath` names the kept copy.
 bool UpgradeArchive(const QString& path, const FileImage& oldBytes, DeviceMemory::IDeviceMemory* device,
-                    QString& message);
+                    QString& message, QString& keptPath);
 
 }  // namespace Archive

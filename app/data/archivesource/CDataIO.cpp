@@ -5,6 +5,7 @@
 
 #include "app/data/archive/ArchiveMarkWriter.h"
 #include "app/data/archive/ArchiveReader.h"
+#include "platform/text/TypedFormat.h"
 
 CDataIO::CDataIO(ISourceHost& host, std::unique_ptr<DeviceMemory::IDeviceMemory> device)
     : m_host(host), m_device(std::move(device))
@@ -57,6 +58,11 @@ bool CDataIO::Open(const QString& path)
     m_data.open = true;
 
     outcome.status = OpenStatus::Opened;
+    if (!contents.keptCopy.isEmpty()) {
+        // The file was written anew; the user learns where the file as it was is kept.
+        outcome.message = platform::FormatText(m_host.LanguageText("UpgradeKept"), {contents.keptCopy});
+        outcome.caption = m_host.LanguageText("pTip");
+    }
     outcome.selectFrom = m_host.SelectFrom();
     outcome.dataFirstDay = quillon::DateTime::fromQDate(contents.days.firstDay);
     outcome.dataLastDay = quillon::DateTime::fromQDate(contents.days.lastDay);

@@ -1,8 +1,8 @@
 #pragma once
 // What opening a data file came to. On success it carries what the program takes over from the file: the
 // selected window's start as the source used it, the first and last day of the data, and whether the data come
-// from a bilevel device (nothing when the file does not say). On failure it says why, with the message to show
-// when the user has not been told already.
+// from a bilevel device (nothing when the file does not say), and a notice for the user when the open changed the
+// file. On failure it says why, with the message to show when the user has not been told already.
 #include <cstdint>
 #include <optional>
 
@@ -20,7 +20,7 @@ enum class OpenStatus
 struct OpenOutcome
 {
     OpenStatus status = OpenStatus::Unreadable;
-    QString message;  // empty when there is nothing more to show
+    QString message;  // empty when there is nothing more to show; shown as a notice when the file opened
     QString caption;  // of the message box; empty for the program's name
 
     quillon::DateTime selectFrom;

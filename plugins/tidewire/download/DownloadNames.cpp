@@ -1,8 +1,6 @@
 #include "download/DownloadNames.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -80,15 +78,6 @@ std::optional<QString> ArchiveFilePath(const QString& folder, std::string_view s
 std::optional<QString> CardFilePath(const QString& folder, std::string_view serial)
 {
     return UserFilePath(folder, FormatSerialText(serial));
-}
-
-QString KeptCopyPath(const QString& path, const QDateTime& now)
-{
-    const QString stamped = path + u'.' + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString kept = stamped + QStringLiteral(".old");
-    for (int other = 2; QFileInfo::exists(kept); ++other)
-        kept = stamped + u'-' + QString::number(other) + QStringLiteral(".old");
-    return kept;
 }
 
 }  // namespace tidewire

@@ -4,8 +4,6 @@
 // before they become part of a path.
 #include <QString>
 
-class QDateTime;
-
 #include <optional>
 #include <span>
 #include <string>
@@ -31,8 +29,5 @@ QString SafeFileComponent(const QString& text, std::size_t maxBytes = 255);
 // folder is not set.
 std::optional<QString> ArchiveFilePath(const QString& folder, std::string_view serial, const QString& patientName);
 std::optional<QString> CardFilePath(const QString& folder, std::string_view serial);
-// Where a user file that a new one replaces is kept: beside it, named after it and the time
-// (<path>.<yyyyMMdd-HHmmss>.old, numbered when taken), so that no later download's ".bak" overwrites it.
-QString KeptCopyPath(const QString& path, const QDateTime& now);
 
 }  // namespace tidewire

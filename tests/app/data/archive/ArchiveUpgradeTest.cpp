@@ -1,12 +1,13 @@
 // Opening an archive of an older version rewrites it in this version: every stored day kept as it was, the
-// running day from the device or else the old one, the old file kept as ".bak"; a failed rewrite leaves the
-// old file as it was and fails the open.
+// running day from the device or else the old one, the old file kept beside it under a dated name that no later
+// backup replaces; a failed rewrite leaves the old file as it was and fails the open.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/clock/Clock.h"
 #include "tests/app/data/archive/ArchiveFixture.h"
 #include "tests/support/FakeDeviceMemory.h"
+#include "tests/support/UnprivilegedRun.h"
 
 namespace archivetest {
 namespace {
@@ -50,7 +51,8 @@ protected:
         m_options.selectTo = QDate(2012, 3, 1);
     }
 
-    std::filesystem::path Backup() const { return m_path.string() + ".bak"; }
+    // Where the open keeps the file as it was (the clock stands still).
+    std::filesystem::path Kept() const { return m_path.string() + ".20120701-134530.old"; }
 
     // Opens the upgraded file with every day of any date, deleted or short.
     Archive::ArchiveOpenResult ReadEveryDay(Archive::ArchiveDayModel& days)
@@ -94,7 +96,8 @@ TEST_F(ArchiveUpgradeTest, WithTheDeviceAnsweringTheRunningDayComesFromTheDevice
     const auto result = WriteAndOpen(OldArchive());
     ASSERT_TRUE(result.ok());
     EXPECT_TRUE(result.contents.upgraded);
-    EXPECT_EQ(ReadFileBytes(Backup()), m_written.bytes);
+    EXPECT_EQ(result.contents.keptCopy.toStdString(), Kept().string());
+    EXPECT_EQ(ReadFileBytes(Kept()), m_written.bytes);
     EXPECT_EQ(result.contents.header.version, 0x10000003u);
     EXPECT_EQ(result.contents.header.created, kNowStamp);
     EXPECT_EQ(result.contents.header.stamp, kNowStamp);
@@ -118,7 +121,7 @@ TEST_F(ArchiveUpgradeTest, WithTheDeviceAnsweringTheRunningDayComesFromTheDevice
     ASSERT_EQ(everyDay.DayCount(), 5);
     EXPECT_TRUE(everyDay.Days()[4].runningDay);
     EXPECT_EQ(everyDay.Days()[4].GetUsage(), 50);
-    EXPECT_EQ(FolderContents(), (std::vector<std::string>{"data.USR", "data.USR.bak"}));
+    EXPECT_EQ(FolderContents(), (std::vector<std::string>{"data.USR", "data.USR.20120701-134530.old"}));
 }
 
 TEST_F(ArchiveUpgradeTest, WithoutADeviceTheOldRunningDayIsKept)
@@ -141,19 +144,24 @@ TEST_F(ArchiveUpgradeTest, WithoutADeviceTheOldRunningDayIsKept)
         ASSERT_TRUE(ReadEveryDay(everyDay).ok());
         ASSERT_EQ(everyDay.DayCount(), 5);
         EXPECT_EQ(everyDay.Days()[4].GetUsage(), 30);
-        EXPECT_EQ(ReadFileBytes(Backup()), m_written.bytes);
+        EXPECT_EQ(ReadFileBytes(result.contents.keptCopy.toStdString()), m_written.bytes);
     }
 }
 
 TEST_F(ArchiveUpgradeTest, RewriteThatCannotFinishLeavesTheOldFileAndFailsTheOpen)
 {
-    std::filesystem::create_directories(Backup() / "in-the-way");
-    const auto result = WriteAndOpen(OldArchive());
+    if (testsupport::RanInUnprivilegedChild())
+        return;
+    m_written = OldArchive().write(m_path);
+    // A folder the user may not write to: neither the new file nor the kept copy can be made.
+    std::filesystem::permissions(Folder(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    const auto result = Open();
+    std::filesystem::permissions(Folder(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     EXPECT_EQ(result.error, Archive::OpenError::UpgradeFailed);
     EXPECT_FALSE(result.message.isEmpty());
     EXPECT_EQ(m_days.DayCount(), 0);
     EXPECT_TRUE(FileUnchanged());
-    EXPECT_EQ(FolderContents(), (std::vector<std::string>{"data.USR", "data.USR.bak"}));
+    EXPECT_EQ(FolderContents(), (std::vector<std::string>{"data.USR"}));
 }
 
 // A device that stops the process while the new file is being put together.
@@ -196,7 +204,7 @@ TEST_F(ArchiveUpgradeTest, CurrentVersionIsNeverRewritten)
     ASSERT_TRUE(result.ok());
     EXPECT_FALSE(result.contents.upgraded);
     EXPECT_TRUE(FileUnchanged());
-    EXPECT_FALSE(std::filesystem::exists(Backup()));
+    EXPECT_EQ(FolderContents(), (std::vector<std::string>{"data.USR"}));
 }
 
 }  // namespace

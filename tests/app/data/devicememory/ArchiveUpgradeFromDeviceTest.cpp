@@ -1,6 +1,6 @@
 // Opening an archive of an older version with the therapy device on the serial line: the rewritten file takes
 // its running day from the device's memory; with the device silent it keeps its own, and the old file stays
-// beside it as ".bak" either way.
+// beside it under the name the open gives either way.
 #include "app/data/archive/ArchiveReader.h"
 #include "app/data/devicememory/SerialDeviceMemory.h"
 #include "tests/support/FakeLinkClock.h"
@@ -97,7 +97,7 @@ TEST_F(ArchiveUpgradeFromDeviceTest, TheRunningDayComesFromTheDeviceAndTheOldFil
     EXPECT_EQ(days.Days()[2].GetUsage(), 50);
     EXPECT_EQ(result.contents.days.lastDay, QDate(2012, 3, 6));
     EXPECT_GT(sim.countRequests(4, 2), 0);
-    EXPECT_EQ(ReadFileBytes(path.string() + ".bak"), written.bytes);
+    EXPECT_EQ(ReadFileBytes(result.contents.keptCopy.toStdString()), written.bytes);
 }
 
 TEST_F(ArchiveUpgradeFromDeviceTest, WithTheDeviceSilentTheFileKeepsItsOwnRunningDay)
@@ -112,7 +112,7 @@ TEST_F(ArchiveUpgradeFromDeviceTest, WithTheDeviceSilentTheFileKeepsItsOwnRunnin
     ASSERT_EQ(days.DayCount(), 3);
     EXPECT_TRUE(days.Days()[2].runningDay);
     EXPECT_EQ(days.Days()[2].GetUsage(), 30);
-    EXPECT_EQ(ReadFileBytes(path.string() + ".bak"), written.bytes);
+    EXPECT_EQ(ReadFileBytes(result.contents.keptCopy.toStdString()), written.bytes);
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// Where a user's file that a write replaces whole is kept: beside it, under a name of its own that no later
+// write or backup reuses.
+#include <QString>
+
+class QDateTime;
+
+namespace platform {
+
+// <path>.<yyyyMMdd-HHmmss>.old, numbered (-2, -3, ...) when that name is taken.
+QString keptCopyPath(const QString& path, const QDateTime& now);
+
+}  // namespace platform
