@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "app/data/archive/ArchiveBlockWalk.h"
 #include "app/data/archive/ArchiveDayModel.h"
 #include "app/data/archive/ArchiveStore.h"
 #include "app/data/archive/BlockBytes.h"
@@ -59,6 +60,22 @@ std::optional<DayListHead> ReadDayListHead(ArchiveStore& store, uint32_t offset)
     return DayListHead{*count, *first};
 }
 
+// Whether the entry's channel pointers reach their end mark inside the file. Only an entry near the end of the file
+// can be cut short; one further in holds every pointer a reader follows.
+bool EntryPointersInFile(const platform::ByteReader& file, uint32_t offset)
+{
+    const size_t first = size_t{offset} + kEntryHeadSize;
+    if (first + (kMostChannelPointers + 1) * kChannelPointerSize <= file.size())
+        return true;
+    for (size_t at = first; at < first + kMostChannelPointers * kChannelPointerSize; at += kChannelPointerSize) {
+        if (!file.contains(at, kChannelPointerSize))
+            return false;
+        if (file.data()[at] == kEndTag)
+            return true;
+    }
+    return true;
+}
+
 bool WriteDayListHead(ArchiveStore& store, uint32_t offset, const DayListHead& head)
 {
     BlockBytes block;
@@ -73,20 +90,39 @@ DayListLoad ArchiveDayModel::LoadDayList(const FileImage& image, uint32_t dayLis
                                          IProgress* progress)
 {
     Clear();
-    m_file = image;
-    const platform::ByteReader file = m_file.Reader();
-    DayListLoad load;
+    const platform::ByteReader file = image.Reader();
     uint32_t count = 0;
-    uint32_t offset = 0;
+    uint32_t first = 0;
     if (dayListOffset != 0) {
         const auto tag = file.u8(dayListOffset);
         const auto storedCount = file.le32(size_t{dayListOffset} + 1);
-        const auto first = file.le32(size_t{dayListOffset} + 5);
-        if (tag != kDayListTag || !storedCount || !first)
+        const auto storedFirst = file.le32(size_t{dayListOffset} + 5);
+        if (tag != kDayListTag || !storedCount || !storedFirst) {
+            DayListLoad load;
+            load.missing.days = !file.contains(dayListOffset, kDayListSize);
             return load;
+        }
         count = *storedCount;
-        offset = *first;
+        first = *storedFirst;
     }
+    return LoadChain(image, count, first, runningDay, filter, progress);
+}
+
+DayListLoad ArchiveDayModel::LoadFoundChain(const FileImage& image, uint32_t firstEntry,
+                                            const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
+                                            IProgress* progress)
+{
+    Clear();
+    return LoadChain(image, UINT32_MAX, firstEntry, runningDay, filter, progress);
+}
+
+DayListLoad ArchiveDayModel::LoadChain(const FileImage& image, uint32_t count, uint32_t offset,
+                                       const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
+                                       IProgress* progress)
+{
+    m_file = image;
+    const platform::ByteReader file = m_file.Reader();
+    DayListLoad load;
     load.read = true;
     // No more entries than the file can hold.
     const uint64_t entries = std::min<uint64_t>(count, file.size() / kSmallestEntrySize);
@@ -100,7 +136,14 @@ DayListLoad ArchiveDayModel::LoadDayList(const FileImage& image, uint32_t dayLis
     ChainGuard guard;
     std::optional<DateKey> firstDay;
     std::optional<DateKey> lastDay;
-    for (uint64_t index = 0; index < entries && offset != 0 && guard.Visit(offset); ++index) {
+    uint64_t index = 0;
+    for (; index < entries && offset != 0 && guard.Visit(offset); ++index) {
+        if (!file.contains(offset, kEntryHeadSize)) {
+            load.missing.days = true;  // the chain goes on past the end of the file
+            break;
+        }
+        if (!EntryPointersInFile(file, offset))
+            load.missing.days = true;
         const ParsedEntry parsed = m_days.emplace_back().ParseEntry(*m_channelSource, offset, filter);
         if (parsed.date) {
             if (index == 0)
@@ -113,6 +156,9 @@ DayListLoad ArchiveDayModel::LoadDayList(const FileImage& image, uint32_t dayLis
         if (progress)
             progress->SetPos(Clamped(index));
     }
+    // More entries than the file can hold, the next of them past its end.
+    if (index == entries && entries < count && offset != 0 && !file.contains(offset, kEntryHeadSize))
+        load.missing.days = true;
 
     if (runningDay) {
         const auto date = KeyOf(runningDay->Date());
@@ -134,6 +180,36 @@ DayListLoad ArchiveDayModel::LoadDayList(const FileImage& image, uint32_t dayLis
     else
         m_firstVisibleRow = DayCount() > m_visibleRows ? DayCount() - m_visibleRows : 0;
     return load;
+}
+
+MissingData ArchiveDayModel::ChannelBlocksPastEnd() const
+{
+    MissingData missing;
+    const platform::ByteReader file = m_file.Reader();
+    for (const ArchiveDay& day : m_days) {
+        if (day.runningDay)
+            continue;
+        const size_t first = size_t{day.entryOffset} + kEntryHeadSize;
+        for (size_t at = first; at < first + kMostChannelPointers * kChannelPointerSize; at += kChannelPointerSize) {
+            const auto tag = file.u8(at);
+            const auto offset = file.le32(at + 1);
+            if (!tag || *tag == kEndTag || !offset)
+                break;
+            const size_t itemSize = ChannelItemBytes(*tag);
+            if (itemSize == 0 || *offset == 0)
+                continue;
+            if (file.size() > *offset && file.u8(*offset) != *tag)
+                continue;  // not the block the pointer names: damaged, not cut short
+            const auto count = file.le32(size_t{*offset} + 1);
+            if (!count || !file.contains(size_t{*offset} + 5, uint64_t{*count} * itemSize)) {
+                if (*tag == kDetailTag)
+                    missing.detail = true;
+                else
+                    missing.days = true;
+            }
+        }
+    }
+    return missing;
 }
 
 std::optional<uint32_t> ArchiveDayModel::WriteDayList(ArchiveStore& store) const

@@ -14,6 +14,7 @@
 #include "PackedDate.h"
 #include "app/data/archive/ArchiveDay.h"
 #include "app/data/archive/FileImage.h"
+#include "app/data/model/MissingData.h"
 
 class IProgress;
 
@@ -35,6 +36,10 @@ struct DayListLoad
     bool read = false;   // false when the day-list block was not where the header says
     QDate firstDay;      // of the chain's first entry (when its date is real)
     QDate lastDay;       // of the last entry with a real date, or of the running day
+    // Days the file names but lacks: the day list or entries of the chain lie past the file's end, or an entry
+    // is cut inside its channel pointers; a taken day whose channel blocks reach past the end lacks days or (its
+    // detail block) detail.
+    MissingData missing;
 };
 
 using Distribution = std::array<int, 21>;  // by whole pressure unit 0 to 20
@@ -64,6 +69,14 @@ public:
     DayListLoad LoadDayList(const FileImage& file, uint32_t dayListOffset,
                             const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
                             IProgress* progress);
+    // Reads the chain of day entries that starts at `firstEntry` as LoadDayList does, for a file whose day list is
+    // gone: the chain is followed to its last entry or as far as the file holds it.
+    DayListLoad LoadFoundChain(const FileImage& file, uint32_t firstEntry,
+                               const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
+                               IProgress* progress);
+    // What the loaded days lack because their channel blocks reach past the end of the file: detail for the detail
+    // blocks, days for the others. Reads every day's channel pointers; for a file known to be cut short.
+    MissingData ChannelBlocksPastEnd() const;
 
     bool SelectRow(int row);
     void SelectAll(bool on);
@@ -108,6 +121,11 @@ public:
     bool AppendToChain(ArchiveStore& store, uint32_t dayListOffset) const;
 
 private:
+    // The days of at most `count` entries of the chain from `first`, then the running day.
+    DayListLoad LoadChain(const FileImage& file, uint32_t count, uint32_t first,
+                          const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
+                          IProgress* progress);
+
     FileImage m_file;
     // What the days read their series from at first use; shared by copies of the model, whose days point at it.
     std::shared_ptr<ChannelSource> m_channelSource;

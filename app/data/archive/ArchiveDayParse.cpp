@@ -12,8 +12,6 @@ namespace {
 
 constexpr uint8_t kHighestStoredStep = 40;
 
-constexpr size_t kMostChannelPointers = 64;
-
 uint32_t LittleEndian32(const uint8_t* bytes)
 {
     return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24);

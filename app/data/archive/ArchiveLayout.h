@@ -39,6 +39,8 @@ constexpr size_t kSummarySize = 20;
 constexpr size_t kEntryHeadSize = 1 + 4 + kSummarySize;
 constexpr size_t kChannelPointerSize = 5;
 constexpr size_t kSmallestEntrySize = kEntryHeadSize + kChannelPointerSize;
+// The readers follow no more channel pointers of an entry than this.
+constexpr size_t kMostChannelPointers = 64;
 // Patient and device blocks: tag, then 512 bytes.
 constexpr size_t kRecordBlockDataSize = 512;
 constexpr size_t kPatientRecordSize = 476;

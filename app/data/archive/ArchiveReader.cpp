@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "app/data/archive/ArchiveBlockWalk.h"
 #include "app/data/archive/ArchiveUpgrade.h"
 #include "platform/bytes/ByteFields.h"
 
@@ -39,10 +40,14 @@ ReadOutcome ReadWholeFile(const QString& path, FileImage& bytes, QString& messag
     return ReadOutcome::Read;
 }
 
-// The 512 data bytes of a patient or device block when the tag is at the offset and the bytes are there.
-bool ReadRecordBlock(const platform::ByteReader& file, uint32_t& offset, uint8_t tag, RecordBlock& block)
+// The 512 data bytes of a patient or device block when the tag is at the offset and the bytes are there; a block
+// that reaches past the end of the file is missing.
+bool ReadRecordBlock(const platform::ByteReader& file, uint32_t& offset, uint8_t tag, RecordBlock& block,
+                     MissingData& missing)
 {
     const auto data = file.slice(size_t{offset} + 1, kRecordBlockDataSize);
+    if (offset != 0 && !data)
+        missing.other = true;
     if (offset == 0 || file.u8(offset) != tag || !data) {
         offset = 0;
         return false;
@@ -51,8 +56,10 @@ bool ReadRecordBlock(const platform::ByteReader& file, uint32_t& offset, uint8_t
     return true;
 }
 
-std::optional<RunningDayData> ReadRunningDay(const platform::ByteReader& file, uint32_t offset)
+std::optional<RunningDayData> ReadRunningDay(const platform::ByteReader& file, uint32_t offset, MissingData& missing)
 {
+    if (offset != 0 && !file.contains(offset, kRunningDayBlockSize))
+        missing.days = true;
     if (offset == 0 || !file.contains(offset, kRunningDayBlockSize))
         return std::nullopt;
     if (file.u8(offset) != kRunningDayTag || file.u8(size_t{offset} + 1) != kRunningDayRecordTag ||
@@ -72,30 +79,64 @@ PackedDate PackedLastDay(uint32_t lastDay)
     return static_cast<PackedDate>((year - 2000) << 9 | ((lastDay >> 8) & 0x0F) << 5 | (lastDay & 0x1F));
 }
 
-uint32_t DirectoryDetailOffset(const platform::ByteReader& file, uint32_t directory)
+struct DirectoryRead
 {
-    uint32_t detail = 0;
+    uint32_t detailBlock = 0;  // 0 when the directory names none
+    bool cut = false;          // the directory reaches past the end of the file before its end tag
+};
+
+DirectoryRead ReadDirectoryEntries(const platform::ByteReader& file, uint32_t directory)
+{
+    DirectoryRead read;
+    if (file.size() <= directory) {
+        read.cut = true;
+        return read;
+    }
     if (file.u8(directory) != kDirectoryTag)
-        return 0;
+        return read;
     for (size_t entry = size_t{directory} + 1;; entry += kDirectoryEntrySize) {
         const auto tag = file.u8(entry);
         const auto value = file.le32(entry + 1);
-        if (!tag || *tag == kEndTag || !value)
+        if (!tag || (*tag != kEndTag && !value)) {
+            read.cut = true;
+            break;
+        }
+        if (*tag == kEndTag)
             break;
         if (*tag == kDetailBlockTag)
-            detail = *value;
+            read.detailBlock = *value;
     }
-    return detail;
+    return read;
+}
+
+// The detail block of a file whose directory is cut off, among the detail blocks found by walking the file: the
+// only one, or else the only one of the running day's date; 0 when that does not settle it.
+uint32_t FoundDetailBlock(const platform::ByteReader& file, const std::vector<uint32_t>& blocks,
+                          PackedDate runningDayDate)
+{
+    if (blocks.size() == 1)
+        return blocks.front();
+    uint32_t found = 0;
+    for (const uint32_t block : blocks) {
+        if (file.le16(size_t{block} + 1) != runningDayDate)
+            continue;
+        if (found != 0)
+            return 0;
+        found = block;
+    }
+    return found;
 }
 
 // Gives the detail block's records to the running day of its date, or else to the first stored day of its date
-// when that has none yet.
+// when that has none yet. A block cut short by the end of the file gives the whole records that are in the file.
 void ApplyDetailBlock(const platform::ByteReader& file, ArchiveContents& contents, ArchiveDayModel& days)
 {
     const uint32_t offset = contents.detailBlock;
     const auto date = file.le16(size_t{offset} + 1);
     const auto capacity = file.le32(size_t{offset} + 3);
     if (file.u8(offset) != kDetailBlockTag || !date || !capacity) {
+        if (!file.contains(offset, kDetailBlockHeadSize))
+            contents.missing.detail = true;
         contents.detailBlock = 0;
         return;
     }
@@ -104,9 +145,16 @@ void ApplyDetailBlock(const platform::ByteReader& file, ArchiveContents& content
         return;  // a running day without detail records: no record count follows
     const size_t countAt = size_t{offset} + kDetailBlockHeadSize;
     const auto count = file.le32(countAt);
-    if (!count || *count > (file.size() - countAt - 4) / kDetailRecordSize)
+    if (!count) {
+        contents.missing.detail = true;
         return;
-    const auto records = *file.slice(countAt + 4, size_t{*count} * kDetailRecordSize);
+    }
+    const size_t inFile = (file.size() - countAt - 4) / kDetailRecordSize;
+    if (*count > inFile)
+        contents.missing.detail = true;
+    const auto records = *file.slice(countAt + 4, std::min<size_t>(*count, inFile) * kDetailRecordSize);
+    if (records.empty())
+        return;
     ArchiveDay* target = nullptr;
     if (days.HasRunningDay() && days.Days().back().GetDate() == *date) {
         target = &days.Day(days.Days().size() - 1);
@@ -168,10 +216,11 @@ ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& 
 
     contents.patientBlock.fill(0xFF);
     contents.deviceBlock.fill(0xFF);
-    contents.hasPatient = ReadRecordBlock(file, found.patientBlock, kPatientTag, contents.patientBlock);
-    contents.hasDevice = ReadRecordBlock(file, found.deviceBlock, kDeviceTag, contents.deviceBlock);
+    MissingData& missing = contents.missing;
+    contents.hasPatient = ReadRecordBlock(file, found.patientBlock, kPatientTag, contents.patientBlock, missing);
+    contents.hasDevice = ReadRecordBlock(file, found.deviceBlock, kDeviceTag, contents.deviceBlock, missing);
 
-    auto runningDay = ReadRunningDay(file, found.runningDayBlock);
+    auto runningDay = ReadRunningDay(file, found.runningDayBlock, missing);
     if (!runningDay)
         found.runningDayBlock = 0;
     else
@@ -187,13 +236,41 @@ ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& 
     filter.compliantOnly = options.compliantOnly;
     filter.unfiltered = options.everyEntry;
     filter.deviceBlockSize = contents.DeviceBlockSize();
-    contents.days = days.LoadDayList(bytes, found.dayList, runningDay, filter, progress);
+    // A file cut short is walked block by block, once, for what its lost day list or directory named.
+    std::optional<WalkedBlocks> walked;
+    const auto walk = [&]() -> const WalkedBlocks& {
+        if (!walked)
+            walked = WalkBlocks(file);
+        return *walked;
+    };
+
+    std::optional<uint32_t> foundChain;
+    if (found.dayList != 0 && !file.contains(found.dayList, kDayListSize)) {
+        missing.other = true;
+        foundChain = ChainHead(file, walk().dayEntries);
+    }
+    if (foundChain)
+        contents.days = days.LoadFoundChain(bytes, *foundChain, runningDay, filter, progress);
+    else
+        contents.days = days.LoadDayList(bytes, found.dayList, runningDay, filter, progress);
+    missing |= contents.days.missing;
 
     if (found.runningDayBlock != 0 && found.directory != 0) {
-        contents.detailBlock = DirectoryDetailOffset(file, found.directory);
+        const DirectoryRead directory = ReadDirectoryEntries(file, found.directory);
+        contents.detailBlock = directory.detailBlock;
+        if (directory.cut) {
+            missing.other = true;
+            if (contents.detailBlock == 0)
+                contents.detailBlock = FoundDetailBlock(file, walk().detailBlocks, contents.runningDayDate);
+            if (contents.detailBlock == 0)
+                missing.detail = true;
+        }
         if (contents.detailBlock != 0)
             ApplyDetailBlock(file, contents, days);
     }
+    // A file cut short may also have cut the channel blocks of days whose entries are whole.
+    if (missing.Any())
+        missing |= days.ChannelBlocksPastEnd();
     return result;
 }
 

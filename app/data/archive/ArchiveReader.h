@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "PackedDate.h"
+#include "app/data/model/MissingData.h"
 #include "app/data/archive/ArchiveDayModel.h"
 #include "app/data/archive/ArchiveHeader.h"
 #include "app/data/archive/ArchiveWriter.h"
@@ -55,6 +56,9 @@ struct ArchiveContents
     DayListLoad days;
     bool upgraded = false;  // the file was an older version and has been rewritten
     QString keptCopy;       // where the upgrade kept the file as it was; empty without an upgrade
+    // What the file names but lacks: it was cut short or blocks cannot be read whole. The days and detail that
+    // could be read are loaded all the same.
+    MissingData missing;
 
     // The 108-byte device record with its model word in this machine's order.
     std::array<uint8_t, kDeviceRecordSize> DeviceRecord() const;

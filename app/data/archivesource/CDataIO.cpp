@@ -66,6 +66,7 @@ bool CDataIO::Open(const QString& path)
     outcome.selectFrom = m_host.SelectFrom();
     outcome.dataFirstDay = quillon::DateTime::fromQDate(contents.days.firstDay);
     outcome.dataLastDay = quillon::DateTime::fromQDate(contents.days.lastDay);
+    outcome.missing = contents.missing;
     // Only a file of a bilevel-capable device type says whether its data are bilevel.
     if (contents.hasDevice && contents.DeviceType() == Archive::kBilevelDeviceType)
         outcome.bilevel = contents.IsBilevel();

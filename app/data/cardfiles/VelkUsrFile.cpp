@@ -83,6 +83,7 @@ void CVelkUsrFile::Close()
     m_firstDay = quillon::DateTime();
     m_lastDay = quillon::DateTime();
     m_runningDayDate = 0;
+    m_missing = {};
     m_format.reset();
     m_dayBlocks.Clear();
     CMemFileMapping::Close();
@@ -249,6 +250,8 @@ QString CVelkUsrFile::GetSerialNo() const
 void CVelkUsrFile::ReadRunningDay()
 {
     const uint32_t offset = HeaderWord(kUsrRunningDayOffset);
+    if (offset >= kUsrHeaderSize && uint64_t{offset} + kRunningDayBlockSize > GetSize())
+        m_missing.days = true;  // the block reaches past the end of the file
     if (offset < kUsrHeaderSize || offset >= GetSize())
         return;
     const uint8_t* block = FileBytes(offset, kRunningDayBlockSize);
@@ -279,6 +282,8 @@ void CVelkUsrFile::ReadDayList()
     const uint32_t listOffset = HeaderWord(kUsrDayListOffset);
     if (listOffset < kUsrHeaderSize)
         return;
+    if (!FileBytes(listOffset, kDayListBlockSize))
+        m_missing.days = true;
     const uint8_t* list = TaggedRecord(listOffset, kTagDayList, kDayListBlockSize - 1);
     if (!list)
         return;
@@ -296,17 +301,26 @@ void CVelkUsrFile::ReadDayList()
         visited[offset] = true;
         return first;
     };
-    for (uint64_t i = 0; i < count && firstVisit(next); ++i) {
+    const uint64_t stated = Le32(list);
+    uint64_t i = 0;
+    for (; i < count && firstVisit(next); ++i) {
         uint8_t* entry = FileBytes(next, kDayEntryHeadSize + kShortDayRecordSize);
+        if (!entry && next != 0 && uint64_t{next} + kDayEntryHeadSize + kShortDayRecordSize > GetSize())
+            m_missing.days = true;  // the chain goes on past the end of the file
         if (!entry || entry[0] != kTagDayEntry)
             break;
         const size_t recordSize =
             Le16(entry + kDayEntryHeadSize) >= kLongDayRecordSize ? kLongDayRecordSize : kShortDayRecordSize;
-        if (!FileBytes(next, kDayEntryHeadSize + recordSize))
+        if (!FileBytes(next, kDayEntryHeadSize + recordSize)) {
+            m_missing.days = true;
             break;
+        }
         m_days.emplace_back(entry + kDayEntryHeadSize, recordSize);
         next = Le32(entry + 1);
     }
+    // More entries than the file can hold, the next of them past its end.
+    if (i == count && count < stated && next != 0 && uint64_t{next} + kDayEntryHeadSize > GetSize())
+        m_missing.days = true;
 }
 
 void CVelkUsrFile::SettleDayList()

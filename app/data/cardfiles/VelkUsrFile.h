@@ -18,6 +18,7 @@
 
 #include "PackedDate.h"
 #include "app/data/model/DateTime.h"
+#include "app/data/model/MissingData.h"
 #include "app/data/cardfiles/DayBlockLists.h"
 #include "app/data/cardfiles/MemFileMapping.h"
 #include "app/data/model/RunningDaySummary.h"
@@ -96,6 +97,9 @@ public:
     // for the program's data and shown windows.
     quillon::DateTime DataFirstDay() const { return m_firstDay; }
     quillon::DateTime DataLastDay() const { return m_lastDay; }
+    // What the file names but lacks: the day list, day entries or the running-day block reach past the file's end
+    // (days), or optional records do (other). The days that could be read are in the day list all the same.
+    const MissingData& Missing() const { return m_missing; }
     // Whether the device records say the data come from a bilevel device; nothing when they do not say.
     std::optional<bool> IsBilevel() const { return m_bilevel; }
 
@@ -146,6 +150,7 @@ private:
     quillon::DateTime m_lastDay;
     RunningDay m_runningDay;
     PackedDate m_runningDayDate = 0;
+    MissingData m_missing;
 };
 
 }  // namespace VelkFile

@@ -65,6 +65,7 @@ OpenOutcome CDataIOShell::OpenCardFiles(const QString& path)
     outcome.dataFirstDay = user.DataFirstDay();
     outcome.dataLastDay = user.DataLastDay();
     outcome.bilevel = user.IsBilevel();
+    outcome.missing = m_set.Missing();
     return outcome;
 }
 

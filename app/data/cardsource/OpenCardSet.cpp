@@ -58,6 +58,7 @@ bool OpenCardSet::Open(const QString& path, const quillon::DateTime& from, const
                                       : std::nullopt;
         m_modelFamily = ModelFamilyText(user.GetFormatVersion(), user.FindDeviceRecordEx() != nullptr, modelWord);
         ReadDays(from, to, compliantDaysOnly);
+        m_missing = user.Missing();
         if (!m_days.empty() && m_files.IndexFile().IsOpen()) {
             ReadSessions(from, to);
             progress.SetPos(4);
@@ -116,6 +117,7 @@ void OpenCardSet::Clear()
     m_ownValues.clear();
     m_sessions.clear();
     m_sessionOfDay.clear();
+    m_missing = {};
 }
 
 std::optional<_IndexItem> OpenCardSet::SessionOfDay(PackedDate day) const

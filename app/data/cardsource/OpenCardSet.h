@@ -15,6 +15,7 @@
 #include "app/data/model/CardDayRecord.h"
 #include "app/data/model/CardRecords.h"
 #include "app/data/model/DateTime.h"
+#include "app/data/model/MissingData.h"
 
 class IProgress;
 
@@ -65,6 +66,10 @@ public:
     // The day's pressure at every minute of the therapy day.
     std::array<uint8_t, VelkData::kMinutesPerDay> PressureByMinute(DayRecord day) const;
 
+    // What the set's files name but lack (they were cut short, or blocks cannot be read whole): days of the user
+    // file, or detail records of the sessions in the window. The set opens with what can be read.
+    const MissingData& Missing() const { return m_missing; }
+
     // The model family text, worked out once when the set opens.
     const QString& ModelFamily() const { return m_modelFamily; }
 
@@ -94,4 +99,5 @@ private:
     std::vector<VelkData::_IndexItem> m_sessions;
     // The session of each therapy day, by date.
     std::vector<std::pair<PackedDate, VelkData::_IndexItem>> m_sessionOfDay;
+    MissingData m_missing;
 };

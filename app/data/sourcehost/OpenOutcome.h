@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "app/data/model/DateTime.h"
+#include "app/data/model/MissingData.h"
 
 enum class OpenStatus
 {
@@ -27,6 +28,8 @@ struct OpenOutcome
     quillon::DateTime dataFirstDay;
     quillon::DateTime dataLastDay;
     std::optional<bool> bilevel;
+    // What an opened file lacks (it was cut short or blocks cannot be read whole); what it still holds is open.
+    MissingData missing;
 
     bool opened() const { return status == OpenStatus::Opened; }
 };
