@@ -31,6 +31,7 @@ struct ArchiveSourceData
         runningDayDate = 0;
         detailOffset = 0;
         detailDate = 0;
+        lacksData = false;
         open = false;
     }
 
@@ -41,6 +42,9 @@ struct ArchiveSourceData
     PackedDate runningDayDate = 0;
     uint32_t detailOffset = 0;
     PackedDate detailDate = 0;
+    // The file lacks what it names (cut short, blocks not whole): no mark is written into it, so that a write
+    // never leaves a file that is neither the one read nor a whole one.
+    bool lacksData = false;
     bool open = false;
     bool compliantOnly = false;
     Archive::PlotRect plot;  // of the last one-day report or detail band drawn

@@ -55,6 +55,7 @@ bool CDataIO::Open(const QString& path)
     m_data.runningDayDate = contents.runningDayDate;
     m_data.detailOffset = contents.detailBlock;
     m_data.detailDate = contents.detailDate;
+    m_data.lacksData = contents.missing.Any();
     m_data.open = true;
 
     outcome.status = OpenStatus::Opened;
@@ -80,6 +81,10 @@ int CDataIO::DeleteSelectedDays(bool remove, const QString& path)
 {
     if (m_data.days.SelectedCount() == 0)
         return 0;
+    if (m_data.lacksData) {
+        m_host.Notify("FileError");
+        return 0;
+    }
     Archive::ArchiveMarkWriter file(path);
     if (!file.IsOpen()) {
         // The marks could not be kept: nothing is marked, and the user learns why.
@@ -99,12 +104,20 @@ int CDataIO::DeleteSelectedDays(bool remove, const QString& path)
 
 bool CDataIO::RestoreDay(int day, const QString& path)
 {
+    if (m_data.lacksData) {
+        m_host.Notify("FileError");
+        return false;
+    }
     Archive::ArchiveMarkWriter file(path);
     return m_data.days.Restore(day, file.IsOpen() ? &file : nullptr);
 }
 
 bool CDataIO::RestoreAllDays(const QString& path)
 {
+    if (m_data.lacksData) {
+        m_host.Notify("FileError");
+        return false;
+    }
     Archive::ArchiveMarkWriter file(path);
     if (!file.IsOpen())
         return false;

@@ -146,7 +146,7 @@ bool CardDayList::HasDeletedDays()
 
 int CardDayList::DeleteSelectedDays(bool remove, const QString& /*path*/)
 {
-    if (!m_set.IsOpen())
+    if (!m_set.IsOpen() || !UserFileWritable())
         return 0;
     const int before = GetDayCount();
     for (int day = GetDayCount(); day-- > 0;) {
@@ -163,7 +163,7 @@ int CardDayList::DeleteSelectedDays(bool remove, const QString& /*path*/)
 
 bool CardDayList::RestoreDay(int day, const QString& /*path*/)
 {
-    if (!m_set.DayInRange(day) || m_set.IsRunningDay(day))
+    if (!m_set.DayInRange(day) || m_set.IsRunningDay(day) || !UserFileWritable())
         return false;
     if (DayByte(m_set.Day(day), kDayFlagsOffset) & kDayInUse)
         return false;
@@ -172,6 +172,8 @@ bool CardDayList::RestoreDay(int day, const QString& /*path*/)
 
 bool CardDayList::RestoreAllDays(const QString& path)
 {
+    if (m_set.IsOpen() && !UserFileWritable())
+        return false;
     bool written = true;
     for (int day = 0; day < GetDayCount(); ++day) {
         const bool wasDeleted = IsDayDeleted(day);
@@ -179,6 +181,14 @@ bool CardDayList::RestoreAllDays(const QString& path)
             written = false;
     }
     return written;
+}
+
+bool CardDayList::UserFileWritable()
+{
+    if (!m_set.Files().UserFile().Missing().Any())
+        return true;
+    m_host.Notify("FileError");
+    return false;
 }
 
 bool CardDayList::WriteDayInUse(int day, bool inUse)

@@ -65,6 +65,9 @@ private:
 
     // Sets or clears the day's in-use mark in the user file; false ("FileError" shown) when the write fails.
     bool WriteDayInUse(int day, bool inUse);
+    // A user file that lacks what it names (cut short) takes no mark: the write would leave a file that is
+    // neither the one read nor a whole one. The user is told; false.
+    bool UserFileWritable();
     void DrawDayRow(platform::DrawContext* dc, int day, int x, int top, int width, int barHeight, bool showValues,
                     int valuesX, bool printing, const RowStyle& style);
     void DrawDayValues(platform::DrawContext* dc, OpenCardSet::DayRecord day, int top, int valuesX, bool printing,

@@ -65,6 +65,29 @@ TEST_F(ArchiveDaysTest, DeletionMarksAreWrittenIntoTheFileAndReadBack)
     EXPECT_FALSE(m_source->RestoreAllDays(m_dir.filePath("missing.USR")));
 }
 
+// A file cut short opens with the days it still holds; a deletion mark written into it would leave a file that
+// is neither the one read nor a whole one, so none is written and the user learns the file is damaged.
+TEST_F(ArchiveDaysTest, NoMarkGoesIntoAFileCutShort)
+{
+    ArchiveFile file = Days(5);
+    file.days[1].flags = 0x00;  // deleted
+    archivegen::Written written = file.build();
+    written.bytes.resize(written.entries.back() + 5);  // inside the last day's entry
+    m_written.bytes = written.bytes;
+    ASSERT_TRUE(archivegen::writeFile(m_path, written.bytes));
+    ASSERT_TRUE(Reopen());
+    ASSERT_EQ(m_source->GetDayCount(), 4);
+    ASSERT_EQ(Deleted(), (std::vector<bool>{false, true, false, false}));
+
+    m_source->SetDaySelected(0, true);
+    EXPECT_EQ(m_source->DeleteSelectedDays(true, Path()), 0);
+    EXPECT_FALSE(m_source->RestoreDay(1, Path()));
+    EXPECT_FALSE(m_source->RestoreAllDays(Path()));
+    EXPECT_EQ(m_host.notifier.keys, (std::vector<std::string>{"FileError", "FileError", "FileError"}));
+    EXPECT_TRUE(FileUnchanged());
+    EXPECT_EQ(Deleted(), (std::vector<bool>{false, true, false, false}));
+}
+
 TEST_F(ArchiveDaysTest, AFileThatCannotBeWrittenIsReportedAndNothingChanges)
 {
     if (testsupport::RanInUnprivilegedChild())

@@ -196,6 +196,30 @@ TEST_F(DayListSelectionTest, AMarkThatCannotReachTheFileIsReportedAndNotTaken)
     EXPECT_EQ(std::filesystem::file_size(m_userPath), m_set.user.dayEntryOffset(1)) << "nothing grows the file back";
 }
 
+// A user file cut short opens with the days it still holds; a mark written into it would leave a file that is
+// neither the one read nor a whole one, so none is written and the user learns the file is damaged.
+TEST_F(DayListTest, NoMarkGoesIntoAUserFileCutShort)
+{
+    cardgen::CardSet set = FourDaysAndRunningDay();
+    set.user.truncate(set.user.dayEntryOffset(3) + 10);  // inside the entry of March 5
+    ASSERT_TRUE(OpenList(set));
+    // The days before the cut and the running day.
+    using VelkData::MakePackedDate;
+    ASSERT_EQ(DayDates(), (std::vector<PackedDate>{MakePackedDate(2012, 3, 1), MakePackedDate(2012, 3, 2),
+                                                   MakePackedDate(2012, 3, 3), MakePackedDate(2012, 3, 10)}));
+    ASSERT_TRUE(m_source->IsDayDeleted(1));
+    const std::vector<uint8_t> before = ReadFileBytes(m_userPath);
+
+    m_source->SetDaySelected(0, true);
+    EXPECT_EQ(m_source->DeleteSelectedDays(true, UserPath()), 0);
+    EXPECT_FALSE(m_source->RestoreDay(1, UserPath()));
+    EXPECT_FALSE(m_source->RestoreAllDays(UserPath()));
+    EXPECT_EQ(m_notifier.keys, (std::vector<std::string>{"FileError", "FileError", "FileError"}));
+    EXPECT_EQ(ReadFileBytes(m_userPath), before);
+    EXPECT_FALSE(m_source->IsDayDeleted(0));
+    EXPECT_TRUE(m_source->IsDayDeleted(1));
+}
+
 TEST_F(DayListTest, OperationsOnAClosedSourceGiveNeutralResults)
 {
     CDataIOShell source(m_host);
