@@ -244,15 +244,16 @@ ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& 
         return *walked;
     };
 
+    const std::optional<RunningDayData> modelRunningDay = options.storedDaysOnly ? std::nullopt : runningDay;
     std::optional<uint32_t> foundChain;
     if (found.dayList != 0 && !file.contains(found.dayList, kDayListSize)) {
         missing.other = true;
         foundChain = ChainHead(file, walk().dayEntries);
     }
     if (foundChain)
-        contents.days = days.LoadFoundChain(bytes, *foundChain, runningDay, filter, progress);
+        contents.days = days.LoadFoundChain(bytes, *foundChain, modelRunningDay, filter, progress);
     else
-        contents.days = days.LoadDayList(bytes, found.dayList, runningDay, filter, progress);
+        contents.days = days.LoadDayList(bytes, found.dayList, modelRunningDay, filter, progress);
     missing |= contents.days.missing;
 
     if (found.runningDayBlock != 0 && found.directory != 0) {

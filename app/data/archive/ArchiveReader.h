@@ -38,6 +38,8 @@ struct ArchiveOpenOptions
     bool compliantOnly = false;
     // Every day entry exactly as stored, whatever its date, flags or use (the window and the two above unused).
     bool everyEntry = false;
+    // Only the stored days go into the day model, not the running day.
+    bool storedDaysOnly = false;
     // Reads the running day and the memory copy when an older version is upgraded; null = no device.
     DeviceMemory::IDeviceMemory* device = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "app/data/archive/ArchiveDayModel.h"
 #include "app/data/archive/ArchiveHeader.h"
+#include "app/data/archive/ArchiveReader.h"
 #include "app/data/archive/ArchiveStore.h"
 #include "app/data/archive/ArchiveWriter.h"
 #include "platform/bytes/ByteFields.h"
@@ -42,10 +43,12 @@ bool UpgradeArchive(const QString& path, const FileImage& oldBytes, DeviceMemory
     const auto header = ReadHeader(oldBytes.Bytes());
     if (!header)
         return false;
+    // Every stored day the file still holds, also where its day list was cut off.
     ArchiveDayModel everyDay;
-    DayFilter unfiltered;
-    unfiltered.unfiltered = true;
-    everyDay.LoadDayList(oldBytes, header->dayList, std::nullopt, unfiltered, nullptr);
+    ArchiveOpenOptions asStored;
+    asStored.everyEntry = true;
+    asStored.storedDaysOnly = true;
+    ReadArchive(oldBytes, asStored, everyDay, nullptr);
 
     NewArchive archive;
     archive.days = &everyDay;

@@ -148,6 +148,29 @@ TEST_F(ArchiveUpgradeTest, WithoutADeviceTheOldRunningDayIsKept)
     }
 }
 
+// An older file cut short is written anew as a whole file of the days it still holds; the file as it was stays
+// beside it.
+TEST_F(ArchiveUpgradeTest, AFileCutShortBecomesAWholeFileOfWhatItHolds)
+{
+    archivegen::Written written = OldArchive().build();
+    written.bytes.resize(written.entries[3] + 5);  // inside the fourth day's entry
+    const auto result = WriteBytesAndOpen(written.bytes);
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(result.contents.upgraded);
+    EXPECT_EQ(ReadFileBytes(Kept()), written.bytes);
+
+    Archive::ArchiveDayModel everyDay;
+    const auto reread = ReadEveryDay(everyDay);
+    ASSERT_TRUE(reread.ok());
+    EXPECT_FALSE(reread.contents.missing.Any());
+    EXPECT_EQ(reread.contents.header.version, 0x10000003u);
+    const Archive::ArchiveDayModel stored = StoredEntries();
+    ASSERT_EQ(stored.DayCount(), 3);
+    EXPECT_EQ(stored.Days()[0].Runs().Items(), (std::vector<Archive::PressureRun>{{45, 30}, {10, 60}}));
+    EXPECT_TRUE(stored.Days()[1].deleted);
+    EXPECT_EQ(stored.Days()[2].GetUsage(), 100);
+}
+
 TEST_F(ArchiveUpgradeTest, RewriteThatCannotFinishLeavesTheOldFileAndFailsTheOpen)
 {
     if (testsupport::RanInUnprivilegedChild())
