@@ -78,6 +78,9 @@ private:
     enum class NewEntry { FromCommand, FromChoice, FromMissing };
 
     bool UpdateInPlace();
+    // Where the archive at path lacks what it names, asks whether to repair it with the device's data (the
+    // damaged file kept under a name of its own); false when the user declines. Nothing is asked of a whole file.
+    bool AcceptRepair(const QString& path);
     void NewArchive(NewEntry entry);
     int AskArchiveChoice(const Sector& devicePatient, const std::string& deviceSerial);
     bool Load(const QString& path);
@@ -90,6 +93,8 @@ private:
     patient::IPatientDialogs& m_dialogs;
     SessionEnd m_end;
     LinkedImage<CDeviceImage> m_image;
+    // Set once the user has agreed to repair the damaged archive: where the damaged file is kept.
+    std::optional<QString> m_repairKeptAs;
 };
 
 void ArchiveRun::Finish(const QString& path)
@@ -114,8 +119,20 @@ bool ArchiveRun::Load(const QString& path)
 // The archive is brought up to date before the program is asked to open it, so that it shows the new days.
 void ArchiveRun::UpdateAndOpen()
 {
-    if (UpdateInPlace())
+    if (AcceptRepair(m_document.path) && UpdateInPlace())
         Finish(m_document.path);
+}
+
+bool ArchiveRun::AcceptRepair(const QString& path)
+{
+    if (m_repairKeptAs || !FindDamage(path))
+        return true;
+    const QString kept = platform::keptCopyPath(path, platform::CurrentDateTime());
+    if (!AskOk(m_context, platform::FormatText(m_context.Text("IsUpdateDamagedFile"), {path, kept}), "pTip",
+               platform::MessageIcon::Warning))
+        return false;
+    m_repairKeptAs = kept;
+    return true;
 }
 
 void ArchiveRun::Download()
@@ -145,8 +162,26 @@ void ArchiveRun::Download()
     const QString match = FindMatchingArchive(UserFileFolder(m_context, settings), serial, *devicePatient);
     if (!fileOpen) {
         if (match.isEmpty()) {
+            // The archive of this device and patient may be there, damaged where it names them.
+            const std::optional<QString> named = ArchiveFilePath(UserFileFolder(m_context, settings), serial,
+                                                                 PatientName(*devicePatient));
+            const std::optional<DamagedArchive> damage = named ? FindDamage(*named) : std::nullopt;
+            if (damage && !damage->identified) {
+                if (!AcceptRepair(*named) || !Load(*named))
+                    return;
+                // It holds no identity of its own: it takes the device's.
+                m_document.patientBlock = *devicePatient;
+                m_document.deviceBlock = device;
+                UpdateAndOpen();
+                return;
+            }
             if (AskOk(m_context, m_context.Text("CreateUserFile"), "Ptip"))
                 NewArchive(NewEntry::FromMissing);
+            return;
+        }
+        if (FindDamage(match)) {
+            if (AcceptRepair(match) && Load(match))
+                UpdateAndOpen();
             return;
         }
         const QString question =
@@ -230,8 +265,10 @@ bool ArchiveRun::UpdateInPlace()
         }
     }
     DownloadPromptBoxes prompts(m_context);
-    const DownloadResult result = DownloadToArchive(*m_image, patientSector, device, m_document.path,
-                                                    ArchiveTarget::UpdateFile, platform::CurrentDateTime(), prompts);
+    const ArchiveTarget target = m_repairKeptAs ? ArchiveTarget::RepairFile : ArchiveTarget::UpdateFile;
+    const DownloadResult result = DownloadToArchive(*m_image, patientSector, device, m_document.path, target,
+                                                    platform::CurrentDateTime(), prompts,
+                                                    m_repairKeptAs.value_or(QString()));
     // A failure, or saved days whose detail could not be read.
     ShowDownloadFailure(m_context, result);
     if (!result.ok())

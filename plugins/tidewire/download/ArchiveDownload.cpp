@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "app/data/archive/ArchiveReader.h"
+#include "app/data/archive/ArchiveSalvage.h"
 #include "app/data/archive/ArchiveStore.h"
 #include "app/data/archive/ArchiveWriter.h"
 #include "download/DeviceImage.h"
@@ -39,18 +40,30 @@ struct ExistingArchive
     std::vector<uint8_t> runningDayDetail;  // the detail records stored for the running day
 };
 
-// The archive to update, checked before anything is read from the device.
-std::optional<ExistingArchive> ReadExisting(const QString& path)
+std::optional<std::vector<uint8_t>> ReadArchiveBytes(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray read = file.readAll();
+    return std::vector<uint8_t>(read.begin(), read.end());
+}
+
+// The archive to update, checked before anything is read from the device; to repair, what the damaged file still
+// holds as a whole archive. An archive that lacks what it names is updated only by a repair.
+std::optional<ExistingArchive> ReadExisting(const QString& path, bool repair, const QDateTime& now)
+{
+    std::optional<std::vector<uint8_t>> bytes = ReadArchiveBytes(path);
+    if (bytes && repair)
+        bytes = Archive::SalvageArchive(Archive::FileImage::Copy(*bytes), now);
+    if (!bytes)
+        return std::nullopt;
     ExistingArchive existing;
-    existing.bytes.assign(read.begin(), read.end());
+    existing.bytes = std::move(*bytes);
     Archive::ArchiveDayModel days;
     const auto opened = Archive::ReadArchive(Archive::FileImage::Copy(existing.bytes), EveryDay(), days, nullptr);
-    if (!opened.ok() || opened.contents.header.version != Archive::kArchiveVersion)
+    if (!opened.ok() || opened.contents.header.version != Archive::kArchiveVersion ||
+        opened.contents.missing.Any())
         return std::nullopt;
     const auto lastDate = PackedLastDay(opened.contents.header.lastDay);
     if (!lastDate)
@@ -94,6 +107,19 @@ std::optional<std::vector<uint8_t>> BuildArchive(const std::vector<uint8_t>* exi
 
 }  // namespace
 
+std::optional<DamagedArchive> FindDamage(const QString& path)
+{
+    const std::optional<std::vector<uint8_t>> bytes = ReadArchiveBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    Archive::ArchiveDayModel days;
+    const auto opened = Archive::ReadArchive(Archive::FileImage::Copy(*bytes), EveryDay(), days, nullptr);
+    if (!opened.ok() || opened.contents.header.version != Archive::kArchiveVersion ||
+        !opened.contents.missing.Any())
+        return std::nullopt;
+    return DamagedArchive{opened.contents.hasPatient && opened.contents.hasDevice};
+}
+
 std::optional<PackedDate> PackedLastDay(uint32_t lastDayField)
 {
     if (lastDayField == 0)
@@ -106,11 +132,12 @@ std::optional<PackedDate> PackedLastDay(uint32_t lastDayField)
 
 DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 512> patientSector,
                                  std::span<const uint8_t, 512> deviceSector, const QString& path,
-                                 ArchiveTarget target, const QDateTime& now, IDownloadPrompts& prompts)
+                                 ArchiveTarget target, const QDateTime& now, IDownloadPrompts& prompts,
+                                 const QString& keptPath)
 {
     std::optional<ExistingArchive> existing;
-    if (target == ArchiveTarget::UpdateFile) {
-        existing = ReadExisting(path);
+    if (target != ArchiveTarget::NewFile) {
+        existing = ReadExisting(path, target == ArchiveTarget::RepairFile, now);
         if (!existing)
             return {DownloadFailure::NotAnArchive, {}};
     }
@@ -139,7 +166,10 @@ DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 5
         return ReadFailure(image);
     if (!bytes || !ReadsBack(*bytes))
         return {DownloadFailure::WriteFailed, {}};
-    if (const platform::ReplaceOutcome saved = platform::saveReplacing(path, *bytes, true); !saved.ok)
+    const platform::ReplaceOutcome saved = target == ArchiveTarget::RepairFile
+                                               ? platform::saveReplacingKeeping(path, *bytes, keptPath)
+                                               : platform::saveReplacing(path, *bytes, true);
+    if (!saved.ok)
         return {DownloadFailure::WriteFailed, saved.message};
 
     DownloadResult result;

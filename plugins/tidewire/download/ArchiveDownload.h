@@ -18,15 +18,30 @@ class CDeviceImage;
 enum class ArchiveTarget
 {
     NewFile,     // a new archive; a file of the same name is kept as ".bak"
-    UpdateFile,  // the days are added to the existing archive (its older version kept as ".bak")
+    UpdateFile,  // the days are added to the existing archive (its older version kept as ".bak"); an archive that
+                 // lacks what it names is not written to
+    RepairFile,  // a whole archive of what the damaged one still holds, with the device's days added, replaces it;
+                 // the damaged file is kept under the name given
 };
+
+// An archive of this version in the data folder that lacks what it names: cut short, or blocks it points at
+// cannot be read whole.
+struct DamagedArchive
+{
+    bool identified = false;  // its patient and device blocks can still be read
+};
+
+// Nothing for a whole archive, a file that is none of this version, or no file.
+std::optional<DamagedArchive> FindDamage(const QString& path);
 
 // The archive's last-day field (year << 16 | month << 8 | day) as a packed date; 0 for 0, nothing for a year
 // the packed date cannot hold.
 std::optional<PackedDate> PackedLastDay(uint32_t lastDayField);
 
+// `keptPath`: where RepairFile keeps the damaged file; unused otherwise.
 DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 512> patientSector,
                                  std::span<const uint8_t, 512> deviceSector, const QString& path,
-                                 ArchiveTarget target, const QDateTime& now, IDownloadPrompts& prompts);
+                                 ArchiveTarget target, const QDateTime& now, IDownloadPrompts& prompts,
+                                 const QString& keptPath = {});
 
 }  // namespace tidewire

@@ -4,6 +4,7 @@
 #include "WorkflowFixture.h"
 
 #include "ArchiveDocument.h"
+#include "app/data/archive/ArchiveReader.h"
 #include "ArchiveWorkflow.h"
 #include "StepDialog.h"
 #include "tests/support/FileBytes.h"
@@ -77,6 +78,31 @@ protected:
                 requests.push_back(call.request);
         return requests;
     }
+    // The archive as the program's reader finds it, with what it lacks.
+    static Archive::ArchiveOpenResult ReadBack(const std::vector<uint8_t>& bytes, Archive::ArchiveDayModel& days)
+    {
+        Archive::ArchiveOpenOptions everything;
+        everything.everyEntry = true;
+        return Archive::ReadArchive(Archive::FileImage::Copy(bytes), everything, days, nullptr);
+    }
+    // Cuts the archive short; the bytes it keeps.
+    std::vector<uint8_t> CutShort(const char* name, size_t size)
+    {
+        std::vector<uint8_t> bytes = Bytes(name);
+        bytes.resize(size);
+        EXPECT_TRUE(archivegen::writeFile(FileOf(name).toStdString(), bytes));
+        return bytes;
+    }
+    // The names beside the archive other than itself: the copies kept of it.
+    Keys KeptCopies() const
+    {
+        Keys kept;
+        for (const std::string& name : Files())
+            if (name != "SIM0001Ana Lee.USR")
+                kept.push_back(name);
+        return kept;
+    }
+
     // A first archive of the device's three nights, written by a download.
     void FirstArchive()
     {
@@ -243,6 +269,84 @@ TEST_F(ArchiveWorkflowTest, ADeviceThatStopsAnsweringDuringAnUpdateLeavesTheArch
     EXPECT_EQ(Bytes("SIM0001Ana Lee.USR"), archive);
     EXPECT_EQ(Bytes("SIM0001Ana Lee.USR.bak"), (std::vector<uint8_t>{7, 7}));
     EXPECT_EQ(Files(), (Keys{"SIM0001Ana Lee.USR", "SIM0001Ana Lee.USR.bak"}));
+}
+
+// A download into the archive cut inside its detail records says so before it writes, carries over every whole
+// record still there with the days, and keeps the damaged file under a name no later backup replaces.
+TEST_F(ArchiveWorkflowTest, ADownloadIntoADamagedArchiveSaysSoKeepsWhatItHoldsAndTheDamagedFile)
+{
+    answers["DownloadRaw"] = platform::IDYES;
+    FirstArchive();
+    answers["DownloadRaw"] = platform::IDNO;
+    Archive::ArchiveDayModel first;
+    const auto whole = ReadBack(Bytes("SIM0001Ana Lee.USR"), first);
+    ASSERT_NE(whole.contents.detailBlock, 0u);
+    const size_t records = whole.contents.detailBlock + Archive::kDetailBlockHeadSize + 4;
+    const std::vector<uint8_t> damaged = CutShort("SIM0001Ana Lee.USR", records + 100 * 30 + 7);
+    const std::size_t boxesBefore = Boxes().size();
+
+    Start(FamilyADevice(4));
+    Download();
+    const Keys boxes = Boxes();
+    EXPECT_EQ(Keys(boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.end()),
+              (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    Archive::ArchiveDayModel days;
+    const auto repaired = ReadBack(Bytes("SIM0001Ana Lee.USR"), days);
+    ASSERT_TRUE(repaired.ok());
+    EXPECT_FALSE(repaired.contents.missing.Any());
+    ASSERT_EQ(days.DayCount(), 5);  // four nights and the running day
+    EXPECT_TRUE(days.Days().back().runningDay);
+    EXPECT_EQ(days.Days().back().Detail().Count(), 100u);
+    const Keys kept = KeptCopies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(kept[0]).contains(QRegularExpression("^SIM0001Ana Lee\\.USR\\.\\d{8}-\\d{6}\\.old$")))
+        << kept[0];
+    EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+}
+
+// Cut in its day entries, the archive has lost the blocks that name its patient and device: the download asks
+// whether to repair it rather than whether to create a file, and keeps the nights it still holds.
+TEST_F(ArchiveWorkflowTest, AnArchiveThatLostItsNamesIsOfferedForRepairNotAsANewFile)
+{
+    FirstArchive();
+    Archive::ArchiveDayModel first;
+    const auto whole = ReadBack(Bytes("SIM0001Ana Lee.USR"), first);
+    const std::vector<uint8_t> damaged = CutShort("SIM0001Ana Lee.USR", whole.contents.header.patientBlock - 3);
+    Archive::ArchiveDayModel held;
+    const auto cut = ReadBack(damaged, held);
+    ASSERT_FALSE(cut.contents.hasPatient);
+    ASSERT_GE(held.DayCount(), 1);
+    const std::size_t boxesBefore = Boxes().size();
+
+    Start(FamilyADevice(4));
+    Download();
+    const Keys boxes = Boxes();
+    EXPECT_EQ(Keys(boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.end()),
+              (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+    EXPECT_TRUE(dialogsShown.empty());
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    Archive::ArchiveDayModel days;
+    const auto repaired = ReadBack(Bytes("SIM0001Ana Lee.USR"), days);
+    ASSERT_TRUE(repaired.ok());
+    EXPECT_FALSE(repaired.contents.missing.Any());
+    EXPECT_EQ(days.DayCount(), 5);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(repaired.contents.patientBlock.data()), 7), "Ana Lee");
+    const Keys kept = KeptCopies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+
+    // Declined, the repair writes nothing.
+    const std::vector<uint8_t> repairedBytes = Bytes("SIM0001Ana Lee.USR");
+    CutShort("SIM0001Ana Lee.USR", repaired.contents.header.patientBlock - 3);
+    const std::vector<uint8_t> cutAgain = Bytes("SIM0001Ana Lee.USR");
+    answers["IsUpdateDamagedFile"] = platform::IDCANCEL;
+    frame.calls.clear();
+    Download();
+    EXPECT_EQ(Boxes().back(), "IsUpdateDamagedFile");
+    EXPECT_TRUE(OpenRequests().empty());
+    EXPECT_EQ(Bytes("SIM0001Ana Lee.USR"), cutAgain);
+    EXPECT_EQ(KeptCopies(), kept);
 }
 
 // "New archive" where the user has an archive of the same patient and device: nothing is replaced without

@@ -40,6 +40,8 @@ inline LanguageMap WorkflowLanguage()
           "linkDeviceCreate", "Man", "Women"})
         table[key] = QString::fromLatin1(key);
     table["IsUpdateFile"] = QStringLiteral("IsUpdateFile %s %s");
+    table["IsUpdateDamagedFile"] = QStringLiteral("IsUpdateDamagedFile %s %s");
+    table["UpgradeKept"] = QStringLiteral("UpgradeKept %s");
     table["IsUpdateFileNew"] = QStringLiteral("IsUpdateFileNew %s");
     table["DeviceIdDiffrent"] = QStringLiteral("DeviceIdDiffrent %s %s");
     table["TotalRecord"] = QStringLiteral("TotalRecord %d");

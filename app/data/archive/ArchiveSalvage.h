@@ -1,0 +1,18 @@
+#pragma once
+// A whole, sound archive of this version built from what a damaged or incomplete one still holds: every day
+// entry that can be read exactly as stored, the patient and device blocks, the running-day block and the running
+// day's detail records as far as they are there. The memory copy is left for the next write from the device.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <QDateTime>
+
+#include "app/data/archive/FileImage.h"
+
+namespace Archive {
+
+// Nothing when the bytes are no archive of a version this program reads.
+std::optional<std::vector<uint8_t>> SalvageArchive(const FileImage& bytes, const QDateTime& now);
+
+}  // namespace Archive
