@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "download/ArchiveDownload.h"
+#include "download/CardImage.h"
 #include "download/CardFileLayout.h"
 #include "download/DownloadNames.h"
 #include "download/UserFileIdentity.h"
@@ -64,8 +65,25 @@ bool ReadDirectory(const platform::ByteReader& file, CardFileFacts& facts)
     }
 }
 
-// Follows the day entries from the day list block, at most its count, each wholly inside the file and visited
-// once; the walk ends at the first step that is not a day entry.
+// The day entry's five list blocks, each referenced in its place, carry their tag and lie wholly inside the file
+// with all their items.
+bool ListsInside(const platform::ByteReader& file, uint32_t entry)
+{
+    using namespace cardfile;
+    size_t reference = size_t{entry} + kDayEntryIndexAt + kCardIndexEntrySize;
+    for (size_t list = 0; list < kCardListTags.size(); ++list, reference += 5) {
+        const std::optional<uint32_t> at = file.le32(reference + 1);
+        if (file.u8(reference) != kCardListTags[list] || !at || !TaggedBlock(file, *at, kCardListTags[list], 5))
+            return false;
+        if (!file.contains(size_t{*at} + 5, size_t{*file.le32(size_t{*at} + 1)} * kCardListItemSizes[list]))
+            return false;
+    }
+    return true;
+}
+
+// Follows the day entries from the day list block, at most its count, each wholly inside the file with its lists
+// and visited once; the walk ends at the first step that is not such a day entry, so that days appended after
+// the last one found never overlap a day cut short.
 void WalkDayEntries(const platform::ByteReader& file, uint32_t count, uint32_t first, CardFileFacts& facts)
 {
     using namespace cardfile;
@@ -73,7 +91,8 @@ void WalkDayEntries(const platform::ByteReader& file, uint32_t count, uint32_t f
     uint32_t at = first;
     const uint64_t most = std::min<uint64_t>(count, file.size() / kDayEntrySize);
     for (uint64_t step = 0; step < most; ++step) {
-        if (!TaggedBlock(file, at, kTagDayEntry, kDayEntrySize) || !visited.insert(at).second)
+        if (!TaggedBlock(file, at, kTagDayEntry, kDayEntrySize) || !ListsInside(file, at) ||
+            !visited.insert(at).second)
             break;
         facts.lastDayEntry = at;
         ++facts.daysFound;

@@ -13,6 +13,7 @@
 #include "tests/support/devicesim/FamilyBImage.h"
 
 #include "DBClass.h"
+#include "app/data/cardfiles/VelkUsrFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,6 +84,36 @@ TEST_F(CardWorkflowTest, ANewCardFileAndThenItsUpdateAreOpenedOnceComplete)
     EXPECT_EQ(frame.calls[0].daysAtRequest, 5);
     EXPECT_EQ(Bytes(CardFile() + QStringLiteral(".bak")), first);
     EXPECT_EQ(Files(), (CardKeys{"SIMB0001.USR", "SIMB0001.USR.bak"}));
+}
+
+// The card file cut inside its last day: the update links the device's days after the last day still whole, so
+// that the file it writes is whole and every day in it holds its own lists.
+TEST_F(CardWorkflowTest, AnUpdateOfACardFileCutShortWritesAWholeFile)
+{
+    Start(FamilyBDevice(3));
+    Download();
+    std::vector<uint8_t> cut = Bytes(CardFile());
+    cut.resize(cut.size() - 5);  // inside the lists of the third day
+    ASSERT_TRUE(archivegen::writeFile(CardFile().toStdString(), cut));
+
+    Start(FamilyBDevice(4));
+    Download();
+    EXPECT_EQ(Boxes().back(), "DownloadRaw");
+    ASSERT_EQ(frame.calls.size(), 2u);
+    VelkFile::CVelkUsrFile card;
+    ASSERT_TRUE(card.Open(CardFile()));
+    EXPECT_FALSE(card.Missing().Any());
+    ASSERT_EQ(card.Days().size(), 5u);  // four days and the running day
+    // The days' lists are alike on the device.
+    for (const uint8_t tag : {0x81, 0x83, 0x84, 0x82, 0x86}) {
+        const auto first = card.DayBlock(card.Days()[0], tag);
+        ASSERT_FALSE(first.empty()) << int{tag};
+        for (size_t day = 1; day < 4; ++day) {
+            const auto block = card.DayBlock(card.Days()[day], tag);
+            EXPECT_TRUE(std::equal(block.begin(), block.end(), first.begin(), first.end()))
+                << "day " << day << ", list " << int{tag};
+        }
+    }
 }
 
 TEST_F(CardWorkflowTest, TheFileTheProgramHasOpenSendsItToItsHomePageWithoutADownload)
