@@ -271,6 +271,31 @@ TEST_F(ArchiveWorkflowTest, ADeviceThatStopsAnsweringDuringAnUpdateLeavesTheArch
     EXPECT_EQ(Files(), (Keys{"SIM0001Ana Lee.USR", "SIM0001Ana Lee.USR.bak"}));
 }
 
+// The matching archive reads as an older version (one flipped bit): loading it for the update writes it anew,
+// the file as it was is kept under a name of its own, which the update's backup leaves alone, and the user is
+// told where.
+TEST_F(ArchiveWorkflowTest, AnArchiveWrittenAnewForTheUpdateIsKeptAsItWasAndTheUserToldWhere)
+{
+    FirstArchive();
+    std::vector<uint8_t> flipped = Bytes("SIM0001Ana Lee.USR");
+    flipped[4] ^= 0x01;  // the version reads 0x10000002
+    ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), flipped));
+    const std::size_t boxesBefore = Boxes().size();
+
+    Start(FamilyADevice(4));
+    Download();
+    const Keys boxes = Boxes();
+    EXPECT_EQ(Keys(boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.end()),
+              (Keys{"IsUpdateFile", "UpgradeKept", "UpdateRecord", "DownloadRaw"}));
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    const Keys files = Files();
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_TRUE(QString::fromStdString(files[1]).contains(QRegularExpression("^SIM0001Ana Lee\\.USR\\.\\d{8}-\\d{6}\\.old$")))
+        << files[1];
+    EXPECT_EQ(Bytes(files[1].c_str()), flipped);
+    EXPECT_EQ(files[2], "SIM0001Ana Lee.USR.bak");
+}
+
 // A download into the archive cut inside its detail records says so before it writes, carries over every whole
 // record still there with the days, and keeps the damaged file under a name no later backup replaces.
 TEST_F(ArchiveWorkflowTest, ADownloadIntoADamagedArchiveSaysSoKeepsWhatItHoldsAndTheDamagedFile)
