@@ -252,8 +252,10 @@ QString CVelkUsrFile::GetSerialNo() const
 void CVelkUsrFile::ReadRunningDay()
 {
     const uint32_t offset = HeaderWord(kUsrRunningDayOffset);
-    if (offset >= kUsrHeaderSize && uint64_t{offset} + kRunningDayBlockSize > GetSize())
-        m_missing.days = true;  // the block reaches past the end of the file
+    // A block that begins inside the file and reaches past its end was cut short; an offset past the end is
+    // only not usable.
+    if (offset >= kUsrHeaderSize && offset < GetSize() && uint64_t{offset} + kRunningDayBlockSize > GetSize())
+        m_missing.days = true;
     if (offset < kUsrHeaderSize || offset >= GetSize())
         return;
     const uint8_t* block = FileBytes(offset, kRunningDayBlockSize);
@@ -284,8 +286,8 @@ void CVelkUsrFile::ReadDayList()
     const uint32_t listOffset = HeaderWord(kUsrDayListOffset);
     if (listOffset < kUsrHeaderSize)
         return;
-    if (!FileBytes(listOffset, kDayListBlockSize))
-        m_missing.days = true;
+    if (listOffset < GetSize() && !FileBytes(listOffset, kDayListBlockSize))
+        m_missing.days = true;  // begins inside the file, cut short
     const uint8_t* list = TaggedRecord(listOffset, kTagDayList, kDayListBlockSize - 1);
     if (!list)
         return;
