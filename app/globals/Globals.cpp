@@ -24,6 +24,7 @@ QString gBackupSource;
 QString gBackupPath;
 CLoadingData* gLoadingDlg = nullptr;
 uint8_t gIsBilevel = 0;
+MissingData gOpenFileMissing;
 int gDayMinutes = 0;
 
 int32_t gDailyPageGroup = 0;

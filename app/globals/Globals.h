@@ -6,6 +6,7 @@
 #include "LanguageMap.h"
 #include "PackedDate.h"
 #include "app/data/model/DateTime.h"
+#include "app/data/model/MissingData.h"
 #include "RootViewItem.h"
 #include "SystemSettings.h"
 
@@ -41,6 +42,7 @@ extern QString gBackupSource;  // a file opened from a removable drive ...
 extern QString gBackupPath;    // ... and its backup copy, refreshed after every write while set
 extern CLoadingData* gLoadingDlg;
 extern uint8_t gIsBilevel;  // the open data comes from a bilevel device
+extern MissingData gOpenFileMissing;  // what the open file lacks (it was cut short); told when the user opens it
 extern int gDayMinutes;     // the current day's therapy minutes (archive source)
 
 // Which of its report pages the daily view shows: the group of pages and the page. An opened file starts at 0, 0.

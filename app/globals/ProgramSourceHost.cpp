@@ -29,7 +29,8 @@ void ProgramSourceHost::OpenFinished(const OpenOutcome& outcome)
         platform::ShowMessageBox(box);
     }
     TakeOverOpenedFile(outcome,
-                       {gSelectFrom, gDataFirstDay, gDataLastDay, gShowFrom, gShowTo, gPeriodIndex, gIsBilevel});
+                       {gSelectFrom, gDataFirstDay, gDataLastDay, gShowFrom, gShowTo, gPeriodIndex, gIsBilevel,
+                        gOpenFileMissing});
 }
 
 bool ProgramSourceHost::IsBilevel() const

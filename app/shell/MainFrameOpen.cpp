@@ -1,13 +1,14 @@
 // Opening a data file: the file is checked before anything of the open data changes (the source, the frame's
 // file path, the stored row), the new source becomes the program's current one and opens, the stored row and the
-// recent-file list follow, and an opened file gets its follow-up steps. An open whose nested window (a plug-in
-// command's, a question) is up when closing begins goes no further once the window has ended: it opens nothing
-// and asks nothing more.
+// recent-file list follow, a file that opened incomplete says so, and an opened file gets its follow-up steps. An
+// open whose nested window (a plug-in command's, a question) is up when closing begins goes no further once the
+// window has ended: it opens nothing and asks nothing more.
 #include "CIDataIO.h"
 #include "DBClass.h"
 #include "app/globals/Globals.h"
 #include "app/globals/LanguageFormat.h"
 #include "app/shell/DataFileCheck.h"
+#include "app/shell/IncompleteFileNotice.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/RecentFiles.h"
 #include "app/shell/RemovableBackup.h"
@@ -81,6 +82,12 @@ bool CMainFrame::OpenDataFile(_FrameRequest& request)
     }
     RefillRecentFiles(m_db);
     ShowRecentFiles(gRecentFileList);
+    // A file cut short opened with what it still holds: the user learns so once, here, and not at every reopen.
+    if (gOpenFileMissing.Any()) {
+        platform::ShowMessageBox(IncompleteFileText(gOpenFileMissing, gLanguageMap));
+        if (m_closing)
+            return true;
+    }
     if (request.followUp)
         RunOpenFollowUps();
     return true;

@@ -30,7 +30,8 @@ public:
         outcomes.push_back(outcome);
         if (!outcome.opened() && !outcome.message.isEmpty())
             errors.push_back(outcome.message);
-        TakeOverOpenedFile(outcome, {selectFrom, dataFirstDay, dataLastDay, showFrom, showTo, periodIndex, bilevel});
+        TakeOverOpenedFile(outcome,
+                           {selectFrom, dataFirstDay, dataLastDay, showFrom, showTo, periodIndex, bilevel, missing});
     }
     bool IsBilevel() const override { return bilevel != 0; }
 
@@ -58,6 +59,7 @@ public:
     quillon::DateTime showTo;
     int32_t periodIndex = 3;
     uint8_t bilevel = 0;
+    MissingData missing;
     std::vector<OpenOutcome> outcomes;
     std::vector<QString> errors;
     RecordingProgress progress;

@@ -150,8 +150,13 @@ void ApplyDetailBlock(const platform::ByteReader& file, ArchiveContents& content
         return;
     }
     const size_t inFile = (file.size() - countAt - 4) / kDetailRecordSize;
-    if (*count > inFile)
+    // A block whose room reaches past the end of the file was cut short: the records before the cut are whole.
+    // Within the file, a count above the records there is damage, and the block gives none.
+    const bool cut = !file.contains(countAt + 4, *capacity);
+    if (cut && *count > inFile)
         contents.missing.detail = true;
+    else if (*count > inFile)
+        return;
     const auto records = *file.slice(countAt + 4, std::min<size_t>(*count, inFile) * kDetailRecordSize);
     if (records.empty())
         return;
@@ -268,6 +273,8 @@ ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& 
         }
         if (contents.detailBlock != 0)
             ApplyDetailBlock(file, contents, days);
+    } else if (found.directory != 0 && file.size() <= found.directory) {
+        missing.other = true;  // the directory is gone, though nothing of it would be read
     }
     // A file cut short may also have cut the channel blocks of days whose entries are whole.
     if (missing.Any())

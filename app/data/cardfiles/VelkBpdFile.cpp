@@ -99,6 +99,14 @@ int64_t CVelkBpdFile::CountRecords(int64_t first, int64_t end) const
     return records > static_cast<int64_t>(kMaxSessionRecords) ? 0 : records;
 }
 
+bool CVelkBpdFile::RangePastEnd(int64_t first, int64_t end) const
+{
+    if (m_mode != kSingleFile || !IsOpen() || first < 0 || end < 0 || first == end)
+        return false;
+    const auto size = static_cast<int64_t>(GetSize());
+    return end < first ? first >= size : end > size;
+}
+
 bool CVelkBpdFile::RangeHasData(int64_t first, int64_t end) const
 {
     const auto size = static_cast<int64_t>(GetSize());

@@ -17,6 +17,16 @@ CVelkIdxFile::~CVelkIdxFile()
     m_sessions.clear();
 }
 
+bool CVelkIdxFile::EndsInsideARecord() const
+{
+    if (!IsOpen())
+        return false;
+    const uint64_t size = GetSize();
+    if (size < VelkData::kIndexHeaderSize)
+        return size != 0;
+    return (size - VelkData::kIndexHeaderSize) % VelkData::kIndexRecordSize != 0;
+}
+
 bool CVelkIdxFile::Open(const QString& path, int mode)
 {
     m_sessions.clear();

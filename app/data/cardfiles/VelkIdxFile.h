@@ -28,6 +28,10 @@ public:
     // The number of sessions between the same bounds with keys built from the two moments as given.
     int CountSessionsOfDays(const quillon::DateTime& from, const quillon::DateTime& to) const;
 
+    // Whether the file ends inside its header or a session record: it was cut short, and the sessions after the
+    // cut are gone.
+    bool EndsInsideARecord() const;
+
     const std::vector<VelkData::_IndexItem>& Sessions() const { return m_sessions; }
     // The file offset of a session record, for flushing a change made through it; -1 when it is not one of
     // this file's records.

@@ -69,6 +69,8 @@ bool CVelkUsrFile::Open(const QString& path, int mode)
         m_days.emplace_back(m_runningDay.record.data(), kRunningDayRecordSize);
     SettleDayList();
     m_dayBlocks.Reserve(m_days.size());
+    if (DayBlocksPastEnd())
+        m_missing.days = true;
     return true;
 }
 
@@ -250,8 +252,10 @@ QString CVelkUsrFile::GetSerialNo() const
 void CVelkUsrFile::ReadRunningDay()
 {
     const uint32_t offset = HeaderWord(kUsrRunningDayOffset);
-    if (offset >= kUsrHeaderSize && uint64_t{offset} + kRunningDayBlockSize > GetSize())
-        m_missing.days = true;  // the block reaches past the end of the file
+    // A block that begins inside the file and reaches past its end was cut short; an offset past the end is
+    // only not usable.
+    if (offset >= kUsrHeaderSize && offset < GetSize() && uint64_t{offset} + kRunningDayBlockSize > GetSize())
+        m_missing.days = true;
     if (offset < kUsrHeaderSize || offset >= GetSize())
         return;
     const uint8_t* block = FileBytes(offset, kRunningDayBlockSize);
@@ -282,8 +286,8 @@ void CVelkUsrFile::ReadDayList()
     const uint32_t listOffset = HeaderWord(kUsrDayListOffset);
     if (listOffset < kUsrHeaderSize)
         return;
-    if (!FileBytes(listOffset, kDayListBlockSize))
-        m_missing.days = true;
+    if (listOffset < GetSize() && !FileBytes(listOffset, kDayListBlockSize))
+        m_missing.days = true;  // begins inside the file, cut short
     const uint8_t* list = TaggedRecord(listOffset, kTagDayList, kDayListBlockSize - 1);
     if (!list)
         return;
@@ -410,6 +414,39 @@ uint8_t* CVelkUsrFile::BlockListOf(DayRecord day, uint64_t& available)
         return nullptr;
     available = GetSize() - offset;
     return FileBytes(offset, available);
+}
+
+bool CVelkUsrFile::DayBlocksPastEnd()
+{
+    // Blocks do not overlap: of the blocks that begin inside the file only the last one can reach past its end.
+    // The lists alone are read for the others, so that no day's blocks are read before their first use.
+    const uint32_t flags = GetFormatFlags();
+    uint64_t lastBlock = 0;
+    size_t lastItemSize = 0;
+    uint8_t lastTag = 0;
+    for (const DayRecord day : m_days) {
+        if (day.data() == m_runningDay.record.data())
+            continue;
+        uint64_t available = 0;
+        const uint8_t* list = BlockListOf(day, available);
+        for (uint64_t at = 0; list && at + kEntrySize <= available && list[at] != kTagEnd; at += kEntrySize) {
+            const size_t itemSize = DayBlockItemSize(list[at], flags);
+            const uint32_t reference = Le32(list + at + 1);
+            if (itemSize == 0 || reference == 0)
+                continue;
+            if (uint64_t{reference} + kBlockHeadSize > GetSize())
+                return true;
+            if (reference >= lastBlock) {
+                lastBlock = reference;
+                lastItemSize = itemSize;
+                lastTag = list[at];
+            }
+        }
+    }
+    if (lastItemSize == 0)
+        return false;
+    const uint8_t* head = FileBytes(lastBlock, kBlockHeadSize);
+    return head && head[0] == lastTag && lastBlock + kBlockHeadSize + uint64_t{Le32(head + 1)} * lastItemSize > GetSize();
 }
 
 int64_t CVelkUsrFile::FileOffsetOf(std::span<const uint8_t> bytes)

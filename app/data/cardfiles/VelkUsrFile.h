@@ -109,6 +109,8 @@ private:
     void ReadRunningDay();
     void ReadDayList();
     void SettleDayList();
+    // Whether a block named by a day's block list reaches past the end of the file.
+    bool DayBlocksPastEnd();
     void Fail();
     void RefreshBackup();
 

@@ -44,11 +44,12 @@ struct OpenedFileState
     quillon::DateTime& showTo;
     int32_t& periodIndex;
     uint8_t& bilevel;
+    MissingData& missing;
 };
 
 // Takes over an opened file's outcome: the selected window's start, the data window (which also becomes the
 // shown one), the period choice back to its first entry, and the bilevel flag when the file says (it is left as
-// it was otherwise). Nothing changes for an outcome that is not an opened file.
+// it was otherwise), and what the file lacks. Nothing changes for an outcome that is not an opened file.
 inline void TakeOverOpenedFile(const OpenOutcome& outcome, const OpenedFileState& state)
 {
     if (!outcome.opened())
@@ -59,4 +60,5 @@ inline void TakeOverOpenedFile(const OpenOutcome& outcome, const OpenedFileState
     state.periodIndex = 0;
     if (outcome.bilevel)
         state.bilevel = *outcome.bilevel ? 1 : 0;
+    state.missing = outcome.missing;
 }

@@ -56,6 +56,62 @@ TEST_F(DemoArchiveTest, ThreeMonthsOfDaysAndARunningDayWithDetail)
     EXPECT_FALSE(running.Leak().items.empty());
 }
 
+TEST_F(DemoArchiveTest, ACutShortArchiveGivesWhatItHoldsAndSaysWhatIsMissing)
+{
+    // The demo archive: each stored day's channel blocks and entry up to byte 24,563, then the day list (9 bytes),
+    // the running day (7,699), the memory copy (24,581), the detail block (its 11-byte head at 56,852, then 9,000
+    // records of 30 bytes) and the directory (12) at the end.
+    const std::filesystem::path whole = Folder() / "DEMO.USR";
+    demo::DemoArchive({}).write(whole);
+    const uint64_t size = std::filesystem::file_size(whole);
+    ASSERT_EQ(size, 326875u);
+    constexpr uint64_t kDayListAt = 24563;
+    constexpr uint64_t kDetailBlockAt = 56852;
+    constexpr uint64_t kDetailRecordsAt = kDetailBlockAt + 11;
+    const struct
+    {
+        const char* name;
+        uint64_t size;
+        int storedDays;
+        bool runningDay;
+        size_t detailRecords;  // of the running day
+        bool daysMissing;
+        bool detailMissing;
+        bool otherMissing;
+    } cases[] = {
+        {"whole", size, 91, true, 9000, false, false, false},
+        {"5 bytes short: the directory's detail entry is gone", size - 5, 91, true, 9000, false, false, true},
+        {"cut inside the directory's first entry", size - 10, 91, true, 9000, false, false, true},
+        {"cut inside the detail records", 100000, 91, true, (100000 - kDetailRecordsAt) / 30, false, true, true},
+        {"cut inside a detail record", kDetailRecordsAt + 30 * 5 + 7, 91, true, 5, false, true, true},
+        {"cut inside the detail block's head", kDetailBlockAt + 5, 91, true, 0, false, true, true},
+        {"cut inside the memory copy", 40000, 91, true, 0, false, true, true},
+        {"cut inside the running day", kDayListAt + 9 + 100, 91, false, 0, true, false, true},
+        {"cut just before the day list", kDayListAt, 91, false, 0, true, false, true},
+        {"cut inside the day list", kDayListAt + 4, 91, false, 0, true, false, true},
+        {"cut among the day entries", 12000, 42, false, 0, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = Folder() / (std::to_string(c.size) + ".USR");
+        std::filesystem::copy_file(whole, path);
+        std::filesystem::resize_file(path, c.size);
+        const auto bytes = ReadFileBytes(path);
+
+        const auto result = Open(path);
+        ASSERT_TRUE(result.ok());
+        const bool running = m_days.HasRunningDay();
+        EXPECT_EQ(running, c.runningDay);
+        EXPECT_EQ(m_days.DayCount() - (running ? 1 : 0), c.storedDays);
+        EXPECT_EQ(running ? m_days.Days().back().Detail().Count() : 0u, c.detailRecords);
+        const MissingData& missing = result.contents.missing;
+        EXPECT_EQ(missing.days, c.daysMissing);
+        EXPECT_EQ(missing.detail, c.detailMissing);
+        EXPECT_EQ(missing.other, c.otherMissing);
+        EXPECT_EQ(ReadFileBytes(path), bytes) << "opening changes nothing of the file";
+    }
+}
+
 TEST_F(DemoArchiveTest, TheProgramWritesAnArchiveAndNeverOverwritesIt)
 {
     const QString program = QStringLiteral("./quillon-demo-card");

@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                         b[b.size() - 99] = 0xD1;
                     },
                     true, 3, 3},
-        HostileCase{"DayListPastTheEnd", [](auto& b, const auto&) { Set32(b, 20, 0x7FFFFFFF); }, true, 0, 0},
+        // A day list past the end is gone as in a file cut short: the entries are found by walking the blocks.
+        HostileCase{"DayListPastTheEnd", [](auto& b, const auto&) { Set32(b, 20, 0x7FFFFFFF); }, true, 4, 4},
         HostileCase{"EntryCountAllOnes", [](auto& b, const auto& w) { Set32(b, w.dayList + 1, 0xFFFFFFFF); }, true, 4, 4},
         HostileCase{"EntryCountOne", [](auto& b, const auto& w) { Set32(b, w.dayList + 1, 1); }, true, 2, 2},
         HostileCase{"FirstEntryPastTheEnd", [](auto& b, const auto& w) { Set32(b, w.dayList + 5, 0xFFFFFF00); }, true, 1, 1},
@@ -131,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                         Set32(b, at + 1, 0x08000000);
                     },
                     true, 4, 3},
-        HostileCase{"DirectoryPastTheEnd", [](auto& b, const auto&) { Set32(b, 40, 0xFFFFFFFF); }, true, 4, 3},
+        // So is a directory past the end: the one detail block is found by walking the blocks.
+        HostileCase{"DirectoryPastTheEnd", [](auto& b, const auto&) { Set32(b, 40, 0xFFFFFFFF); }, true, 4, 4},
         HostileCase{"DirectoryWithoutEndMark",
                     [](auto& b, const auto& w) {
                         b.resize(w.directory + 11);  // the end mark and nothing after
