@@ -1,7 +1,8 @@
 #pragma once
 // A whole, sound archive of this version built from what a damaged or incomplete one still holds: every day
 // entry that can be read exactly as stored, the patient and device blocks, the running-day block and the running
-// day's detail records as far as they are there. The memory copy is left for the next write from the device.
+// day's detail records as far as they are there. The device memory copy is left out: the download that repairs
+// the file writes the device's own, or fails and writes nothing.
 #include <cstdint>
 #include <optional>
 #include <vector>
