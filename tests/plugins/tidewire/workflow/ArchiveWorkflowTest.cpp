@@ -328,6 +328,23 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoADamagedArchiveSaysSoKeepsWhatItHoldsAn
     EXPECT_TRUE(QString::fromStdString(kept[0]).contains(QRegularExpression("^SIM0001Ana Lee\\.USR\\.\\d{8}-\\d{6}\\.old$")))
         << kept[0];
     EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+
+    // With the archive open in the program, cut short again (inside its detail, which the update left before the
+    // fourth night), the download asks the same before it writes and takes the fourth night from the device again.
+    SetOpenFile(true, FileOf("SIM0001Ana Lee.USR"));
+    CutShort("SIM0001Ana Lee.USR", repaired.contents.detailBlock + Archive::kDetailBlockHeadSize + 4 + 50 * 30 + 7);
+    frame.calls.clear();
+    const std::size_t boxesBeforeAgain = Boxes().size();
+    Download();
+    const Keys boxesAgain = Boxes();
+    EXPECT_EQ(Keys(boxesAgain.begin() + static_cast<std::ptrdiff_t>(boxesBeforeAgain), boxesAgain.end()),
+              (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    Archive::ArchiveDayModel again;
+    EXPECT_FALSE(ReadBack(Bytes("SIM0001Ana Lee.USR"), again).contents.missing.Any());
+    ASSERT_EQ(again.DayCount(), 5);
+    EXPECT_EQ(again.Days().back().Detail().Count(), 50u);
+    EXPECT_EQ(KeptCopies().size(), 2u);
 }
 
 // Cut in its day entries, the archive has lost the blocks that name its patient and device: the download asks
