@@ -158,8 +158,6 @@ void ApplyDetailBlock(const platform::ByteReader& file, ArchiveContents& content
     else if (*count > inFile)
         return;
     const auto records = *file.slice(countAt + 4, std::min<size_t>(*count, inFile) * kDetailRecordSize);
-    if (records.empty())
-        return;
     ArchiveDay* target = nullptr;
     if (days.HasRunningDay() && days.Days().back().GetDate() == *date) {
         target = &days.Day(days.Days().size() - 1);
@@ -311,9 +309,12 @@ ArchiveOpenResult OpenArchive(const QString& path, const ArchiveOpenOptions& opt
         failed.message = message;
         return failed;
     }
+    // The file as rewritten holds what could be read; what the old one lacked stays to be told.
+    const MissingData lacked = result.contents.missing;
     result = OpenArchive(path, options, days, progress);
     result.contents.upgraded = result.ok();
     result.contents.keptCopy = kept;
+    result.contents.missing |= lacked;
     return result;
 }
 

@@ -124,6 +124,21 @@ TEST_F(ArchiveUpgradeTest, WithTheDeviceAnsweringTheRunningDayComesFromTheDevice
     EXPECT_EQ(FolderContents(), (std::vector<std::string>{"data.USR", "data.USR.20120701-134530.old"}));
 }
 
+TEST_F(ArchiveUpgradeTest, AnOldArchiveCutShortStillSaysWhatItLacks)
+{
+    // Cut inside the running-day block: the stored days are whole, the running day is gone.
+    archivegen::Written written = OldArchive().build();
+    written.bytes.resize(written.runningDay + 100);
+    m_options = {};
+    m_options.selectFrom = QDate(2000, 1, 1);
+    m_options.selectTo = QDate(2127, 12, 31);
+    const auto result = WriteBytesAndOpen(written.bytes);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(m_days.DayCount(), 4);
+    EXPECT_TRUE(result.contents.missing.days);
+    EXPECT_FALSE(result.contents.missing.detail);
+}
+
 TEST_F(ArchiveUpgradeTest, WithoutADeviceTheOldRunningDayIsKept)
 {
     FakeDeviceMemory silent;
