@@ -36,7 +36,8 @@ int LeastScreenFaceHeight(const DrawContext& dc, const QString& text);
 // `maxLines` 2) the break between words that makes the wider line narrowest. With `insideWords` (the patterns
 // of the text's language), where no break between words fits, a word too long for a line may also break:
 // between two characters of a script written without blanks, such as Chinese, and with a hyphen where the
-// patterns let the word break (nowhere, for a language without patterns). The selected font is left as it was.
+// language lets the word break (nowhere, for a language without patterns); the language is asked only then. The
+// selected font is left as it was.
 TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, int smallestHeight,
                 const Hyphenation* insideWords = nullptr);
 
