@@ -14,6 +14,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -62,6 +66,13 @@ HyphenDict* Loaded(std::string text)
     FILE* stream = text.empty() ? nullptr : fmemopen(text.data(), text.size(), "r");
     if (!stream)
         return nullptr;
+#if defined(__SANITIZE_ADDRESS__)
+    // The library loses a few bytes of some dictionaries as it reads them, whatever its caller frees. The leak
+    // check passes over what it allocates while it reads (on this thread); what it hands a caller later counts.
+    // A suppression cannot tell them apart: the library keeps no frame pointers, so its allocations' stacks end
+    // in its allocator.
+    const __lsan::ScopedDisabler libraryLossPassedOver;
+#endif
     HyphenDict* loaded = hnj_hyphen_load_file(stream);
     std::fclose(stream);
     return loaded;
