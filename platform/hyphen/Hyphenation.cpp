@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace platform {
@@ -148,15 +149,19 @@ QList<qsizetype> Hyphenation::BreaksInsideWords(const QString& text) const
                     patterns = m_patterns->read.get();
                 } else if (!m_patterns->path.isEmpty() && !m_patterns->reading) {
                     m_patterns->reading = true;
-                    std::thread([dictionary = m_patterns] {
-                        std::unique_ptr<HyphenPatterns> read = HyphenPatterns::Read(dictionary->path);
-                        {
-                            const std::lock_guard arrival(dictionary->guard);
-                            dictionary->read = std::move(read);
-                            dictionary->arrived = true;
-                        }
-                        AnnounceArrival();
-                    }).detach();
+                    try {
+                        std::thread([dictionary = m_patterns] {
+                            std::unique_ptr<HyphenPatterns> read = HyphenPatterns::Read(dictionary->path);
+                            {
+                                const std::lock_guard arrival(dictionary->guard);
+                                dictionary->read = std::move(read);
+                                dictionary->arrived = true;
+                            }
+                            AnnounceArrival();
+                        }).detach();
+                    } catch (const std::system_error&) {
+                        m_patterns->reading = false;  // no thread to read on now: a later word tries again
+                    }
                 }
             }
             if (patterns)
