@@ -6,6 +6,7 @@
 #include "app/detailview/CDetail.h"
 #include "app/globals/Globals.h"
 #include "app/globals/LanguageHyphenation.h"
+#include "platform/hyphen/Hyphenation.h"
 #include "app/globals/LoadingData.h"
 #include "app/shell/DisplayOffer.h"
 #include "app/shell/QuillonApplication.h"
@@ -70,10 +71,22 @@ CMainFrame::CMainFrame(std::string hostLibrary)
         return new CCDiaily(frame, DailyFrameLink{this, [this] { return m_filePath; }, m_broker, &m_printers});
     };
     m_viewFactories[VIEW_DETAIL] = [this](QWidget* frame) { return new CDetail(frame, COperateXML(), &m_printers); };
+    // A paint never waits for a language's patterns: a word they had to break broke nowhere until they arrive,
+    // and the view is drawn once more then.
+    platform::Hyphenation::SetPatternsArrivalListener([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_activeView)
+                    m_activeView->update();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 CMainFrame::~CMainFrame()
 {
+    platform::Hyphenation::SetPatternsArrivalListener({});
     if (gLoadingDlg == m_loadingDialog.get())
         gLoadingDlg = nullptr;
 }

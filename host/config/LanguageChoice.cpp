@@ -1,5 +1,7 @@
 #include "host/config/LanguageChoice.h"
 
+#include "LanguageCommands.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,39 +11,14 @@ struct SystemLanguageFile
 {
     uint16_t id;
     const char* file;
+    unsigned languageCommand;  // the command of the same language, whose locale it shares
 };
 
 constexpr SystemLanguageFile kSystemLanguageFiles[] = {
-    {1033, "english.la"},  {1038, "hungarian.la"}, {1040, "italian.la"},  {1042, "korean.la"},
-    {1045, "polish.la"},   {1055, "turkish.la"},   {1092, "ruassia.la"},  {2052, "chinese.la"},
-    {2060, "french.la"},   {2070, "Portugal.la"},  {3079, "german.la"},   {11274, "spanish.la"},
-};
-
-struct LanguageCommandFile
-{
-    int command;
-    const char* file;
-};
-
-// In the order start-up compares the chosen file with them.
-constexpr LanguageCommandFile kLanguageCommandFiles[] = {
-    {50501, "chinese.la"}, {50502, "english.la"},  {50503, "ruassia.la"}, {50506, "Spanish.la"},
-    {50508, "Polish.la"},  {50509, "Portugal.la"}, {50507, "Korean.la"},  {50504, "french.la"},
-    {50505, "Deutsch.la"}, {50510, "italian.la"},  {50511, "turkish.la"}, {50512, "hungarian.la"},
-};
-
-struct LanguageFileLocale
-{
-    const char* file;
-    const char* qtLocale;
-};
-
-// The language commands' files, and the system language's name of the German file.
-constexpr LanguageFileLocale kLanguageFileLocales[] = {
-    {"chinese.la", "zh_CN"}, {"english.la", "en"},  {"ruassia.la", "ru"},  {"Spanish.la", "es"},
-    {"Polish.la", "pl"},     {"Portugal.la", "pt_PT"}, {"Korean.la", "ko"}, {"french.la", "fr"},
-    {"Deutsch.la", "de"},    {"german.la", "de"},   {"italian.la", "it"},  {"turkish.la", "tr"},
-    {"hungarian.la", "hu"},
+    {1033, "english.la", 50502},  {1038, "hungarian.la", 50512}, {1040, "italian.la", 50510},
+    {1042, "korean.la", 50507},   {1045, "polish.la", 50508},    {1055, "turkish.la", 50511},
+    {1092, "ruassia.la", 50503},  {2052, "chinese.la", 50501},   {2060, "french.la", 50504},
+    {2070, "Portugal.la", 50509}, {3079, "german.la", 50505},    {11274, "spanish.la", 50506},
 };
 
 // A name of a file directly inside the folder, and nothing else.
@@ -88,24 +65,25 @@ LanguageChoice ChooseLanguageFile(const QString& setting, uint16_t systemLanguag
 
 std::optional<QString> LanguageFileOfCommand(unsigned commandId)
 {
-    for (const LanguageCommandFile& row : kLanguageCommandFiles)
-        if (static_cast<unsigned>(row.command) == commandId)
-            return QString::fromLatin1(row.file);
+    if (const LanguageCommand* row = FindLanguageCommand(commandId))
+        return QString::fromLatin1(row->file);
     return std::nullopt;
 }
 
 std::optional<int> LanguageCommandOfFile(const QString& fileName)
 {
-    for (const LanguageCommandFile& row : kLanguageCommandFiles)
-        if (fileName == QLatin1String(row.file))
-            return row.command;
+    if (const LanguageCommand* row = FindLanguageCommandOfFile(fileName.toStdString()))
+        return static_cast<int>(row->command);
     return std::nullopt;
 }
 
 QString QtLocaleOfLanguageFile(const QString& fileName)
 {
-    for (const LanguageFileLocale& row : kLanguageFileLocales)
+    for (const LanguageCommand& row : kLanguageCommands)
         if (fileName.compare(QLatin1String(row.file), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(row.qtLocale);
+            return QString::fromLatin1(row.locale);
+    for (const SystemLanguageFile& row : kSystemLanguageFiles)
+        if (fileName.compare(QLatin1String(row.file), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(FindLanguageCommand(row.languageCommand)->locale);
     return {};
 }

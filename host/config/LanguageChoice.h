@@ -1,5 +1,5 @@
 #pragma once
-// Which language file to read, and the table of language commands and their files.
+// Which language file to read, and the language commands and their files (include/LanguageCommands.h).
 #include <QString>
 
 #include <cstdint>
@@ -28,6 +28,6 @@ std::optional<QString> LanguageFileOfSystemId(uint16_t systemLanguageId);
 std::optional<QString> LanguageFileOfCommand(unsigned commandId);
 std::optional<int> LanguageCommandOfFile(const QString& fileName);
 
-// The name of Qt's locale that speaks the language of a language file ("Deutsch.la" gives "de"), the file's
-// name matched without case; empty for a file of no language known here.
+// The locale of a language file's texts ("Deutsch.la" and the system language's "german.la" give "de_DE"), the
+// file's name matched without case; empty for a file of no language known here.
 QString QtLocaleOfLanguageFile(const QString& fileName);

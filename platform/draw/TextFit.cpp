@@ -63,8 +63,8 @@ TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, in
     const Font entry = dc.GetCurrentFont();
     const int entryHeight = std::abs(entry.height);
     const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-    const auto insideBreaks =
-        insideWords && maxLines >= 2 ? BreaksInsideWords(text, *insideWords) : std::vector<std::pair<QString, QString>>();
+    // Asked only where no break between words fits: the language may have to read its patterns for them.
+    std::optional<std::vector<std::pair<QString, QString>>> insideBreaks;
     TextFit fit;
     for (int height = entryHeight; height >= smallestHeight && height > 0 && fit.lines.isEmpty(); --height) {
         if (height != entryHeight) {
@@ -88,8 +88,10 @@ TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, in
                 fit = {height, {first, second}};
             }
         }
-        if (narrowest > room) {
-            for (const auto& [first, second] : insideBreaks) {
+        if (narrowest > room && insideWords) {
+            if (!insideBreaks)
+                insideBreaks = BreaksInsideWords(text, *insideWords);
+            for (const auto& [first, second] : *insideBreaks) {
                 // Of breaks alike, the last: the longer first line.
                 const int wider = std::max(dc.GetTextExtent(first).cx, dc.GetTextExtent(second).cx);
                 if (wider <= narrowest) {

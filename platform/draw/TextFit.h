@@ -33,10 +33,11 @@ struct TextFit {
 int LeastScreenFaceHeight(const DrawContext& dc, const QString& text);
 
 // Tries the selected font's cell height down to `smallestHeight`; at each height one line, then (with
-// `maxLines` 2) the break between words that makes the wider line narrowest. With `insideWords` (the patterns
+// `maxLines` 2) the break between words that makes the wider line narrowest. With `insideWords` (the word breaks
 // of the text's language), where no break between words fits, a word too long for a line may also break:
 // between two characters of a script written without blanks, such as Chinese, and with a hyphen where the
-// patterns let the word break (nowhere, for a language without patterns). The selected font is left as it was.
+// language lets the word break (nowhere, for a language without patterns); the language is asked only then. The
+// selected font is left as it was.
 TextFit FitText(DrawContext& dc, const QString& text, int room, int maxLines, int smallestHeight,
                 const Hyphenation* insideWords = nullptr);
 

@@ -1,38 +1,44 @@
 #include "platform/hyphen/Hyphenation.h"
 
-#include "platform/text/IconvConverter.h"
+#include "platform/hyphen/HyphenPatterns.h"
+#include "platform/hyphen/WordBreakTable.h"
 
-#include <QFile>
 #include <QFileInfo>
 
-#include <hyphen.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <mutex>
-#include <string>
-#include <vector>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 
-// One dictionary's patterns, read as UTF-8 whatever the file's own encoding, so that words go in as UTF-8 and
-// the places come back counted in characters.
+// One dictionary's patterns as they arrive: read once, on a thread of its own that nobody waits for, and kept
+// until the process ends (the process may end while it reads).
 struct Hyphenation::Patterns {
-    explicit Patterns(HyphenDict* loaded) : dictionary(loaded) {}
-    ~Patterns() { hnj_hyphen_free(dictionary); }
-    Patterns(const Patterns&) = delete;
-    Patterns& operator=(const Patterns&) = delete;
-
-    HyphenDict* dictionary;
-    std::mutex use;  // the library promises nothing about two threads in one dictionary
+    QString path;  // the dictionary; empty: none
+    std::mutex guard;
+    bool reading = false;
+    bool arrived = false;
+    std::unique_ptr<HyphenPatterns> read;  // once arrived; null: they did not load
 };
 
 namespace {
 
-constexpr const char* kDictionaryFolder = "/usr/share/hyphen";
-constexpr int kLeastLettersOnALine = 2;
+// What every language shares. Made once and never destroyed, so that a read still going on as the process ends
+// finds it, and nothing waits for that read.
+struct Shared {
+    std::mutex guard;
+    std::optional<QString> folder;
+    std::mutex listenerGuard;
+    std::function<void()> listener;
+};
+
+Shared& TheShared()
+{
+    static Shared& shared = *new Shared;
+    return shared;
+}
 
 bool IsBareLocaleName(const QString& locale)
 {
@@ -41,87 +47,84 @@ bool IsBareLocaleName(const QString& locale)
     });
 }
 
-// The dictionary's text with its patterns in UTF-8: its first line names their encoding. Empty where that
-// encoding is unknown or the patterns do not convert.
-QByteArray InUtf8(const QByteArray& dictionary)
+// The dictionary of a language, where the system has one.
+QString DictionaryPath(const QString& locale)
 {
-    const qsizetype lineEnd = dictionary.indexOf('\n');
-    if (lineEnd < 0)
-        return {};
-    const QByteArray encoding = dictionary.left(lineEnd).trimmed();
-    if (encoding == "UTF-8")
-        return dictionary;
-    bool converted = true;
-    std::string utf8 = "UTF-8\n";
-    IconvConverter("UTF-8", encoding.constData())
-        .convert(std::string_view(dictionary.constData() + lineEnd + 1, size_t(dictionary.size() - lineEnd - 1)), utf8,
-                 [&converted](std::string_view, std::string&) {
-                     converted = false;
-                     return size_t(1);
-                 });
-    return converted ? QByteArray::fromStdString(utf8) : QByteArray();
+    Shared& shared = TheShared();
+    QString folder;
+    {
+        const std::lock_guard lock(shared.guard);
+        folder = shared.folder.value_or(QLatin1String(kSystemDictionaryFolder));
+    }
+    const QString path = folder + u'/' + DictionaryFileName(locale);
+    const QFileInfo file(path);
+    return IsBareLocaleName(locale) && file.exists() && !file.isDir() ? path : QString();
 }
 
-// The patterns of a dictionary's text, for the caller to free; null where they do not load.
-HyphenDict* Loaded(QByteArray text)
+void AnnounceArrival()
 {
-    FILE* stream = text.isEmpty() ? nullptr : fmemopen(text.data(), size_t(text.size()), "r");
-    if (!stream)
-        return nullptr;
-    HyphenDict* loaded = hnj_hyphen_load_file(stream);
-    std::fclose(stream);
-    return loaded;
-}
-
-bool IsWordCharacter(QChar c)
-{
-    return c.isLetter() || c.isMark();
+    Shared& shared = TheShared();
+    const std::lock_guard lock(shared.listenerGuard);
+    if (shared.listener)
+        shared.listener();
 }
 
 }  // namespace
 
-Hyphenation::Hyphenation(std::shared_future<std::unique_ptr<Patterns>> patterns) : m_patterns(std::move(patterns)) {}
+Hyphenation::Hyphenation(std::unique_ptr<WordBreakTable> table, std::shared_ptr<Patterns> patterns)
+    : m_table(std::move(table)), m_patterns(std::move(patterns))
+{
+}
 
 Hyphenation::~Hyphenation() = default;
 
-const Hyphenation& Hyphenation::OfLanguage(const QString& locale)
+const Hyphenation& Hyphenation::OfLanguage(const QString& locale, const QString& wordTable)
 {
     static std::mutex guard;
-    // Destroyed as the process ends, each first waiting for a read still going on.
-    static std::map<QString, std::unique_ptr<Hyphenation>> asked;
+    static auto& languages = *new std::map<std::pair<QString, QString>, std::unique_ptr<Hyphenation>>;
+    static auto& dictionaries = *new std::map<QString, std::shared_ptr<Patterns>>;
     const std::lock_guard lock(guard);
-    std::unique_ptr<Hyphenation>& entry = asked[locale];
+    std::unique_ptr<Hyphenation>& entry = languages[{locale, wordTable}];
     if (entry)
         return *entry;
-    const QString path = QStringLiteral("%1/hyph_%2.dic").arg(QLatin1String(kDictionaryFolder), locale);
-    if (!IsBareLocaleName(locale) || !QFileInfo(path).isFile()) {
-        // No dictionary: nothing to wait for.
-        std::promise<std::unique_ptr<Patterns>> none;
-        none.set_value(nullptr);
-        entry.reset(new Hyphenation(none.get_future().share()));
-        return *entry;
+    std::shared_ptr<Patterns>& patterns = dictionaries[locale];
+    if (!patterns) {
+        patterns = std::make_shared<Patterns>();
+        patterns->path = DictionaryPath(locale);
     }
-    entry.reset(new Hyphenation(std::async(std::launch::async, [path]() -> std::unique_ptr<Patterns> {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return nullptr;
-        HyphenDict* loaded = Loaded(InUtf8(file.readAll()));
-        return loaded ? std::make_unique<Patterns>(loaded) : nullptr;
-    })));
+    std::unique_ptr<WordBreakTable> table;
+    if (!wordTable.isEmpty())
+        if (std::optional<WordBreakTable> read = WordBreakTable::Read(wordTable))
+            table = std::make_unique<WordBreakTable>(std::move(*read));
+    entry.reset(new Hyphenation(std::move(table), patterns));
     return *entry;
 }
 
-bool Hyphenation::HasPatterns() const
+void Hyphenation::SetPatternsArrivalListener(std::function<void()> listener)
 {
-    return m_patterns.get() != nullptr;
+    Shared& shared = TheShared();
+    const std::lock_guard lock(shared.listenerGuard);
+    shared.listener = std::move(listener);
+}
+
+void Hyphenation::OverrideDictionaryFolder(std::optional<QString> folder)
+{
+    Shared& shared = TheShared();
+    const std::lock_guard lock(shared.guard);
+    shared.folder = std::move(folder);
+}
+
+bool Hyphenation::ReadingPatterns() const
+{
+    const std::lock_guard lock(m_patterns->guard);
+    return m_patterns->reading && !m_patterns->arrived;
 }
 
 QList<qsizetype> Hyphenation::BreaksInsideWords(const QString& text) const
 {
     QList<qsizetype> breaks;
-    Patterns* patterns = m_patterns.get().get();
-    if (!patterns)
-        return breaks;
+    const HyphenPatterns* patterns = nullptr;
+    bool patternsAsked = false;
     for (qsizetype start = 0; start < text.size();) {
         if (!IsWordCharacter(text[start])) {
             ++start;
@@ -130,48 +133,42 @@ QList<qsizetype> Hyphenation::BreaksInsideWords(const QString& text) const
         qsizetype end = start;
         while (end < text.size() && IsWordCharacter(text[end]))
             ++end;
-        for (const qsizetype inside : BreaksInside(*patterns, text.mid(start, end - start)))
-            breaks.append(start + inside);
+        const QString word = text.mid(start, end - start);
+        const qsizetype wordStart = start;
         start = end;
-    }
-    return breaks;
-}
-
-// A word's breaks by the patterns, leaving out those that would change its letters (such as Hungarian "ssz"
-// written "sz-sz"): the line keeps the word as written.
-QList<qsizetype> Hyphenation::BreaksInside(Patterns& patterns, const QString& word)
-{
-    QList<qsizetype> breaks;
-    if (word.size() < 2 * kLeastLettersOnALine)
-        return breaks;
-    // The patterns are lower case; a letter's lower case is one UTF-16 unit like the letter, so the places count
-    // alike in both. Letters outside the basic plane are no word characters, so every character is one unit.
-    QString lower = word;
-    for (QChar& c : lower)
-        c = c.toLower();
-    const QByteArray utf8 = lower.toUtf8();
-    std::vector<char> places(size_t(utf8.size()) + 5);
-    char** replacements = nullptr;
-    int* positions = nullptr;
-    int* cuts = nullptr;
-    {
-        HyphenDict* dictionary = patterns.dictionary;
-        const std::lock_guard lock(patterns.use);
-        hnj_hyphen_hyphenate3(dictionary, utf8.constData(), int(utf8.size()), places.data(), nullptr, &replacements,
-                              &positions, &cuts, std::max<int>(kLeastLettersOnALine, dictionary->lhmin),
-                              std::max<int>(kLeastLettersOnALine, dictionary->rhmin),
-                              std::max<int>(kLeastLettersOnALine, dictionary->clhmin),
-                              std::max<int>(kLeastLettersOnALine, dictionary->crhmin));
-    }
-    for (qsizetype i = 0; i + 1 < word.size(); ++i)
-        if ((places[size_t(i)] & 1) && !(replacements && replacements[i]))
-            breaks.append(i + 1);
-    if (replacements) {
-        for (qsizetype i = 0; i < utf8.size(); ++i)  // one entry a byte, the replacements at the characters
-            std::free(replacements[i]);
-        std::free(replacements);
-        std::free(positions);
-        std::free(cuts);
+        if (word.size() < 2 * kLeastLettersOnALine)
+            continue;
+        QList<qsizetype> inside;
+        if (const QList<qsizetype>* listed = m_table ? m_table->Find(PatternSpelling(word)) : nullptr) {
+            inside = *listed;
+        } else {
+            if (!patternsAsked) {
+                patternsAsked = true;
+                const std::lock_guard lock(m_patterns->guard);
+                if (m_patterns->arrived) {
+                    patterns = m_patterns->read.get();
+                } else if (!m_patterns->path.isEmpty() && !m_patterns->reading) {
+                    m_patterns->reading = true;
+                    try {
+                        std::thread([dictionary = m_patterns] {
+                            std::unique_ptr<HyphenPatterns> read = HyphenPatterns::Read(dictionary->path);
+                            {
+                                const std::lock_guard arrival(dictionary->guard);
+                                dictionary->read = std::move(read);
+                                dictionary->arrived = true;
+                            }
+                            AnnounceArrival();
+                        }).detach();
+                    } catch (const std::system_error&) {
+                        m_patterns->reading = false;  // no thread to read on now: a later word tries again
+                    }
+                }
+            }
+            if (patterns)
+                inside = patterns->BreaksInside(word);
+        }
+        for (const qsizetype place : inside)
+            breaks.append(wordStart + place);
     }
     return breaks;
 }

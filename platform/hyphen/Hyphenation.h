@@ -1,42 +1,60 @@
 #pragma once
-// Where a language's hyphenation patterns let a word break at the end of a line, from the system's hyphenation
-// dictionaries (one file of patterns per language and territory, such as hyph_de_DE.dic).
+// Where a language lets a word break at the end of a line: the words of its table of words broken ahead (the
+// program's own texts, broken when it was built) as the table lists them, any other word by the patterns of the
+// system's hyphenation dictionary for the language (one file per language and territory, such as
+// hyph_de_DE.dic), read on a thread of its own the first time such a word is asked for. Nothing ever waits for a
+// dictionary: until its patterns have arrived such a word breaks nowhere, and their arrival is announced so that
+// what was drawn without them can be drawn again.
 #include <QList>
 #include <QString>
 
-#include <future>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
+
+class WordBreakTable;
 
 class Hyphenation
 {
 public:
-    // The patterns of a language by its locale name ("de_DE", "ru_RU"), kept until the process ends. The first
-    // call for a language starts reading its dictionary on a thread of its own and returns at once: a large
-    // dictionary takes seconds to read, which a program spends best before its first page that breaks a word.
-    // Where the system has no dictionary for the name (or it is not a bare name, or the file cannot be read),
-    // the patterns are empty: no break inside a word. Any thread may ask and hyphenate.
-    static const Hyphenation& OfLanguage(const QString& locale);
+    // The word breaks of a language by its locale name ("de_DE", "ru_RU") and the path of its table of words
+    // broken ahead (none: every word by the patterns), kept until the process ends. A table that cannot be read
+    // counts as none. Where the system has no dictionary for the name (or it is not a bare name), a word outside
+    // the table breaks nowhere. Any thread may ask and hyphenate.
+    static const Hyphenation& OfLanguage(const QString& locale, const QString& wordTable = {});
+
+    // Called on the reading thread when a dictionary's patterns have arrived that a word was asked of before
+    // (empty: nobody is told). The listener in place is replaced; once this returns, the one replaced is not
+    // called any more.
+    static void SetPatternsArrivalListener(std::function<void()> listener);
+
+    // Where the dictionaries are looked for (tests); nullopt restores the system's folder. Takes effect for
+    // the languages asked for afterwards.
+    static void OverrideDictionaryFolder(std::optional<QString> folder);
 
     ~Hyphenation();
     Hyphenation(const Hyphenation&) = delete;
     Hyphenation& operator=(const Hyphenation&) = delete;
 
-    // These two wait until the dictionary has been read.
-    bool HasPatterns() const;
-    // The places inside the words of `text` (its runs of letters) where the patterns let a line break, each as
+    // The places inside the words of `text` (its runs of letters) where the language lets a line break, each as
     // the index of the character that begins the next line, in ascending order; every break leaves at least two
-    // letters of its word on either line.
+    // letters of its word on either line. Never waits: a word outside the table whose patterns have not arrived
+    // (their reading starts here) has none yet.
     QList<qsizetype> BreaksInsideWords(const QString& text) const;
+
+    // Whether the language's patterns are being read: a word outside the table was asked for, and they have not
+    // arrived yet.
+    bool ReadingPatterns() const;
 
 private:
     struct Patterns;
 
-    explicit Hyphenation(std::shared_future<std::unique_ptr<Patterns>> patterns);
-    static QList<qsizetype> BreaksInside(Patterns& patterns, const QString& word);
+    Hyphenation(std::unique_ptr<WordBreakTable> table, std::shared_ptr<Patterns> patterns);
 
-    std::shared_future<std::unique_ptr<Patterns>> m_patterns;  // null once read: none
+    std::unique_ptr<WordBreakTable> m_table;    // null: none
+    std::shared_ptr<Patterns> m_patterns;
 };
 
 }  // namespace platform

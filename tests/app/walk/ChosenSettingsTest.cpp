@@ -2,7 +2,7 @@
 // or the detail view is shown, and what another writer stored meanwhile (the data folder, the units, the shown
 // invalid days), survive going Home, closing the program and its next start.
 #include "tests/app/walk/RunningProgram.h"
-#include "tests/app/walk/ThisTestAgain.h"
+#include "tests/support/ThisTestAgain.h"
 
 #include "app/globals/Globals.h"
 #include "tests/support/ScratchHome.h"

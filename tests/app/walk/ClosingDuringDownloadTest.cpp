@@ -6,7 +6,7 @@
 // Closing ends the process: the program runs and closes in a fresh run of this test program (the child, told by
 // its environment), in the same home as this one, which then starts the program again.
 #include "tests/app/walk/RunningProgram.h"
-#include "tests/app/walk/ThisTestAgain.h"
+#include "tests/support/ThisTestAgain.h"
 
 #include "CIDataIO.h"
 #include "DBClass.h"

@@ -1,7 +1,7 @@
 // The language of the menus in the running program: the first start follows the system's language, and every
 // language chosen under Options, Language names each menu of the bar apart.
 #include "tests/app/walk/RunningProgram.h"
-#include "tests/app/walk/ThisTestAgain.h"
+#include "tests/support/ThisTestAgain.h"
 
 #include "app/globals/Globals.h"
 

@@ -4,8 +4,14 @@
 #include "platform/draw/RecordingContext.h"
 #include "platform/draw/TextFit.h"
 #include "platform/hyphen/Hyphenation.h"
+#include "tests/support/PatternsArrival.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -44,6 +50,13 @@ TEST(TextFit, BreaksBetweenWordsThenInsideAWordWhereItsLanguageBreaksItBeforeThe
         {"\u9f3e\u58f0\u6307\u6570", 20, nullptr, 16, 0, {}},
         {"oben", 24, "de_DE", 16, 0, {}},  // the patterns break "o-ben", but no line keeps a single letter
     };
+    testsupport::PatternsArrival arrival;
+    for (const FitCase& c : cases) {
+        if (c.language) {
+            ASSERT_TRUE(arrival.ReadPatternsFor(Hyphenation::OfLanguage(QString::fromLatin1(c.language)),
+                                                QString::fromUtf8(c.text)));
+        }
+    }
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.text);
         RecordingContext dc;
@@ -58,4 +71,31 @@ TEST(TextFit, BreaksBetweenWordsThenInsideAWordWhereItsLanguageBreaksItBeforeThe
         }
         EXPECT_EQ(dc.GetCurrentFont().height, 16) << "the selected font is left as it was";
     }
+}
+
+// A text that fits on one line or breaks between words asks nothing of its language; one that needs a break
+// inside a word whose patterns have not arrived does not wait for them: it fits in a smaller face, or not at all,
+// as a text of a language without patterns. Here the dictionary is a pipe nobody writes to.
+TEST(TextFit, AsksForBreaksInsideWordsOnlyWhereNoBreakBetweenWordsFitsAndNeverWaitsForThem)
+{
+    QTemporaryDir dictionaries;
+    ASSERT_EQ(mkfifo(QFile::encodeName(dictionaries.filePath(QStringLiteral("hyph_zz_FIT.dic"))).constData(), 0600), 0);
+    Hyphenation::OverrideDictionaryFolder(dictionaries.path());
+    const Hyphenation& language = Hyphenation::OfLanguage(QStringLiteral("zz_FIT"));
+    Hyphenation::OverrideDictionaryFolder(std::nullopt);
+    RecordingContext dc;
+    Font font;
+    font.height = 16;
+    dc.SelectObject(font);
+
+    EXPECT_EQ(FitText(dc, QStringLiteral("Day list"), 80, 2, 16, &language).lines, QStringList{"Day list"});
+    EXPECT_EQ(FitText(dc, QStringLiteral("Average usage"), 56, 2, 16, &language).lines,
+              (QStringList{"Average", "usage"}));
+    EXPECT_FALSE(language.ReadingPatterns()) << "breaks inside words were asked for where none was needed";
+
+    EXPECT_TRUE(FitText(dc, QStringLiteral("Balkendiagramme"), 72, 2, 16, &language).lines.isEmpty());
+    EXPECT_TRUE(language.ReadingPatterns());
+    const TextFit smaller = FitText(dc, QStringLiteral("Balkendiagramme"), 72, 2, 8, &language);
+    EXPECT_EQ(smaller.lines, QStringList{"Balkendiagramme"});
+    EXPECT_EQ(smaller.height, 9);
 }

@@ -1,22 +1,42 @@
-// Where the system's hyphenation patterns let the words of each language break: words of the views' and reports'
-// labels in every language that has patterns, whatever the encoding of its dictionary; none inside a word of a
-// language without patterns; never a single letter left on a line.
+// Where the words of each language break: the words of a language's table as the table lists them, without its
+// dictionary; any other word by the system's hyphenation patterns (words of the views' and reports' labels in
+// every language that has patterns, whatever the encoding of its dictionary), read in the background and never
+// waited for, also as the program ends; none inside a word of a language without patterns; never a single
+// letter left on a line.
 #include "platform/hyphen/Hyphenation.h"
+#include "tests/support/PatternsArrival.h"
+#include "tests/support/ThisTestAgain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::Hyphenation;
 
 namespace {
 
-// The text with a hyphen at every break the patterns allow.
-QString Hyphenated(const Hyphenation& patterns, const QString& text)
+// The text with a hyphen at every break given.
+QString Marked(const QString& text, const QList<qsizetype>& breaks)
 {
     QString marked = text;
-    const QList<qsizetype> breaks = patterns.BreaksInsideWords(text);
     for (auto place = breaks.rbegin(); place != breaks.rend(); ++place)
         marked.insert(*place, u'-');
     return marked;
+}
+
+// The text with a hyphen at every break the language allows, its patterns read where it needs them.
+QString Hyphenated(const Hyphenation& language, const QString& text)
+{
+    testsupport::PatternsArrival arrival;
+    EXPECT_TRUE(arrival.ReadPatternsFor(language, text));
+    return Marked(text, language.BreaksInsideWords(text));
 }
 
 struct WordCase {
@@ -24,6 +44,45 @@ struct WordCase {
     const char* text;
     const char* hyphenated;
 };
+
+// A folder of dictionaries for the test's own locale names (the patterns of a locale are looked for once).
+class DictionaryFolder
+{
+public:
+    DictionaryFolder() { Hyphenation::OverrideDictionaryFolder(m_folder.path()); }
+    ~DictionaryFolder() { Hyphenation::OverrideDictionaryFolder(std::nullopt); }
+
+    QString PathOf(const char* locale) const { return m_folder.filePath(QStringLiteral("hyph_%1.dic").arg(locale)); }
+    void Write(const char* locale, const QByteArray& text) const
+    {
+        QFile file(PathOf(locale));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QString Path() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+QString WriteTable(const QTemporaryDir& folder, const QByteArray& lines, const QString& name = QStringLiteral("words.breaks"))
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lines);
+    return path;
+}
+
+// Whether a reader has the pipe open: a writer that does not wait gets it only then.
+bool ReaderHasOpened(const QString& pipe)
+{
+    const int end = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (end < 0)
+        return false;
+    ::close(end);
+    return true;
+}
 
 }  // namespace
 
@@ -61,18 +120,98 @@ TEST(Hyphenation, BreaksTheWordsOfEachLanguageWhereItsPatternsAllow)
     };
     for (const WordCase& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + ": " + c.text);
-        const Hyphenation& patterns = Hyphenation::OfLanguage(QString::fromUtf8(c.locale));
-        EXPECT_EQ(Hyphenated(patterns, QString::fromUtf8(c.text)).toStdString(), c.hyphenated);
+        const Hyphenation& language = Hyphenation::OfLanguage(QString::fromUtf8(c.locale));
+        EXPECT_EQ(Hyphenated(language, QString::fromUtf8(c.text)).toStdString(), c.hyphenated);
     }
 }
 
-TEST(Hyphenation, TellsWhichLanguagesHavePatternsAndReadsEachOnce)
+TEST(Hyphenation, ReadsOnlyTheDictionariesOfLanguagesThatHaveOneAndEachOnce)
 {
-    for (const char* locale : {"de_DE", "en_US", "es_ES", "fr_FR", "hu_HU", "it_IT", "pl_PL", "pt_PT", "ru_RU"}) {
-        EXPECT_TRUE(Hyphenation::OfLanguage(QString::fromLatin1(locale)).HasPatterns()) << locale;
-    }
     for (const char* locale : {"tr_TR", "zh_CN", "ko_KR", ""}) {
-        EXPECT_FALSE(Hyphenation::OfLanguage(QString::fromLatin1(locale)).HasPatterns()) << locale;
+        const Hyphenation& language = Hyphenation::OfLanguage(QString::fromLatin1(locale));
+        EXPECT_TRUE(language.BreaksInsideWords(QStringLiteral("Statistikdiagramme")).isEmpty()) << locale;
+        EXPECT_FALSE(language.ReadingPatterns()) << locale << ": nothing to read, nothing to wait for";
     }
     EXPECT_EQ(&Hyphenation::OfLanguage(QStringLiteral("de_DE")), &Hyphenation::OfLanguage(QStringLiteral("de_DE")));
+}
+
+// The table answers for its words without the dictionary; its unbroken words stay whole; a word it lacks breaks
+// by the patterns, or nowhere where there are none.
+TEST(Hyphenation, BreaksTheWordsOfItsTableAsTheTableListsThemWithoutTheDictionary)
+{
+    const DictionaryFolder noDictionaries;
+    QTemporaryDir folder;
+    const QString table = WriteTable(folder, "# broken ahead\nsta-tis-tik-dia-gram-me\noben\nдиа-грам-ма\n");
+    const Hyphenation& language = Hyphenation::OfLanguage(QStringLiteral("zz_TABLE"), table);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Statistikdiagramme", "Sta-tis-tik-dia-gram-me"},
+        {"STATISTIKDIAGRAMME (Oben)", "STA-TIS-TIK-DIA-GRAM-ME (Oben)"},
+        {"Диаграмма", "Диа-грам-ма"},
+        {"Balkendiagramme", "Balkendiagramme"},  // not in the table, and no dictionary
+    };
+    for (const auto& [text, hyphenated] : cases)
+        EXPECT_EQ(Marked(QString::fromUtf8(text), language.BreaksInsideWords(QString::fromUtf8(text))).toStdString(),
+                  hyphenated);
+    EXPECT_FALSE(language.ReadingPatterns());
+
+    // A table that is no table counts as none.
+    const QString broken = WriteTable(folder, "sta--tis\n", QStringLiteral("broken.breaks"));
+    EXPECT_TRUE(Hyphenation::OfLanguage(QStringLiteral("zz_TABLE"), broken)
+                    .BreaksInsideWords(QStringLiteral("Statistikdiagramme"))
+                    .isEmpty());
+}
+
+// A word outside the table asks for the patterns: their reading starts then, and until they arrive the word
+// breaks nowhere; their arrival is told once, and the word breaks by them afterwards. Here the dictionary is a
+// pipe that gives the patterns only when the test writes them.
+TEST(Hyphenation, NeverWaitsForPatternsThatHaveNotArrived)
+{
+    const DictionaryFolder folder;
+    const QString pipe = folder.PathOf("zz_PIPE");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QTemporaryDir tableFolder;
+    const Hyphenation& language =
+        Hyphenation::OfLanguage(QStringLiteral("zz_PIPE"), WriteTable(tableFolder, "sta-tis-tik-dia-gram-me\n"));
+    testsupport::PatternsArrival watch;
+
+    EXPECT_EQ(Marked(QStringLiteral("Statistikdiagramme"), language.BreaksInsideWords(QStringLiteral("Statistikdiagramme"))),
+              QStringLiteral("Sta-tis-tik-dia-gram-me"));
+    EXPECT_FALSE(language.ReadingPatterns()) << "a word of the table reads no patterns";
+    EXPECT_FALSE(ReaderHasOpened(pipe));
+
+    EXPECT_TRUE(language.BreaksInsideWords(QStringLiteral("Balkendiagramme")).isEmpty());
+    EXPECT_TRUE(language.ReadingPatterns());
+    EXPECT_TRUE(language.BreaksInsideWords(QStringLiteral("Balkendiagramme")).isEmpty()) << "still not arrived";
+    EXPECT_EQ(watch.Arrivals(), 0);
+
+    // The patterns: a break between "n" and "d".
+    QFile writer(pipe);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+    writer.write("UTF-8\nn1d\n");
+    writer.close();
+    ASSERT_TRUE(watch.WaitUntilRead(language));
+    EXPECT_EQ(watch.Arrivals(), 1);
+    EXPECT_EQ(Marked(QStringLiteral("Balkendiagramme"), language.BreaksInsideWords(QStringLiteral("Balkendiagramme"))),
+              QStringLiteral("Balken-diagramme"));
+    EXPECT_EQ(watch.Arrivals(), 1);
+}
+
+// The program ends while a dictionary is still being read, without waiting for the read: here one that never
+// ends, from a pipe nobody writes to.
+TEST(Hyphenation, TheProgramEndsWithoutWaitingForADictionaryRead)
+{
+    constexpr const char* kPipeFolderVariable = "QUILLON_TEST_NEVER_ENDING_DICTIONARY";
+    if (const QString pipeFolder = qEnvironmentVariable(kPipeFolderVariable); !pipeFolder.isEmpty()) {
+        Hyphenation::OverrideDictionaryFolder(pipeFolder);
+        const Hyphenation& language = Hyphenation::OfLanguage(QStringLiteral("zz_NEVER"));
+        EXPECT_TRUE(language.BreaksInsideWords(QStringLiteral("Balkendiagramme")).isEmpty());
+        EXPECT_TRUE(language.ReadingPatterns());
+        return;  // and the program ends
+    }
+    QTemporaryDir pipeFolder;
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipeFolder.filePath(QStringLiteral("hyph_zz_NEVER.dic"))).constData(), 0600), 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kPipeFolderVariable), pipeFolder.path());
+    const std::string run = RunThisTestAgain(environment, 60000);
+    EXPECT_TRUE(run.empty()) << "the program with a dictionary read that never ends " << run;
 }

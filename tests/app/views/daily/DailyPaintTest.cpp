@@ -4,6 +4,7 @@
 #include "app/views/daily/CCDiaily.h"
 
 #include "app/data/cardsource/CDataIOShell.h"
+#include "app/globals/LanguageHyphenation.h"
 #include "app/globals/ProgramSourceHost.h"
 #include "app/reports/daily/DailyPrintLayout.h"
 #include "host/config/LanguageFile.h"
@@ -13,6 +14,7 @@
 #include "platform/draw/ImageContext.h"
 #include "platform/draw/RecordingContext.h"
 #include "tests/app/views/daily/ScriptedDailySource.h"
+#include "tests/support/PatternsArrival.h"
 #include "tools/demo-card/DemoCardSet.h"
 
 #include <QDateEdit>
@@ -73,8 +75,12 @@ protected:
     {
         m_source.MakeDays(QDate(2024, 1, 1), 60);
         m_view.resize(1024, 768);
-        // The key names stand in for the texts; a word too wide for its column breaks by the German patterns.
+        // The key names stand in for the texts; a word too wide for its column breaks by the German patterns,
+        // which a key name, in no language file, asks for: the view is drawn once they have arrived, as the
+        // program draws it again then.
         gLanguageId = kGermanCommand;
+        EXPECT_TRUE(testsupport::PatternsArrival().ReadPatternsFor(LanguageHyphenation(kGermanCommand),
+                                                                   QStringLiteral("ShowInit")));
     }
     ~DailyPaintRecorded() override { gLanguageId = 0; }
 
