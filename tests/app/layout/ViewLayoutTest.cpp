@@ -609,6 +609,28 @@ QStringList CaptionGapFaults(const TextBoxes& texts, const QRect& band)
     return faults;
 }
 
+// The day list's detail icons (16 x 16 pictures) on a screen drawing: no text inks nearer to one than a blank's
+// width of its face, beside it, nor over it.
+QStringList DetailIconFaults(const RecordingContext& dc)
+{
+    static const QRegularExpression icon(QStringLiteral("^DrawIconEx\\((-?\\d+),(-?\\d+),"));
+    QStringList faults;
+    for (const QString& call : dc.calls(QStringLiteral("DrawIconEx"))) {
+        const auto match = icon.match(call);
+        if (!match.hasMatch())
+            continue;
+        const QRect picture(match.captured(1).toInt(), match.captured(2).toInt(), 16, 16);
+        for (const auto& text : dc.texts()) {
+            if (Blank(text) || text.inked.isNull())
+                continue;
+            const int blank = SpaceWidth(text.font);
+            if (text.inked.intersects(picture.adjusted(-blank, 0, blank, 0)))
+                faults << QStringLiteral("the detail icon at %1,%2 and ").arg(picture.x()).arg(picture.y()) + Describe(text);
+        }
+    }
+    return faults;
+}
+
 // The period box of the left panel shows each of its entries whole in its edit field, where the style draws it
 // a few pixels inside, and stays inside the panel, right of its label's ink.
 QStringList PeriodBoxFaults(const CCDiaily& view, const TextBoxes& texts)
@@ -1114,6 +1136,7 @@ void CheckDailyPages(const QString& path, DemoData demo)
             const QRect captionBand(view.width() * 3 / 4 - 60, 40, view.width(), 80);
             ExpectNoFaults(CaptionRowFaults(paint.dc.texts(), captionBand), "column captions");
             ExpectNoFaults(CaptionGapFaults(paint.dc.texts(), captionBand), "column captions side by side");
+            ExpectNoFaults(DetailIconFaults(paint.dc), "detail icons");
             ExpectNoFaults(PeriodBoxFaults(view, paint.dc.texts()), "period box");
             ExpectNoFaults(PageEntryFrameFaults(view), "page entries under the pointer");
         }
