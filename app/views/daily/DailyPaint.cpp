@@ -307,8 +307,8 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     // No column reaches past the panel's inner edge (on paper, the page's). A caption without a unit may take
     // the unit's line as well, broken into two lines. The captions are all in one face, the largest in which
     // each fits its column (in one line, else in two), and so are the units (in one line).
-    // Captions of neighbouring columns keep a blank's width apart, so that they read as two.
-    const int captionGap = std::max(1, dc.GetTextExtent(QStringLiteral(" ")).cx);
+    // Captions of neighbouring columns keep a blank's width of the view's faces apart, so that they read as two.
+    constexpr int kCaptionGap = 4;
     const int edge = dc.IsPrinting() ? kPrintPageWidth : m_clientWidth - 3;
     int risenRight = INT_MIN;
     const Font viewFace = dc.GetCurrentFont();
@@ -318,7 +318,7 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     // panel's edge. A unit, which its offset keeps clear of the next unit, may fill its column.
     const auto ownRight = [&](int column, bool unit = false) {
         const int columnRight = std::min(x0 + (column + 1) * w - 1, edge);
-        return columnRight == edge || unit ? columnRight : columnRight - captionGap;
+        return columnRight == edge || unit ? columnRight : columnRight - kCaptionGap;
     };
     // Whether a caption fits its own line in its column, in a face down to `smallest`.
     const auto fitsItsLine = [&](int column, int offset, const QString& text) {
@@ -331,7 +331,7 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     // face's height (0: it does not fit so); with `draw` false it only measures.
     const auto leftwardLines = [&](int x, int y, int right, const QString& text, bool draw) {
         const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-        const int firstLeft = std::max(x - w, risenRight == INT_MIN ? INT_MIN : risenRight + captionGap);
+        const int firstLeft = std::max(x - w, risenRight == INT_MIN ? INT_MIN : risenRight + kCaptionGap);
         const Font entry = dc.GetCurrentFont();
         const int lineHeight = std::abs(entry.height);
         const int least = std::min(std::max(smallest, LeastScreenFaceHeight(dc, text)), lineHeight);
@@ -371,23 +371,23 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
             return;
         if (unitLine && FittedTextDrawn(dc, x, y + (y2 - y1) / 2, right, true, smallest, text))
             return;
-        if (nextRises && x > risenRight + captionGap && FittedTextDrawn(dc, x, y - (y2 - y1) / 2, right, true, smallest, text)) {
+        if (nextRises && x > risenRight + kCaptionGap && FittedTextDrawn(dc, x, y - (y2 - y1) / 2, right, true, smallest, text)) {
             risenRight = right;
             return;
         }
         if (nextLeavesItsLine &&
-            FittedTextDrawn(dc, x, y, std::min(right + w, edge - captionGap), false, smallest, text))
+            FittedTextDrawn(dc, x, y, std::min(right + w, edge - kCaptionGap), false, smallest, text))
             return;
         if (reach > right && FittedTextDrawn(dc, x, y, reach, false, smallest, text))
             return;
-        const int risenRoom = std::min(right + w, edge - captionGap);
+        const int risenRoom = std::min(right + w, edge - kCaptionGap);
         const int risenWidth = std::min(dc.GetTextExtent(text).cx, risenRoom - x);
-        if (x > risenRight + captionGap && FittedTextDrawn(dc, x, y - 20, risenRoom, false, smallest, text)) {
+        if (x > risenRight + kCaptionGap && FittedTextDrawn(dc, x, y - 20, risenRoom, false, smallest, text)) {
             risenRight = x + risenWidth;
             return;
         }
         // Two lines in its own column, from the free line above down to its own, where the line above is free.
-        if (x > risenRight + captionGap && FittedTextDrawn(dc, x, y - (y2 - y1) / 2, right, true, smallest, text)) {
+        if (x > risenRight + kCaptionGap && FittedTextDrawn(dc, x, y - (y2 - y1) / 2, right, true, smallest, text)) {
             risenRight = right;
             return;
         }
@@ -413,7 +413,7 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
                                                               : std::span<const ColumnCaption>(kFourColumns);
     const auto unitReach = [&](size_t column) {
         const bool nextWithoutUnit = column + 1 < columns.size() && !columns[column + 1].unitKey;
-        return nextWithoutUnit ? std::min(x0 + int(column + 2) * w - 1, edge) - captionGap : 0;
+        return nextWithoutUnit ? std::min(x0 + int(column + 2) * w - 1, edge) - kCaptionGap : 0;
     };
     QString lastCaption;
     if (sixColumns && !gpData->IsSDCard())
