@@ -755,6 +755,23 @@ QStringList HourLabelOverScaleFaults(const TextBoxes& texts)
     return faults;
 }
 
+// The detail view's patient rows (their labels) on the screen are in the face of the block's heading, as the
+// rest of its left panel is.
+QStringList PatientRowFaceFaults(const TextBoxes& texts)
+{
+    const auto heading = std::find_if(texts.begin(), texts.end(),
+                                      [](const auto& text) { return text.text == gLanguageMap["ViewUserInfo"]; });
+    if (heading == texts.end())
+        return {QStringLiteral("no patient heading")};
+    QStringList faults;
+    for (const char* key : {"Name", "Sex", "Birthday", "Height", "Weight"})
+        for (const auto& text : texts)
+            if (text.text == gLanguageMap[key] + u':' && text.faceHeight != heading->faceHeight)
+                faults << QStringLiteral("a patient row in a face of %1, its heading %2: ")
+                              .arg(text.faceHeight).arg(heading->faceHeight) + Describe(text);
+    return faults;
+}
+
 // The detail view's screen on each of seven days from `firstRow` of the day list: the date box holds every
 // weekday's name.
 void CheckWeekdays(CIDataIO& source, int firstRow)
@@ -1180,8 +1197,10 @@ void CheckDailyPages(const QString& path, DemoData demo)
         demo == DemoData::Year ? DetailSurfaces(source) : std::vector<DrawnSurface>{DetailScreenSurface(source)};
     for (const DrawnSurface& surface : surfaces) {
         const bool screen = surface.name == "detail view";
-        if (screen)
+        if (screen) {
             ExpectScreenInk(surface.texts);
+            ExpectNoFaults(PatientRowFaceFaults(surface.texts), "patient rows");
+        }
         ExpectNoFaults(LayoutFaults(surface.texts, surface.area,
                                     screen ? OnScreen(surface.panels)
                                            : SurfaceParts{surface.panels, {}, kSmallestPaperFace, false}),
