@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 
 using platform::RGB;
@@ -45,25 +46,54 @@ std::vector<platform::CutText> DrawUserBlock(platform::DrawContext& dc, CIDataIO
                                                     {"Birthday", source.GetPatientBirthday()},
                                                     {"Height", source.GetPatientHeight()},
                                                     {"Weight", source.GetPatientWeight()}};
-    // A value that does not fit beside its label takes a line of its own below the label. Where the rows do not
-    // fit the frame so at their pitch, they draw in a smaller face, down to four fifths, and close up to stay
-    // inside the frame; only a value wider than its own line is cut short with a tip.
+    // A value that does not fit beside its label takes a line of its own below the label; the values stand in a
+    // column right of the widest label. Where the rows do not fit the frame so at their pitch, they close up,
+    // their lines a pixel apart at the least, and the column may stand further left, where the labels that reach
+    // past it put their values on lines of their own and the rows take fewer lines so. Where even that does not
+    // hold them, they draw in a smaller face, down to four fifths. Only a value wider than its own line is cut
+    // short with a tip.
     const platform::Font entryFont = dc.GetCurrentFont();
     platform::Font rowFont = entryFont;
     int valueX = kValueX;
     bool below[std::size(rows)] = {};
     int lines = 0;
-    for (;;) {  // ends at four fifths at the latest: every turn takes a smaller face
-        valueX = kValueX;
-        for (const auto& row : rows)
-            valueX = std::max(valueX, kLabelX + dc.GetTextExtent(LangLabel(row.first)).cx + kLabelGap);
-        lines = 0;
+    const auto labelEnd = [&](size_t row) {
+        return kLabelX + dc.GetTextExtent(LangLabel(rows[row].first)).cx + kLabelGap;
+    };
+    // The lines the rows take with their values in the column at x `column`; fills `below`.
+    const auto layRows = [&](int column) {
+        int count = 0;
         for (size_t i = 0; i < std::size(rows); ++i) {
-            below[i] = valueX + dc.GetTextExtent(rows[i].second).cx > kValueRight;
-            lines += below[i] ? 2 : 1;
+            below[i] = labelEnd(i) > column || column + dc.GetTextExtent(rows[i].second).cx > kValueRight;
+            count += below[i] ? 2 : 1;
         }
-        const int bottom = kPatientTop + (lines - 1) * kLine + dc.GetTextMetrics().tmHeight;
-        if (bottom <= kPatientFrameBottom - 2 || std::abs(rowFont.height) * 5 <= std::abs(entryFont.height) * 4)
+        return count;
+    };
+    const auto fits = [&](int lineCount, int pitch) {
+        return kPatientTop + (lineCount - 1) * pitch + dc.GetTextMetrics().tmHeight <= kPatientFrameBottom - 2;
+    };
+    for (;;) {  // ends at four fifths at the latest: every turn takes a smaller face
+        int widest = kValueX;
+        for (size_t i = 0; i < std::size(rows); ++i)
+            widest = std::max(widest, labelEnd(i));
+        valueX = widest;
+        lines = layRows(valueX);
+        if (fits(lines, kLine))
+            break;
+        // The columns at the labels' ends from the right: of those taking equally few lines, the rightmost.
+        std::vector<int> columns;
+        for (size_t i = 0; i < std::size(rows); ++i)
+            columns.push_back(std::max(kValueX, labelEnd(i)));
+        std::sort(columns.begin(), columns.end(), std::greater<>());
+        int fewest = lines;
+        for (const int column : columns)
+            if (const int count = layRows(column); count < fewest) {
+                fewest = count;
+                valueX = column;
+            }
+        lines = layRows(valueX);
+        if (fits(lines, std::min(kLine, dc.GetTextMetrics().tmHeight + 1)) ||
+            std::abs(rowFont.height) * 5 <= std::abs(entryFont.height) * 4)
             break;
         rowFont.height = rowFont.height * 14 / 15;
         dc.SelectObject(rowFont);

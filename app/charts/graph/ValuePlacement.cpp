@@ -29,6 +29,8 @@ Placement Place(const QRect& room, int gap, const std::vector<Bar>& bars)
     std::vector<QRect> placed(bars.size());
     for (size_t i = 0; i < bars.size(); ++i) {
         const QRect& own = bars[i].values;
+        if (own.isEmpty())
+            continue;  // a bar without values (a category whose values are all missing) has none to place
         const int middle = own.center().x();
         QRect box = own.translated(AxisMove(own.left(), own.right(), room.left(), room.right()), 0);
         if (box.left() > middle || box.right() < middle)
@@ -50,9 +52,14 @@ Placement Place(const QRect& room, int gap, const std::vector<Bar>& bars)
         }
         // The values placed before lie within the widest box of their bars' middles.
         const QRect kept = box.adjusted(-gap, -gap, gap, gap);
-        for (size_t j = i; j-- > 0 && bars[j].values.center().x() + widest >= kept.left();)
+        for (size_t j = i; j-- > 0;) {
+            if (bars[j].values.isEmpty())
+                continue;
+            if (bars[j].values.center().x() + widest < kept.left())
+                break;
             if (kept.intersects(placed[j]))
                 return {Outcome::Crowded, {}};
+        }
         if (box.top() < room.top())
             placement.outcome = Outcome::TooHigh;
         placed[i] = box;

@@ -2,7 +2,8 @@
 // all) stand over their own bar: at their place just over it, moved in sideways where they would reach out of
 // the room for values (never so far that their bar's middle leaves them), and raised over the figures of other
 // bars that stand in their way, a gap clear of them. A value that meets a value placed before crowds the chart;
-// one that would rise out of the room's top lacks height. Each value is compared with its neighbours only, so
+// one that would rise out of the room's top lacks height. A bar without values (an empty box) places none and
+// stays where it is. Each value is compared with its neighbours only, so
 // placing costs in proportion to the number of bars.
 #pragma once
 

@@ -5,7 +5,7 @@
 
 #include "app/data/archive/ArchiveDay.h"
 #include "app/data/archivesource/ArchiveDayTexts.h"
-#include "app/data/drawing/DayDetailIcon.h"
+#include "app/data/drawing/DayListDate.h"
 #include "app/data/drawing/SelectedPen.h"
 #include "app/data/model/CardValueText.h"
 #include "app/data/sourcehost/CursorReadout.h"
@@ -271,10 +271,8 @@ void DrawDayRow(platform::DrawContext* dc, const ArchiveDay& day, int& y, const 
     }
     DrawPressureBar(dc, day, layout.x, y, layout.width, layout.barHeight, host);
     dc->SetTextColor(platform::RGB(0, 0, 0));
-    dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
-    dc->TextOut(layout.x - 7, y + 30, ArchiveDayTexts::DateText(day.GetDate(), false, host));
-    if (!layout.printing && day.Detail().Count() > 0)
-        dc->DrawIconEx(layout.x - 86, y + 30, DayDetailIcon(), 16, 16);
+    DrawDayListDate(*dc, layout.x, y + 30, ArchiveDayTexts::DateText(day.GetDate(), false, host), layout.printing,
+                    day.Detail().Count() > 0);
 
     // Without a column count from the daily view there are no columns to place the values in.
     if (layout.showValues && (layout.printing || columns.count > 0)) {

@@ -8,7 +8,7 @@
 #include "platform/draw/DrawContext.h"
 #include "app/data/model/CardDayRecord.h"
 #include "app/data/model/CardValueText.h"
-#include "app/data/drawing/DayDetailIcon.h"
+#include "app/data/drawing/DayListDate.h"
 #include "app/data/model/TherapyDays.h"
 #include "app/data/cardfiles/UsrFileLayout.h"
 
@@ -266,10 +266,7 @@ void CardDayList::DrawDayRow(platform::DrawContext* dc, int day, int x, int top,
     if (printing)
         dc->SelectObject(platform::Font::Point(150, m_host.LanguageText("SystemFont")));
     dc->SetTextColor(0);
-    dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
-    dc->TextOut(x - 7, top + 30, DayDateText(DayDate(record)));
-    if (!printing && m_values.HasDayDetailData(day))
-        dc->DrawIconEx(x - 86, top + 30, DayDetailIcon(), 16, 16);
+    DrawDayListDate(*dc, x, top + 30, DayDateText(DayDate(record)), printing, m_values.HasDayDetailData(day));
     if (showValues)
         DrawDayValues(dc, record, top, valuesX, printing, style);
 }

@@ -295,7 +295,7 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     const bool sixColumns = IsAutoOrBilevelSource();
     gDailyColumns = sixColumns ? 6 : 4;
     const int y2 = y1 + 20;
-    // Each caption keeps to its column. One wider takes a face down to four fifths of the view's (on paper not
+    // Each caption keeps to its column, a blank's width clear of the next one. One wider takes a face down to four fifths of the view's (on paper not
     // below 6 points), clear of the next column; one still wider rises to the free line above the captions, where
     // it may reach over the next column, unless the next column's caption needs that line too (or the line is
     // taken): it then breaks onto two lines in its own column, from the free line above down to its own, or where
@@ -307,18 +307,23 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     // No column reaches past the panel's inner edge (on paper, the page's). A caption without a unit may take
     // the unit's line as well, broken into two lines. The captions are all in one face, the largest in which
     // each fits its column (in one line, else in two), and so are the units (in one line).
+    // Captions of neighbouring columns keep a blank's width of the view's faces apart, so that they read as two.
     constexpr int kCaptionGap = 4;
     const int edge = dc.IsPrinting() ? kPrintPageWidth : m_clientWidth - 3;
     int risenRight = INT_MIN;
     const Font viewFace = dc.GetCurrentFont();
     const int leastRowFace = std::max(std::abs(viewFace.height) * 4 / 5, LeastPaperCellHeight(dc, viewFace));
     int smallest = leastRowFace;  // of the row being drawn: its face, which fitting keeps
+    // The right end of a caption in its own column: a blank before the next column; the last one may reach the
+    // panel's edge. A unit, which its offset keeps clear of the next unit, may fill its column.
+    const auto ownRight = [&](int column, bool unit = false) {
+        const int columnRight = std::min(x0 + (column + 1) * w - 1, edge);
+        return columnRight == edge || unit ? columnRight : columnRight - kCaptionGap;
+    };
     // Whether a caption fits its own line in its column, in a face down to `smallest`.
     const auto fitsItsLine = [&](int column, int offset, const QString& text) {
         const int x = x0 + column * w + offset;
-        const int columnRight = std::min(x0 + (column + 1) * w - 1, edge);
-        return dc.GetTextExtent(text).cx <= columnRight - x ||
-               !FitWithin(dc, text, columnRight - kCaptionGap - x, false, smallest).lines.isEmpty();
+        return !FitWithin(dc, text, ownRight(column) - x, false, smallest).lines.isEmpty();
     };
     // Two lines from the free line above down to its own, the second in its column and the first reaching left
     // over the column before, ending where the column does, in a face down to `smallest`: for a caption in a
@@ -355,15 +360,13 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
         return 0;
     };
     const auto caption = [&](int column, int offset, int y, const QString& text, bool unitLine = false,
-                             bool nextRises = false, int reach = 0, bool nextLeavesItsLine = false) {
+                             bool nextRises = false, int reach = 0, bool nextLeavesItsLine = false, bool unit = false) {
         const int x = x0 + column * w + offset;
-        const int columnRight = std::min(x0 + (column + 1) * w - 1, edge);
-        if (dc.GetTextExtent(text).cx <= columnRight - x) {
+        if (dc.GetTextExtent(text).cx <= ownRight(column, unit) - x) {
             dc.TextOut(x, y, text);
             return;
         }
-        // A caption keeps a gap to the next column; the last one may reach the panel's edge.
-        const int right = columnRight == edge ? edge : columnRight - kCaptionGap;
+        const int right = ownRight(column);
         if (FittedTextDrawn(dc, x, y, right, false, smallest, text))
             return;
         if (unitLine && FittedTextDrawn(dc, x, y + (y2 - y1) / 2, right, true, smallest, text))
@@ -421,14 +424,14 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
     // caption) in two.
     const auto rowFace = [&](int column, int offset, const QString& text, int reach, bool twoLines) {
         const int x = x0 + column * w + offset;
-        const int columnRight = std::min(x0 + (column + 1) * w - 1, edge);
-        if (dc.GetTextExtent(text).cx <= columnRight - x)
+        if (dc.GetTextExtent(text).cx <= ownRight(column, !twoLines) - x)
             return std::abs(viewFace.height);
-        TextFit fit = FitWithin(dc, text, std::max(columnRight - kCaptionGap, reach) - x, false, leastRowFace);
+        const int right = ownRight(column);
+        TextFit fit = FitWithin(dc, text, std::max(right, reach) - x, false, leastRowFace);
         if (fit.lines.isEmpty() && twoLines)
-            fit = FitWithin(dc, text, columnRight - kCaptionGap - x, true, leastRowFace);
+            fit = FitWithin(dc, text, right - x, true, leastRowFace);
         if (fit.lines.isEmpty() && twoLines)
-            fit.height = leftwardLines(x, y1, columnRight - kCaptionGap, text, false);
+            fit.height = leftwardLines(x, y1, right, text, false);
         return fit.height == 0 ? std::abs(viewFace.height) : fit.height;
     };
     // A row goes no smaller than the least face of any of its texts (that of ideographs, where it has them): a
@@ -469,7 +472,7 @@ void CCDiaily::DrawColumnHeader(DrawContext& dc, int x0, int y1, int w)
         caption(int(column), c.offset, y1, DailyText(c.key), false, nextRises, 0, nextLeavesItsLine);
         selectRow(unitFace);
         if (c.unitKey)
-            caption(int(column), c.unitOffset, y2, DailyText(c.unitKey), false, false, unitReach(column));
+            caption(int(column), c.unitOffset, y2, DailyText(c.unitKey), false, false, unitReach(column), false, true);
     }
     selectRow(captionFace);
     if (sixColumns && (!gpData->IsSDCard() || gpData->GetModelFamilyText() == QLatin1String("Kv2")))

@@ -106,7 +106,8 @@ TEST(BarGraph3D, EveryValueStandsInsideTheFrameClearOfTheOthers)
 
 // A bar and a stack reaching to the top of the scale on a chart of the daily view's size: their values, which
 // over them would cross the back wall's top line, stand wholly inside the plot frame, clear of its lines, the
-// scale reaching higher for them.
+// scale reaching higher for them. A column of stacks whose values are all missing writes nothing and keeps the
+// others from none of theirs.
 TEST(BarGraph3D, ValuesOverBarsAtTheTopOfTheScaleStayInsideThePlotFrame)
 {
     struct Case {
@@ -116,7 +117,8 @@ TEST(BarGraph3D, ValuesOverBarsAtTheTopOfTheScaleStayInsideThePlotFrame)
         int values;
     };
     const Case cases[] = {{"bars side by side", 30, {{100}, {40}, {70}}, 3},
-                          {"stacked bars", 320, {{60, 40}, {10, 20}, {30, 30}}, 6}};
+                          {"stacked bars", 320, {{60, 40}, {10, 20}, {30, 30}}, 6},
+                          {"stacked bars with an empty column", 320, {{60, 40}, {-1, -1}, {30, 30}}, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto chart = ChartOf(c.type, c.rows);

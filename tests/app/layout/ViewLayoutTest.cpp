@@ -21,6 +21,7 @@
 #include "app/views/daily/CCDiaily.h"
 #include "host/config/LanguageChoice.h"
 #include "host/config/LanguageFile.h"
+#include "platform/draw/ImageContext.h"
 #include "platform/draw/RecordingContext.h"
 #include "platform/draw/TurnedText.h"
 #include "platform/printing/RecordingPageSink.h"
@@ -525,30 +526,43 @@ QStringList HeadColumnFaceFaults(const TextBoxes& texts)
     return faults;
 }
 
-// The day list's column captions inside `band` (on the screen or on paper): the captions (or their lines, where
-// broken) are in one face, and so are the units under them.
-QStringList CaptionRowFaults(const TextBoxes& texts, const QRect& band)
+// Which row of the day list's column captions a text is a piece of (a caption, or a line of one where broken).
+enum class CaptionPiece { None, Caption, Unit, Either };
+
+CaptionPiece PieceOfCaptions(const QString& piece)
 {
     static const char* const kCaptionKeys[] = {"ShowInit", "ShowMean", "ShowP95", "ShowLeak", "ShowCommp",
                                                "AHI",      "TreatShow", "SNI",    "SpO2EN"};
     static const char* const kUnitKeys[] = {"UnKnowUnit", "ShowLeakUnit", "ShowCTime"};
-    const auto partOf = [](const QString& piece, std::span<const char* const> keys) {
-        QString bare = piece.trimmed();
-        if (bare.endsWith(u'-'))
-            bare.chop(1);
+    QString bare = piece.trimmed();
+    if (bare.endsWith(u'-'))
+        bare.chop(1);
+    const auto partOf = [&bare](std::span<const char* const> keys) {
         return !bare.isEmpty() &&
                std::any_of(keys.begin(), keys.end(), [&](const char* key) { return gLanguageMap[key].contains(bare); });
     };
+    const bool caption = partOf(kCaptionKeys);
+    const bool unit = partOf(kUnitKeys);
+    return caption && unit ? CaptionPiece::Either
+           : caption       ? CaptionPiece::Caption
+           : unit          ? CaptionPiece::Unit
+                           : CaptionPiece::None;
+}
+
+// The day list's column captions inside `band` (on the screen or on paper): the captions (or their lines, where
+// broken) are in one face, and so are the units under them.
+QStringList CaptionRowFaults(const TextBoxes& texts, const QRect& band)
+{
     const RecordingContext::TextBox* firstCaption = nullptr;
     const RecordingContext::TextBox* firstUnit = nullptr;
     QStringList faults;
     for (const auto& text : texts) {
         if (Blank(text) || text.escapement != 0 || !band.contains(text.box.topLeft()))
             continue;
-        const bool caption = partOf(text.text, kCaptionKeys);
-        const bool unit = partOf(text.text, kUnitKeys);
-        if (caption == unit)
+        const CaptionPiece piece = PieceOfCaptions(text.text);
+        if (piece == CaptionPiece::None || piece == CaptionPiece::Either)
             continue;  // neither, or a text both rows hold
+        const bool caption = piece == CaptionPiece::Caption;
         const RecordingContext::TextBox*& first = caption ? firstCaption : firstUnit;
         if (!first)
             first = &text;
@@ -557,6 +571,62 @@ QStringList CaptionRowFaults(const TextBoxes& texts, const QRect& band)
                           .arg(caption ? QStringLiteral("captions") : QStringLiteral("units"))
                           .arg(first->faceHeight).arg(text.faceHeight) +
                           Describe(*first) + QStringLiteral(" and ") + Describe(text);
+    }
+    return faults;
+}
+
+// The width of a blank in a screen face.
+int SpaceWidth(const platform::Font& font)
+{
+    platform::ImageContext dc(1, 1);
+    dc.SelectObject(font);
+    return dc.GetTextExtent(QStringLiteral(" ")).cx;
+}
+
+// The day list's column captions and units inside `band` on the screen: two that stand side by side on one line
+// keep at least a blank's width (of the smaller face) between the boxes they take, so that they read as two.
+QStringList CaptionGapFaults(const TextBoxes& texts, const QRect& band)
+{
+    std::vector<const RecordingContext::TextBox*> pieces;
+    for (const auto& text : texts)
+        if (!Blank(text) && text.escapement == 0 && band.contains(text.box.topLeft()) &&
+            PieceOfCaptions(text.text) != CaptionPiece::None)
+            pieces.push_back(&text);
+    QStringList faults;
+    for (const auto* left : pieces)
+        for (const auto* right : pieces) {
+            const QRect a = Taken(*left);
+            const QRect b = Taken(*right);
+            const bool sideBySide = a.top() <= b.bottom() && b.top() <= a.bottom() && a.center().x() < b.center().x();
+            if (left == right || !sideBySide)
+                continue;
+            const int blank = std::min(SpaceWidth(left->font), SpaceWidth(right->font));
+            const int apart = b.left() - a.right() - 1;
+            if (apart < blank)
+                faults << QStringLiteral("%1 px apart, a blank is %2: ").arg(apart).arg(blank) + Describe(*left) +
+                              QStringLiteral(" and ") + Describe(*right);
+        }
+    return faults;
+}
+
+// The day list's detail icons (16 x 16 pictures) on a screen drawing: no text inks nearer to one than a blank's
+// width of its face, beside it, nor over it.
+QStringList DetailIconFaults(const RecordingContext& dc)
+{
+    static const QRegularExpression icon(QStringLiteral("^DrawIconEx\\((-?\\d+),(-?\\d+),"));
+    QStringList faults;
+    for (const QString& call : dc.calls(QStringLiteral("DrawIconEx"))) {
+        const auto match = icon.match(call);
+        if (!match.hasMatch())
+            continue;
+        const QRect picture(match.captured(1).toInt(), match.captured(2).toInt(), 16, 16);
+        for (const auto& text : dc.texts()) {
+            if (Blank(text) || text.inked.isNull())
+                continue;
+            const int blank = SpaceWidth(text.font);
+            if (text.inked.intersects(picture.adjusted(-blank, 0, blank, 0)))
+                faults << QStringLiteral("the detail icon at %1,%2 and ").arg(picture.x()).arg(picture.y()) + Describe(text);
+        }
     }
     return faults;
 }
@@ -682,6 +752,23 @@ QStringList HourLabelOverScaleFaults(const TextBoxes& texts)
                 faults << QStringLiteral("an hour label over a value axis: ") + Describe(label) +
                               QStringLiteral(" and ") + Describe(value);
     }
+    return faults;
+}
+
+// The detail view's patient rows (their labels) on the screen are in the face of the block's heading, as the
+// rest of its left panel is.
+QStringList PatientRowFaceFaults(const TextBoxes& texts)
+{
+    const auto heading = std::find_if(texts.begin(), texts.end(),
+                                      [](const auto& text) { return text.text == gLanguageMap["ViewUserInfo"]; });
+    if (heading == texts.end())
+        return {QStringLiteral("no patient heading")};
+    QStringList faults;
+    for (const char* key : {"Name", "Sex", "Birthday", "Height", "Weight"})
+        for (const auto& text : texts)
+            if (text.text == gLanguageMap[key] + u':' && text.faceHeight != heading->faceHeight)
+                faults << QStringLiteral("a patient row in a face of %1, its heading %2: ")
+                              .arg(text.faceHeight).arg(heading->faceHeight) + Describe(text);
     return faults;
 }
 
@@ -1063,8 +1150,10 @@ void CheckDailyPages(const QString& path, DemoData demo)
             SCOPED_TRACE("daily list");
             const ScreenPaint paint(view);
             CheckScreenPage(view, paint, {});
-            ExpectNoFaults(CaptionRowFaults(paint.dc.texts(), QRect(view.width() * 3 / 4 - 60, 40, view.width(), 80)),
-                           "column captions");
+            const QRect captionBand(view.width() * 3 / 4 - 60, 40, view.width(), 80);
+            ExpectNoFaults(CaptionRowFaults(paint.dc.texts(), captionBand), "column captions");
+            ExpectNoFaults(CaptionGapFaults(paint.dc.texts(), captionBand), "column captions side by side");
+            ExpectNoFaults(DetailIconFaults(paint.dc), "detail icons");
             ExpectNoFaults(PeriodBoxFaults(view, paint.dc.texts()), "period box");
             ExpectNoFaults(PageEntryFrameFaults(view), "page entries under the pointer");
         }
@@ -1108,8 +1197,10 @@ void CheckDailyPages(const QString& path, DemoData demo)
         demo == DemoData::Year ? DetailSurfaces(source) : std::vector<DrawnSurface>{DetailScreenSurface(source)};
     for (const DrawnSurface& surface : surfaces) {
         const bool screen = surface.name == "detail view";
-        if (screen)
+        if (screen) {
             ExpectScreenInk(surface.texts);
+            ExpectNoFaults(PatientRowFaceFaults(surface.texts), "patient rows");
+        }
         ExpectNoFaults(LayoutFaults(surface.texts, surface.area,
                                     screen ? OnScreen(surface.panels)
                                            : SurfaceParts{surface.panels, {}, kSmallestPaperFace, false}),
