@@ -76,18 +76,17 @@ void UseProgramPageSetup(QPrintPreviewDialog& preview, QPrinter& printer)
 }
 
 // The preview opens wide enough for its whole toolbar (at Qt's own size its last buttons, Print among them,
-// hide behind the toolbar's extension), over the middle of the window it belongs to and within the available
-// area of the screen, its frame (taken as that window's) included.
+// hide behind the toolbar's extension) and in the shape Qt gives it, four by three, over the middle of the
+// window it belongs to and within the available area of the screen, its frame (taken as that window's) included.
 void FitToolbar(QPrintPreviewDialog& preview, QWidget* owner)
 {
     auto* toolbar = preview.findChild<QToolBar*>();
     const QWidget* window = owner ? owner->window() : nullptr;
     if (!toolbar || !preview.layout() || !window || !window->screen())
         return;
-    preview.adjustSize();
     const QMargins margins = preview.layout()->contentsMargins();
-    QSize size = preview.size();
-    size.setWidth(std::max(size.width(), toolbar->sizeHint().width() + margins.left() + margins.right()));
+    const int width = std::max(preview.sizeHint().width(), toolbar->sizeHint().width() + margins.left() + margins.right());
+    QSize size(width, width * 3 / 4);
     const QRect frame = window->frameGeometry();
     const QRect inside = window->geometry();
     const QMargins decorations(inside.left() - frame.left(), inside.top() - frame.top(),

@@ -135,6 +135,7 @@ TEST_F(PrintPreviewTest, ThePreviewOpensWithItsWholeToolbarWithinTheScreen)
     bool shown = false;
     bool printButtonShown = false;
     bool extensionShown = true;
+    int pagesHeight = 0;
     QRect frame;
     QRect screen;
     QTimer watcher;
@@ -148,6 +149,8 @@ TEST_F(PrintPreviewTest, ThePreviewOpensWithItsWholeToolbarWithinTheScreen)
         printButtonShown = toolbar && print && print->isVisible() && toolbar->rect().contains(print->geometry());
         const auto* extension = preview->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
         extensionShown = extension && extension->isVisible();
+        if (const auto* pages = preview->findChild<QPrintPreviewWidget*>())
+            pagesHeight = pages->height();
         frame = preview->frameGeometry();
         screen = preview->screen()->availableGeometry();
         preview->reject();
@@ -158,6 +161,7 @@ TEST_F(PrintPreviewTest, ThePreviewOpensWithItsWholeToolbarWithinTheScreen)
     ASSERT_TRUE(shown) << "the preview was shown and closed";
     EXPECT_TRUE(printButtonShown) << "the Print button stands on the toolbar";
     EXPECT_FALSE(extensionShown) << "no button hides behind the toolbar's extension";
+    EXPECT_GE(pagesHeight * 2, frame.width()) << "the pages shown at least half as high as the preview is wide";
     EXPECT_TRUE(screen.contains(frame)) << "the preview at " << frame.x() << "," << frame.y() << " " << frame.width()
                                         << "x" << frame.height() << " within " << screen.width() << "x"
                                         << screen.height();
