@@ -85,7 +85,8 @@ void FitToolbar(QPrintPreviewDialog& preview, QWidget* owner)
     if (!toolbar || !preview.layout() || !window || !window->screen())
         return;
     const QMargins margins = preview.layout()->contentsMargins();
-    const int width = std::max(preview.sizeHint().width(), toolbar->sizeHint().width() + margins.left() + margins.right());
+    const int width =
+        std::max(preview.sizeHint().width(), toolbar->sizeHint().width() + margins.left() + margins.right());
     QSize size(width, width * 3 / 4);
     const QRect frame = window->frameGeometry();
     const QRect inside = window->geometry();
