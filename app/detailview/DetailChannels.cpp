@@ -3,6 +3,8 @@
 #include "CIDataIO.h"
 #include "OperateXML.h"
 
+#include <algorithm>
+
 DeviceCapabilities ReadDeviceCapabilities(CIDataIO* source)
 {
     DeviceCapabilities device;
@@ -68,13 +70,14 @@ ChannelSet LoadChannels(CIDataIO* source, const COperateXML& store)
     return set;
 }
 
-PrintPagePlan PlanPrintPages(const ChannelSet& set)
+PrintPagePlan PlanPrintPages(const ChannelSet& set, int stripsPerPage)
 {
+    const int strips = std::max(1, stripsPerPage);
     PrintPagePlan plan;
-    plan.pageCount = set.shownCount > 4 ? 2 : 1;
+    plan.pageCount = std::max(1, (set.shownCount + strips - 1) / strips);
     for (int i = 0; i < kDetailChannelCount; ++i) {
         const int number = set.channels[static_cast<size_t>(i)].number;
-        plan.pageOfChannel[static_cast<size_t>(i)] = number == 0 ? 0 : (number < 5 ? 1 : 2);
+        plan.pageOfChannel[static_cast<size_t>(i)] = number == 0 ? 0 : (number - 1) / strips + 1;
     }
     return plan;
 }

@@ -46,7 +46,8 @@ struct ChannelSet
     int shownCount = 0;
 };
 
-// The printed pages: one for up to four shown channels, two otherwise; the page of each channel (0: none).
+// The printed pages: the shown channels in their order, `stripsPerPage` to a page; the page of each channel
+// (0: none).
 struct PrintPagePlan
 {
     int pageCount = 1;
@@ -60,4 +61,4 @@ DeviceCapabilities ReadDeviceCapabilities(CIDataIO* source);
 // in memory (with the strips the open source cannot draw), and the numbering by position.
 ChannelSet LoadChannels(CIDataIO* source, const COperateXML& store);
 
-PrintPagePlan PlanPrintPages(const ChannelSet& set);
+PrintPagePlan PlanPrintPages(const ChannelSet& set, int stripsPerPage);

@@ -29,7 +29,7 @@ void PrintStrips(platform::DrawContext& dc, const ChannelSet& set, const PrintPa
                  CIDataIO& source, const PrintGeometry& geometry, const ScaleStyle& style,
                  const DetailTimeWindow& window, bool hasDetail)
 {
-    const int first = page == 1 ? 1 : 5;
+    const int first = (page - 1) * geometry.stripsPerPage + 1;
     for (size_t i = 0; i < set.channels.size(); ++i) {
         const DetailChannel& channel = set.channels[i];
         if (!channel.enabled || plan.pageOfChannel[i] != page)
@@ -52,8 +52,16 @@ PrintGeometry DetailPrintGeometry(const platform::RECT& page)
 {
     PrintGeometry geometry;
     const int width = std::max(page.right - page.left, 1);
-    geometry.pageHeight = (page.bottom - page.top) * kPrintPageWidth / width;
-    geometry.pitch = std::max((geometry.pageHeight - kPrintFirstStripTop - kFooterRoom) / 4, 0);
+    const int height = std::max(page.bottom - page.top, 1);
+    if (width < height) {
+        geometry.pageHeight = height * kPrintPageWidth / width;
+    } else {
+        geometry.pageWidth = width * kPrintPageWidth / height;
+        geometry.pageHeight = kPrintPageWidth;
+        geometry.stripsPerPage = 2;
+    }
+    geometry.pitch =
+        std::max((geometry.pageHeight - kPrintFirstStripTop - kFooterRoom) / geometry.stripsPerPage, 0);
     geometry.stripHeight = geometry.pitch / 2 + 20;
     geometry.footerY = geometry.pageHeight - kFooterRise;
     return geometry;
@@ -91,21 +99,22 @@ int PrintHeaderKind(CIDataIO& source)
     return type < 0x80 ? 1 : (type < 0xE0 ? 2 : 3);
 }
 
-PrintPagePlan DetailPrintPlan(CIDataIO* source, const COperateXML& store)
+PrintPagePlan DetailPrintPlan(CIDataIO* source, const COperateXML& store, const platform::RECT& page)
 {
-    return PlanPrintPages(LoadChannels(source, store));
+    return PlanPrintPages(LoadChannels(source, store), DetailPrintGeometry(page).stripsPerPage);
 }
 
 void PrintDetailPage(platform::DrawContext& dc, const platform::RECT& pageRect, int page, CIDataIO& source,
                      const COperateXML& store, const DetailTimeWindow& window, int layoutBits, bool hasDetail)
 {
     const ChannelSet set = LoadChannels(&source, store);
-    const PrintPagePlan plan = PlanPrintPages(set);
     const PrintGeometry geometry = DetailPrintGeometry(pageRect);
+    const PrintPagePlan plan = PlanPrintPages(set, geometry.stripsPerPage);
     const int saved = dc.SaveDC();
     if (dc.GetMapMode() != platform::MM_ANISOTROPIC) {
         dc.SetMapMode(platform::MM_ANISOTROPIC);
-        dc.SetWindowExt(kPrintPageWidth, geometry.pageHeight);
+        dc.SetWindowExt(geometry.pageWidth, geometry.pageHeight);
+        dc.SetWindowOrg(-(geometry.pageWidth - kPrintPageWidth) / 2, 0);
         dc.SetViewportOrg(pageRect.left, pageRect.top);
         dc.SetViewportExt(pageRect.right - pageRect.left, pageRect.bottom - pageRect.top);
     }

@@ -37,7 +37,7 @@ bool DetailReportPrint::PreparePrinting(PrintInfo& /*info*/)
 void DetailReportPrint::PlanPages(PrintInfo& info)
 {
     info.minPage = 1;
-    info.maxPage = DetailPrintPlan(&m_source, m_store).pageCount;
+    info.maxPage = DetailPrintPlan(&m_source, m_store, info.rectDraw).pageCount;
 }
 
 void DetailReportPrint::PrintPage(platform::DrawContext& dc, PrintInfo& info)

@@ -16,7 +16,8 @@ enum class PrinterChoice {
 // Readies `printer` for a job, showing the print dialog as `choice` says; false when the dialog is cancelled.
 bool ReadyPrinter(QPrinter& printer, PrinterChoice choice, QWidget* owner);
 
-// Shows a preview of what `paint` prints on `printer` until the user closes it.
+// Shows a preview of what `paint` prints on `printer` until the user closes it, wide enough for its toolbar; its
+// page set-up button runs RunPageSetup.
 void ShowPrintPreview(QPrinter& printer, QWidget* owner, const std::function<void(QPrinter&)>& paint);
 
 // Answers the print dialog with `answerer` (which may set the printer up) until the guard is destroyed;

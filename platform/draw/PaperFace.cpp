@@ -4,18 +4,30 @@
 #include "platform/draw/GdiConstants.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace platform {
+namespace {
+
+// Logical units to a point on the page: its shorter side is an A4 sheet's 595 points across.
+double UnitsPerPoint(const DrawContext& dc)
+{
+    constexpr double kShortSidePoints = 595.0;
+    const POINT origin = dc.DPtoLP({0, 0});
+    const POINT corner = dc.DPtoLP({dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)});
+    const int shortSide = std::min(std::abs(corner.x - origin.x), std::abs(corner.y - origin.y));
+    return shortSide / kShortSidePoints;
+}
+
+}  // namespace
 
 int LeastPaperCellHeight(DrawContext& dc, const Font& font)
 {
     if (!dc.IsPrinting())
         return 0;
     constexpr double kLeastPoints = 6.0;
-    constexpr double kPageWidthPoints = 595.0;
-    const int pageWidth = std::abs(dc.DPtoLP({dc.GetDeviceCaps(HORZRES), 0}).x - dc.DPtoLP({0, 0}).x);
-    const double leastEm = kLeastPoints * pageWidth / kPageWidthPoints;
+    const double leastEm = kLeastPoints * UnitsPerPoint(dc);
     const Font entry = dc.GetCurrentFont();
     Font face = font;
     int height = std::max(1, int(leastEm));
@@ -28,6 +40,14 @@ int LeastPaperCellHeight(DrawContext& dc, const Font& font)
     }
     dc.SelectObject(entry);
     return height;
+}
+
+int LeastPaperGap(DrawContext& dc)
+{
+    if (!dc.IsPrinting())
+        return 0;
+    constexpr double kHalfMillimetrePoints = 72.0 / 25.4 / 2;
+    return int(std::ceil(kHalfMillimetrePoints * UnitsPerPoint(dc)));
 }
 
 } // namespace platform

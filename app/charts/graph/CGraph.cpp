@@ -124,7 +124,9 @@ bool CGraph::CategoryLabelFits(DrawContext* dc, int x, int lastX, const QString&
         return false;
     if (lastX == INT_MIN)
         return true;
-    const double apart = sine > 0.2 ? extent.cy / sine : extent.cx;
+    // On paper labels on one line keep half a millimetre between them, so that neighbouring numbers do not read
+    // as one.
+    const double apart = sine > 0.2 ? extent.cy / sine : extent.cx + m_leastTextGap;
     // On a whole-pixel step only a label that would come nearer the last one written than a pixel is left out.
     if (!FractionalStep())
         return x - lastX > apart;
@@ -188,6 +190,7 @@ void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
     m_drawRect = &r;
     m_factor = Factor(dc);
     m_leastTextHeight = LeastPaperCellHeight(*dc, chartstyle::LabelFont(0));
+    m_leastTextGap = LeastPaperGap(*dc);
 
     const int width = r.right - r.left;
     const int height = r.bottom - r.top;

@@ -260,6 +260,7 @@ private:
     // Of the drawing under way.
     double m_factor = 1.0;
     int m_leastTextHeight = 0;  // the least cell height of a text (on paper: an em of 6 points)
+    int m_leastTextGap = 0;     // the least room between labels on a line (on paper: half a millimetre)
     bool m_legendCompact = false;  // the legend's texts broken between words in a smaller face, for the plot's room
     bool m_captionBelowPlot = false;  // the value caption reaches down beside the category labels
     int m_titleFontHeight = 0;

@@ -194,15 +194,16 @@ std::vector<BarValues> CGraph::ValueBars() const
 std::pair<int, int> CGraph::ValueFontAndGap(DrawContext* dc) const
 {
     if (m_graphType == 320) {
-        // The values of neighbouring stacks can stand at one height: they keep a gap of a few pixels.
+        // The values of neighbouring stacks can stand at one height: they keep a gap of a few pixels, on paper at
+        // least half a millimetre.
         const int font = FractionalStep() ? TextHeight(m_xTickFontSize) : ValueFontHeight(dc, SeriesSpacing() - Scaled(6));
-        return {font, Scaled(2)};
+        return {font, std::max(Scaled(2), m_leastTextGap)};
     }
     const int s = SeriesSpacing();
     const int barWidth = FigureWidth(int(s * 0.8 / m_maxDataSets));
     const int font = FractionalStep() ? TextHeight(m_xTickFontSize) : ValueFontHeight(dc, (m_maxDataSets == 1 ? s : barWidth) - 2);
-    // On the screen values keep a pixel apart; on paper they may touch.
-    return {font, dc->IsPrinting() ? 0 : 1};
+    // On the screen values keep a pixel apart; on paper half a millimetre.
+    return {font, dc->IsPrinting() ? m_leastTextGap : 1};
 }
 
 CGraph::BarValuePlaces CGraph::PlaceBarValues(DrawContext* dc, const std::vector<BarValues>& bars, bool upright) const

@@ -6,13 +6,18 @@
 
 DailyPrintGeometry DailyPrintGeometryFor(const platform::RECT& rectDraw)
 {
-    const int width = std::max(1, rectDraw.right - rectDraw.left);
-    const int height = std::max(1, rectDraw.bottom - rectDraw.top);
+    const long long width = std::max(1, rectDraw.right - rectDraw.left);
+    const long long height = std::max(1, rectDraw.bottom - rectDraw.top);
     DailyPrintGeometry geometry;
-    geometry.logicalHeight = static_cast<int>(static_cast<long long>(height) * kPrintPageWidth / width);
-    geometry.rowsPerPage = std::max(1, (geometry.logicalHeight - 664) / 24);
-    geometry.footerY = geometry.rowsPerPage * 24 + 558;
     geometry.portrait = width < height;
+    if (geometry.portrait) {
+        geometry.logicalHeight = static_cast<int>(height * kPrintPageWidth / width);
+    } else {
+        geometry.logicalWidth = static_cast<int>(width * kPrintPageWidth / height);
+        geometry.logicalHeight = kPrintPageWidth;
+    }
+    geometry.rowsPerPage = (geometry.logicalHeight - 664) / 24;
+    geometry.footerY = geometry.rowsPerPage * 24 + 558;
     return geometry;
 }
 
@@ -21,8 +26,9 @@ void SetDailyPrintMapping(platform::DrawContext& dc, const DailyPrintGeometry& g
     if (dc.GetMapMode() == platform::MM_ISOTROPIC)
         return;
     dc.SetMapMode(platform::MM_ISOTROPIC);
-    dc.SetWindowExt(kPrintPageWidth, geometry.logicalHeight);
+    dc.SetWindowExt(geometry.logicalWidth, geometry.logicalHeight);
     dc.SetViewportExt(rectDraw.right - rectDraw.left, rectDraw.bottom - rectDraw.top);
+    dc.SetWindowOrg(-(geometry.logicalWidth - kPrintPageWidth) / 2, 0);
 }
 
 std::vector<int> PlanDailyPages(std::span<const int> sections, int dayCount, int rowsPerPage)
@@ -46,11 +52,11 @@ int FirstDayOfPrintPage(int page, int rows, int dayCount)
     return first < dayCount ? static_cast<int>(first) : -1;
 }
 
-std::array<platform::RECT, 4> DailyChartRects(bool portrait)
+std::array<platform::RECT, 4> DailyChartRects(const DailyPrintGeometry& geometry)
 {
     constexpr int w = kPrintPageWidth - 2 * kPrintLeft;
     constexpr int t = kPrintTop;
-    if (portrait) {
+    if (geometry.portrait) {
         return {{{kPrintLeft, t, w + 200, t + 300},
                  {kPrintLeft, t + 300, w + 200, t + 600},
                  {kPrintLeft, t + 600, w + 200, t + 900},
@@ -59,15 +65,20 @@ std::array<platform::RECT, 4> DailyChartRects(bool portrait)
     constexpr int leftRight = (w + 300) / 2;
     constexpr int rightLeft = (w + 240) / 2 + kPrintLeft;
     constexpr int rightRight = ((w + 300) / 2) * 2;
-    return {{{kPrintLeft, t - 36, leftRight, t + 140},
-             {rightLeft, t - 36, rightRight, t + 140},
-             {kPrintLeft, t + 144, leftRight, t + 335},
-             {rightLeft, t + 144, rightRight, t + 335}}};
+    constexpr int rowGap = 4;
+    constexpr int footerRoom = 20;
+    const int firstTop = t - 36;
+    const int rowHeight = std::max(0, (geometry.footerY - footerRoom - firstTop - rowGap) / 2);
+    const int secondTop = firstTop + rowHeight + rowGap;
+    return {{{kPrintLeft, firstTop, leftRight, firstTop + rowHeight},
+             {rightLeft, firstTop, rightRight, firstTop + rowHeight},
+             {kPrintLeft, secondTop, leftRight, secondTop + rowHeight},
+             {rightLeft, secondTop, rightRight, secondTop + rowHeight}}};
 }
 
 int ChartPageFooterY(const DailyPrintGeometry& geometry, int chartCount)
 {
-    const auto rects = DailyChartRects(geometry.portrait);
+    const auto rects = DailyChartRects(geometry);
     int lowest = 0;
     for (int i = 0; i < std::clamp(chartCount, 0, 4); ++i)
         lowest = std::max(lowest, static_cast<int>(rects[static_cast<size_t>(i)].bottom));

@@ -124,7 +124,7 @@ void DailyReportPrint::PrintChartPage(platform::DrawContext& dc, const PrintInfo
         }
     }
     const int chartCount = kind == kTrendChartPage ? 4 : 3;
-    const auto rects = DailyChartRects(m_geometry.portrait);
+    const auto rects = DailyChartRects(m_geometry);
     if (m_parts.drawCharts)
         m_parts.drawCharts(dc, kind, std::span<const platform::RECT>(rects.data(), static_cast<size_t>(chartCount)));
     DrawPageFooter(dc, info, ChartPageFooterY(m_geometry, chartCount), kPrintPageWidth);

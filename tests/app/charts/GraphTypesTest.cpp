@@ -249,7 +249,7 @@ TEST(Legend, OnPaper)
     auto chart = ChartOf(1, {{1, 2, 3}});
     chart->SetLegend(0, QStringLiteral("Mean"));
     chart->SetLegend(1, QStringLiteral("Peak"));
-    RecordingContext printer(1024, 768, true);
+    RecordingContext printer(1024, 1448, true);  // an A4 page 1024 units across
     const RECT rect{0, 0, 1000, 800};
     chart->DrawGraph(&printer, &rect, false);
 

@@ -98,7 +98,7 @@ TEST_F(DetailOverAnArchive, ChannelsTheArchiveCannotDrawAreOffForTheViewOnly)
     EXPECT_NO_THROW(view.grab());
     EXPECT_NO_THROW(view.grab());
     const platform::RECT page{0, 0, 4760, 6814};
-    for (int number = 1; number <= DetailPrintPlan(&archive, COperateXML()).pageCount; ++number) {
+    for (int number = 1; number <= DetailPrintPlan(&archive, COperateXML(), page).pageCount; ++number) {
         platform::RecordingContext dc(page.right, page.bottom, true);
         EXPECT_NO_THROW(PrintDetailPage(dc, page, number, archive, COperateXML(), DetailTimeWindow(), 0, true));
     }

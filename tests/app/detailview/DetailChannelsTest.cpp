@@ -110,30 +110,32 @@ TEST(DetailChannels, ADamagedConfigurationGivesDefaults)
     }
 }
 
-TEST(DetailChannels, PrintedPagesHoldFourChannelsEach)
+TEST(DetailChannels, PrintedPagesHoldTheirStripsInTheChannelsOrder)
 {
     struct PlanCase
     {
         int oximetry;
         int ventilation;
+        int stripsPerPage;
         int pages;
         std::array<int, 8> pageOfChannel;
     };
-    // Kv2: six shown without oximetry or without ventilation, eight with both, four with neither.
+    // Kv2: six shown without oximetry or without ventilation, eight with both, four with neither; four strips to
+    // a portrait page, two to a landscape one.
     const PlanCase cases[] = {
-        {0, 1, 2, {1, 1, 1, 1, 0, 2, 2, 0}},
-        {1, 1, 2, {1, 1, 1, 1, 2, 2, 2, 2}},
-        {0, 0, 1, {1, 1, 1, 1, 0, 0, 0, 0}},
+        {0, 1, 4, 2, {1, 1, 1, 1, 0, 2, 2, 0}}, {1, 1, 4, 2, {1, 1, 1, 1, 2, 2, 2, 2}},
+        {0, 0, 4, 1, {1, 1, 1, 1, 0, 0, 0, 0}}, {0, 1, 2, 3, {1, 1, 2, 2, 0, 3, 3, 0}},
+        {1, 1, 2, 4, {1, 1, 2, 2, 3, 3, 4, 4}}, {0, 0, 2, 2, {1, 1, 2, 2, 0, 0, 0, 0}},
     };
     for (const PlanCase& c : cases) {
         testsupport::ScratchHome home;
         ModelSource kv2(true, QStringLiteral("Kv2"), 0, c.oximetry, c.ventilation);
-        const PrintPagePlan plan = PlanPrintPages(LoadChannels(&kv2, COperateXML()));
-        EXPECT_EQ(plan.pageCount, c.pages);
-        EXPECT_EQ(plan.pageOfChannel, c.pageOfChannel);
+        const PrintPagePlan plan = PlanPrintPages(LoadChannels(&kv2, COperateXML()), c.stripsPerPage);
+        EXPECT_EQ(plan.pageCount, c.pages) << c.stripsPerPage;
+        EXPECT_EQ(plan.pageOfChannel, c.pageOfChannel) << c.stripsPerPage;
     }
 
-    // Exactly five: two pages, the fifth alone on the second.
+    // Exactly five: two pages of four strips, the fifth alone on the second; three pages of two.
     testsupport::ScratchHome home;
     ModelSource kv2(true, QStringLiteral("Kv2"), 0, 1, 1);
     LoadChannels(&kv2, COperateXML());
@@ -144,9 +146,12 @@ TEST(DetailChannels, PrintedPagesHoldFourChannelsEach)
     ASSERT_EQ(COperateXML().ChangeWaveConfig(choice), WaveStoreOutcome::Stored);
     const ChannelSet five = LoadChannels(&kv2, COperateXML());
     EXPECT_EQ(five.shownCount, 5);
-    const PrintPagePlan plan = PlanPrintPages(five);
-    EXPECT_EQ(plan.pageCount, 2);
-    EXPECT_EQ(plan.pageOfChannel, (std::array<int, 8>{1, 1, 1, 1, 2, 0, 0, 0}));
+    const PrintPagePlan fours = PlanPrintPages(five, 4);
+    EXPECT_EQ(fours.pageCount, 2);
+    EXPECT_EQ(fours.pageOfChannel, (std::array<int, 8>{1, 1, 1, 1, 2, 0, 0, 0}));
+    const PrintPagePlan twos = PlanPrintPages(five, 2);
+    EXPECT_EQ(twos.pageCount, 3);
+    EXPECT_EQ(twos.pageOfChannel, (std::array<int, 8>{1, 1, 2, 2, 3, 0, 0, 0}));
 }
 
 TEST(DetailChannels, AChangeInTheWaveSettingsDialogShowsAtTheNextLoad)

@@ -39,34 +39,43 @@ std::vector<int> StripBottoms(const platform::RecordingContext& dc)
     return bottoms;
 }
 
-TEST(DetailPrint, PagesHoldFourChannelsAndStayOnThePaper)
+// Four strips to a portrait page, two to a landscape one, at the scale of the portrait page: the strips and the
+// footer stay on the paper.
+TEST(DetailPrint, PagesHoldTheirStripsAndStayOnThePaper)
 {
     struct Channels
     {
         int oximetry;
         int ventilation;
-        int pages;
-        std::vector<int> stripsPerPage;
+        std::vector<int> portraitStrips;   // per page
+        std::vector<int> landscapeStrips;  // per page
     };
-    const Channels cases[] = {{0, 1, 2, {4, 2}}, {1, 1, 2, {4, 4}}, {0, 0, 1, {4}}};
+    const Channels cases[] = {{0, 1, {4, 2}, {2, 2, 2}}, {1, 1, {4, 4}, {2, 2, 2, 2}}, {0, 0, {4}, {2, 2}}};
     for (const Channels& c : cases) {
         testsupport::ScratchHome home;
         const COperateXML store;
         ModelSource kv2(true, QStringLiteral("Kv2"), 0, c.oximetry, c.ventilation);
-        ASSERT_EQ(DetailPrintPlan(&kv2, store).pageCount, c.pages);
         for (const Page& page : kPages) {
+            const bool portrait = page.rect.right < page.rect.bottom;
+            const std::vector<int>& strips = portrait ? c.portraitStrips : c.landscapeStrips;
+            const int pages = int(strips.size());
+            ASSERT_EQ(DetailPrintPlan(&kv2, store, page.rect).pageCount, pages) << page.name;
             const PrintGeometry geometry = DetailPrintGeometry(page.rect);
-            for (int number = 1; number <= c.pages; ++number) {
+            EXPECT_EQ(geometry.pageHeight, portrait ? page.rect.bottom * 1444 / page.rect.right : 1444) << page.name;
+            for (int number = 1; number <= pages; ++number) {
                 platform::RecordingContext dc(page.rect.right, page.rect.bottom, true);
                 PrintDetailPage(dc, page.rect, number, kv2, store, DetailTimeWindow(), 0, true);
                 const std::vector<int> bottoms = StripBottoms(dc);
-                EXPECT_EQ(bottoms.size(), size_t(c.stripsPerPage[size_t(number - 1)])) << page.name;
+                EXPECT_EQ(bottoms.size(), size_t(strips[size_t(number - 1)])) << page.name;
                 for (int bottom : bottoms)
                     EXPECT_LT(bottom, geometry.footerY - 20) << page.name << " page " << number;
                 const QString footer = QStringLiteral("TextOut(80,%1,\"Page: %2 / %3\")")
-                                           .arg(geometry.footerY).arg(number).arg(c.pages);
+                                           .arg(geometry.footerY).arg(number).arg(pages);
                 EXPECT_TRUE(dc.calls(QStringLiteral("TextOut")).contains(footer)) << page.name;
                 EXPECT_LT(geometry.footerY + 40, geometry.pageHeight) << page.name;
+                // The report stands in the middle of the page: its title is centred on the paper.
+                ASSERT_FALSE(dc.texts().empty());
+                EXPECT_NEAR(dc.texts().front().origin.x(), page.rect.right / 2, 2) << page.name;
             }
         }
     }

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class DetailViewTest : public testing::Test
@@ -156,7 +158,7 @@ TEST_F(DetailViewTest, PrintsTheReportToPdf)
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));
     const QString out = QString::fromUtf8(text.readAllStandardOutput());
-    const int pages = m_view.State().channels.shownCount > 4 ? 2 : 1;
+    const int pages = std::max(1, (m_view.State().channels.shownCount + 1) / 2);  // two strips to a landscape page
     EXPECT_TRUE(out.contains(QStringLiteral("Page: 1 / %1").arg(pages))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Quillon Medical")));
     EXPECT_EQ(out.count(u'\f'), pages);

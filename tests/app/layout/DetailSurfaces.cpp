@@ -44,13 +44,20 @@ std::vector<DrawnSurface> DetailSurfaces(CIDataIO& source)
     RecordingContext screen(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Inked);
     PaintDetailScreen(screen, state, kClientWidth, kClientHeight, &source, store, true);
     surfaces.push_back({"detail view", QRect(0, 0, kClientWidth, kClientHeight), screen.texts(), Panels(screen)});
-    const platform::RECT paper{0, 0, 4960, 7016};
-    const int pages = DetailPrintPlan(&source, store).pageCount;
-    for (int page = 1; page <= pages; ++page) {
-        RecordingContext printed(4960, 7016, true, RecordingContext::Metrics::Inked);
-        PrintDetailPage(printed, paper, page, source, store, state.window, state.layoutBits, true);
-        surfaces.push_back({"detail report page " + std::to_string(page), QRect(0, 0, 4960, 7016), printed.texts(), {}});
-    }
+    // A4 at 600 dots an inch, laid either way.
+    struct Paper {
+        const char* name;
+        platform::RECT area;
+    };
+    const Paper papers[] = {{"portrait", {0, 0, 4960, 7016}}, {"landscape", {0, 0, 7016, 4960}}};
+    for (const Paper& paper : papers)
+        for (int page = 1; page <= DetailPrintPlan(&source, store, paper.area).pageCount; ++page) {
+            const QRect area(0, 0, paper.area.right, paper.area.bottom);
+            RecordingContext printed(area.width(), area.height(), true, RecordingContext::Metrics::Inked);
+            PrintDetailPage(printed, paper.area, page, source, store, state.window, state.layoutBits, true);
+            surfaces.push_back({std::string("detail report, ") + paper.name + ", page " + std::to_string(page), area,
+                                printed.texts(), {}});
+        }
     gDayHasDetail = 0;
     return surfaces;
 }

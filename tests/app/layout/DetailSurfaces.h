@@ -32,5 +32,5 @@ std::vector<QRect> Panels(const platform::RecordingContext& dc);
 DrawnSurface DetailScreenSurface(CIDataIO& source);
 
 // The current day of `source` on the detail view's screen (the client area) and on each page of its printed
-// report.
+// report on A4 in portrait and in landscape.
 std::vector<DrawnSurface> DetailSurfaces(CIDataIO& source);

@@ -1,8 +1,10 @@
-// Every view and printed page over a year of demo data, and every daily page over the demo archive, in all
-// twelve languages, with one day, a week and every day selected, measured as the painter inks each text: no text
-// runs past the edge of the surface or of the box it is drawn in, no two texts overlap or touch, no text lies
-// across a chart's plot frame or over the colour scale's cells, no text on the screen is in a face below 8
-// points nor has ideographs that ink less than 11 pixels, none on paper is below 6 points, no word is broken
+// Every view and printed page over a year of demo data, and every daily page and both printed reports over the
+// demo archive, in all twelve languages, with one day, a week and every day selected, the reports on A4 laid in
+// portrait and in landscape, measured as the painter inks each text: no text runs past the edge of the surface or
+// of the box it is drawn in, no two texts overlap or touch, no text lies across a chart's plot frame or over the
+// colour scale's cells, no text on the screen is in a face below 8 points nor has ideographs that ink less than
+// 11 pixels, none on paper is below 6 points, overlaps another by more than a quarter of a millimetre or stands
+// less than half a millimetre from another on its line, no word is broken
 // across two lines where its language's hyphenation patterns do not break it, no turned text inks its glyphs
 // into one another, every 3-D bar shows its value above itself, clear of the bars, all of a chart's values in
 // one orientation, and the trend charts place the year's days apart. A row of column captions, and a column of
@@ -108,6 +110,10 @@ struct SurfaceParts {
     std::vector<QRect> cells;
     int smallestFace = 0;
     bool screen = false;
+    // On paper, in its dots: the most two texts' boxes may share across and down, and the least room between
+    // two texts on one line.
+    int mostShared = 0;
+    int leastLineGap = 0;
 };
 
 // The smallest face on the screen: 8 points at the screen's 96 dots an inch.
@@ -151,6 +157,17 @@ bool InksTouch(const RecordingContext::TextBox& a, const RecordingContext::TextB
                         if (a.inks({x + dx, y + dy}))
                             return true;
     return false;
+}
+
+// The room across between two texts that stand on one line (each stands beside the other over more than half
+// the height of the lower one), -1 for texts on different lines or over each other.
+int LineGap(const QRect& a, const QRect& b)
+{
+    const int shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
+    if (shared * 2 <= std::min(a.height(), b.height()))
+        return -1;
+    const int gap = std::max(a.left() - b.right(), b.left() - a.right()) - 1;
+    return gap >= 0 ? gap : -1;
 }
 
 // The words broken across two lines where the language's hyphenation patterns do not let them break. A line that
@@ -246,6 +263,13 @@ QStringList LayoutFaults(const TextBoxes& texts, const QRect& surface, const Sur
                 faults << QStringLiteral("overlap or no gap: ") + Describe(a) + QStringLiteral(" and ") + Describe(b);
             else if (InksTouch(a, b))
                 faults << QStringLiteral("inks touch: ") + Describe(a) + QStringLiteral(" and ") + Describe(b);
+            else if (parts.mostShared > 0 && a.box.intersected(b.box).width() > parts.mostShared &&
+                     a.box.intersected(b.box).height() > parts.mostShared)
+                faults << QStringLiteral("overlap by more than %1 dots: ").arg(parts.mostShared) + Describe(a) +
+                              QStringLiteral(" and ") + Describe(b);
+            else if (const int gap = LineGap(Taken(a), Taken(b)); gap >= 0 && gap < parts.leastLineGap)
+                faults << QStringLiteral("%1 dots apart on one line: ").arg(gap) + Describe(a) + QStringLiteral(" and ") +
+                              Describe(b);
             // A text written later on an opaque background paints its whole cell over what lay there.
             const QRect hidden = Taken(a).intersected(b.filled);
             if (hidden.width() > 1 && hidden.height() > 0)
@@ -466,37 +490,55 @@ void ExpectNoFaults(const QStringList& faults, const std::string& where = {})
     EXPECT_TRUE(faults.isEmpty()) << where << "\n" << faults.join(u'\n').toStdString();
 }
 
-// A printed daily report page of 4960 x 7016 dots: the logical page's 1364 units across.
-constexpr int kPaperWidth = 4960;
-constexpr int kPaperHeight = 7016;
+// A4 at 600 dots an inch, laid either way: a printed daily report's page holds the logical page across.
+struct Paper {
+    const char* name;
+    int width;
+    int height;
+};
+constexpr Paper kPapers[] = {{"portrait", 4960, 7016}, {"landscape", 7016, 4960}};
 
-// The smallest face on paper: 6 points on the A4 page of 4960 dots across (600 dots an inch).
+// The smallest face on paper: 6 points (50 dots) on the A4 page of 600 dots an inch; texts on paper overlap by
+// no more than a quarter of a millimetre and stand half a millimetre apart on one line.
 constexpr int kPaperDotsPerInch = 600;
 constexpr int kSmallestPaperFace = (6 * kPaperDotsPerInch + 71) / 72;
+constexpr int kQuarterMillimetre = (kPaperDotsPerInch * 25 + 1270) / 2540;
+constexpr int kHalfMillimetre = (kPaperDotsPerInch * 50 + 1270) / 2540;
 
-QRect PaperRect(int left, int top, int right, int bottom)
+SurfaceParts OnPaper(std::vector<QRect> panels = {})
 {
-    const auto dots = [](int units) { return int(std::lround(units * double(kPaperWidth) / kPrintPageWidth)); };
-    return QRect(QPoint(dots(left), dots(top)), QPoint(dots(right) - 1, dots(bottom) - 1));
+    SurfaceParts parts;
+    parts.panels = std::move(panels);
+    parts.smallestFace = kSmallestPaperFace;
+    parts.mostShared = kQuarterMillimetre;
+    parts.leastLineGap = kHalfMillimetre;
+    return parts;
+}
+
+// A rectangle of a printed page's logical units in the dots of its paper, as the page maps it.
+QRect PaperRect(const platform::DrawContext& page, int left, int top, int right, int bottom)
+{
+    const platform::POINT topLeft = page.LPtoDP({left, top});
+    const platform::POINT bottomRight = page.LPtoDP({right, bottom});
+    return QRect(QPoint(topLeft.x, topLeft.y), QPoint(bottomRight.x - 1, bottomRight.y - 1));
 }
 
 // The parts of a printed page: the two columns of its head (the patient's block on the left, the summary of
 // the days on the right, parted midway between their values) and the cells of the colour scale over the day
 // list.
-SurfaceParts PrintedPageParts(const QStringList& fills)
+SurfaceParts PrintedPageParts(const platform::DrawContext& page, const QStringList& fills)
 {
-    SurfaceParts parts;
-    parts.smallestFace = kSmallestPaperFace;
     const int headTop = kPrintTop - 320;
     const int headBottom = kPrintTop - 90;  // the colour scale's top
     const int middle = VelkData::SummaryLabelsLeft(kPrintLeft + 88, kPrintLeft + kPrintListWidth + 186);
-    parts.panels = {PaperRect(0, headTop, middle, headBottom), PaperRect(middle, headTop, kPrintPageWidth, headBottom)};
+    SurfaceParts parts = OnPaper({PaperRect(page, 0, headTop, middle, headBottom),
+                                  PaperRect(page, middle, headTop, kPrintPageWidth, headBottom)});
     static const QRegularExpression fill(QStringLiteral("^FillRect\\((-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+),"));
     for (const QString& call : fills) {
         const auto match = fill.match(call);
         const int top = match.captured(2).toInt();
         if (match.hasMatch() && top >= kPrintTop - 90 && top < kPrintTop - 50)
-            parts.cells.push_back(PaperRect(match.captured(1).toInt(), top, match.captured(3).toInt(),
+            parts.cells.push_back(PaperRect(page, match.captured(1).toInt(), top, match.captured(3).toInt(),
                                             match.captured(4).toInt()));
     }
     return parts;
@@ -506,9 +548,9 @@ SurfaceParts PrintedPageParts(const QStringList& fills)
 
 // The texts of a printed page's head (above the colour scale) that stand in one column, aligned at one point
 // (a label column right-aligned, a value column left-aligned): each column is in one face.
-QStringList HeadColumnFaceFaults(const TextBoxes& texts)
+QStringList HeadColumnFaceFaults(const platform::DrawContext& page, const TextBoxes& texts)
 {
-    const QRect head = PaperRect(0, kPrintTop - 330, kPrintPageWidth, kPrintTop - 90);
+    const QRect head = PaperRect(page, 0, kPrintTop - 330, kPrintPageWidth, kPrintTop - 90);
     std::map<int, std::vector<const RecordingContext::TextBox*>> columns;  // by the x of their alignment
     for (const auto& text : texts)
         if (!Blank(text) && text.escapement == 0 && head.contains(text.box.topLeft()))
@@ -1023,11 +1065,12 @@ void CheckChartPageScroll(CCDiaily& view)
     EXPECT_EQ(shared, 2) << "the usage and leak charts stay on the page";
 }
 
-// The printed daily report of the days selected (with its day list or without it): every page, and the charts'
-// plot frames and bar values as each chart page draws them.
-void CheckPrintedReport(CCDiaily& view, bool dayList)
+// The printed daily report of the days selected (with its day list or without it) on `paper`: every page, and
+// the charts' plot frames and bar values as each chart page draws them.
+void CheckPrintedReport(CCDiaily& view, bool dayList, const Paper& paper)
 {
-    platform::RecordingPageSink sink(kPaperWidth, kPaperHeight, RecordingContext::Metrics::Inked);
+    SCOPED_TRACE(paper.name);
+    platform::RecordingPageSink sink(paper.width, paper.height, RecordingContext::Metrics::Inked);
     QStringList chartFaults;
     DailyPrintParts parts = view.PrintParts();
     parts.drawCharts = [&view, &sink, &chartFaults, draw = std::move(parts.drawCharts)](
@@ -1057,14 +1100,16 @@ void CheckPrintedReport(CCDiaily& view, bool dayList)
     ASSERT_TRUE(job.PreparePrinting(info));
     ASSERT_EQ(RunPageLoop(job, sink, info), PrintOutcome::Printed);
     ASSERT_GE(sink.pageCount(), dayList ? 4 : 3);
+    // Every page of the job lies in the mapping the job set.
+    const platform::DrawContext& mapped = sink.context();
     for (int page = 1; page <= sink.pageCount(); ++page) {
-        ExpectNoFaults(LayoutFaults(sink.pageTexts(page), QRect(0, 0, kPaperWidth, kPaperHeight),
-                                    PrintedPageParts(sink.pageCalls(page, QStringLiteral("FillRect")))),
+        ExpectNoFaults(LayoutFaults(sink.pageTexts(page), QRect(0, 0, paper.width, paper.height),
+                                    PrintedPageParts(mapped, sink.pageCalls(page, QStringLiteral("FillRect")))),
                        "page " + std::to_string(page));
-        ExpectNoFaults(HeadColumnFaceFaults(sink.pageTexts(page)), "the head of page " + std::to_string(page));
+        ExpectNoFaults(HeadColumnFaceFaults(mapped, sink.pageTexts(page)), "the head of page " + std::to_string(page));
         ExpectNoFaults(ChartCaptionFaults(sink.pageTexts(page)), "the chart captions of page " + std::to_string(page));
-        ExpectNoFaults(CaptionRowFaults(sink.pageTexts(page), PaperRect(kPrintLeft + kPrintListWidth, kPrintTop - 90,
-                                                                        kPrintPageWidth, kPrintTop)),
+        ExpectNoFaults(CaptionRowFaults(sink.pageTexts(page), PaperRect(mapped, kPrintLeft + kPrintListWidth,
+                                                                        kPrintTop - 90, kPrintPageWidth, kPrintTop)),
                        "the column captions of page " + std::to_string(page));
     }
     ExpectNoFaults(chartFaults, "printed charts");
@@ -1111,8 +1156,8 @@ const DaySelection kSelections[] = {
 enum class DemoData { Year, Quarter, Archive };
 
 // The daily view's pages, on the screen and on paper, over a year of demo data or the archive with each selection
-// of days, then a night's detail view and (over the year) its printed report; the trend charts over a quarter
-// with every day selected.
+// of days, then a night's detail view and its printed report; the trend charts over a quarter with every day
+// selected.
 template <class Source>
 void CheckDailyPages(const QString& path, DemoData demo)
 {
@@ -1179,10 +1224,11 @@ void CheckDailyPages(const QString& path, DemoData demo)
             const ScreenPaint paint(view);
             CheckScreenPage(view, paint, {});
         }
-        if (demo == DemoData::Year) {
+        if (year) {
             // The day list prints every day whichever are selected: it is printed with every day selected.
             SCOPED_TRACE("printed daily report");
-            CheckPrintedReport(view, selection.days == 0);
+            for (const Paper& paper : kPapers)
+                CheckPrintedReport(view, selection.days == 0, paper);
         }
     }
 
@@ -1192,9 +1238,7 @@ void CheckDailyPages(const QString& path, DemoData demo)
         --row;
     ASSERT_GE(row, 0) << "a night with detail records";
     source.CalcDayMinutes();  // as the daily view does on opening the detail view: the day's settings
-    // Over the archive the detail view's screen alone: its printed report is checked over the card set.
-    const std::vector<DrawnSurface> surfaces =
-        demo == DemoData::Year ? DetailSurfaces(source) : std::vector<DrawnSurface>{DetailScreenSurface(source)};
+    const std::vector<DrawnSurface> surfaces = DetailSurfaces(source);
     for (const DrawnSurface& surface : surfaces) {
         const bool screen = surface.name == "detail view";
         if (screen) {
@@ -1203,7 +1247,7 @@ void CheckDailyPages(const QString& path, DemoData demo)
         }
         ExpectNoFaults(LayoutFaults(surface.texts, surface.area,
                                     screen ? OnScreen(surface.panels)
-                                           : SurfaceParts{surface.panels, {}, kSmallestPaperFace, false}),
+                                           : OnPaper(surface.panels)),
                        surface.name);
         if (!screen)
             ExpectNoFaults(HourLabelOverScaleFaults(surface.texts), surface.name + ": hour labels");
@@ -1265,7 +1309,7 @@ TEST_P(ViewLayout, EveryViewAndPageKeepsItsTextsApartAndInside)
 }
 
 // The daily pages over the demo archive, whose day list's seventh column is the snore index, with each
-// selection of days, and its detail view through a week of its days.
+// selection of days, both reports printed, and its detail view through a week of its days.
 TEST_P(ViewLayout, EveryDailyPageOverTheArchiveKeepsItsTextsApartAndInside)
 {
     testsupport::ScratchHome home;

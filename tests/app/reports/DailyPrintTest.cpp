@@ -127,19 +127,28 @@ TEST(DailyPrintPlan, NoPagesStartsNoJob)
     EXPECT_FALSE(sink.begun()) << "no sheet is spooled for an empty plan";
 }
 
-TEST(DailyPrintPlan, PaperTooShortForARowStillPrintsOneRowAPage)
+// A landscape page keeps the scale the portrait page has on the same paper: 1364 units high however wide it is,
+// 29 rows to a list page, and the report in the middle of the wider page.
+TEST(DailyPrintPlan, ALandscapePageKeepsThePortraitPagesScale)
 {
     ScriptedSource source;
-    source.dayCount = 3;
+    source.dayCount = 30;
+    source.family = QStringLiteral("Kv1Auto");
     ScopedReportGlobals globals(&source);
     PrintedPages printed;
-    DailyReportPrint job(RecordingParts(printed, {0}));
-    auto sink = PaperOf(500);
+    DailyReportPrint job(RecordingParts(printed, {0, 11}));
+    platform::RecordingPageSink sink(2 * 1364, 1000);
     PrintInfo info;
     ASSERT_EQ(RunJob(job, sink, false, info), PrintOutcome::Printed);
-    EXPECT_EQ(job.geometry().rowsPerPage, 1);
-    EXPECT_EQ(printed.listFirstDays, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(sink.pageCount(), 3);
+    EXPECT_EQ(job.geometry().logicalHeight, 1364);
+    EXPECT_EQ(job.geometry().rowsPerPage, 29);
+    EXPECT_EQ(printed.listFirstDays, (std::vector<int>{0, 29}));
+    EXPECT_EQ(Footers(sink), (QStringList{"Page: 1 / 3@1254", "Page: 2 / 3@1254", "Page: 3 / 3@1254"}));
+    const auto texts = DrawnTexts(sink.pageCalls(3, QStringLiteral("TextOut")));
+    const DrawnText* title = FindText(texts, QStringLiteral("Auto-CPAP therapy report"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->x, 682);
+    EXPECT_EQ(sink.context().LPtoDP({682, 0}).x, 1364) << "the report's middle at the paper's";
 }
 
 TEST(DailyPrintPlan, PageRangeBeyondThePlanPrintsNoBlankPage)
@@ -281,9 +290,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OrientationCase{"PortraitStacked", false,
                                     {{180, 500, 1204, 800}, {180, 800, 1204, 1100}, {180, 1100, 1204, 1400},
                                      {180, 1400, 1204, 1700}}},
+                    // Landscape keeps the portrait page's scale: the page is 1364 units high, its footer line at
+                    // 29 * 24 + 558 = 1254, and the grid's two rows share the room down to 20 above it.
                     OrientationCase{"LandscapeGrid", true,
-                                    {{180, 464, 652, 640}, {802, 464, 1304, 640}, {180, 644, 652, 835},
-                                     {802, 644, 1304, 835}}}),
+                                    {{180, 464, 652, 847}, {802, 464, 1304, 847}, {180, 851, 652, 1234},
+                                     {802, 851, 1304, 1234}}}),
     [](const testing::TestParamInfo<OrientationCase>& info) { return std::string(info.param.name); });
 
 struct HeaderCase
