@@ -3,7 +3,6 @@
 // and the preview opened with the menu's "Print preview", wide enough for its whole toolbar within the screen,
 // its own page set-up button opening the page set-up the menu's "Page setup..." opens.
 #include "tests/host/HostFixture.h"
-#include "tests/support/NoSystemPrinters.h"
 #include "tests/support/QtMessageLog.h"
 #include "tests/support/WaitWithEvents.h"
 
@@ -35,9 +34,6 @@
 #include <chrono>
 
 namespace {
-
-[[maybe_unused]] testing::Environment* const gNoPrinters =
-    testing::AddGlobalTestEnvironment(new testsupport::NoSystemPrinters);
 
 QByteArray ShippedFile(const QString& relativePath)
 {
