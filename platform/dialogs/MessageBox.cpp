@@ -18,6 +18,34 @@ MessageBoxAnswerer& MessageBoxAnswererSlot()
     return answerer;
 }
 
+// The text as the box shows it: a path it names (a word with a slash) breaks nowhere, so that a file's path reads
+// whole on one line; a word joiner stands between each two of its characters. Other words wrap as before.
+QString WithPathsUnbroken(const QString& text)
+{
+    constexpr char16_t kWordJoiner = 0x2060;
+    QString shown;
+    shown.reserve(text.size() * 2);
+    qsizetype wordStart = 0;
+    while (wordStart < text.size()) {
+        qsizetype wordEnd = wordStart;
+        while (wordEnd < text.size() && !text[wordEnd].isSpace())
+            ++wordEnd;
+        const QStringView word = QStringView(text).sliced(wordStart, wordEnd - wordStart);
+        const bool isPath = word.contains(QLatin1Char('/'));
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            shown += word[i];
+            if (isPath && i + 1 < word.size() && !word[i].isHighSurrogate())
+                shown += QChar(kWordJoiner);
+        }
+        qsizetype spaceEnd = wordEnd;
+        while (spaceEnd < text.size() && text[spaceEnd].isSpace())
+            ++spaceEnd;
+        shown += QStringView(text).sliced(wordEnd, spaceEnd - wordEnd);
+        wordStart = spaceEnd;
+    }
+    return shown;
+}
+
 QMessageBox::Icon ToQtIcon(MessageIcon icon)
 {
     switch (icon) {
@@ -33,7 +61,7 @@ int ShowQtMessageBox(const MessageBoxRequest& request)
 {
     QMessageBox box(ToQtIcon(request.icon),
                     request.caption.isEmpty() ? QCoreApplication::applicationName() : request.caption,
-                    request.text, QMessageBox::NoButton, request.owner);
+                    WithPathsUnbroken(request.text), QMessageBox::NoButton, request.owner);
     switch (request.buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
