@@ -1,22 +1,9 @@
-// The main of the benchmarks that draw: text goes through Qt's fonts, which need an application object, on the
-// offscreen platform when there is no display. Started for one first use (see NewProgram.h), it runs only that.
-#include "tests/benchmarks/NewProgram.h"
+// The main of the benchmarks that draw without widgets.
+#include "tests/benchmarks/BenchmarkMain.h"
 
 #include <QGuiApplication>
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-
 int main(int argc, char** argv)
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
-    if (const int exitCode = newprogram::RunRequestedUse(); exitCode >= 0)
-        return exitCode;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWith<QGuiApplication>(argc, argv);
 }

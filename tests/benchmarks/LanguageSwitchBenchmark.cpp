@@ -9,6 +9,7 @@
 #include "app/views/daily/CCDiaily.h"
 #include "host/config/LanguageChoice.h"
 #include "host/config/LanguageFile.h"
+#include "tests/benchmarks/BenchmarkMain.h"
 #include "tests/benchmarks/NewProgram.h"
 #include "tools/demo-card/DemoCardSet.h"
 
@@ -17,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -114,16 +114,8 @@ BENCHMARK(switchLanguageToHungarian)->UseManualTime()->Iterations(5)->Unit(bench
 
 }  // namespace
 
-// The views are widgets: a QApplication, on the offscreen platform when there is no display.
+// The views are widgets: a QApplication.
 int main(int argc, char** argv)
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    if (const int exitCode = newprogram::RunRequestedUse(); exitCode >= 0)
-        return exitCode;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWith<QApplication>(argc, argv);
 }

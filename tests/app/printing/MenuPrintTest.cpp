@@ -2,7 +2,7 @@
 // card set opened into the daily view, and the menu bar's entries printing the daily report and a night's detail
 // report through a PDF queue of a private CUPS scheduler, read back with pdftotext; the preview opened
 // for real and closed.
-#include "tests/host/HostFixture.h"
+#include "tests/app/printing/PrintingFixture.h"
 #include "tests/support/CupsScheduler.h"
 #include "tests/support/WaitWithEvents.h"
 
@@ -57,12 +57,6 @@ using testsupport::CupsScheduler;
 
 [[maybe_unused]] testing::Environment* const gCupsScheduler = testing::AddGlobalTestEnvironment(new CupsScheduler);
 
-QByteArray ShippedFile(const QString& relativePath)
-{
-    QFile file(QDir(QCoreApplication::applicationDirPath()).filePath(relativePath));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Answers the print-selection dialog with OK, its sections as they are ticked.
 int ConfirmTheSections(QDialog& dialog)
 {
@@ -71,42 +65,10 @@ int ConfirmTheSections(QDialog& dialog)
     return dialog.result();
 }
 
-class MenuPrintTest : public HostFixture
+class MenuPrintTest : public PrintingFixture
 {
 protected:
-    MenuPrintTest()
-    {
-        WriteProgramFile(QStringLiteral("Config/SystemMenu.xml"), ShippedFile(QStringLiteral("Config/SystemMenu.xml")));
-        WriteProgramFile(QStringLiteral("Language/english.la"), ShippedFile(QStringLiteral("Language/english.la")));
-        // The host builds its menu bar only when it has a plug-in to load.
-        WriteProgramFile(QStringLiteral("Config/Plugin.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Plugins>\n"
-                                                              "  <Plugin><Library>" + ProbeLibrary("libProbeA.so") +
-                                                                  "</Library><Note>a</Note></Plugin>\n</Plugins>\n");
-        SeedLanguageSetting(QStringLiteral("english.la"));
-    }
-
-    // Starts the program and opens twenty nights of a demo card set, which the frame shows in the daily view.
-    void StartWithDailyView()
-    {
-        Start();
-        ASSERT_FALSE(HasFatalFailure());
-        m_frame->SetRemovableDrives(platform::RemovableDrives({m_files.filePath(QStringLiteral("no-sys")),
-                                                               m_files.filePath(QStringLiteral("no-mounts")), {}}));
-        demo::DemoOptions options;
-        options.nights = 20;
-        const QString path = QString::fromStdString(
-            demo::DemoCardSet(options).write(m_files.path().toStdString(), "DEMO").string());
-        _FrameRequest request;
-        request.code = FRAME_REQ_OPEN_FILE;
-        request.param1 = request.param2 = 1;
-        request.path = path;
-        request.followUp = 1;
-        m_frame->GetInstanceObject(&request.broker);
-        platform::SendMessage(m_frame, WM_FRAME_REQUEST, 0, reinterpret_cast<intptr_t>(&request));
-        ASSERT_TRUE(WaitUntil([this] { return gpData && m_frame->CurrentViewId() == VIEW_DAILY; }))
-            << path.toStdString() << " " << BoxTexts().join(u'|').toStdString();
-        ASSERT_EQ(gpData->GetDayCount(), 20);
-    }
+    static constexpr int kNights = 20;  // the demo card set's nights
 
     // A printing test: the printers ready, then the daily view of the demo nights.
     void StartPrintingFromTheDailyView()
@@ -114,7 +76,7 @@ protected:
         RequirePrinters();
         if (IsSkipped() || HasFatalFailure())
             return;
-        StartWithDailyView();
+        StartWithDailyView(kNights);
     }
 
     // A printing test starts with the scheduler's default printer and no PDF of an earlier test.
@@ -129,30 +91,6 @@ protected:
             pdfs.remove(name);
     }
 
-    template <typename Condition>
-    static bool WaitUntil(Condition condition)
-    {
-        return testsupport::WaitWithEvents(condition, std::chrono::seconds(60));
-    }
-
-    // The entry of the menu bar as the user finds it: its popup is opened (which updates the entries) and
-    // the entry is chosen when it is enabled. False when the entry is grey.
-    bool ChooseEntry(const char* name)
-    {
-        QAction* entry = ActionNamed(QString::fromLatin1(name));
-        if (!entry)
-            return false;
-        OpenPopupOf(entry);
-        if (!entry->isEnabled())
-            return false;
-        entry->trigger();
-        return true;
-    }
-    void OpenPopupOf(QAction* entry)
-    {
-        if (auto* popup = qobject_cast<QMenu*>(entry->parent()))
-            Q_EMIT popup->aboutToShow();
-    }
     bool EntryEnabled(const char* name)
     {
         QAction* entry = ActionNamed(QString::fromLatin1(name));
@@ -185,23 +123,13 @@ protected:
         QApplication::sendEvent(m_frame->ActiveView(), &click);
         ASSERT_TRUE(WaitUntil([this] { return m_frame->CurrentViewId() == VIEW_DETAIL; }));
     }
-
-    QStringList BoxTexts() const
-    {
-        QStringList texts;
-        for (const platform::MessageBoxRequest& box : m_boxes)
-            texts << box.caption + u':' + box.text;
-        return texts;
-    }
-
-    QTemporaryDir m_files;
 };
 
 // A print the printer cannot take (here a PDF file in a folder that does not exist) is told to the user, not
 // passed over as printed.
 TEST_F(MenuPrintTest, APrintThePrinterCannotTakeIsTold)
 {
-    StartWithDailyView();
+    StartWithDailyView(kNights);
     ASSERT_FALSE(HasFatalFailure());
     platform::ScopedModalDialogAnswerer sections(ConfirmTheSections);
     const QString pdf = m_files.filePath(QStringLiteral("no-such-folder/report.pdf"));
@@ -248,7 +176,7 @@ TEST_F(MenuPrintTest, ThePrintDialogSpeaksTheChosenLanguage)
         WriteProgramFile(QStringLiteral("Language/") + QString::fromLatin1(file),
                          ShippedFile(QStringLiteral("Language/") + QString::fromLatin1(file)));
     SeedLanguageSetting(QStringLiteral("Deutsch.la"));
-    StartWithDailyView();
+    StartWithDailyView(kNights);
     ASSERT_FALSE(HasFatalFailure());
     platform::ScopedModalDialogAnswerer sections(ConfirmTheSections);
 
@@ -298,7 +226,7 @@ TEST_F(MenuPrintTest, ThePrintDialogSpeaksTheChosenLanguage)
 TEST_F(MenuPrintTest, TheWaveSettingsNameTheChannelsInTheChosenLanguage)
 {
     WriteProgramFile(QStringLiteral("Language/Deutsch.la"), ShippedFile(QStringLiteral("Language/Deutsch.la")));
-    StartWithDailyView();
+    StartWithDailyView(kNights);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(ChooseEntry("LangGerman"));
     QString title;
@@ -401,7 +329,7 @@ InkComparison CompareInk(const QImage& a, const QImage& b, const QRect& area)
 
 TEST_F(MenuPrintTest, ThePrintPopupComesFirstAndItsEntriesFollowTheActiveView)
 {
-    StartWithDailyView();
+    StartWithDailyView(kNights);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(TopMenu(0), nullptr);
     EXPECT_EQ(TopMenu(0)->title(), QStringLiteral("Print"));
@@ -426,7 +354,7 @@ TEST_F(MenuPrintTest, ThePrintPopupComesFirstAndItsEntriesFollowTheActiveView)
 
 TEST_F(MenuPrintTest, CtrlPInTheDailyViewAsksForTheSections)
 {
-    StartWithDailyView();
+    StartWithDailyView(kNights);
     ASSERT_FALSE(HasFatalFailure());
     int asked = 0;
     platform::ScopedModalDialogAnswerer sections([&asked](QDialog& dialog) {
@@ -445,7 +373,7 @@ TEST_F(MenuPrintTest, CtrlPInTheDailyViewAsksForTheSections)
 // has the focus; a date picker's text stays as it was.
 TEST_F(MenuPrintTest, CtrlAAndCtrlZActInAFreshlyOpenedDailyView)
 {
-    StartWithDailyView();
+    StartWithDailyView(kNights);
     ASSERT_FALSE(HasFatalFailure());
     const auto press = [](QWidget* target, Qt::Key key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
@@ -504,7 +432,7 @@ TEST_F(MenuPrintTest, PrintFromTheMenuPrintsTheChosenSectionsOfTheDailyReportToT
 // The preview needs no printer: it runs whether or not the scheduler could start.
 TEST_F(MenuPrintTest, PrintPreviewFromTheMenuShowsTheFourSectionsWithoutAsking)
 {
-    StartWithDailyView();
+    StartWithDailyView(kNights);
     ASSERT_FALSE(HasFatalFailure());
     int asked = 0;
     platform::ScopedModalDialogAnswerer sections([&asked](QDialog&) {
@@ -562,7 +490,7 @@ TEST_F(MenuPrintTest, PrintFromTheMenuPrintsTheDetailReportOfTheDoubleClickedNig
 // at once (it reads the configuration at every paint), without leaving and entering it again.
 TEST_F(MenuPrintTest, ASavedWaveSettingShowsAtOnceInTheOpenDetailView)
 {
-    StartWithDailyView();
+    StartWithDailyView(kNights);
     ASSERT_FALSE(HasFatalFailure());
     struct PaintCounter : QObject
     {
@@ -598,7 +526,7 @@ TEST_F(MenuPrintTest, ASavedWaveSettingShowsAtOnceInTheOpenDetailView)
 // pixel) over the day list's grid and rows and over the first bar chart.
 TEST_F(MenuPrintTest, PrintPreviewShowsTheDayListAndTheBarChartsAsTheyArePrinted)
 {
-    StartWithDailyView();
+    StartWithDailyView(kNights);
     ASSERT_FALSE(HasFatalFailure());
     // Every day selected with Ctrl+A, so that the charts have bars.
     QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
@@ -676,7 +604,7 @@ TEST_F(MenuPrintTest, PrintPreviewShowsTheDayListAndTheBarChartsAsTheyArePrinted
 // panel, printed through the menu), its pages carry the column captions and the values of every row.
 TEST_F(MenuPrintTest, ThePrintedDayListCarriesItsValuesFromEveryPage)
 {
-    StartWithDailyView();
+    StartWithDailyView(kNights);
     ASSERT_FALSE(HasFatalFailure());
     platform::ScopedModalDialogAnswerer sections([](QDialog& dialog) {
         for (const char* box : {"1051", "1052", "1053"})
@@ -736,7 +664,7 @@ TEST_F(MenuPrintTest, ThePrintedDayListCarriesItsValuesFromEveryPage)
 // with its date as the view shows it.
 TEST_F(MenuPrintTest, PrintJobsAreNamedAfterTheProgramAndTheReport)
 {
-    StartWithDailyView();
+    StartWithDailyView(kNights);
     ASSERT_FALSE(HasFatalFailure());
     const QString program = QCoreApplication::applicationName();
     ASSERT_FALSE(program.isEmpty());

@@ -2,7 +2,7 @@
 // real frame with the real plug-in host and the shipped system menus, a demo card set opened into the daily view,
 // and the preview opened with the menu's "Print preview", wide enough for its whole toolbar within the screen,
 // its own page set-up button opening the page set-up the menu's "Page setup..." opens.
-#include "tests/host/HostFixture.h"
+#include "tests/app/printing/PrintingFixture.h"
 #include "tests/support/QtMessageLog.h"
 #include "tests/support/WaitWithEvents.h"
 
@@ -35,12 +35,6 @@
 
 namespace {
 
-QByteArray ShippedFile(const QString& relativePath)
-{
-    QFile file(QDir(QCoreApplication::applicationDirPath()).filePath(relativePath));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The preview's tool button for Qt's action `text`, as the toolbar shows it.
 QToolButton* PreviewButton(QPrintPreviewDialog& preview, const char* text)
 {
@@ -60,18 +54,11 @@ struct PageSetUpSeen
     bool ownControls = false;
 };
 
-class PrintPreviewTest : public HostFixture
+class PrintPreviewTest : public PrintingFixture
 {
 protected:
     PrintPreviewTest()
     {
-        WriteProgramFile(QStringLiteral("Config/SystemMenu.xml"), ShippedFile(QStringLiteral("Config/SystemMenu.xml")));
-        WriteProgramFile(QStringLiteral("Language/english.la"), ShippedFile(QStringLiteral("Language/english.la")));
-        // The host builds its menu bar only when it has a plug-in to load.
-        WriteProgramFile(QStringLiteral("Config/Plugin.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Plugins>\n"
-                                                              "  <Plugin><Library>" + ProbeLibrary("libProbeA.so") +
-                                                                  "</Library><Note>a</Note></Plugin>\n</Plugins>\n");
-        SeedLanguageSetting(QStringLiteral("english.la"));
         qApp->setProperty(kSelectedPageLayoutProperty, QVariant());
         qApp->setProperty(kSelectedPrinterProperty, QVariant());
     }
@@ -81,45 +68,12 @@ protected:
         qApp->setProperty(kSelectedPrinterProperty, QVariant());
     }
 
-    // Starts the program and opens ten nights of a demo card set, which the frame shows in the daily view.
+    // Starts the program and opens ten nights of a demo card set in the daily view, with no printer of the system.
     void StartWithDailyView()
     {
-        Start();
-        ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(QPrinter().outputFormat(), QPrinter::PdfFormat) << "no printer of the system";
-        m_frame->SetRemovableDrives(platform::RemovableDrives({m_files.filePath(QStringLiteral("no-sys")),
-                                                               m_files.filePath(QStringLiteral("no-mounts")), {}}));
-        demo::DemoOptions options;
-        options.nights = 10;
-        const QString path = QString::fromStdString(
-            demo::DemoCardSet(options).write(m_files.path().toStdString(), "DEMO").string());
-        _FrameRequest request;
-        request.code = FRAME_REQ_OPEN_FILE;
-        request.param1 = request.param2 = 1;
-        request.path = path;
-        request.followUp = 1;
-        m_frame->GetInstanceObject(&request.broker);
-        platform::SendMessage(m_frame, WM_FRAME_REQUEST, 0, reinterpret_cast<intptr_t>(&request));
-        ASSERT_TRUE(testsupport::WaitWithEvents([this] { return gpData && m_frame->CurrentViewId() == VIEW_DAILY; },
-                                                std::chrono::seconds(60)));
+        PrintingFixture::StartWithDailyView(10);
     }
-
-    // The menu bar's entry as the user finds it: its popup is opened (which updates the entries) and the entry is
-    // chosen when it is enabled. False when the entry is grey.
-    bool ChooseEntry(const char* name)
-    {
-        QAction* entry = ActionNamed(QString::fromLatin1(name));
-        if (!entry)
-            return false;
-        if (auto* popup = qobject_cast<QMenu*>(entry->parent()))
-            Q_EMIT popup->aboutToShow();
-        if (!entry->isEnabled())
-            return false;
-        entry->trigger();
-        return true;
-    }
-
-    QTemporaryDir m_files;
 };
 
 // The preview opens with its whole toolbar in view, the Print button among the buttons and none behind the

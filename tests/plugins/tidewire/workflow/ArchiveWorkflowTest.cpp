@@ -93,6 +93,12 @@ protected:
         EXPECT_TRUE(archivegen::writeFile(FileOf(name).toStdString(), bytes));
         return bytes;
     }
+    // The message boxes shown after the first `count`.
+    Keys BoxesSince(std::size_t count) const
+    {
+        const Keys boxes = Boxes();
+        return Keys(boxes.begin() + static_cast<std::ptrdiff_t>(count), boxes.end());
+    }
     // The names beside the archive other than itself: the copies kept of it.
     Keys KeptCopies() const
     {
@@ -169,8 +175,7 @@ TEST_F(ArchiveWorkflowTest, TheMatchingArchiveIsUpdatedBeforeTheProgramIsAskedTo
     frame.calls.clear();
     const std::size_t boxesBefore = Boxes().size();
     Download();
-    const Keys boxes = Boxes();
-    EXPECT_EQ(Keys(boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.end()), Keys{"DownloadRaw"});
+    EXPECT_EQ(BoxesSince(boxesBefore), Keys{"DownloadRaw"});
     ASSERT_EQ(OpenRequests().size(), 1u);
     EXPECT_EQ(frame.calls[0].daysAtRequest, 5);
 }
@@ -284,9 +289,7 @@ TEST_F(ArchiveWorkflowTest, AnArchiveWrittenAnewForTheUpdateIsKeptAsItWasAndTheU
 
     Start(FamilyADevice(4));
     Download();
-    const Keys boxes = Boxes();
-    EXPECT_EQ(Keys(boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.end()),
-              (Keys{"IsUpdateFile", "UpgradeKept", "UpdateRecord", "DownloadRaw"}));
+    EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"IsUpdateFile", "UpgradeKept", "UpdateRecord", "DownloadRaw"}));
     ASSERT_EQ(OpenRequests().size(), 1u);
     const Keys files = Files();
     ASSERT_EQ(files.size(), 3u);
@@ -312,9 +315,7 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoADamagedArchiveSaysSoKeepsWhatItHoldsAn
 
     Start(FamilyADevice(4));
     Download();
-    const Keys boxes = Boxes();
-    EXPECT_EQ(Keys(boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.end()),
-              (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+    EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
     ASSERT_EQ(OpenRequests().size(), 1u);
     Archive::ArchiveDayModel days;
     const auto repaired = ReadBack(Bytes("SIM0001Ana Lee.USR"), days);
@@ -336,9 +337,7 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoADamagedArchiveSaysSoKeepsWhatItHoldsAn
     frame.calls.clear();
     const std::size_t boxesBeforeAgain = Boxes().size();
     Download();
-    const Keys boxesAgain = Boxes();
-    EXPECT_EQ(Keys(boxesAgain.begin() + static_cast<std::ptrdiff_t>(boxesBeforeAgain), boxesAgain.end()),
-              (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+    EXPECT_EQ(BoxesSince(boxesBeforeAgain), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
     ASSERT_EQ(OpenRequests().size(), 1u);
     Archive::ArchiveDayModel again;
     EXPECT_FALSE(ReadBack(Bytes("SIM0001Ana Lee.USR"), again).contents.missing.Any());
@@ -363,9 +362,7 @@ TEST_F(ArchiveWorkflowTest, AnArchiveThatLostItsNamesIsOfferedForRepairNotAsANew
 
     Start(FamilyADevice(4));
     Download();
-    const Keys boxes = Boxes();
-    EXPECT_EQ(Keys(boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.end()),
-              (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+    EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
     EXPECT_TRUE(dialogsShown.empty());
     ASSERT_EQ(OpenRequests().size(), 1u);
     Archive::ArchiveDayModel days;
