@@ -99,12 +99,18 @@ int64_t CVelkBpdFile::CountRecords(int64_t first, int64_t end) const
     return records > static_cast<int64_t>(kMaxSessionRecords) ? 0 : records;
 }
 
-bool CVelkBpdFile::RangePastEnd(int64_t first, int64_t end) const
+bool CVelkBpdFile::AnyRangePastEnd(std::span<const VelkData::_IndexItem> sessions) const
 {
-    if (m_mode != kSingleFile || !IsOpen() || first < 0 || end < 0 || first == end)
+    if (m_mode != kSingleFile || sessions.empty() || !IsOpen())
         return false;
     const auto size = static_cast<int64_t>(GetSize());
-    return end < first ? first >= size : end > size;
+    return std::any_of(sessions.begin(), sessions.end(), [size](const VelkData::_IndexItem& session) {
+        const int64_t first = session.FirstOffset();
+        const int64_t end = session.EndOffset();
+        if (first < 0 || end < 0 || first == end)
+            return false;
+        return end < first ? first >= size : end > size;
+    });
 }
 
 bool CVelkBpdFile::RangeHasData(int64_t first, int64_t end) const

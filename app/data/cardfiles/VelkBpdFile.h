@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 
+#include "app/data/model/CardRecords.h"
 #include "app/data/model/DateTime.h"
 #include "app/data/cardfiles/MemFileMapping.h"
 
@@ -44,9 +45,10 @@ public:
 
     // The number of whole records in the range; 0 when the range leaves the file or is longer than a night.
     int64_t CountRecords(int64_t first, int64_t end) const;
-    // Whether the range reaches past the end of the single detail file (the file was cut short); false for the
-    // split parts, whose missing parts read as filler records.
-    bool RangePastEnd(int64_t first, int64_t end) const;
+    // Whether the detail range of any of the sessions reaches past the end of the single detail file (the file was
+    // cut short); false for the split parts, whose missing parts read as filler records. The file is asked for its
+    // size once.
+    bool AnyRangePastEnd(std::span<const VelkData::_IndexItem> sessions) const;
     // Whether any file that the range touches exists.
     bool RangeHasData(int64_t first, int64_t end) const;
 

@@ -61,7 +61,8 @@ bool OpenCardSet::Open(const QString& path, const quillon::DateTime& from, const
         m_missing = user.Missing();
         if (!m_days.empty() && m_files.IndexFile().IsOpen()) {
             ReadSessions(from, to);
-            m_missing.detail = m_missing.detail || m_files.IndexFile().EndsInsideARecord() || DetailPastEnd();
+            m_missing.detail = m_missing.detail || m_files.IndexFile().EndsInsideARecord() ||
+                               m_files.DetailFile().AnyRangePastEnd(m_sessions);
             progress.SetPos(4);
         }
         m_open = true;
@@ -102,14 +103,6 @@ void OpenCardSet::ReadSessions(const quillon::DateTime& from, const quillon::Dat
     const auto sameDay = [](const auto& a, const auto& b) { return a.first == b.first; };
     const auto last = std::unique(m_sessionOfDay.rbegin(), m_sessionOfDay.rend(), sameDay);
     m_sessionOfDay.erase(m_sessionOfDay.begin(), last.base());
-}
-
-bool OpenCardSet::DetailPastEnd() const
-{
-    const VelkFile::CVelkBpdFile& detail = m_files.DetailFile();
-    return std::any_of(m_sessions.begin(), m_sessions.end(), [&detail](const _IndexItem& session) {
-        return detail.RangePastEnd(session.FirstOffset(), session.EndOffset());
-    });
 }
 
 void OpenCardSet::Close()

@@ -89,8 +89,6 @@ public:
 private:
     void ReadDays(const quillon::DateTime& from, const quillon::DateTime& to, bool compliantDaysOnly);
     void ReadSessions(const quillon::DateTime& from, const quillon::DateTime& to);
-    // Whether a session of the window has detail records past the end of the detail file.
-    bool DetailPastEnd() const;
     void Clear();
 
     mutable VelkFile::CVelkFiles m_files;
