@@ -230,20 +230,39 @@ void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
     if (m_fourEntryPanel) {
         const QString entries[] = {DailyText("ShowImgList"), DailyText("ShowImgZhu"), DailyText("ShowImgLine"),
                                    DailyText("Statistics")};
-        if (m_hoverEntry >= 1 && m_hoverEntry <= 4) {
-            // The box behind the entry under the pointer holds it whole, also where it takes two lines.
-            const QString& text = entries[m_hoverEntry - 1];
-            const int top = 165 + kPageEntryPitch * (m_hoverEntry - 1);
-            const int lineHeight = std::abs(dc.GetCurrentFont().height);
-            const Font entry = dc.SelectObject(PageEntryFont(dc, text));
-            const TextFit fit = FitWithin(dc, text, kPageEntryRight - kPageEntryX, true, lineHeight * 2 / 3);
+        // The rows the text of entry k takes, in its face: from the first to past the last; and its width where
+        // it takes one line.
+        struct EntryRows
+        {
+            int top;
+            int bottom;
+            int oneLineWidth;
+        };
+        const int lineHeight = std::abs(dc.GetCurrentFont().height);
+        const auto rowsOf = [&](int k) {
+            const Font entry = dc.SelectObject(PageEntryFont(dc, entries[k]));
+            const TextFit fit = FitWithin(dc, entries[k], kPageEntryRight - kPageEntryX, true, lineHeight * 2 / 3);
             const int textHeight = dc.GetTextMetrics().tmHeight * int(fit.lines.size());
-            const bool narrow = fit.lines.size() == 1 &&
-                                dc.GetTextExtent(fit.lines.front()).cx <= 185 - kPageFrameMargin - kPageEntryX;
+            const int oneLineWidth =
+                fit.lines.size() == 1 ? dc.GetTextExtent(fit.lines.front()).cx : INT_MAX;
             dc.SelectObject(entry);
-            const int textTop = top + 5 + (lineHeight - textHeight) / 2;
-            PanelBox(dc, 113, std::min(top, textTop - kPageFrameMargin), narrow ? 185 : kPageFrameRight,
-                     std::max(top + 20, textTop + textHeight + kPageFrameMargin), RGB(255, 255, 255));
+            const int textTop = 170 + kPageEntryPitch * k + (lineHeight - textHeight) / 2;
+            return EntryRows{textTop, textTop + textHeight, oneLineWidth};
+        };
+        if (m_hoverEntry >= 1 && m_hoverEntry <= 4) {
+            // The box behind the entry under the pointer holds it whole, also where it takes two lines, and its
+            // border keeps between its text and the entries above and below where they come close.
+            const int k = m_hoverEntry - 1;
+            const int top = 165 + kPageEntryPitch * k;
+            const EntryRows rows = rowsOf(k);
+            const bool narrow = rows.oneLineWidth <= 185 - kPageFrameMargin - kPageEntryX;
+            int boxTop = std::min(top, rows.top - kPageFrameMargin);
+            int boxBottom = std::max(top + 20, rows.bottom + kPageFrameMargin);
+            if (k > 0)
+                boxTop = std::max(boxTop, (rowsOf(k - 1).bottom - 1 + rows.top) / 2);
+            if (k < 3)
+                boxBottom = std::min(boxBottom, (rows.bottom - 1 + rowsOf(k + 1).top) / 2 + 1);
+            PanelBox(dc, 113, boxTop, narrow ? 185 : kPageFrameRight, boxBottom, RGB(255, 255, 255));
         }
         for (int k = 0; k < 4; ++k)
             PageEntryText(dc, 170 + kPageEntryPitch * k, entries[k]);

@@ -705,8 +705,8 @@ QStringList PeriodBoxFaults(const CCDiaily& view, const TextBoxes& texts)
 }
 
 // The left panel's page entries, each under the pointer as a user moves it there: the white frame behind the
-// entry holds its ink with a pixel of room all round and keeps inside the panel, and no entry inks nearer than
-// four pixels to the panel's edge.
+// entry holds its ink with a pixel of room all round, keeps a pixel off the other texts' ink and inside the panel,
+// and no entry inks nearer than four pixels to the panel's edge.
 QStringList PageEntryFrameFaults(CCDiaily& view)
 {
     constexpr int kPanelBorder = 199;  // the left panel's right border line
@@ -737,8 +737,15 @@ QStringList PageEntryFrameFaults(CCDiaily& view)
             if (text.inked.right() > kPanelBorder - 4)
                 faults << QStringLiteral("inks to x %1, by the panel's border: ").arg(text.inked.right()) + Describe(text);
             const bool inside = frame.contains(text.box.center());
-            if (inside && !frame.adjusted(2, 2, -2, -2).contains(text.inked))
+            // An accent that rises over its line (the dot of a capital İ) is left out: between two entries of two
+            // lines each there is no room to keep from it.
+            const QRect lineInk = text.inked.intersected(text.box);
+            if (inside && !frame.adjusted(2, 2, -2, -2).contains(lineInk))
                 faults << QStringLiteral("the frame %1,%2 %3x%4 of entry %5 meets its text: ")
+                              .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()).arg(entry + 1) +
+                              Describe(text);
+            if (!inside && frame.adjusted(-1, -1, 1, 1).intersects(lineInk))
+                faults << QStringLiteral("the frame %1,%2 %3x%4 of entry %5 meets the text of another entry: ")
                               .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()).arg(entry + 1) +
                               Describe(text);
         }
