@@ -442,21 +442,11 @@ TEST_F(MenuPrintTest, PrintPreviewFromTheMenuShowsTheFourSectionsWithoutAsking)
 
     // The preview opens for real; once it shows, its pages are counted and it is closed.
     int previewPages = -1;
-    bool closed = false;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (!preview || closed)
-            return;
-        if (auto* pages = preview->findChild<QPrintPreviewWidget*>())
+    ASSERT_TRUE(LookAtThePreview([&previewPages](QPrintPreviewDialog& preview) {
+        if (auto* pages = preview.findChild<QPrintPreviewWidget*>())
             previewPages = pages->pageCount();
-        closed = true;
-        preview->reject();
-    });
-    watcher.start(20);
-    ASSERT_TRUE(ChooseEntry("PrintPreviewCommand"));
-    watcher.stop();
-    EXPECT_TRUE(closed) << "the preview was shown and closed";
+        return true;
+    })) << "the preview was shown and closed";
     EXPECT_EQ(previewPages, 4) << "one day-list page, the bar charts, the statistics charts, the statistics page";
     EXPECT_EQ(asked, 0) << "the preview shows every section without the section dialog";
 }
@@ -535,24 +525,16 @@ TEST_F(MenuPrintTest, PrintPreviewShowsTheDayListAndTheBarChartsAsTheyArePrinted
     QImage previewed[2];
     QPageLayout layout;
     QString previewJob;
-    bool closed = false;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        auto* pages = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
-        if (!pages || pages->pageCount() < 2 || closed)
-            return;
+    ASSERT_TRUE(LookAtThePreview([&](QPrintPreviewDialog& preview) {
+        auto* pages = preview.findChild<QPrintPreviewWidget*>();
+        if (!pages || pages->pageCount() < 2)
+            return false;
         for (int index = 0; index < 2; ++index)
-            previewed[index] = PreviewPage(*preview, index, kCompareDpi);
-        layout = preview->printer()->pageLayout();
-        previewJob = preview->printer()->docName();
-        closed = true;
-        preview->reject();
-    });
-    watcher.start(20);
-    ASSERT_TRUE(ChooseEntry("PrintPreviewCommand"));
-    watcher.stop();
-    ASSERT_TRUE(closed) << "the preview was shown and closed";
+            previewed[index] = PreviewPage(preview, index, kCompareDpi);
+        layout = preview.printer()->pageLayout();
+        previewJob = preview.printer()->docName();
+        return true;
+    })) << "the preview was shown and closed";
     EXPECT_EQ(previewJob, QCoreApplication::applicationName() + QStringLiteral(" - Daily report"));
 
     // The same report printed on the same paper into a PDF file, every section chosen.

@@ -82,33 +82,23 @@ TEST_F(PrintPreviewTest, ThePreviewOpensWithItsWholeToolbarWithinTheScreen)
 {
     StartWithDailyView();
     ASSERT_FALSE(HasFatalFailure());
-    bool shown = false;
     bool printButtonShown = false;
     bool extensionShown = true;
     int pagesHeight = 0;
     QRect frame;
     QRect screen;
-    QTimer watcher;
-    watcher.callOnTimeout([&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (!preview || shown || !preview->isVisible())
-            return;
-        shown = true;
-        auto* toolbar = preview->findChild<QToolBar*>();
-        const QToolButton* print = PreviewButton(*preview, "Print");
+    ASSERT_TRUE(LookAtThePreview([&](QPrintPreviewDialog& preview) {
+        auto* toolbar = preview.findChild<QToolBar*>();
+        const QToolButton* print = PreviewButton(preview, "Print");
         printButtonShown = toolbar && print && print->isVisible() && toolbar->rect().contains(print->geometry());
-        const auto* extension = preview->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        const auto* extension = preview.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
         extensionShown = extension && extension->isVisible();
-        if (const auto* pages = preview->findChild<QPrintPreviewWidget*>())
+        if (const auto* pages = preview.findChild<QPrintPreviewWidget*>())
             pagesHeight = pages->height();
-        frame = preview->frameGeometry();
-        screen = preview->screen()->availableGeometry();
-        preview->reject();
-    });
-    watcher.start(20);
-    ASSERT_TRUE(ChooseEntry("PrintPreviewCommand"));
-    watcher.stop();
-    ASSERT_TRUE(shown) << "the preview was shown and closed";
+        frame = preview.frameGeometry();
+        screen = preview.screen()->availableGeometry();
+        return true;
+    })) << "the preview was shown and closed";
     EXPECT_TRUE(printButtonShown) << "the Print button stands on the toolbar";
     EXPECT_FALSE(extensionShown) << "no button hides behind the toolbar's extension";
     EXPECT_GE(pagesHeight * 2, frame.width()) << "the pages shown at least half as high as the preview is wide";

@@ -12,14 +12,18 @@
 #include "tools/demo-card/DemoCardSet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPrintPreviewDialog>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 class PrintingFixture : public HostFixture
 {
@@ -82,6 +86,25 @@ protected:
             return false;
         entry->trigger();
         return true;
+    }
+    // Chooses the menu's "Print preview" and, once the preview shows, hands it to `look` at each round of a watch
+    // until `look` takes it (returns true); the preview is then closed. False when the entry is grey or the
+    // preview was not shown and closed.
+    bool LookAtThePreview(const std::function<bool(QPrintPreviewDialog&)>& look)
+    {
+        bool closed = false;
+        QTimer watcher;
+        watcher.callOnTimeout([&] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!preview || closed || !preview->isVisible() || !look(*preview))
+                return;
+            closed = true;
+            preview->reject();
+        });
+        watcher.start(20);
+        const bool chosen = ChooseEntry("PrintPreviewCommand");
+        watcher.stop();
+        return chosen && closed;
     }
     static void OpenPopupOf(QAction* entry)
     {
