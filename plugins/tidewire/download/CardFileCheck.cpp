@@ -146,18 +146,27 @@ std::optional<uint32_t> DayListOf(const platform::ByteReader& file)
 
 }  // namespace
 
+bool HasCardHeader(std::span<const uint8_t> bytes)
+{
+    using namespace cardfile;
+    const platform::ByteReader file(bytes);
+    if (!file.contains(0, kHeaderSize))
+        return false;
+    const uint32_t version = *file.le32(kVersionField);
+    return *file.le32(kMagicField) == kMagic && *file.le32(kSizeField) == kHeaderSize && version >= kLowestVersion &&
+           version < kVersionsAbove;
+}
+
 std::optional<CardFileFacts> InspectCardFile(std::span<const uint8_t> bytes)
 {
     using namespace cardfile;
     const platform::ByteReader file(bytes);
     // Offsets in the file are 32-bit, and the update appends to it.
-    if (!file.contains(0, kHeaderSize) || file.size() > kLargestFile)
+    if (!HasCardHeader(bytes) || file.size() > kLargestFile)
         return std::nullopt;
     const auto word = [&](size_t field) { return *file.le32(field); };
-    const uint32_t version = word(kVersionField);
-    if (word(kMagicField) != kMagic || word(kSizeField) != kHeaderSize || version < kLowestVersion ||
-        version >= kVersionsAbove || word(kDirectoryField) != kDirectoryAt ||
-        !TaggedBlock(file, kDirectoryAt, kTagDirectory, 1) || !RunningDayFits(file, word(kRunningDayField)))
+    if (word(kDirectoryField) != kDirectoryAt || !TaggedBlock(file, kDirectoryAt, kTagDirectory, 1) ||
+        !RunningDayFits(file, word(kRunningDayField)))
         return std::nullopt;
     const std::optional<PackedDate> lastDate = PackedLastDay(word(kLastDayField));
     const std::optional<uint32_t> dayList = DayListOf(file);
@@ -170,17 +179,6 @@ std::optional<CardFileFacts> InspectCardFile(std::span<const uint8_t> bytes)
         return std::nullopt;
     WalkDayEntries(file, *file.le32(*dayList + 1), *file.le32(*dayList + 5), facts);
     return facts;
-}
-
-bool HasCardHeader(std::span<const uint8_t> bytes)
-{
-    using namespace cardfile;
-    const platform::ByteReader file(bytes);
-    if (!file.contains(0, kHeaderSize))
-        return false;
-    const uint32_t version = *file.le32(kVersionField);
-    return *file.le32(kMagicField) == kMagic && *file.le32(kSizeField) == kHeaderSize && version >= kLowestVersion &&
-           version < kVersionsAbove;
 }
 
 std::vector<uint32_t> WholeDayEntries(std::span<const uint8_t> bytes)
