@@ -246,12 +246,16 @@ TEST_F(CardWorkflowTest, ACardFileCutShortOpensWithWhatItHoldsAndSaysWhatIsMissi
 TEST_F(CardWorkflowTest, ADownloadIntoACardFileCutShortKeepsWhatItHoldsAndTheDamagedFile)
 {
     const std::vector<uint8_t> whole = FirstCardFile();
+    // The three nights follow the day list, each its entry and its lists, alike in size.
+    const size_t nightBytes = (whole.size() - kDayListAt - kDayListBlockSize) / 3;
+    const size_t thirdNightAt = kDayListAt + kDayListBlockSize + 2 * nightBytes;
     const struct
     {
         const char* name;
         size_t size;
         std::vector<int> nights;  // after the download
     } cases[] = {
+        {"cut inside the third night's entry", thirdNightAt + 50, {1, 2, 3, 4, 5}},
         {"cut inside the detail reservation", 20000, {3, 4, 5}},
         {"cut just before the day list", kDayListAt, {3, 4, 5}},
         {"cut inside the day list", kDayListAt + 5, {3, 4, 5}},
