@@ -9,8 +9,11 @@
 #include "download/CardImage.h"
 #include "download/DownloadNames.h"
 
+#include "platform/clock/Clock.h"
+#include "platform/files/KeptCopy.h"
 #include "platform/text/TypedFormat.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <filesystem>
@@ -25,6 +28,16 @@ bool SameFile(const QString& a, const QString& b)
     std::error_code error;
     const bool same = std::filesystem::equivalent(a.toStdString(), b.toStdString(), error);
     return error ? a == b : same;
+}
+
+// Nothing for a whole card file, a file that is no card file of this layout, or one that cannot be read.
+std::optional<CardDamage> FindDamage(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    return FindCardDamage(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size()));
 }
 
 class CardRun
@@ -43,8 +56,12 @@ public:
 private:
     // The card file's path for the device record just read; none after a failed read (with its message).
     std::optional<QString> ReadDevicePath(Sector& device);
-    void Write(CardTarget target);
+    // `keptPath`: where a repair keeps the damaged file.
+    void Write(CardTarget target, const QString& keptPath = {});
     void AskNewFile();
+    // Asks whether to repair the damaged card file at path with the device's data (the damaged file kept under a
+    // name of its own), and does so when the user agrees.
+    void AskRepair(const QString& path);
 
     CommandContext& m_context;
     DeviceCommands& m_commands;
@@ -91,7 +108,13 @@ void CardRun::Download()
         }
         return;
     }
-    if (!IsSameCardDevice(*path, DeviceSerial(device))) {
+    const bool sameDevice = IsSameCardDevice(*path, DeviceSerial(device));
+    // A damaged card file of this device, or one that no longer says whose it is, under the device's name.
+    if (const std::optional<CardDamage> damage = FindDamage(*path); damage && (sameDevice || !damage->identified)) {
+        AskRepair(*path);
+        return;
+    }
+    if (!sameDevice) {
         AskNewFile();
         return;
     }
@@ -105,16 +128,29 @@ void CardRun::AskNewFile()
         Write(CardTarget::NewFile);
 }
 
-void CardRun::Write(CardTarget target)
+void CardRun::AskRepair(const QString& path)
+{
+    const QString kept = platform::keptCopyPath(path, platform::CurrentDateTime());
+    if (AskOk(m_context, platform::FormatText(m_context.Text("IsUpdateDamagedFile"), {path, kept}), "pTip",
+              platform::MessageIcon::Warning))
+        Write(CardTarget::RepairFile, kept);
+}
+
+void CardRun::Write(CardTarget target, const QString& keptPath)
 {
     Sector device;
     const std::optional<QString> path = ReadDevicePath(device);
     if (!path)
         return;
-    if (target == CardTarget::UpdateFile && !QFileInfo::exists(*path))
+    if (target != CardTarget::NewFile && !QFileInfo::exists(*path))
         return;
+    // A file that a new one replaces is the user's: it is kept under a name of its own that no later download
+    // replaces, as a damaged one is.
+    const QString kept = target == CardTarget::NewFile && QFileInfo::exists(*path)
+                             ? platform::keptCopyPath(*path, platform::CurrentDateTime())
+                             : keptPath;
     DownloadPromptBoxes prompts(m_context);
-    const DownloadResult result = DownloadToCard(*m_image, device, *path, target, prompts);
+    const DownloadResult result = DownloadToCard(*m_image, device, *path, target, prompts, kept);
     // A failure, or saved days whose detail could not be read.
     ShowDownloadFailure(m_context, result);
     if (!result.ok())

@@ -277,8 +277,11 @@ void CVelkUsrFile::ReadRunningDay()
     const std::optional<uint32_t> extra = DirectoryEntry(kTagDayExtra);
     if (extra && *extra < GetSize())
         source.dayExtra = std::span<const uint8_t>(FileBytes(*extra, GetSize() - *extra), GetSize() - *extra);
-    if (SummariseRunningDay(source, m_runningDay))
-        m_runningDayDate = DateOf(m_runningDay.record);
+    if (!SummariseRunningDay(source, m_runningDay))
+        return;
+    m_runningDayDate = DateOf(m_runningDay.record);
+    if (m_runningDay.extraCutShort)
+        m_missing.detail = true;  // the running day's detail records reach past the end of the file
 }
 
 void CVelkUsrFile::ReadDayList()
@@ -286,8 +289,10 @@ void CVelkUsrFile::ReadDayList()
     const uint32_t listOffset = HeaderWord(kUsrDayListOffset);
     if (listOffset < kUsrHeaderSize)
         return;
-    if (listOffset < GetSize() && !FileBytes(listOffset, kDayListBlockSize))
-        m_missing.days = true;  // begins inside the file, cut short
+    // A file that names a day list ends before it or inside it: cut short. A card file written by a download
+    // keeps its day list after the detail reservation, so a cut anywhere before it takes every stored day.
+    if (!FileBytes(listOffset, kDayListBlockSize))
+        m_missing.days = true;
     const uint8_t* list = TaggedRecord(listOffset, kTagDayList, kDayListBlockSize - 1);
     if (!list)
         return;

@@ -97,8 +97,9 @@ public:
     // for the program's data and shown windows.
     quillon::DateTime DataFirstDay() const { return m_firstDay; }
     quillon::DateTime DataLastDay() const { return m_lastDay; }
-    // What the file names but lacks: the day list, day entries or the running-day block reach past the file's end
-    // (days), or optional records do (other). The days that could be read are in the day list all the same.
+    // What the file names but lacks: the day list (wherever it lies), day entries or the running-day block reach
+    // past the file's end (days), the running day's detail records do (detail), or optional records do (other).
+    // The days that could be read are in the day list all the same.
     const MissingData& Missing() const { return m_missing; }
     // Whether the device records say the data come from a bilevel device; nothing when they do not say.
     std::optional<bool> IsBilevel() const { return m_bilevel; }

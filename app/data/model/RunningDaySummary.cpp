@@ -134,21 +134,26 @@ void ReplaceLevels(std::vector<uint8_t>& block, uint8_t tag, const std::vector<s
 }
 
 // Block 0x85 from the per-day extra record when that record belongs to the running day; its items must lie
-// wholly inside the file, otherwise the block stays empty.
-void LoadDayExtra(const RunningDaySource& source, uint16_t date, std::vector<uint8_t>& block)
+// wholly inside the file, otherwise the block stays empty and the record counts as cut short. Whether it was is
+// what the call returns.
+bool LoadDayExtra(const RunningDaySource& source, uint16_t date, std::vector<uint8_t>& block)
 {
     const size_t itemSize = (source.formatFlags & kFlagShortExtraItems) ? 24 : 30;
     const platform::ByteReader extra(source.dayExtra);
     uint64_t count = 0;
+    bool cutShort = false;
     if (extra.u8(0) == kDayExtraTag && extra.le16(1) == date) {
         const uint64_t stated = extra.le32(7).value_or(0);
         const uint64_t room = extra.size() >= kDayExtraHeadSize ? extra.size() - kDayExtraHeadSize : 0;
         if (stated * itemSize <= room)
             count = stated;
+        else
+            cutShort = true;
     }
     MakeBlock(block, 0x85, count, itemSize);
     const auto items = source.dayExtra.subspan(std::min(source.dayExtra.size(), kDayExtraHeadSize));
     std::copy_n(items.begin(), count * itemSize, block.begin() + kBlockHeadSize);
+    return cutShort;
 }
 
 void WriteBlockList(RunningDay& day)
@@ -206,7 +211,7 @@ bool SummariseRunningDay(const RunningDaySource& source, RunningDay& day)
     }
 
     const uint16_t date = static_cast<uint16_t>(source.header[1] | source.header[2] << 8);
-    LoadDayExtra(source, date, day.blocks[kExtraBlock]);
+    day.extraCutShort = LoadDayExtra(source, date, day.blocks[kExtraBlock]);
 
     contents.totals.WriteInto(record);
     record[kRunningDayRecordSize - 1] = Checksum(record.first(kRunningDayRecordSize - 1));

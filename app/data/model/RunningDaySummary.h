@@ -44,6 +44,9 @@ struct RunningDay
     std::array<uint8_t, kRunningDayRecordSize + kRunningDayListEntries * kBlockListEntrySize> record{};
     // The blocks in block-list order, each laid out as in the file: tag, item count (u32), then the items.
     std::array<std::vector<uint8_t>, kRunningDayBlockCount> blocks;
+    // The per-day extra record is the running day's and names more items than the file holds after it: the 0x85
+    // block is left empty.
+    bool extraCutShort = false;
 };
 
 // Builds the running day's record and blocks from the source into `day`. False, and nothing to use in `day`,

@@ -8,6 +8,7 @@
 #include "download/CardFileCheck.h"
 #include "download/CardFileWriter.h"
 #include "download/CardImage.h"
+#include "download/CardSalvage.h"
 #include "platform/files/FileReplace.h"
 
 namespace tidewire {
@@ -33,16 +34,19 @@ DownloadResult CardReadFailure(const CCardImage& image)
 }  // namespace
 
 DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> deviceSector, const QString& path,
-                              CardTarget target, IDownloadPrompts& prompts)
+                              CardTarget target, IDownloadPrompts& prompts, const QString& keptPath)
 {
     const bool newFile = target == CardTarget::NewFile;
     std::vector<uint8_t> file;
     CardFileFacts facts;
     if (!newFile) {
-        // The file to update is checked before anything is read from the device.
+        // The file to update is checked before anything is read from the device: a whole one, or to repair what
+        // the damaged one still holds as a whole card file.
         std::optional<std::vector<uint8_t>> existing = ReadWholeFile(path);
+        if (existing && target == CardTarget::RepairFile)
+            existing = SalvageCardFile(*existing, deviceSector);
         const std::optional<CardFileFacts> inspected = existing ? InspectCardFile(*existing) : std::nullopt;
-        if (!inspected)
+        if (!inspected || (target == CardTarget::RepairFile && FindCardDamage(*existing)))
             return {DownloadFailure::NotAnArchive, {}};
         file = std::move(*existing);
         facts = *inspected;
@@ -55,7 +59,10 @@ DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> d
     case CardWrite::DeviceReadFailed: return CardReadFailure(image);
     case CardWrite::NotACardFile: return {DownloadFailure::NotAnArchive, {}};
     }
-    if (const platform::ReplaceOutcome saved = platform::saveReplacing(path, file, true); !saved.ok)
+    const platform::ReplaceOutcome saved = keptPath.isEmpty() || target == CardTarget::UpdateFile
+                                               ? platform::saveReplacing(path, file, true)
+                                               : platform::saveReplacingKeeping(path, file, keptPath);
+    if (!saved.ok)
         return {DownloadFailure::WriteFailed, saved.message};
 
     DownloadResult result;

@@ -1,7 +1,8 @@
 #pragma once
 // The download of a second-family device into a card-layout user file: the scan for the days after the file's
-// last one, the new file or the update of the existing one built in memory before it replaces the user's file
-// (the older version kept as ".bak"), the count of new days, and on request the running day's detail records.
+// last one, the new file, the update of the existing one or the repair of a damaged one built in memory before
+// it replaces the user's file (an updated file's older version kept as ".bak", a file replaced by another kept
+// under a name of its own), the count of new days, and on request the running day's detail records.
 #include <cstdint>
 #include <span>
 
@@ -15,11 +16,15 @@ class CCardImage;
 
 enum class CardTarget
 {
-    NewFile,     // a new card file; a file of the same name is kept as ".bak"
-    UpdateFile,  // the days are added to the existing card file (its older version kept as ".bak")
+    NewFile,     // a new card file; a file of the same name is kept under the name given (as ".bak" without one)
+    UpdateFile,  // the days are added to the existing card file (its older version kept as ".bak"), after the
+                 // last day its chain reaches whole
+    RepairFile,  // a whole card file of what the damaged one still holds, with the device's days added, replaces
+                 // it; the damaged file is kept under the name given
 };
 
+// `keptPath`: where NewFile and RepairFile keep the file they replace, a name no later download takes.
 DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> deviceSector, const QString& path,
-                              CardTarget target, IDownloadPrompts& prompts);
+                              CardTarget target, IDownloadPrompts& prompts, const QString& keptPath = {});
 
 }  // namespace tidewire

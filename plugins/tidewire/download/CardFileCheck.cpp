@@ -4,8 +4,8 @@
 #include <unordered_set>
 
 #include "download/ArchiveDownload.h"
-#include "download/CardImage.h"
 #include "download/CardFileLayout.h"
+#include "download/CardImage.h"
 #include "download/DownloadNames.h"
 #include "download/UserFileIdentity.h"
 #include "platform/bytes/ByteFields.h"
@@ -84,7 +84,31 @@ bool ListsInside(const platform::ByteReader& file, uint32_t entry)
 // Follows the day entries from the day list block, at most its count, each wholly inside the file with its lists
 // and visited once; the walk ends at the first step that is not such a day entry, so that days appended after
 // the last one found never overlap a day cut short.
-void WalkDayEntries(const platform::ByteReader& file, uint32_t count, uint32_t first, CardFileFacts& facts)
+// Whether the day entry at `at`, or one of the lists it references, reaches past the end of the file.
+bool EntryPastEnd(const platform::ByteReader& file, uint32_t at)
+{
+    using namespace cardfile;
+    if (size_t{at} + kDayEntrySize > file.size())
+        return true;
+    if (file.u8(at) != kTagDayEntry)
+        return false;
+    size_t reference = size_t{at} + kDayEntryIndexAt + kCardIndexEntrySize;
+    for (size_t list = 0; list < kCardListTags.size(); ++list, reference += 5) {
+        const uint64_t listAt = *file.le32(reference + 1);
+        if (listAt + 5 > file.size())
+            return true;
+        if (file.u8(listAt) == kCardListTags[list] &&
+            listAt + 5 + uint64_t{*file.le32(listAt + 1)} * kCardListItemSizes[list] > file.size())
+            return true;
+    }
+    return false;
+}
+
+// Visits the day entries the chain reaches, at most `count`; the offset of the step it stopped at, nothing when
+// it went through the count.
+template <typename Visit>
+std::optional<uint32_t> WalkDayEntries(const platform::ByteReader& file, uint32_t count, uint32_t first,
+                                       Visit visit)
 {
     using namespace cardfile;
     std::unordered_set<uint32_t> visited;
@@ -93,40 +117,95 @@ void WalkDayEntries(const platform::ByteReader& file, uint32_t count, uint32_t f
     for (uint64_t step = 0; step < most; ++step) {
         if (!TaggedBlock(file, at, kTagDayEntry, kDayEntrySize) || !ListsInside(file, at) ||
             !visited.insert(at).second)
-            break;
+            return at;
+        visit(at);
+        at = *file.le32(at + 1);
+    }
+    return most < count ? std::optional<uint32_t>(at) : std::nullopt;
+}
+
+void WalkDayEntries(const platform::ByteReader& file, uint32_t count, uint32_t first, CardFileFacts& facts)
+{
+    using namespace cardfile;
+    WalkDayEntries(file, count, first, [&](uint32_t at) {
         facts.lastDayEntry = at;
         ++facts.daysFound;
         facts.lastSequence = std::max(facts.lastSequence, *file.le32(at + kDayEntryIndexAt + kIndexSequenceAt));
-        at = *file.le32(at + 1);
-    }
+    });
+}
+
+// The header's day list block, when it is there whole.
+std::optional<uint32_t> DayListOf(const platform::ByteReader& file)
+{
+    using namespace cardfile;
+    const std::optional<uint32_t> dayList = file.le32(kDayListField);
+    if (!dayList || *dayList < kDayListAt || !TaggedBlock(file, *dayList, kTagDayList, kDayListBlockSize))
+        return std::nullopt;
+    return dayList;
 }
 
 }  // namespace
+
+bool HasCardHeader(std::span<const uint8_t> bytes)
+{
+    using namespace cardfile;
+    const platform::ByteReader file(bytes);
+    if (!file.contains(0, kHeaderSize))
+        return false;
+    const uint32_t version = *file.le32(kVersionField);
+    return *file.le32(kMagicField) == kMagic && *file.le32(kSizeField) == kHeaderSize && version >= kLowestVersion &&
+           version < kVersionsAbove;
+}
 
 std::optional<CardFileFacts> InspectCardFile(std::span<const uint8_t> bytes)
 {
     using namespace cardfile;
     const platform::ByteReader file(bytes);
     // Offsets in the file are 32-bit, and the update appends to it.
-    if (!file.contains(0, kHeaderSize) || file.size() > kLargestFile)
+    if (!HasCardHeader(bytes) || file.size() > kLargestFile)
         return std::nullopt;
     const auto word = [&](size_t field) { return *file.le32(field); };
-    const uint32_t version = word(kVersionField);
-    if (word(kMagicField) != kMagic || word(kSizeField) != kHeaderSize || version < kLowestVersion ||
-        version >= kVersionsAbove || word(kDirectoryField) != kDirectoryAt ||
-        !TaggedBlock(file, kDirectoryAt, kTagDirectory, 1) || !RunningDayFits(file, word(kRunningDayField)))
+    if (word(kDirectoryField) != kDirectoryAt || !TaggedBlock(file, kDirectoryAt, kTagDirectory, 1) ||
+        !RunningDayFits(file, word(kRunningDayField)))
         return std::nullopt;
     const std::optional<PackedDate> lastDate = PackedLastDay(word(kLastDayField));
-    const uint32_t dayList = word(kDayListField);
-    if (!lastDate || dayList < kDayListAt || !TaggedBlock(file, dayList, kTagDayList, kDayListBlockSize))
+    const std::optional<uint32_t> dayList = DayListOf(file);
+    if (!lastDate || !dayList)
         return std::nullopt;
     CardFileFacts facts;
     facts.lastDate = *lastDate;
-    facts.dayListAt = dayList;
+    facts.dayListAt = *dayList;
     if (!ReadDirectory(file, facts))
         return std::nullopt;
-    WalkDayEntries(file, *file.le32(dayList + 1), *file.le32(dayList + 5), facts);
+    WalkDayEntries(file, *file.le32(*dayList + 1), *file.le32(*dayList + 5), facts);
     return facts;
+}
+
+std::vector<uint32_t> WholeDayEntries(std::span<const uint8_t> bytes)
+{
+    const platform::ByteReader file(bytes);
+    std::vector<uint32_t> entries;
+    if (const std::optional<uint32_t> dayList = DayListOf(file))
+        WalkDayEntries(file, *file.le32(*dayList + 1), *file.le32(*dayList + 5),
+                       [&](uint32_t at) { entries.push_back(at); });
+    return entries;
+}
+
+std::optional<CardDamage> FindCardDamage(std::span<const uint8_t> bytes)
+{
+    using namespace cardfile;
+    if (!HasCardHeader(bytes))
+        return std::nullopt;
+    const platform::ByteReader file(bytes);
+    if (InspectCardFile(bytes)) {
+        // Whole but for its days: the chain stops short of its count where the next day reaches past the end.
+        const uint32_t dayList = *file.le32(kDayListField);
+        const std::optional<uint32_t> stop =
+            WalkDayEntries(file, *file.le32(dayList + 1), *file.le32(dayList + 5), [](uint32_t) {});
+        if (!stop || !EntryPastEnd(file, *stop))
+            return std::nullopt;
+    }
+    return CardDamage{TaggedBlock(file, kDeviceAt, kTagDevice, kSectorBlockSize)};
 }
 
 bool IsSameCardDevice(const QString& path, std::string_view serial)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include <QString>
 
@@ -31,6 +32,24 @@ struct CardFileFacts
 // directory at its fixed place, a last day that is a date), the running day at its fixed place or its empty
 // room, the blocks the directory lists, and the day list block.
 std::optional<CardFileFacts> InspectCardFile(std::span<const uint8_t> file);
+
+// The header says the bytes are a card file of this layout: magic, header size and a card version.
+bool HasCardHeader(std::span<const uint8_t> file);
+
+// The offsets of the day entries the chain from the header's day list reaches, in chain order, each whole with
+// its lists; the walk ends at the first step that is not. None when the day list block is not there whole.
+std::vector<uint32_t> WholeDayEntries(std::span<const uint8_t> file);
+
+// A card file of this layout that lacks what it names: InspectCardFile refuses it (cut short or damaged anywhere
+// after its header), or its chain stops short of the day list's count at a day entry or list that reaches past
+// the end of the file.
+struct CardDamage
+{
+    bool identified = false;  // its device block can still be read
+};
+
+// Nothing for a whole card file or bytes that are no card file of this layout.
+std::optional<CardDamage> FindCardDamage(std::span<const uint8_t> file);
 
 // Whether the file at path opens, has a device block and the serial number text of its device record equals
 // serial (both up to their first zero byte).

@@ -6,6 +6,7 @@
 
 #include "download/CardFileCheck.h"
 #include "download/CardFileLayout.h"
+#include "download/CardFileParts.h"
 #include "download/CardImage.h"
 
 namespace tidewire {
@@ -18,26 +19,9 @@ void PutLe16(std::vector<uint8_t>& file, size_t at, uint16_t value)
     file[at + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-void PutLe32(std::vector<uint8_t>& file, size_t at, uint32_t value)
-{
-    PutLe16(file, at, static_cast<uint16_t>(value));
-    PutLe16(file, at + 2, static_cast<uint16_t>(value >> 16));
-}
-
-void AppendLe32(std::vector<uint8_t>& file, uint32_t value)
-{
-    file.resize(file.size() + 4);
-    PutLe32(file, file.size() - 4, value);
-}
-
 void Put(std::vector<uint8_t>& file, size_t at, std::span<const uint8_t> bytes)
 {
     std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
-void Append(std::vector<uint8_t>& file, std::span<const uint8_t> bytes)
-{
-    file.insert(file.end(), bytes.begin(), bytes.end());
 }
 
 // What the file takes from the device besides the new days.
@@ -82,77 +66,31 @@ std::optional<DeviceBlocks> ReadDeviceBlocks(CCardImage& image)
     return blocks;
 }
 
-// The detail block of a file without detail records: its head zeroed, its room erased.
-std::vector<uint8_t> EmptyDetailBlock()
-{
-    using namespace cardfile;
-    std::vector<uint8_t> block(kDetailHeadSize + kDetailReserve, 0xFF);
-    block[0] = kTagDetail;
-    std::fill_n(block.begin() + 1, kDetailHeadSize - 1, uint8_t{0});
-    return block;
-}
-
-// Each new day at the end of the file: its day entry (the next entry's offset, the index entry and the
-// references of its five blocks), then the blocks.
+// Each new day at the end of the file, its lists as the scan copied them.
 void AppendDays(std::vector<uint8_t>& file, const CCardImage& image)
 {
-    using namespace cardfile;
     for (const CardDayEntry& day : image.NewDays()) {
-        const uint32_t at = static_cast<uint32_t>(file.size());
-        const auto lists = image.ListData(day);
-        file.push_back(kTagDayEntry);
-        AppendLe32(file, at + static_cast<uint32_t>(kDayEntrySize + lists.size()));
-        Append(file, image.IndexEntry(day.indexEntry));
-        uint32_t block = at + static_cast<uint32_t>(kDayEntrySize);
-        for (size_t list = 0; list < kCardListTags.size(); ++list) {
-            file.push_back(kCardListTags[list]);
-            AppendLe32(file, block);
-            block += 5 + day.counts[list] * kCardListItemSizes[list];
+        const std::span<const uint8_t> data = image.ListData(day);
+        std::array<std::span<const uint8_t>, 5> lists;
+        size_t at = 0;
+        for (size_t list = 0; list < lists.size(); ++list) {
+            const size_t size = 5 + size_t{day.counts[list]} * kCardListItemSizes[list];
+            lists[list] = data.subspan(at, size);
+            at += size;
         }
-        file.push_back(kTagEnd);
-        AppendLe32(file, 0xFFFFFFFF);
-        Append(file, lists);
+        AppendDayEntry(file, image.IndexEntry(day.indexEntry), lists);
     }
 }
 
 void WriteNewFile(std::vector<uint8_t>& file, const DeviceBlocks& blocks, std::span<const uint8_t, 512> deviceSector,
                   const CCardImage& image)
 {
-    using namespace cardfile;
-    file.assign(kHeaderSize, 0);
-    const std::array<std::pair<size_t, uint32_t>, 11> header{{
-        {kMagicField, kMagic},
-        {kVersionField, kVersion},
-        {kCreatedField, kNoStamp},
-        {kSizeField, kHeaderSize},
-        {kDeviceField, kDeviceAt},
-        {kDayListField, kDayListAt},
-        {kPatientField, kPatientAt},
-        {kRunningDayField, kRunningDayAt},
-        {kLastDayField, kFixedLastDay},
-        {kStampField, kNoStamp},
-        {kDirectoryField, kDirectoryAt},
-    }};
-    for (const auto& [field, value] : header)
-        PutLe32(file, field, value);
-    file.push_back(kTagDevice);
-    Append(file, deviceSector);
-    file.push_back(kTagPatient);
-    file.resize(file.size() + 512, 0);
-    Append(file, blocks.runningDay);
-    Append(file, blocks.settings);
-    Append(file, blocks.usage);
-    file.push_back(kTagDirectory);
-    for (const auto& [tag, offset] : {std::pair{kTagSettings, kSettingsAt}, std::pair{kTagUsage, kUsageAt},
-                                      std::pair{kTagDetail, kDetailAt}}) {
-        file.push_back(tag);
-        AppendLe32(file, offset);
-    }
-    file.push_back(kTagEnd);
-    Append(file, EmptyDetailBlock());
-    file.push_back(kTagDayList);
-    AppendLe32(file, static_cast<uint32_t>(image.NewDays().size()));
-    AppendLe32(file, kDayListAt + kDayListBlockSize);
+    CardFixedBlocks fixed;
+    fixed.device = deviceSector;
+    fixed.runningDay = blocks.runningDay;
+    fixed.settings = blocks.settings;
+    fixed.usage = blocks.usage;
+    StartCardFile(file, fixed, static_cast<uint32_t>(image.NewDays().size()));
     AppendDays(file, image);
 }
 

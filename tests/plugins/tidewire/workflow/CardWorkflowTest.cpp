@@ -1,6 +1,7 @@
-// "Download" on a second-family device: the card file named after the device's serial number is made or
-// brought up to date, a file the program has open sends it to its home page instead, and a file of another
-// device of that name is replaced only after asking, kept as ".bak".
+// "Download" on a second-family device: the card file named after the device's serial number is made, brought up
+// to date or, cut short, repaired, a file the program has open sends it to its home page instead, and a file of
+// another device of that name is replaced only after asking; a file replaced without all its days is kept under a
+// dated name that no later download takes.
 #include "WorkflowFixture.h"
 
 #include "ArchiveDocument.h"
@@ -14,12 +15,17 @@
 
 #include "DBClass.h"
 #include "app/data/cardfiles/VelkUsrFile.h"
+#include "app/data/cardsource/CDataIOShell.h"
+#include "tests/support/RecordingSourceHost.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <stop_token>
 
@@ -31,11 +37,12 @@ namespace {
 
 using CardKeys = std::vector<std::string>;
 
-devicesim::DeviceState FamilyBDevice(int days)
+// A device holding the nights of May from `first` + 1 on, `days` of them; its running day is on June 1st.
+devicesim::DeviceState FamilyBDevice(int days, int first = 0)
 {
     devicesim::FamilyBImage image;
     image.device("SIMB0001", 0x8A).patient("Ana Lee");
-    for (int day = 0; day < days; ++day) {
+    for (int day = first; day < first + days; ++day) {
         devicesim::FamilyBDay entry;
         entry.entry = static_cast<uint32_t>(day);
         entry.sequence = static_cast<uint32_t>(day + 1);
@@ -56,6 +63,41 @@ devicesim::DeviceState FamilyBDevice(int days)
     return state;
 }
 
+// Where the card layout keeps its day list: after the detail reservation.
+constexpr size_t kDayListAt = 1057457;
+constexpr size_t kDayListBlockSize = 9;
+
+// The card file as the program opens it: what the open says it lacks, the nights (day of May) and whether there
+// is a running day with its detail records.
+struct OpenedCard
+{
+    MissingData missing;
+    std::vector<int> nights;
+    bool runningDay = false;
+    size_t runningDayDetail = 0;
+};
+
+OpenedCard OpenCard(const QString& path)
+{
+    RecordingSourceHost host;
+    CDataIOShell card(host);
+    OpenedCard opened;
+    EXPECT_TRUE(card.Open(path));
+    if (host.outcomes.empty())
+        return opened;
+    opened.missing = host.outcomes.back().missing;
+    const OpenCardSet& set = card.CardSet();
+    for (int day = 0; day < set.DayCount(); ++day) {
+        if (set.IsRunningDay(day)) {
+            opened.runningDay = true;
+            opened.runningDayDetail = set.Items(set.Day(day), 0x85, 24).count();
+        } else {
+            opened.nights.push_back(set.Day(day)[2] & 0x1F);
+        }
+    }
+    return opened;
+}
+
 class CardWorkflowTest : public WorkflowTest
 {
 protected:
@@ -63,6 +105,49 @@ protected:
     void Download() { tidewire::DownloadCard(context, commands); }
     QString CardFile() const { return QDir(DataFolder()).filePath(QStringLiteral("SIMB0001.USR")); }
     std::vector<uint8_t> Bytes(const QString& path) const { return ReadFileBytes(path.toStdString()); }
+    std::vector<uint8_t> Bytes(const std::string& name) const
+    {
+        return Bytes(QDir(DataFolder()).filePath(QString::fromStdString(name)));
+    }
+    // The card file with the detail records of its running day, from a device holding the first three nights.
+    std::vector<uint8_t> FirstCardFile()
+    {
+        Start(FamilyBDevice(3));
+        answers["DownloadRaw"] = platform::IDYES;
+        Download();
+        answers["DownloadRaw"] = platform::IDNO;
+        EXPECT_EQ(OpenRequests(), 1u);
+        frame.calls.clear();
+        return Bytes(CardFile());
+    }
+    void WriteCardFile(const std::vector<uint8_t>& bytes) const
+    {
+        ASSERT_TRUE(archivegen::writeFile(CardFile().toStdString(), bytes));
+    }
+    size_t OpenRequests() const
+    {
+        return static_cast<size_t>(std::count_if(frame.calls.begin(), frame.calls.end(), [](const FrameCall& call) {
+            return call.message == WM_FRAME_REQUEST;
+        }));
+    }
+    CardKeys BoxesSince(std::size_t count) const
+    {
+        const CardKeys boxes = Boxes();
+        return CardKeys(boxes.begin() + static_cast<std::ptrdiff_t>(count), boxes.end());
+    }
+    // The names beside the card file other than itself and its ".bak": the copies kept under dated names.
+    CardKeys KeptCopies() const
+    {
+        CardKeys kept;
+        for (const std::string& name : Files()) {
+            if (name == "SIMB0001.USR" || name == "SIMB0001.USR.bak")
+                continue;
+            EXPECT_TRUE(QString::fromStdString(name).contains(QRegularExpression("^SIMB0001\\.USR\\.\\d{8}-\\d{6}(-\\d+)?\\.old$")))
+                << name;
+            kept.push_back(name);
+        }
+        return kept;
+    }
 };
 
 TEST_F(CardWorkflowTest, ANewCardFileAndThenItsUpdateAreOpenedOnceComplete)
@@ -116,6 +201,136 @@ TEST_F(CardWorkflowTest, AnUpdateOfACardFileCutShortWritesAWholeFile)
     }
 }
 
+// A card file cut short opens with what it still holds and says what it lacks, wherever the cut: its day list lies
+// after the one-megabyte detail reservation, so a cut anywhere before it loses every stored night.
+TEST_F(CardWorkflowTest, ACardFileCutShortOpensWithWhatItHoldsAndSaysWhatIsMissing)
+{
+    const std::vector<uint8_t> whole = FirstCardFile();
+    const OpenedCard intact = OpenCard(CardFile());
+    ASSERT_EQ(intact.nights, (std::vector<int>{1, 2, 3}));
+    ASSERT_TRUE(intact.runningDay);
+    ASSERT_EQ(intact.runningDayDetail, 1800u);
+    const size_t firstDayAt = kDayListAt + kDayListBlockSize;
+    const struct
+    {
+        const char* name;
+        size_t size;
+        std::vector<int> nights;
+        size_t runningDayDetail;
+        MissingData missing;
+    } cases[] = {
+        {"intact", whole.size(), {1, 2, 3}, 1800, {}},
+        // The third night's last list is short: the night is listed, without its curves and events.
+        {"a byte short", whole.size() - 1, {1, 2, 3}, 1800, {.days = true}},
+        {"cut inside the running day's detail records", 20000, {}, 0, {.days = true, .detail = true}},
+        {"cut just before the day list", kDayListAt, {}, 1800, {.days = true}},
+        {"cut inside the day list", kDayListAt + 5, {}, 1800, {.days = true}},
+        {"cut inside the first night's entry", firstDayAt + 50, {}, 1800, {.days = true}},
+        // The night's entry is whole: the night is listed, without its curves and events.
+        {"cut inside the first night's lists", firstDayAt + 99 + 3, {1}, 1800, {.days = true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteCardFile(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.size)));
+        const OpenedCard opened = OpenCard(CardFile());
+        EXPECT_EQ(opened.missing, c.missing);
+        EXPECT_EQ(opened.nights, c.nights);
+        EXPECT_TRUE(opened.runningDay);
+        EXPECT_EQ(opened.runningDayDetail, c.runningDayDetail);
+    }
+}
+
+// A download into a card file cut short asks first, then writes a whole card file of the nights the file still
+// holds and the device's, and keeps the damaged file under a dated name that later downloads leave alone. The
+// device no longer holds the first two nights, so only the file can give them.
+TEST_F(CardWorkflowTest, ADownloadIntoACardFileCutShortKeepsWhatItHoldsAndTheDamagedFile)
+{
+    const std::vector<uint8_t> whole = FirstCardFile();
+    // The three nights follow the day list, each its entry and its lists, alike in size.
+    const size_t nightBytes = (whole.size() - kDayListAt - kDayListBlockSize) / 3;
+    const size_t thirdNightAt = kDayListAt + kDayListBlockSize + 2 * nightBytes;
+    const struct
+    {
+        const char* name;
+        size_t size;
+        std::vector<int> nights;  // after the download
+    } cases[] = {
+        {"cut inside the third night's entry", thirdNightAt + 50, {1, 2, 3, 4, 5}},
+        {"cut inside the detail reservation", 20000, {3, 4, 5}},
+        {"cut just before the day list", kDayListAt, {3, 4, 5}},
+        {"cut inside the day list", kDayListAt + 5, {3, 4, 5}},
+        {"cut inside the third night's lists", whole.size() - 5, {1, 2, 3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(DataFolder().toStdString());
+        std::filesystem::create_directories(DataFolder().toStdString());
+        const std::vector<uint8_t> damaged(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.size));
+        WriteCardFile(damaged);
+        const std::size_t boxesBefore = Boxes().size();
+
+        Start(FamilyBDevice(3, 2));
+        answers["DownloadRaw"] = platform::IDYES;
+        Download();
+        answers["DownloadRaw"] = platform::IDNO;
+        EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+        ASSERT_EQ(OpenRequests(), 1u);
+        frame.calls.clear();
+        const OpenedCard repaired = OpenCard(CardFile());
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, c.nights);
+        EXPECT_TRUE(repaired.runningDay);
+        EXPECT_EQ(repaired.runningDayDetail, 1800u);
+        const CardKeys kept = KeptCopies();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(Bytes(kept[0]), damaged);
+
+        // The next download updates the whole file, its older version as ".bak"; the damaged file stays.
+        const std::size_t boxesBeforeNext = Boxes().size();
+        Start(FamilyBDevice(3, 3));
+        Download();
+        EXPECT_EQ(BoxesSince(boxesBeforeNext), (CardKeys{"IsUpdateFileNew", "UpdateRecord", "DownloadRaw"}));
+        EXPECT_EQ(OpenRequests(), 1u);
+        frame.calls.clear();
+        EXPECT_EQ(KeptCopies(), kept);
+        EXPECT_EQ(Bytes(kept[0]), damaged);
+        EXPECT_EQ(Files().size(), 3u);  // the file, its ".bak" and the damaged file
+    }
+
+    // Declined, the repair writes nothing and keeps nothing.
+    std::filesystem::remove_all(DataFolder().toStdString());
+    std::filesystem::create_directories(DataFolder().toStdString());
+    const std::vector<uint8_t> damaged(whole.begin(), whole.begin() + 20000);
+    WriteCardFile(damaged);
+    answers["IsUpdateDamagedFile"] = platform::IDCANCEL;
+    Start(FamilyBDevice(3, 2));
+    Download();
+    EXPECT_EQ(Boxes().back(), "IsUpdateDamagedFile");
+    EXPECT_EQ(OpenRequests(), 0u);
+    EXPECT_EQ(Bytes(CardFile()), damaged);
+    EXPECT_EQ(Files(), CardKeys{"SIMB0001.USR"});
+}
+
+// A card file cut so short that its device block is gone still bears the device's name: it is offered for repair,
+// not replaced as another device's file.
+TEST_F(CardWorkflowTest, ACardFileThatLostItsDeviceBlockIsOfferedForRepair)
+{
+    const std::vector<uint8_t> whole = FirstCardFile();
+    const std::vector<uint8_t> damaged(whole.begin(), whole.begin() + 300);
+    WriteCardFile(damaged);
+    const std::size_t boxesBefore = Boxes().size();
+    Start(FamilyBDevice(3, 2));
+    Download();
+    EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+    ASSERT_EQ(OpenRequests(), 1u);
+    const OpenedCard repaired = OpenCard(CardFile());
+    EXPECT_FALSE(repaired.missing.Any());
+    EXPECT_EQ(repaired.nights, (std::vector<int>{3, 4, 5}));
+    const CardKeys kept = KeptCopies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Bytes(kept[0]), damaged);
+}
+
 TEST_F(CardWorkflowTest, TheFileTheProgramHasOpenSendsItToItsHomePageWithoutADownload)
 {
     Start(FamilyBDevice(2));
@@ -151,7 +366,19 @@ TEST_F(CardWorkflowTest, AFileOfAnotherDeviceUnderTheSameNameIsReplacedOnlyWhenT
     Download();
     ASSERT_EQ(frame.calls.size(), 1u);
     EXPECT_EQ(frame.calls[0].daysAtRequest, 3);
-    EXPECT_EQ(Bytes(CardFile() + QStringLiteral(".bak")), before);
+    const CardKeys kept = KeptCopies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Bytes(kept[0]), before);
+    EXPECT_EQ(Files().size(), 2u);
+
+    // The next download keeps the older version of its own file as ".bak" and leaves the other device's file be.
+    const std::size_t boxesBefore = Boxes().size();
+    Start(FamilyBDevice(3));
+    Download();
+    EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateFileNew", "UpdateRecord", "DownloadRaw"}));
+    EXPECT_EQ(KeptCopies(), kept);
+    EXPECT_EQ(Bytes(kept[0]), before);
+    EXPECT_EQ(Files().size(), 3u);
 }
 
 // "Download" when nothing answers at the stored port: the ports are searched at once with the search dialog,

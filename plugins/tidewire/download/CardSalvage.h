@@ -1,0 +1,17 @@
+#pragma once
+// A whole card file of what a damaged one still holds, built in memory: the device block (the device's own when
+// the file's is gone), the patient block, the running day, the settings and usage records where they are whole,
+// and every day entry the chain still reaches whole with its lists; the detail reservation empty, as every update
+// leaves it. The download then brings it up to date like any whole card file.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace tidewire {
+
+// Nothing when the bytes do not start with a card header of this layout.
+std::optional<std::vector<uint8_t>> SalvageCardFile(std::span<const uint8_t> damaged,
+                                                    std::span<const uint8_t, 512> deviceSector);
+
+}  // namespace tidewire
