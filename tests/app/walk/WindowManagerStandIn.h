@@ -1,9 +1,9 @@
 #pragma once
 // A stand-in for an X11 window manager, on an X server where none runs: it tells the program's window its state
 // (_NET_WM_STATE), its decorations (_NET_FRAME_EXTENTS) and its place and size, one at a time, in the order a test
-// chooses, as a window manager does; it speaks to the X server over the program's own connection. Qt reads the
-// decorations from the window manager's report only where the window manager says it makes one: the root
-// window's _NET_SUPPORTED names it before the program starts (`SupportedByTheWindowManager`, for xprop).
+// chooses, as a window manager does; it speaks to the X server over the program's own connection. As a window
+// manager does, it names what it reports in the root window's _NET_SUPPORTED before the program starts
+// (`SupportedByTheWindowManager`, for xprop).
 #include <QGuiApplication>
 #include <QMargins>
 #include <QRect>
