@@ -10,6 +10,7 @@
 #include "app/shell/NestedWindowWatch.h"
 #include "app/shell/View.h"
 #include "platform/display/Display.h"
+#include "platform/display/FrameExtentsWatch.h"
 #include "platform/drives/RemovableDrives.h"
 #include "platform/printing/PrinterCatalog.h"
 #include "platform/messaging/MessageTarget.h"
@@ -103,6 +104,7 @@ private:
     QScrollArea* MakeViewArea();
     void ApplyLeastSize();
     void FitIntoTheScreen();
+    void FitToTheDecorations();
     void OnClose();
 
     // A request that replaces the open data or the view (open, reopen, view switch) waits while a nested
@@ -146,6 +148,8 @@ private:
     platform::CupsPrinterCatalog m_printers;
     SourceMaker m_makeSource;
     FrameFit m_frameFit{QSize(kMinFrameWidth, kMinFrameHeight)};
+    // The decorations may change after the new state and size that go with them.
+    platform::FrameExtentsWatch m_frameExtentsWatch{this, [this] { FitToTheDecorations(); }};
     int m_openRequests = 0;  // open requests that got as far as the file; tells a nested open
 
     platform::DisplayMode m_savedMode;

@@ -1,14 +1,15 @@
 // The frame's least size and the area its views lay out in. The least size is that of the whole window, title
 // bar and borders included, so a screen of that size holds the window; the decorations are known only once the
 // window system has framed the window, so the least size of the window's inside follows every change of them,
-// taken from the frame of the normal state (FrameFit). They are read from the window system's own report: the
-// widget's frame geometry follows a change of them only at the window's next move, and a window brought back
-// from maximised may not move at all. A window in its normal state is never larger than the screen's available
-// area, down to the least size: brought back from maximised, the window system gives back the size it had
-// before, which for a window first shown maximised is the least inside it was made with, too large by its
-// decorations; such a window is made to fit and placed on the screen, whichever comes first of the window
-// system's new state and new size. A view lays out in the area it gets, and one whose fixed places need more
-// scrolls in it.
+// taken from the frame of the normal state (FrameFit). They are read from the window manager's own report where
+// it makes one (FrameExtentsWatch), else from the window system's: the widget's frame geometry follows a change of
+// them only at the window's next move, and a window brought back from maximised may not move at all. A window in
+// its normal state is never larger than the screen's available area, down to the least size: brought back from
+// maximised, the window system gives back the size it had before, which for a window first shown maximised is
+// the least inside it was made with, too large by its decorations; such a window is made to fit and placed on
+// the screen at each of the window system's new state, new size and new decorations, whichever order they come
+// in: the decorations of the normal state may come last, when the window is already normal in size and state
+// (FrameExtentsWatch). A view lays out in the area it gets, and one whose fixed places need more scrolls in it.
 #include "app/shell/MainFrame.h"
 
 #include <QEvent>
@@ -41,8 +42,7 @@ bool CMainFrame::event(QEvent* event)
         break;
     case QEvent::Resize:
     case QEvent::WindowStateChange:
-        ApplyLeastSize();
-        FitIntoTheScreen();
+        FitToTheDecorations();
         break;
     default:
         break;
@@ -50,10 +50,18 @@ bool CMainFrame::event(QEvent* event)
     return handled;
 }
 
+void CMainFrame::FitToTheDecorations()
+{
+    ApplyLeastSize();
+    FitIntoTheScreen();
+}
+
 void CMainFrame::ApplyLeastSize()
 {
     const QWindow* handle = windowHandle();
-    m_frameFit.Observe(!(windowState() & kNotNormal), handle ? handle->frameMargins() : QMargins());
+    const QMargins decorations =
+        m_frameExtentsWatch.Reported().value_or(handle ? handle->frameMargins() : QMargins());
+    m_frameFit.Observe(!(windowState() & kNotNormal), decorations);
     const QSize least = m_frameFit.LeastInside();
     if (least == minimumSize())
         return;
