@@ -141,7 +141,6 @@ private:
     void DeleteSelectedDays();
     void RestoreMenuDay();
     void RestoreAllDays();
-    void ReportFileError();
     void RefreshAreas();
 
     // Painting.

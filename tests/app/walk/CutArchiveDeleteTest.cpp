@@ -1,0 +1,84 @@
+// Deleting days of an archive cut short, as a user does it in the running program: the archive cut at 100,000 bytes
+// opened from the home page, every day selected with Ctrl+A and "Delete the selected days" chosen from the day
+// list's context menu. The file is left as it was and the user is told once that it is damaged.
+#include "tests/app/walk/RunningProgram.h"
+#include "tests/app/walk/WalkInput.h"
+
+#include "CIDataIO.h"
+#include "app/globals/Globals.h"
+#include "platform/dialogs/MessageBox.h"
+#include "tools/demo-card/DemoArchive.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned kDeleteSelectedDays = 30012;
+const QPoint kFirstDayRow(400, 140);
+
+class CutArchiveDelete : public RunningProgram
+{
+protected:
+    // The person chooses `command` in whichever context menu opens.
+    void ChooseFromContextMenus(unsigned command)
+    {
+        m_menuPerson.callOnTimeout([command] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                if (action->data().toUInt() == command) {
+                    const QPoint at = menu->actionGeometry(action).center();
+                    SendMouse(menu, QEvent::MouseButtonPress, at, Qt::LeftButton);
+                    SendMouse(menu, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+                    return;
+                }
+            menu->close();
+        });
+        m_menuPerson.start(10);
+    }
+
+    QTimer m_menuPerson;
+};
+
+TEST_F(CutArchiveDelete, TheDamagedFileIsToldOnceAndStaysAsItWas)
+{
+    const QString path = m_files.filePath(QStringLiteral("CUT.USR"));
+    demo::DemoArchive(demo::DemoArchiveOptions()).write(fs::path(path.toStdString()));
+    fs::resize_file(fs::path(path.toStdString()), 100000);
+    const QByteArray before = FileContent(path);
+
+    QStringList boxes;
+    const platform::ScopedMessageBoxAnswerer person([&](const platform::MessageBoxRequest& box) {
+        boxes << box.text;
+        return box.text == gLanguageMap["DeleteAllData"] ? platform::IDOK : platform::IDCANCEL;
+    });
+    OpenFromTheHomePage(path);
+    ASSERT_EQ(m_frame->CurrentViewId(), VIEW_DAILY);
+    ASSERT_NE(gpData, nullptr);
+    ASSERT_GT(gpData->GetDayCount(), 1);
+    boxes.clear();  // what the open told about the file cut short
+
+    ChooseFromContextMenus(kDeleteSelectedDays);
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(m_frame->ActiveView(), &selectAll);
+    ASSERT_TRUE(gpData->HasDeletableSelection());
+    SendMouse(m_frame->ActiveView(), QEvent::MouseButtonPress, kFirstDayRow, Qt::RightButton);
+    SendMouse(m_frame->ActiveView(), QEvent::MouseButtonRelease, kFirstDayRow, Qt::RightButton);
+    Settle();
+
+    EXPECT_EQ(boxes, (QStringList{gLanguageMap["DeleteAllData"], gLanguageMap["FileError"]}));
+    EXPECT_EQ(FileContent(path), before);
+    EXPECT_FALSE(gpData->HasDeletedDays());
+}
+
+}  // namespace
