@@ -76,7 +76,8 @@ TEST_F(CutArchiveDelete, TheDamagedFileIsToldOnceAndStaysAsItWas)
     SendMouse(m_frame->ActiveView(), QEvent::MouseButtonRelease, kFirstDayRow, Qt::RightButton);
     Settle();
 
-    EXPECT_EQ(boxes, (QStringList{gLanguageMap["DeleteAllData"], gLanguageMap["FileError"]}));
+    EXPECT_EQ(boxes.join(u'|').toStdString(),
+              (QStringList{gLanguageMap["DeleteAllData"], gLanguageMap["FileError"]}).join(u'|').toStdString());
     EXPECT_EQ(FileContent(path), before);
     EXPECT_FALSE(gpData->HasDeletedDays());
 }
