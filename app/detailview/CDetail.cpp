@@ -58,6 +58,14 @@ void CDetail::OnInitialUpdate()
     m_channelBar->SetHandler([this](uint32_t, int, int, ScrollBar* bar) { OnChannelScroll(bar->GetPos()); });
 }
 
+void CDetail::OnReplaced()
+{
+    m_zoomTimer.stop();
+    for (ScrollBar* bar : {m_timeBar, m_channelBar})
+        if (bar)
+            bar->SetHandler({});
+}
+
 bool CDetail::OnCommand(unsigned commandId)
 {
     if (commandId != kPrintCommand && commandId != kPrintDirectCommand && commandId != kPrintPreviewCommand)

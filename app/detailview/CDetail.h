@@ -27,6 +27,8 @@ public:
     void OnInitialUpdate() override;
     bool OnCommand(unsigned commandId) override;
     bool PrintsReport() const override { return true; }
+    // The zoom icon's timer and the scroll bars' repeats stop: the open data are no longer this view's.
+    void OnReplaced() override;
 
     const DetailScreenState& State() const { return m_state; }
     ScrollBar* TimeBar() const { return m_timeBar; }

@@ -89,6 +89,9 @@ CMainFrame::~CMainFrame()
     platform::Hyphenation::SetPatternsArrivalListener({});
     if (gLoadingDlg == m_loadingDialog.get())
         gLoadingDlg = nullptr;
+    // Views replaced since control was last in the event loop have no parent that would take them along.
+    for (const QPointer<CView>& view : m_retiredViews)
+        delete view.data();
 }
 
 bool CMainFrame::OnCreate()

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CIDataIO;
 class CLoadingData;
@@ -101,6 +102,7 @@ private:
     void StoreSettingsWithoutTempFile();
     CView* CreateView(int viewId);
     void ShowNewView(int viewId);
+    void RetireView(CView* view);
     QScrollArea* MakeViewArea();
     void ApplyLeastSize();
     void FitIntoTheScreen();
@@ -157,6 +159,7 @@ private:
     std::map<int, ViewFactory> m_viewFactories;
     QScrollArea* m_viewArea = nullptr;  // the frame's inside, holding the active view
     QPointer<CView> m_activeView;
+    std::vector<QPointer<CView>> m_retiredViews;  // replaced views waiting for the end of the event being handled
     std::deque<HeldRequest> m_heldRequests;
     bool m_closing = false;  // from the close event on
     NestedWindowWatch m_nestedWindows;

@@ -1,4 +1,5 @@
-// View switching: every switch makes the view anew and destroys the one it replaces.
+// View switching: every switch makes the view anew and destroys the one it replaces once the event being handled
+// is over.
 #include "app/globals/Globals.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/RecentFiles.h"
@@ -55,11 +56,8 @@ void CMainFrame::ShowNewView(int viewId)
         gRecentFileList->hide();
     }
 
-    if (oldView) {
-        oldView->hide();
-        m_viewArea->takeWidget();
-        delete oldView;
-    }
+    if (oldView)
+        RetireView(oldView);
     m_activeView = newView;
     newView->setObjectName(QString::number(AFX_IDW_PANE_FIRST));
     m_viewArea->setWidget(newView);
@@ -68,4 +66,19 @@ void CMainFrame::ShowNewView(int viewId)
     m_currentViewId = viewId;
     UpdatePluginCommands();
     newView->update();
+}
+
+// The switch may run inside one of the old view's own handlers (a click on the home page opens a file), which goes
+// on using the view, and Qt the widget, once the switch has returned: the view leaves the frame at once and is
+// destroyed when control is back in the event loop, or with the frame.
+void CMainFrame::RetireView(CView* view)
+{
+    view->OnReplaced();
+    view->hide();
+    if (m_viewArea->widget() == view)
+        m_viewArea->takeWidget();
+    view->setParent(nullptr);
+    std::erase_if(m_retiredViews, [](const QPointer<CView>& retired) { return retired.isNull(); });
+    m_retiredViews.emplace_back(view);
+    view->deleteLater();
 }

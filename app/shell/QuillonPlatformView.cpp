@@ -112,6 +112,20 @@ CQuillonPlatformView::~CQuillonPlatformView()
     }
 }
 
+void CQuillonPlatformView::OnReplaced()
+{
+    StopHover();
+    if (!m_recentFileList)
+        return;
+    disconnect(m_recentFileList, nullptr, this, nullptr);
+    // A new home view may have taken the list already.
+    if (m_recentFileList->parent() == this) {
+        m_recentFileList->hide();
+        m_recentFileList->setParent(window());
+    }
+    m_recentFileList = nullptr;
+}
+
 void CQuillonPlatformView::OnInitialUpdate()
 {
     const std::pair<const char*, int> commandStates[] = {

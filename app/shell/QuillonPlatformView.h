@@ -48,6 +48,8 @@ public:
     void OnInitialUpdate() override;
     // The print commands: the page as on screen, on the chosen printer, the default one, or a preview.
     bool OnCommand(unsigned commandId) override;
+    // The recent-file list goes back to the frame, no longer answered by this view.
+    void OnReplaced() override;
 
     // Hover timer `timerId` (0 to 3) ran out: shows the balloon tip of its area.
     void OnTimer(int timerId);

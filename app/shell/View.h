@@ -1,6 +1,7 @@
 #pragma once
 // A view of the main frame. The frame creates a view anew at every switch, runs its initial update, and
-// destroys the view it replaces.
+// destroys the view it replaces once the event being handled is over (the switch may run inside one of that
+// view's own handlers).
 #include <QWidget>
 
 #include <functional>
@@ -18,6 +19,10 @@ public:
     virtual bool OnCommand(unsigned /*commandId*/) { return false; }
     // True when the view has a report for the print commands; the frame greys them elsewhere.
     virtual bool PrintsReport() const { return false; }
+    // Another view has taken this one's place: it is hidden and destroyed once the event being handled is over.
+    // Until then it lets go of what outlives it and stops whatever would reach the program state on its own
+    // (timers, scroll bars), since that state now belongs to the new view.
+    virtual void OnReplaced() {}
 };
 
 // Makes the view of one view id as a child of the frame.

@@ -92,6 +92,9 @@ int CDataIO::DeleteSelectedDays(bool remove, const QString& path)
         return 0;
     }
     const int marked = m_data.days.DeleteSelected(&file);
+    // A day whose mark did not reach the file stays selected and not deleted.
+    if (m_selection.HasDeletableSelection())
+        m_host.Notify("FileError");
     if (!remove || marked == 0)
         return marked;
     const int firstRow = m_data.days.FirstVisibleRow();
@@ -109,7 +112,12 @@ bool CDataIO::RestoreDay(int day, const QString& path)
         return false;
     }
     Archive::ArchiveMarkWriter file(path);
-    return m_data.days.Restore(day, file.IsOpen() ? &file : nullptr);
+    if (m_data.days.Restore(day, file.IsOpen() ? &file : nullptr))
+        return true;
+    // A mark that did not reach the file leaves the day deleted.
+    if (m_selection.IsDayDeleted(day))
+        m_host.Notify("FileError");
+    return false;
 }
 
 bool CDataIO::RestoreAllDays(const QString& path)
@@ -119,10 +127,15 @@ bool CDataIO::RestoreAllDays(const QString& path)
         return false;
     }
     Archive::ArchiveMarkWriter file(path);
-    if (!file.IsOpen())
+    if (!file.IsOpen()) {
+        m_host.Notify("NotOpenFileTip");
         return false;
+    }
     bool every = true;
     for (int day = 0; day < m_data.days.DayCount(); ++day)
         every = m_data.days.Restore(day, &file) && every;
+    // A mark that did not reach the file leaves its day deleted.
+    if (m_selection.HasDeletedDays())
+        m_host.Notify("FileError");
     return every;
 }

@@ -149,15 +149,23 @@ int CardDayList::DeleteSelectedDays(bool remove, const QString& /*path*/)
     if (!m_set.IsOpen() || !UserFileWritable())
         return 0;
     const int before = GetDayCount();
+    bool refused = false;
     for (int day = GetDayCount(); day-- > 0;) {
         if (!m_selected[static_cast<size_t>(day)] || m_set.IsRunningDay(day))
             continue;
         // A day whose mark did not reach the file stays in the list as it is.
-        if (!WriteDayInUse(day, false) || !remove)
+        if (!m_set.WriteDayInUse(day, false)) {
+            refused = true;
+            continue;
+        }
+        if (!remove)
             continue;
         m_set.RemoveDay(day);
         m_selected.erase(m_selected.begin() + day);
     }
+    // However many marks were refused, the user is told once.
+    if (refused)
+        m_host.Notify("FileError");
     return before - GetDayCount();
 }
 
@@ -167,33 +175,29 @@ bool CardDayList::RestoreDay(int day, const QString& /*path*/)
         return false;
     if (DayByte(m_set.Day(day), kDayFlagsOffset) & kDayInUse)
         return false;
-    return WriteDayInUse(day, true);
+    if (m_set.WriteDayInUse(day, true))
+        return true;
+    m_host.Notify("FileError");
+    return false;
 }
 
-bool CardDayList::RestoreAllDays(const QString& path)
+bool CardDayList::RestoreAllDays(const QString& /*path*/)
 {
     if (m_set.IsOpen() && !UserFileWritable())
         return false;
     bool written = true;
-    for (int day = 0; day < GetDayCount(); ++day) {
-        const bool wasDeleted = IsDayDeleted(day);
-        if (!RestoreDay(day, path) && wasDeleted)
+    for (int day = 0; day < GetDayCount(); ++day)
+        if (IsDayDeleted(day) && !m_set.WriteDayInUse(day, true))
             written = false;
-    }
+    // However many marks were refused, the user is told once.
+    if (!written)
+        m_host.Notify("FileError");
     return written;
 }
 
 bool CardDayList::UserFileWritable()
 {
     if (!m_set.Files().UserFile().Missing().Any())
-        return true;
-    m_host.Notify("FileError");
-    return false;
-}
-
-bool CardDayList::WriteDayInUse(int day, bool inUse)
-{
-    if (m_set.WriteDayInUse(day, inUse))
         return true;
     m_host.Notify("FileError");
     return false;

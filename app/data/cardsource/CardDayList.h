@@ -63,8 +63,6 @@ private:
         DayListColumns columns;
     };
 
-    // Sets or clears the day's in-use mark in the user file; false ("FileError" shown) when the write fails.
-    bool WriteDayInUse(int day, bool inUse);
     // A user file that lacks what it names (cut short) takes no mark: the write would leave a file that is
     // neither the one read nor a whole one. The user is told; false.
     bool UserFileWritable();

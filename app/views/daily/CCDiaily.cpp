@@ -145,6 +145,14 @@ void CCDiaily::SendMenuState(const char* name, int enable)
     platform::SendMessage(m_link.frame, WM_FRAME_REQUEST, 0, reinterpret_cast<intptr_t>(&request));
 }
 
+void CCDiaily::OnReplaced()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+    m_tipTimer.stop();
+    m_listBar.SetHandler({});
+    m_pageBar.SetHandler({});
+}
+
 void CCDiaily::OnInitialUpdate()
 {
     SendMenuState("SettingView", 1);

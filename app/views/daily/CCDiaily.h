@@ -62,6 +62,8 @@ public:
     void OnLanguageChanged() override { FillPeriodCombo(); }
     bool OnCommand(unsigned commandId) override;
     bool PrintsReport() const override { return true; }
+    // The tip and the scroll bars' repeats stop: the open data are no longer this view's.
+    void OnReplaced() override;
 
     // Fills the period list in the current language and keeps its selection.
     void FillPeriodCombo();
@@ -139,7 +141,6 @@ private:
     void DeleteSelectedDays();
     void RestoreMenuDay();
     void RestoreAllDays();
-    void ReportFileError();
     void RefreshAreas();
 
     // Painting.

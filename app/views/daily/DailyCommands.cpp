@@ -111,23 +111,13 @@ void CCDiaily::RunContextMenu(QPoint point)
         OnCommand(chosen->data().toUInt());
 }
 
-void CCDiaily::ReportFileError()
-{
-    platform::MessageBoxRequest request;
-    request.owner = this;
-    request.text = DailyText("FileError");
-    platform::ShowMessageBox(request);
-}
-
 void CCDiaily::DeleteSelectedDays()
 {
     m_selectAllState = false;
     if (!gpData || gpData->GetSelectedDayCount() == 0 || !Confirmed(this, "DeleteAllData"))
         return;
+    // A file that refuses the marks is told by the source, which knows why.
     gpData->DeleteSelectedDays(gSystemSettings.isShowInvalid != 0, FilePath());
-    // Every selected day that could be deleted is marked (or gone) unless the file refused the change.
-    if (gpData->HasDeletableSelection())
-        ReportFileError();
     m_maxFirstVisible = gpData->GetDayCount() - 2;
     update();
 }
@@ -137,8 +127,7 @@ void CCDiaily::RestoreMenuDay()
     m_selectAllState = false;
     if (!gpData || !gpData->IsDayDeleted(m_menuDay) || !Confirmed(this, "RestoreAllData"))
         return;
-    if (!gpData->RestoreDay(m_menuDay, FilePath()))
-        ReportFileError();
+    gpData->RestoreDay(m_menuDay, FilePath());
     update();
 }
 
@@ -147,7 +136,6 @@ void CCDiaily::RestoreAllDays()
     m_selectAllState = false;
     if (!gpData || !Confirmed(this, "RestoreAllData"))
         return;
-    if (!gpData->RestoreAllDays(FilePath()))
-        ReportFileError();
+    gpData->RestoreAllDays(FilePath());
     update();
 }

@@ -1,5 +1,5 @@
-// View switching: a new view at every switch, the old one destroyed, and the home view ending the work
-// on the open data.
+// View switching: a new view at every switch, the old one hidden at once and destroyed once the events have run,
+// and the home view ending the work on the open data.
 #include "FakeSource.h"
 #include "ShellFixture.h"
 
@@ -9,6 +9,7 @@
 #include "app/shell/QuillonPlatformApp.h"
 #include "app/shell/QuillonPlatformView.h"
 
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QPointer>
 #include <QTableWidget>
@@ -72,6 +73,11 @@ TEST_F(ViewSwitchTest, EverySwitchBuildsANewViewAndDestroysTheOldOne)
 {
     QPointer<CView> firstHome = m_frame->ActiveView();
     EXPECT_EQ(platform::SendMessage(m_frame, WM_SWITCH_VIEW, VIEW_DAILY, 0), 0);
+    ASSERT_FALSE(firstHome.isNull());
+    EXPECT_FALSE(firstHome->isVisible());
+    EXPECT_EQ(firstHome->parent(), nullptr);
+    EXPECT_NE(gRecentFileList->parent(), firstHome.data()) << "the list outlives the page";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(firstHome.isNull());
     EXPECT_EQ(m_daily.built, 1);
     EXPECT_EQ(m_daily.initialUpdates, 1);
@@ -85,6 +91,7 @@ TEST_F(ViewSwitchTest, EverySwitchBuildsANewViewAndDestroysTheOldOne)
     gpData = new FakeSource(events);
     gRecentFiles.clear();
     EXPECT_EQ(m_frame->OnSwitchView(VIEW_HOME), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(m_daily.destroyed, 1);
     EXPECT_NE(dynamic_cast<CQuillonPlatformView*>(m_frame->ActiveView()), nullptr);
     EXPECT_EQ(events.closed, 1);
@@ -95,6 +102,7 @@ TEST_F(ViewSwitchTest, EverySwitchBuildsANewViewAndDestroysTheOldOne)
 
     QPointer<CView> secondHome = m_frame->ActiveView();
     m_frame->OnSwitchView(VIEW_DAILY);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(secondHome.isNull());
     EXPECT_EQ(m_daily.built, 2);
 }

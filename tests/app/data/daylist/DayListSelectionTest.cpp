@@ -193,6 +193,14 @@ TEST_F(DayListSelectionTest, AMarkThatCannotReachTheFileIsReportedAndNotTaken)
     EXPECT_TRUE(m_source->IsDayDeleted(1)) << "the list keeps what the file holds";
     EXPECT_FALSE(m_source->RestoreAllDays(UserPath()));
     EXPECT_EQ(m_notifier.keys, (std::vector<std::string>{"FileError", "FileError"}));
+
+    // However many marks are refused, the user is told once.
+    m_notifier.keys.clear();
+    m_source->SetDaySelected(2, true);
+    m_source->SetDaySelected(3, true);
+    EXPECT_EQ(m_source->DeleteSelectedDays(true, UserPath()), 0);
+    EXPECT_EQ(m_notifier.keys, std::vector<std::string>{"FileError"});
+    EXPECT_EQ(Deleted(), (std::vector<bool>{false, true, false, false, false}));
     EXPECT_EQ(std::filesystem::file_size(m_userPath), m_set.user.dayEntryOffset(1)) << "nothing grows the file back";
 }
 

@@ -424,9 +424,9 @@ TEST_F(DailyView, MoreInfoShowsThePatientRecord)
     EXPECT_EQ(shownName, QStringLiteral("Ada Example"));
 }
 
-TEST_F(DailyView, DeleteAndRestoreReportRefusedWrites)
+// The source tells why a file refused the marks: the view adds no message of its own.
+TEST_F(DailyView, DeleteAsksFirstAndLeavesARefusalToTheSource)
 {
-    gLanguageMap["FileError"] = QStringLiteral("FileError");
     gLanguageMap["DeleteAllData"] = QStringLiteral("DeleteAllData");
     gLanguageMap["RestoreAllData"] = QStringLiteral("RestoreAllData");
     QStringList asked;
@@ -441,11 +441,12 @@ TEST_F(DailyView, DeleteAndRestoreReportRefusedWrites)
     answer = platform::IDOK;
     m_source.writable = false;
     m_view->OnCommand(30012);
-    EXPECT_EQ(asked, (QStringList{"DeleteAllData", "DeleteAllData", "FileError"}));
+    EXPECT_EQ(asked, (QStringList{"DeleteAllData", "DeleteAllData"}));
+    EXPECT_FALSE(m_source.days[2].deleted);
     m_source.writable = true;
     m_view->OnCommand(30012);
     EXPECT_TRUE(m_source.days[2].deleted);
-    EXPECT_EQ(asked.size(), 4);
+    EXPECT_EQ(asked.size(), 3);
 }
 
 TEST_F(DailyView, TinyWindowAndNoData)
