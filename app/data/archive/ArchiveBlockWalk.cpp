@@ -43,14 +43,11 @@ std::optional<uint64_t> ListedBlockSize(const platform::ByteReader& file, size_t
     return std::nullopt;
 }
 
-// The size of the block at `at`, read from its own head; nothing when no block of the layout starts there or its
-// size cannot be told.
-std::optional<uint64_t> BlockSize(const platform::ByteReader& file, size_t at)
+// The size of the block of this tag at `at`, read from its head; nothing when the tag names no block of the
+// layout or the head does not give the size.
+std::optional<uint64_t> BlockSize(const platform::ByteReader& file, size_t at, uint8_t tag)
 {
-    const auto tag = file.u8(at);
-    if (!tag)
-        return std::nullopt;
-    switch (*tag) {
+    switch (tag) {
     case kPatientTag:
     case kDeviceTag:
         return 1 + kRecordBlockDataSize;
@@ -80,49 +77,89 @@ std::optional<uint64_t> BlockSize(const platform::ByteReader& file, size_t at)
     default:
         break;
     }
-    const size_t itemBytes = ChannelItemBytes(*tag);
+    const size_t itemBytes = ChannelItemBytes(tag);
     const auto count = file.le32(at + 1);
     if (itemBytes == 0 || !count)
         return std::nullopt;
     return kBlockHead + uint64_t{*count} * itemBytes;
 }
 
-}  // namespace
-
-WalkedBlocks WalkBlocks(const platform::ByteReader& file)
+bool IsWholeRunningDay(const platform::ByteReader& file, size_t at)
 {
-    WalkedBlocks walked;
-    uint64_t at = kHeaderSize;
-    while (at < file.size()) {
-        const uint8_t tag = file.data()[at];
-        if (tag == kDetailBlockTag && file.contains(at, kDetailBlockHeadSize))
-            walked.detailBlocks.push_back(static_cast<uint32_t>(at));
-        const auto size = BlockSize(file, at);
-        if (!size || !file.contains(at, *size))
-            break;
-        if (tag == kDayEntryTag)
-            walked.dayEntries.push_back(static_cast<uint32_t>(at));
-        at += *size;
-    }
-    return walked;
+    return file.contains(at, kRunningDayBlockSize) && file.data()[at + kRunningDayStreamTagOffset] == kRunningDayStreamTag;
 }
 
-std::optional<uint32_t> ChainHead(const platform::ByteReader& file, const std::vector<uint32_t>& entries)
+}  // namespace
+
+void BlockWalk::NameDamagedBlock(uint32_t offset, uint8_t tag)
 {
-    std::vector<uint32_t> linked;
-    linked.reserve(entries.size());
-    for (const uint32_t entry : entries)
-        linked.push_back(file.le32(size_t{entry} + 1).value_or(0));
-    std::sort(linked.begin(), linked.end());
-    std::optional<uint32_t> head;
-    for (const uint32_t entry : entries) {
-        if (std::binary_search(linked.begin(), linked.end(), entry))
-            continue;
-        if (head)
-            return std::nullopt;
-        head = entry;
+    m_named.emplace_back(offset, tag);
+    if (m_walked && m_blocks.stoppedAt == offset)
+        WalkOn();
+}
+
+const WalkedBlocks& BlockWalk::Blocks()
+{
+    if (!m_walked) {
+        m_walked = true;
+        m_blocks.stoppedAt = kHeaderSize;
+        WalkOn();
     }
-    return head;
+    return m_blocks;
+}
+
+uint32_t BlockWalk::EntryAfter(uint32_t offset)
+{
+    const std::vector<uint32_t>& entries = Blocks().dayEntries;
+    const auto after = std::upper_bound(entries.begin(), entries.end(), offset);
+    return after == entries.end() ? 0 : *after;
+}
+
+void BlockWalk::WalkOn()
+{
+    const platform::ByteReader& file = m_file;
+    uint64_t at = m_blocks.stoppedAt;
+    while (at < file.size()) {
+        const uint8_t tag = file.data()[at];
+        auto size = BlockSize(file, at, tag);
+        if (!size || !file.contains(at, *size)) {
+            // A block a pointer names here, whose own tag is not what it should be: gone over, not taken.
+            const auto named = std::find_if(m_named.begin(), m_named.end(),
+                                            [&](const auto& block) { return block.first == at; });
+            if (named != m_named.end() && named->second != tag)
+                size = BlockSize(file, at, named->second);
+            if (!size || !file.contains(at, *size))
+                break;
+            at += *size;
+            continue;
+        }
+        const auto offset = static_cast<uint32_t>(at);
+        switch (tag) {
+        case kDayEntryTag:
+            m_blocks.dayEntries.push_back(offset);
+            break;
+        case kPatientTag:
+            m_blocks.patientBlocks.push_back(offset);
+            break;
+        case kDeviceTag:
+            m_blocks.deviceBlocks.push_back(offset);
+            break;
+        case kDetailBlockTag:
+            m_blocks.detailBlocks.push_back(offset);
+            break;
+        case kRunningDayTag:
+            if (IsWholeRunningDay(file, at))
+                m_blocks.runningDayBlocks.push_back(offset);
+            break;
+        default:
+            break;
+        }
+        at += *size;
+    }
+    // A detail block that does not fit is still worth its head: the records before the file's end are whole.
+    if (at < file.size() && file.data()[at] == kDetailBlockTag && file.contains(at, kDetailBlockHeadSize))
+        m_blocks.detailBlocks.push_back(static_cast<uint32_t>(at));
+    m_blocks.stoppedAt = at;
 }
 
 }  // namespace Archive

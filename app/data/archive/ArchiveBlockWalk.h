@@ -1,11 +1,14 @@
 #pragma once
-// Finding the blocks of an archive whose day list or directory lies past the end of a file cut short. The writers
-// append every block right after the one before it, from the end of the header on, so the blocks can be walked
-// one after another by the sizes their own heads give. The walk stops at the end of the file, at a byte that
-// starts no block of the layout, and at a block whose size its head does not give; it never guesses past them.
+// Finding the blocks of an archive whose pointers fail: a day list, directory or block that lies past the end of a
+// file cut short, or a pointer that names a block where the file holds something else. The writers append every
+// block right after the one before it, from the end of the header on, so the blocks can be walked one after another
+// by the sizes their own heads give. The walk stops at the end of the file, at a byte that starts no block of the
+// layout, and at a block whose size its head does not give; it never guesses past them. Only where a pointer names
+// a block of some tag at the very byte the walk stopped at (the block's own tag byte may be what is damaged) does
+// it go on over that block, sized as the pointer names it, without taking the block itself.
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/bytes/ByteFields.h"
@@ -16,15 +19,34 @@ struct WalkedBlocks
 {
     std::vector<uint32_t> dayEntries;    // whole day entries (end mark inside the file), in file order
     std::vector<uint32_t> detailBlocks;  // detail blocks whose head lies inside the file, in file order
+    std::vector<uint32_t> patientBlocks;     // whole patient blocks
+    std::vector<uint32_t> deviceBlocks;      // whole device blocks
+    std::vector<uint32_t> runningDayBlocks;  // whole running-day blocks with all three of their tags
+    uint64_t stoppedAt = 0;  // where the walk ended: the file's size, or the first byte it could not get past
 };
 
 // The size of one item of a day's channel block with this tag; 0 for a tag that names no channel.
 size_t ChannelItemBytes(uint8_t tag);
 
-WalkedBlocks WalkBlocks(const platform::ByteReader& file);
+// The walk of one file's blocks, made at its first use and kept.
+class BlockWalk
+{
+public:
+    explicit BlockWalk(const platform::ByteReader& file) : m_file(file) {}
 
-// The first entry of the chain that the walked entries form: the one that no other walked entry links to. Nothing
-// when there is no such entry or more than one.
-std::optional<uint32_t> ChainHead(const platform::ByteReader& file, const std::vector<uint32_t>& entries);
+    // A pointer names a block with this tag at `offset`, inside the file, where the file shows another byte.
+    void NameDamagedBlock(uint32_t offset, uint8_t tag);
+    const WalkedBlocks& Blocks();
+    // The first whole day entry after `offset` in file order; 0 when there is none.
+    uint32_t EntryAfter(uint32_t offset);
+
+private:
+    void WalkOn();
+
+    platform::ByteReader m_file;
+    std::vector<std::pair<uint32_t, uint8_t>> m_named;  // offset, the tag a pointer names there
+    WalkedBlocks m_blocks;
+    bool m_walked = false;
+};
 
 }  // namespace Archive

@@ -63,13 +63,12 @@ enum class EntryResult
 {
     Taken,     // the record was filled from the entry
     Skipped,   // the entry is not taken; the chain goes on
-    ChainEnd,  // no day entry at the offset; the chain ends
+    NoEntry,   // no day entry at the offset
 };
 
 struct ParsedEntry
 {
-    EntryResult result = EntryResult::ChainEnd;
-    uint32_t next = 0;              // the next entry's offset; 0 at the end of the chain
+    EntryResult result = EntryResult::NoEntry;
     std::optional<DateKey> date;    // the entry's date when it is a real date
 };
 

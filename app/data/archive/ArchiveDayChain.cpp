@@ -1,6 +1,7 @@
 // The day list of the archive file: reading its chain of day entries into the model, writing the model as a new
 // day list, appending the model's days to an existing chain, and the last day the device has summarised.
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "app/data/archive/ArchiveBlockWalk.h"
@@ -76,6 +77,82 @@ bool EntryPointersInFile(const platform::ByteReader& file, uint32_t offset)
     return true;
 }
 
+// The chain of day entries as its links give it, before any entry is parsed.
+struct ChainPath
+{
+    std::vector<uint32_t> entries;  // day entries whose head lies inside the file, in chain order
+    uint32_t notAnEntry = 0;        // where a link names a day entry inside the file that is not there; 0 if none
+    bool damaged = false;           // a link names no day entry or comes back, or the count disagrees
+    bool pastEnd = false;           // the last link points past the end of the file
+};
+
+uint32_t LinkOf(const platform::ByteReader& file, uint32_t entry)
+{
+    return *file.le32(size_t{entry} + 1);
+}
+
+// Follows the links from `first`; `count`, when given, is the number of entries the day list says the chain has.
+ChainPath FollowChain(const platform::ByteReader& file, uint32_t first, std::optional<uint32_t> count)
+{
+    ChainPath path;
+    // No more entries than the file can hold.
+    const uint64_t mostEntries = file.size() / kSmallestEntrySize;
+    path.entries.reserve(std::min<uint64_t>(count.value_or(0), mostEntries));
+    ChainGuard guard;
+    for (uint32_t offset = first; offset != 0; offset = LinkOf(file, offset)) {
+        if (path.entries.size() >= mostEntries || !guard.Visit(offset)) {
+            path.damaged = true;
+            break;
+        }
+        if (offset < file.size() && file.data()[offset] != kDayEntryTag) {
+            path.damaged = true;
+            path.notAnEntry = offset;
+            break;
+        }
+        if (!file.contains(offset, kEntryHeadSize)) {
+            path.pastEnd = true;
+            break;
+        }
+        path.entries.push_back(offset);
+    }
+    if (count && !path.damaged && !path.pastEnd && path.entries.size() != *count)
+        path.damaged = true;
+    return path;
+}
+
+// The day entries of a file whose chain broke or whose day list is gone (`chain` null): every whole entry the walk
+// of the blocks finds, those the chain reached beyond where the walk stopped, and on from the last of them as far
+// as its links go, in file order (the writers append each entry after the one before it). Says what is missing.
+std::vector<uint32_t> RecoveredEntries(const platform::ByteReader& file, const ChainPath* chain, BlockWalk& walk,
+                                       MissingData& missing)
+{
+    if (chain && chain->notAnEntry != 0)
+        walk.NameDamagedBlock(chain->notAnEntry, kDayEntryTag);
+    const WalkedBlocks& walked = walk.Blocks();
+    std::vector<uint32_t> entries = walked.dayEntries;
+    if (chain) {
+        for (const uint32_t entry : chain->entries)
+            if (entry >= walked.stoppedAt)
+                entries.push_back(entry);
+        std::sort(entries.begin(), entries.end());
+        entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    }
+    bool tailPastEnd = false;
+    if (!entries.empty()) {
+        const ChainPath tail = FollowChain(file, LinkOf(file, entries.back()), std::nullopt);
+        size_t followed = 0;
+        for (; followed < tail.entries.size() && tail.entries[followed] > entries.back(); ++followed)
+            entries.push_back(tail.entries[followed]);
+        tailPastEnd = tail.pastEnd && followed == tail.entries.size();
+    }
+    // A link past the end with whole entries after the entry that holds it was damaged, not cut short.
+    const bool linkDamaged = chain && chain->pastEnd &&
+                             (chain->entries.empty() ? !entries.empty() : entries.back() > chain->entries.back());
+    missing.other = missing.other || !chain || chain->damaged || linkDamaged;
+    missing.days = missing.days || tailPastEnd || entries.empty();
+    return entries;
+}
+
 bool WriteDayListHead(ArchiveStore& store, uint32_t offset, const DayListHead& head)
 {
     BlockBytes block;
@@ -87,61 +164,49 @@ bool WriteDayListHead(ArchiveStore& store, uint32_t offset, const DayListHead& h
 
 DayListLoad ArchiveDayModel::LoadDayList(const FileImage& image, uint32_t dayListOffset,
                                          const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
-                                         IProgress* progress)
+                                         IProgress* progress, BlockWalk& walk)
 {
     Clear();
     const platform::ByteReader file = image.Reader();
-    uint32_t count = 0;
-    uint32_t first = 0;
+    DayListLoad load;
+    std::vector<uint32_t> entries;
     if (dayListOffset != 0) {
         const auto tag = file.u8(dayListOffset);
-        const auto storedCount = file.le32(size_t{dayListOffset} + 1);
-        const auto storedFirst = file.le32(size_t{dayListOffset} + 5);
-        if (tag != kDayListTag || !storedCount || !storedFirst) {
-            DayListLoad load;
-            load.missing.days = !file.contains(dayListOffset, kDayListSize);
-            return load;
+        const auto count = file.le32(size_t{dayListOffset} + 1);
+        const auto first = file.le32(size_t{dayListOffset} + 5);
+        if (tag == kDayListTag && count && first) {
+            ChainPath chain = FollowChain(file, *first, *count);
+            if (chain.damaged || chain.pastEnd)
+                entries = RecoveredEntries(file, &chain, walk, load.missing);
+            else
+                entries = std::move(chain.entries);
+        } else {
+            // The day list is cut off or not where the header says: the entries are found without it.
+            if (tag && *tag != kDayListTag)
+                walk.NameDamagedBlock(dayListOffset, kDayListTag);
+            entries = RecoveredEntries(file, nullptr, walk, load.missing);
         }
-        count = *storedCount;
-        first = *storedFirst;
     }
-    return LoadChain(image, count, first, runningDay, filter, progress);
+    return LoadEntries(image, entries, runningDay, filter, progress, load);
 }
 
-DayListLoad ArchiveDayModel::LoadFoundChain(const FileImage& image, uint32_t firstEntry,
-                                            const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
-                                            IProgress* progress)
-{
-    Clear();
-    return LoadChain(image, UINT32_MAX, firstEntry, runningDay, filter, progress);
-}
-
-DayListLoad ArchiveDayModel::LoadChain(const FileImage& image, uint32_t count, uint32_t offset,
-                                       const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
-                                       IProgress* progress)
+DayListLoad ArchiveDayModel::LoadEntries(const FileImage& image, const std::vector<uint32_t>& entries,
+                                         const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
+                                         IProgress* progress, DayListLoad load)
 {
     m_file = image;
     const platform::ByteReader file = m_file.Reader();
-    DayListLoad load;
-    load.read = true;
-    // No more entries than the file can hold.
-    const uint64_t entries = std::min<uint64_t>(count, file.size() / kSmallestEntrySize);
     if (progress)
-        progress->SetRange(Clamped(entries + (runningDay ? 1 : 0)));
+        progress->SetRange(Clamped(entries.size() + (runningDay ? 1 : 0)));
 
-    constexpr uint64_t kDaysReservedAtMost = 1 << 14;
-    m_days.reserve(std::min(entries + 1, kDaysReservedAtMost));
+    constexpr size_t kDaysReservedAtMost = 1 << 14;
+    m_days.reserve(std::min(entries.size() + 1, kDaysReservedAtMost));
     m_channelSource = std::make_shared<ChannelSource>(
         ChannelSource{file, filter.unfiltered, filter.deviceBlockSize, file.size()});
-    ChainGuard guard;
     std::optional<DateKey> firstDay;
     std::optional<DateKey> lastDay;
-    uint64_t index = 0;
-    for (; index < entries && offset != 0 && guard.Visit(offset); ++index) {
-        if (!file.contains(offset, kEntryHeadSize)) {
-            load.missing.days = true;  // the chain goes on past the end of the file
-            break;
-        }
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const uint32_t offset = entries[index];
         if (!EntryPointersInFile(file, offset))
             load.missing.days = true;
         const ParsedEntry parsed = m_days.emplace_back().ParseEntry(*m_channelSource, offset, filter);
@@ -152,13 +217,9 @@ DayListLoad ArchiveDayModel::LoadChain(const FileImage& image, uint32_t count, u
         }
         if (parsed.result != EntryResult::Taken)
             m_days.pop_back();
-        offset = parsed.next;
         if (progress)
             progress->SetPos(Clamped(index));
     }
-    // More entries than the file can hold, the next of them past its end.
-    if (index == entries && entries < count && offset != 0 && !file.contains(offset, kEntryHeadSize))
-        load.missing.days = true;
 
     if (runningDay) {
         const auto date = KeyOf(runningDay->Date());
@@ -182,7 +243,7 @@ DayListLoad ArchiveDayModel::LoadChain(const FileImage& image, uint32_t count, u
     return load;
 }
 
-MissingData ArchiveDayModel::ChannelBlocksPastEnd() const
+MissingData ArchiveDayModel::ChannelBlocksLacking() const
 {
     MissingData missing;
     const platform::ByteReader file = m_file.Reader();
@@ -195,18 +256,20 @@ MissingData ArchiveDayModel::ChannelBlocksPastEnd() const
             const auto offset = file.le32(at + 1);
             if (!tag || *tag == kEndTag || !offset)
                 break;
-            const size_t itemSize = ChannelItemBytes(*tag);
-            if (itemSize == 0 || *offset == 0)
-                continue;
-            if (file.size() > *offset && file.u8(*offset) != *tag)
-                continue;  // not the block the pointer names: damaged, not cut short
-            const auto count = file.le32(size_t{*offset} + 1);
-            if (!count || !file.contains(size_t{*offset} + 5, uint64_t{*count} * itemSize)) {
-                if (*tag == kDetailTag)
-                    missing.detail = true;
-                else
-                    missing.days = true;
+            if (*offset == 0)
+                continue;  // nothing there
+            // The block must carry the tag its pointer names, and its items must lie inside the file.
+            bool lacking = file.size() <= *offset || file.data()[*offset] != *tag;
+            if (const size_t itemSize = ChannelItemBytes(*tag); !lacking && itemSize != 0) {
+                const auto count = file.le32(size_t{*offset} + 1);
+                lacking = !count || !file.contains(size_t{*offset} + 5, uint64_t{*count} * itemSize);
             }
+            if (!lacking)
+                continue;
+            if (*tag == kDetailTag)
+                missing.detail = true;
+            else
+                missing.days = true;
         }
     }
     return missing;

@@ -22,6 +22,7 @@ namespace Archive {
 
 class ArchiveStore;
 class ArchiveMarkWriter;
+class BlockWalk;
 
 // The running-day block's record and event stream as read from the file.
 struct RunningDayData
@@ -33,12 +34,10 @@ struct RunningDayData
 
 struct DayListLoad
 {
-    bool read = false;   // false when the day-list block was not where the header says
     QDate firstDay;      // of the chain's first entry (when its date is real)
     QDate lastDay;       // of the last entry with a real date, or of the running day
-    // Days the file names but lacks: the day list or entries of the chain lie past the file's end, or an entry
-    // is cut inside its channel pointers; a taken day whose channel blocks reach past the end lacks days or (its
-    // detail block) detail.
+    // Days the file names but lacks: entries of the chain lie past the file's end or cannot be found, or an entry
+    // is cut inside its channel pointers; other blocks when the day list or a link is damaged.
     MissingData missing;
 };
 
@@ -63,20 +62,17 @@ public:
     // A new empty day after the last one, for a writer that builds the days itself.
     ArchiveDay& AppendDay() { return m_days.emplace_back(); }
     // Reads the day list at `dayListOffset` of the file's bytes (0 = none) and, when given, builds the running day
-    // (inside the selected window) last. Every count and offset is bounded by the file; a chain that comes back
-    // to an entry ends there. Progress gets the number of slots first, then each entry's index. The model keeps
-    // the bytes, which the days' series view.
+    // (inside the selected window) last. Every count and offset is bounded by the file. A chain that breaks (a link
+    // or the list names no day entry inside the file, or past its end, a link comes back, the count disagrees with
+    // the chain) or a day list that is not there is found again through `walk`, and the load says what the file
+    // lacks. Progress gets the number of slots first, then each entry's index. The model keeps the bytes, which the
+    // days' series view.
     DayListLoad LoadDayList(const FileImage& file, uint32_t dayListOffset,
                             const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
-                            IProgress* progress);
-    // Reads the chain of day entries that starts at `firstEntry` as LoadDayList does, for a file whose day list is
-    // gone: the chain is followed to its last entry or as far as the file holds it.
-    DayListLoad LoadFoundChain(const FileImage& file, uint32_t firstEntry,
-                               const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
-                               IProgress* progress);
-    // What the loaded days lack because their channel blocks reach past the end of the file: detail for the detail
-    // blocks, days for the others. Reads every day's channel pointers; for a file known to be cut short.
-    MissingData ChannelBlocksPastEnd() const;
+                            IProgress* progress, BlockWalk& walk);
+    // What the loaded days lack because a channel pointer names a block that is not where it points or reaches
+    // past the end of the file: detail for the detail blocks, days for the others.
+    MissingData ChannelBlocksLacking() const;
 
     bool SelectRow(int row);
     void SelectAll(bool on);
@@ -121,10 +117,10 @@ public:
     bool AppendToChain(ArchiveStore& store, uint32_t dayListOffset) const;
 
 private:
-    // The days of at most `count` entries of the chain from `first`, then the running day.
-    DayListLoad LoadChain(const FileImage& file, uint32_t count, uint32_t first,
-                          const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
-                          IProgress* progress);
+    // The days of these entries, then the running day.
+    DayListLoad LoadEntries(const FileImage& file, const std::vector<uint32_t>& entries,
+                            const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
+                            IProgress* progress, DayListLoad load);
 
     FileImage m_file;
     // What the days read their series from at first use; shared by copies of the model, whose days point at it.

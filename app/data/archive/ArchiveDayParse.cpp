@@ -85,7 +85,6 @@ ParsedEntry ArchiveDay::ParseEntry(ChannelSource& source, uint32_t offset, const
     if (!head || (*head)[0] != kDayEntryTag)
         return parsed;
     entryOffset = offset;
-    parsed.next = LittleEndian32(head->data() + 1);
     // The fields are read from the file's bytes rather than from the copy just made: a read of part of a wide
     // write that has not reached the cache yet waits for it.
     const uint8_t* stored = head->data() + 5;

@@ -40,31 +40,59 @@ ReadOutcome ReadWholeFile(const QString& path, FileImage& bytes, QString& messag
     return ReadOutcome::Read;
 }
 
-// The 512 data bytes of a patient or device block when the tag is at the offset and the bytes are there; a block
-// that reaches past the end of the file is missing.
+// The 512 data bytes of a patient or device block when the tag is at the offset and the bytes are there. A block
+// the header names that reaches past the end of the file or is not where it points is damage: the only whole block
+// of its tag that the walk finds is taken instead, and `offset` says which was read (0 = none).
 bool ReadRecordBlock(const platform::ByteReader& file, uint32_t& offset, uint8_t tag, RecordBlock& block,
-                     MissingData& missing)
+                     BlockWalk& walk, MissingData& missing)
 {
-    const auto data = file.slice(size_t{offset} + 1, kRecordBlockDataSize);
-    if (offset != 0 && !data)
-        missing.other = true;
-    if (offset == 0 || file.u8(offset) != tag || !data) {
-        offset = 0;
+    if (offset == 0)
         return false;
+    const auto atOffset = [&](uint32_t at) {
+        return file.u8(at) == tag ? file.slice(size_t{at} + 1, kRecordBlockDataSize) : std::nullopt;
+    };
+    auto data = atOffset(offset);
+    if (!data) {
+        missing.other = true;
+        if (file.size() > offset && file.data()[offset] != tag)
+            walk.NameDamagedBlock(offset, tag);
+        const std::vector<uint32_t>& found =
+            tag == kPatientTag ? walk.Blocks().patientBlocks : walk.Blocks().deviceBlocks;
+        offset = found.size() == 1 ? found.front() : 0;
+        if (offset != 0)
+            data = atOffset(offset);
     }
+    if (!data)
+        return false;
     std::copy(data->begin(), data->end(), block.begin());
     return true;
 }
 
-std::optional<RunningDayData> ReadRunningDay(const platform::ByteReader& file, uint32_t offset, MissingData& missing)
+bool IsRunningDayBlock(const platform::ByteReader& file, uint32_t offset)
 {
-    if (offset != 0 && !file.contains(offset, kRunningDayBlockSize))
-        missing.days = true;
-    if (offset == 0 || !file.contains(offset, kRunningDayBlockSize))
+    return file.contains(offset, kRunningDayBlockSize) && file.u8(offset) == kRunningDayTag &&
+           file.u8(size_t{offset} + 1) == kRunningDayRecordTag &&
+           file.u8(size_t{offset} + kRunningDayStreamTagOffset) == kRunningDayStreamTag;
+}
+
+// The running-day block the header names. One that reaches past the end of the file or is not where it points is
+// damage: the only whole running-day block the walk finds is taken instead, and `offset` says which was read.
+std::optional<RunningDayData> ReadRunningDay(const platform::ByteReader& file, uint32_t& offset, BlockWalk& walk,
+                                             MissingData& missing)
+{
+    if (offset == 0)
         return std::nullopt;
-    if (file.u8(offset) != kRunningDayTag || file.u8(size_t{offset} + 1) != kRunningDayRecordTag ||
-        file.u8(size_t{offset} + kRunningDayStreamTagOffset) != kRunningDayStreamTag)
-        return std::nullopt;
+    if (!IsRunningDayBlock(file, offset)) {
+        if (file.size() > offset && file.data()[offset] != kRunningDayTag)
+            walk.NameDamagedBlock(offset, kRunningDayTag);
+        const std::vector<uint32_t>& found = walk.Blocks().runningDayBlocks;
+        offset = found.size() == 1 ? found.front() : 0;
+        if (offset == 0) {
+            missing.days = true;
+            return std::nullopt;
+        }
+        missing.other = true;
+    }
     RunningDayData day;
     const auto record = *file.slice(size_t{offset} + 2, kRunningDayRecordSize);
     std::copy(record.begin(), record.end(), day.record.begin());
@@ -81,19 +109,23 @@ PackedDate PackedLastDay(uint32_t lastDay)
 
 struct DirectoryRead
 {
-    uint32_t detailBlock = 0;  // 0 when the directory names none
+    uint32_t detailBlock = 0;  // 0 when the directory names none, or names it where the file shows another block
     bool cut = false;          // the directory reaches past the end of the file before its end tag
+    bool damaged = false;      // it, or a block it names, is not where its pointer says
 };
 
-DirectoryRead ReadDirectoryEntries(const platform::ByteReader& file, uint32_t directory)
+DirectoryRead ReadDirectoryEntries(const platform::ByteReader& file, uint32_t directory, BlockWalk& walk)
 {
     DirectoryRead read;
     if (file.size() <= directory) {
         read.cut = true;
         return read;
     }
-    if (file.u8(directory) != kDirectoryTag)
+    if (file.data()[directory] != kDirectoryTag) {
+        read.damaged = true;
+        walk.NameDamagedBlock(directory, kDirectoryTag);
         return read;
+    }
     for (size_t entry = size_t{directory} + 1;; entry += kDirectoryEntrySize) {
         const auto tag = file.u8(entry);
         const auto value = file.le32(entry + 1);
@@ -103,13 +135,19 @@ DirectoryRead ReadDirectoryEntries(const platform::ByteReader& file, uint32_t di
         }
         if (*tag == kEndTag)
             break;
+        // A block the file holds must carry the tag its entry names; one past the end was cut off.
+        if (*value != 0 && *value < file.size() && file.data()[*value] != *tag) {
+            read.damaged = true;
+            walk.NameDamagedBlock(*value, *tag);
+            continue;
+        }
         if (*tag == kDetailBlockTag)
             read.detailBlock = *value;
     }
     return read;
 }
 
-// The detail block of a file whose directory is cut off, among the detail blocks found by walking the file: the
+// The detail block of a file whose directory is cut off or damaged, among the detail blocks found by walking the file: the
 // only one, or else the only one of the running day's date; 0 when that does not settle it.
 uint32_t FoundDetailBlock(const platform::ByteReader& file, const std::vector<uint32_t>& blocks,
                           PackedDate runningDayDate)
@@ -220,13 +258,14 @@ ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& 
     contents.patientBlock.fill(0xFF);
     contents.deviceBlock.fill(0xFF);
     MissingData& missing = contents.missing;
-    contents.hasPatient = ReadRecordBlock(file, found.patientBlock, kPatientTag, contents.patientBlock, missing);
-    contents.hasDevice = ReadRecordBlock(file, found.deviceBlock, kDeviceTag, contents.deviceBlock, missing);
+    // A file cut short or damaged is walked block by block, once, for what its pointers fail to name.
+    BlockWalk walk(file);
+    contents.hasPatient =
+        ReadRecordBlock(file, found.patientBlock, kPatientTag, contents.patientBlock, walk, missing);
+    contents.hasDevice = ReadRecordBlock(file, found.deviceBlock, kDeviceTag, contents.deviceBlock, walk, missing);
 
-    auto runningDay = ReadRunningDay(file, found.runningDayBlock, missing);
-    if (!runningDay)
-        found.runningDayBlock = 0;
-    else
+    auto runningDay = ReadRunningDay(file, found.runningDayBlock, walk, missing);
+    if (runningDay)
         contents.runningDayDate = runningDay->Date();
     if (runningDay && found.lastDay != 0 && PackedLastDay(found.lastDay) >= contents.runningDayDate) {
         runningDay.reset();  // the device has summarised the running day since
@@ -239,44 +278,27 @@ ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& 
     filter.compliantOnly = options.compliantOnly;
     filter.unfiltered = options.everyEntry;
     filter.deviceBlockSize = contents.DeviceBlockSize();
-    // A file cut short is walked block by block, once, for what its lost day list or directory named.
-    std::optional<WalkedBlocks> walked;
-    const auto walk = [&]() -> const WalkedBlocks& {
-        if (!walked)
-            walked = WalkBlocks(file);
-        return *walked;
-    };
 
     const std::optional<RunningDayData> modelRunningDay = options.storedDaysOnly ? std::nullopt : runningDay;
-    std::optional<uint32_t> foundChain;
-    if (found.dayList != 0 && !file.contains(found.dayList, kDayListSize)) {
-        missing.other = true;
-        foundChain = ChainHead(file, walk().dayEntries);
-    }
-    if (foundChain)
-        contents.days = days.LoadFoundChain(bytes, *foundChain, modelRunningDay, filter, progress);
-    else
-        contents.days = days.LoadDayList(bytes, found.dayList, modelRunningDay, filter, progress);
+    contents.days = days.LoadDayList(bytes, found.dayList, modelRunningDay, filter, progress, walk);
     missing |= contents.days.missing;
 
-    if (found.runningDayBlock != 0 && found.directory != 0) {
-        const DirectoryRead directory = ReadDirectoryEntries(file, found.directory);
-        contents.detailBlock = directory.detailBlock;
-        if (directory.cut) {
+    if (found.directory != 0) {
+        const DirectoryRead directory = ReadDirectoryEntries(file, found.directory, walk);
+        if (directory.cut || directory.damaged)
             missing.other = true;
-            if (contents.detailBlock == 0)
-                contents.detailBlock = FoundDetailBlock(file, walk().detailBlocks, contents.runningDayDate);
-            if (contents.detailBlock == 0)
-                missing.detail = true;
+        if (found.runningDayBlock != 0) {
+            contents.detailBlock = directory.detailBlock;
+            if (contents.detailBlock == 0 && (directory.cut || directory.damaged)) {
+                contents.detailBlock = FoundDetailBlock(file, walk.Blocks().detailBlocks, contents.runningDayDate);
+                if (contents.detailBlock == 0)
+                    missing.detail = true;
+            }
+            if (contents.detailBlock != 0)
+                ApplyDetailBlock(file, contents, days);
         }
-        if (contents.detailBlock != 0)
-            ApplyDetailBlock(file, contents, days);
-    } else if (found.directory != 0 && file.size() <= found.directory) {
-        missing.other = true;  // the directory is gone, though nothing of it would be read
     }
-    // A file cut short may also have cut the channel blocks of days whose entries are whole.
-    if (missing.Any())
-        missing |= days.ChannelBlocksPastEnd();
+    missing |= days.ChannelBlocksLacking();
     return result;
 }
 

@@ -47,7 +47,8 @@ struct ArchiveOpenOptions
 // What an open found besides the days.
 struct ArchiveContents
 {
-    _ArchiveHeader header;  // as read; offsets of blocks found absent or stale are cleared
+    _ArchiveHeader header;  // as read; offsets of blocks found absent or stale are cleared, of blocks found by
+                            // walking the file where their pointer failed are those of the blocks read
     RecordBlock patientBlock{};  // 0xFF-filled when absent
     RecordBlock deviceBlock{};   // as stored (model word high byte first); 0xFF-filled when absent
     bool hasPatient = false;
@@ -58,8 +59,8 @@ struct ArchiveContents
     DayListLoad days;
     bool upgraded = false;  // the file was an older version and has been rewritten
     QString keptCopy;       // where the upgrade kept the file as it was; empty without an upgrade
-    // What the file names but lacks: it was cut short or blocks cannot be read whole. The days and detail that
-    // could be read are loaded all the same.
+    // What the file names but lacks: it was cut short, blocks cannot be read whole, or a pointer names a block
+    // where the file holds something else. The days and detail that could be read are loaded all the same.
     MissingData missing;
 
     // The 108-byte device record with its model word in this machine's order.

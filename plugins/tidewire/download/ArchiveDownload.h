@@ -24,8 +24,8 @@ enum class ArchiveTarget
                  // the damaged file is kept under the name given
 };
 
-// An archive of this version in the data folder that lacks what it names: cut short, or blocks it points at
-// cannot be read whole.
+// An archive of this version in the data folder that lacks what it names: cut short, blocks it points at cannot
+// be read whole, or a pointer names a block where the file holds something else.
 struct DamagedArchive
 {
     bool identified = false;  // its patient and device blocks can still be read

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/data/archive/ArchiveReader.h"
+#include "app/data/archive/ArchiveSalvage.h"
+#include "tests/support/archivegen.h"
 #include "tests/support/FileBytes.h"
 #include "tools/demo-card/DemoArchive.h"
 
@@ -21,6 +23,13 @@ protected:
         options.selectFrom = QDate(2000, 1, 1);
         options.selectTo = QDate(2127, 12, 31);
         return Archive::OpenArchive(QString::fromStdString(path.string()), options, m_days, nullptr);
+    }
+    Archive::ArchiveOpenResult ReadArchive(const std::vector<uint8_t>& bytes)
+    {
+        Archive::ArchiveOpenOptions options;
+        options.selectFrom = QDate(2000, 1, 1);
+        options.selectTo = QDate(2127, 12, 31);
+        return Archive::ReadArchive(Archive::FileImage::Copy(bytes), options, m_days, nullptr);
     }
 
     QTemporaryDir m_folder;
@@ -109,6 +118,83 @@ TEST_F(DemoArchiveTest, ACutShortArchiveGivesWhatItHoldsAndSaysWhatIsMissing)
         EXPECT_EQ(missing.detail, c.detailMissing);
         EXPECT_EQ(missing.other, c.otherMissing);
         EXPECT_EQ(ReadFileBytes(path), bytes) << "opening changes nothing of the file";
+    }
+}
+
+uint32_t Le32At(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                 static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
+// One bit of a pointer flipped: the open still finds every whole day entry, the patient, device, running day and
+// detail, says the file is damaged, and leaves it as it is; the repair a download writes keeps all of them. A
+// pointer that is 0 names nothing and is no damage.
+TEST_F(DemoArchiveTest, APointerThatNamesTheWrongBlockIsDamageAndHidesNoDay)
+{
+    const std::filesystem::path wholePath = Folder() / "DEMO.USR";
+    demo::DemoArchive({}).write(wholePath);
+    const std::vector<uint8_t> whole = ReadFileBytes(wholePath);
+    const size_t dayList = Le32At(whole, 20);
+    std::vector<size_t> entries;  // in chain order
+    for (uint32_t entry = Le32At(whole, dayList + 5); entry != 0; entry = Le32At(whole, size_t{entry} + 1))
+        entries.push_back(entry);
+    ASSERT_EQ(entries.size(), 91u);
+    const size_t middleLink = entries[40] + 1;
+    const size_t lastLink = entries.back() + 1;
+    const struct
+    {
+        const char* name;
+        size_t at;
+        uint8_t flip;        // the bits flipped at `at`
+        bool zero = false;   // the four bytes at `at` set to 0 instead
+        int storedDays = 91;
+        bool damaged = true;
+    } cases[] = {
+        {"the header's device pointer", 16, 0x01},
+        {"the header's day-list pointer", 20, 0x01},
+        {"the header's patient pointer", 24, 0x80},
+        {"the header's running-day pointer", 28, 0x01},
+        {"the header's directory pointer", 40, 0x01},
+        {"the day list's entry count", dayList + 1, 0x01},
+        {"the day list's first entry", dayList + 5, 0x01},
+        {"the first entry's link", entries[0] + 1, 0x01},
+        {"a link, its low byte", middleLink, 0x80},
+        {"a link, pointing past the end", middleLink + 3, 0x80},
+        {"a link, its second byte", 1209, 0x80},
+        {"the last entry's link, naming an entry past the end", lastLink + 3, 0x80},
+        {"a day entry's own tag", entries[60], 0x01, false, 90},
+        {"no patient block", 24, 0, true, 91, false},
+        {"no directory", 40, 0, true, 91, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = whole;
+        if (c.zero)
+            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(c.at), 4, uint8_t{0});
+        else
+            bytes[c.at] ^= c.flip;
+        const std::filesystem::path path = Folder() / (std::to_string(c.at) + "-" + std::to_string(c.flip) + ".USR");
+        ASSERT_TRUE(archivegen::writeFile(path, bytes));
+
+        const auto result = Open(path);
+        ASSERT_TRUE(result.ok());
+        const bool running = m_days.HasRunningDay();
+        EXPECT_TRUE(running);
+        EXPECT_EQ(m_days.DayCount() - (running ? 1 : 0), c.storedDays);
+        EXPECT_EQ(result.contents.hasPatient, !c.zero || c.at != 24);
+        EXPECT_TRUE(result.contents.hasDevice);
+        EXPECT_EQ(running ? m_days.Days().back().Detail().Count() : 0u, c.zero && c.at == 40 ? 0u : 9000u);
+        EXPECT_EQ(result.contents.missing.Any(), c.damaged);
+        EXPECT_EQ(ReadFileBytes(path), bytes) << "opening changes nothing of the file";
+
+        const auto repaired = Archive::SalvageArchive(Archive::FileImage::Copy(bytes), QDateTime(QDate(2024, 5, 1), QTime(8, 0)));
+        ASSERT_TRUE(repaired);
+        const auto reread = ReadArchive(*repaired);
+        ASSERT_TRUE(reread.ok());
+        EXPECT_FALSE(reread.contents.missing.Any());
+        EXPECT_TRUE(m_days.HasRunningDay());
+        EXPECT_EQ(m_days.DayCount() - 1, c.storedDays);
     }
 }
 

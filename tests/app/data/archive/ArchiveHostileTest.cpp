@@ -101,12 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                         b[b.size() - 100] = 0xF4;
                         b[b.size() - 99] = 0xD1;
                     },
-                    true, 3, 3},
-        // A day list past the end is gone as in a file cut short: the entries are found by walking the blocks.
+                    true, 4, 4},  // the one whole running-day block is found by walking the blocks
+        // A day list past the end is gone as in a file cut short: the entries are found by walking the blocks. So
+        // are they where a count or a link of the chain is damaged.
         HostileCase{"DayListPastTheEnd", [](auto& b, const auto&) { Set32(b, 20, 0x7FFFFFFF); }, true, 4, 4},
         HostileCase{"EntryCountAllOnes", [](auto& b, const auto& w) { Set32(b, w.dayList + 1, 0xFFFFFFFF); }, true, 4, 4},
-        HostileCase{"EntryCountOne", [](auto& b, const auto& w) { Set32(b, w.dayList + 1, 1); }, true, 2, 2},
-        HostileCase{"FirstEntryPastTheEnd", [](auto& b, const auto& w) { Set32(b, w.dayList + 5, 0xFFFFFF00); }, true, 1, 1},
+        HostileCase{"EntryCountOne", [](auto& b, const auto& w) { Set32(b, w.dayList + 1, 1); }, true, 4, 4},
+        HostileCase{"FirstEntryPastTheEnd", [](auto& b, const auto& w) { Set32(b, w.dayList + 5, 0xFFFFFF00); }, true, 4, 4},
         HostileCase{"ChainLoopsBack",
                     [](auto& b, const auto& w) {
                         Set32(b, w.entries[2] + 1, w.entries[0]);
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true, 4, 4},
         HostileCase{"EntryPointsIntoTheMiddleOfABlock",
-                    [](auto& b, const auto& w) { Set32(b, w.entries[0] + 1, w.entries[1] + 3); }, true, 2, 2},
+                    [](auto& b, const auto& w) { Set32(b, w.entries[0] + 1, w.entries[1] + 3); }, true, 4, 4},
         HostileCase{"ChannelCountAllOnes",
                     [](auto& b, const auto& w) {
                         const uint32_t runs = static_cast<uint32_t>(b[w.entries[0] + 26] | b[w.entries[0] + 27] << 8 |

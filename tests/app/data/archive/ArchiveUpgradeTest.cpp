@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/data/archive/ArchiveBlockWalk.h"
 #include "platform/clock/Clock.h"
 #include "tests/app/data/archive/ArchiveFixture.h"
 #include "tests/support/FakeDeviceMemory.h"
@@ -70,8 +71,9 @@ protected:
         Archive::DayFilter asStored;
         asStored.unfiltered = true;
         Archive::ArchiveDayModel days;
-        days.LoadDayList(Archive::FileImage::Copy(bytes), Archive::ReadHeader(bytes)->dayList, std::nullopt, asStored,
-                         nullptr);
+        const Archive::FileImage image = Archive::FileImage::Copy(bytes);
+        Archive::BlockWalk walk(image.Reader());
+        days.LoadDayList(image, Archive::ReadHeader(bytes)->dayList, std::nullopt, asStored, nullptr, walk);
         return days;
     }
 

@@ -61,6 +61,12 @@ devicesim::DeviceState FamilyADevice(int nights, std::optional<std::string> pati
     return state;
 }
 
+uint32_t Le32At(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                 static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
 class ArchiveWorkflowTest : public WorkflowTest
 {
 protected:
@@ -344,6 +350,50 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoADamagedArchiveSaysSoKeepsWhatItHoldsAn
     ASSERT_EQ(again.DayCount(), 5);
     EXPECT_EQ(again.Days().back().Detail().Count(), 50u);
     EXPECT_EQ(KeptCopies().size(), 2u);
+}
+
+// One bit of a pointer flipped hides no night: the download asks whether to repair the archive, and the repair
+// carries every night the damaged file holds, with the device's new one; the damaged file is kept as it was.
+TEST_F(ArchiveWorkflowTest, ADownloadIntoAnArchiveWithAPointerFlippedRepairsItWithEveryNight)
+{
+    FirstArchive();
+    const std::vector<uint8_t> first = Bytes("SIM0001Ana Lee.USR");
+    const uint32_t dayList = Le32At(first, 20);
+    const uint32_t firstEntry = Le32At(first, dayList + 5);
+    const struct
+    {
+        const char* name;
+        size_t at;
+        uint8_t flip;
+    } cases[] = {
+        {"the header's day-list pointer", 20, 0x01},
+        {"the day list's first entry", dayList + 5, 0x01},
+        {"the first night's link", firstEntry + 1, 0x01},
+    };
+    int nights = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> damaged = Bytes("SIM0001Ana Lee.USR");
+        damaged[c.at] ^= c.flip;
+        ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), damaged));
+        Archive::ArchiveDayModel held;
+        EXPECT_TRUE(ReadBack(damaged, held).contents.missing.Any());
+        EXPECT_EQ(held.DayCount(), nights + 1);
+        const std::size_t keptBefore = KeptCopies().size();
+        const std::size_t boxesBefore = Boxes().size();
+        frame.calls.clear();
+
+        Start(FamilyADevice(++nights));
+        Download();
+        EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+        ASSERT_EQ(OpenRequests().size(), 1u);
+        Archive::ArchiveDayModel days;
+        const auto repaired = ReadBack(Bytes("SIM0001Ana Lee.USR"), days);
+        ASSERT_TRUE(repaired.ok());
+        EXPECT_FALSE(repaired.contents.missing.Any());
+        EXPECT_EQ(days.DayCount(), nights + 1);  // every night and the running day
+        ASSERT_EQ(KeptCopies().size(), keptBefore + 1);
+    }
 }
 
 // Cut in its day entries, the archive has lost the blocks that name its patient and device: the download asks
