@@ -56,9 +56,12 @@ public:
 private:
     // The card file's path for the device record just read; none after a failed read (with its message).
     std::optional<QString> ReadDevicePath(Sector& device);
-    // `keptPath`: where a repair keeps the damaged file.
+    // `keptPath`: where a repair keeps the damaged file, or a new file the one it replaces.
     void Write(CardTarget target, const QString& keptPath = {});
     void AskNewFile();
+    // Asks whether to replace the card file of another device at path with a new one (that file kept under a
+    // name of its own), and does so when the user agrees.
+    void AskReplace(const QString& path);
     // Asks whether to repair the damaged card file at path with the device's data (the damaged file kept under a
     // name of its own), and does so when the user agrees.
     void AskRepair(const QString& path);
@@ -115,7 +118,7 @@ void CardRun::Download()
         return;
     }
     if (!sameDevice) {
-        AskNewFile();
+        AskReplace(*path);
         return;
     }
     if (AskOk(m_context, platform::FormatText(m_context.Text("IsUpdateFileNew"), {*path}), "pTip"))
@@ -126,6 +129,13 @@ void CardRun::AskNewFile()
 {
     if (AskOk(m_context, m_context.Text("CreateUserFile"), "Ptip"))
         Write(CardTarget::NewFile);
+}
+
+void CardRun::AskReplace(const QString& path)
+{
+    const QString kept = platform::keptCopyPath(path, platform::CurrentDateTime());
+    if (AskOk(m_context, platform::FormatText(m_context.Text("ReplaceDataFile"), {path, kept}), "pTip"))
+        Write(CardTarget::NewFile, kept);
 }
 
 void CardRun::AskRepair(const QString& path)
@@ -145,8 +155,8 @@ void CardRun::Write(CardTarget target, const QString& keptPath)
     if (target != CardTarget::NewFile && !QFileInfo::exists(*path))
         return;
     // A file that a new one replaces is the user's: it is kept under a name of its own that no later download
-    // replaces, as a damaged one is.
-    const QString kept = target == CardTarget::NewFile && QFileInfo::exists(*path)
+    // replaces, as a damaged one is (also one that turned up after the question that found none).
+    const QString kept = keptPath.isEmpty() && target == CardTarget::NewFile && QFileInfo::exists(*path)
                              ? platform::keptCopyPath(*path, platform::CurrentDateTime())
                              : keptPath;
     DownloadPromptBoxes prompts(m_context);

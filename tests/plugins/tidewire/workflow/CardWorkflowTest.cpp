@@ -356,13 +356,14 @@ TEST_F(CardWorkflowTest, AFileOfAnotherDeviceUnderTheSameNameIsReplacedOnlyWhenT
     foreign.write(CardFile().toStdString());
     const auto before = Bytes(CardFile());
 
-    answers["CreateUserFile"] = platform::IDCANCEL;
+    answers["ReplaceDataFile"] = platform::IDCANCEL;
     Download();
-    EXPECT_EQ(Boxes(), CardKeys{"CreateUserFile"});
+    EXPECT_EQ(Boxes(), CardKeys{"ReplaceDataFile"});
     EXPECT_EQ(Bytes(CardFile()), before);
     EXPECT_TRUE(frame.calls.empty());
+    EXPECT_EQ(KeptCopies().size(), 0u);
 
-    answers.erase("CreateUserFile");
+    answers.erase("ReplaceDataFile");
     Download();
     ASSERT_EQ(frame.calls.size(), 1u);
     EXPECT_EQ(frame.calls[0].daysAtRequest, 3);

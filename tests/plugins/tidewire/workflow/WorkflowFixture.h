@@ -47,6 +47,7 @@ inline LanguageMap WorkflowLanguage()
     table["TotalRecord"] = QStringLiteral("TotalRecord %d");
     table["UpdateRecord"] = QStringLiteral("UpdateRecord %d");
     table["ReplaceArchive"] = QStringLiteral("ReplaceArchive %s %s");
+    table["ReplaceDataFile"] = QStringLiteral("ReplaceDataFile %s %s");
     return table;
 }
 
