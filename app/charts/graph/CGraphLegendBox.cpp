@@ -75,12 +75,14 @@ CGraph::LegendLayout CGraph::LayOutLegend(DrawContext* dc) const
     const int textRoom = Scaled(5) + widestText + Scaled(4);
     int width = textRoom + Scaled(12) + Scaled(5);  // a square swatch at least
     if (m_legendCompact)
-        width = std::max(width, titleWidth + Scaled(10));  // the word "Legend" two pixels clear of the sides
+        width = std::max(width, titleWidth + Scaled(6));
     else
         width = std::max(width, int(m_legendMaxLen * m_legendFontSize * 0.66 * m_factor) + 30);
     // On paper, where the word "Legend" may be in a face larger than the scaled one, the box holds it too.
     if (dc->IsPrinting())
         width = std::max(width, titleWidth + Scaled(8));
+    else  // the word "Legend" two blank pixels inside its sides, in a face wider than its letters promise (Korean)
+        width = std::max(width, titleWidth + 10);
     layout.box = QRect(QPoint(right - width, top), QPoint(right, top + boxHeight));
     layout.swatchLeft = layout.box.left() + textRoom;
     if (!m_legendCompact)
