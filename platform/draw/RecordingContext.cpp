@@ -113,6 +113,49 @@ void RecordingContext::keepText(const QString& text, RECT logical, const RECT* c
                        GetCurrentFont()});
 }
 
+QRect RecordingContext::deviceBox(int left, int top, int right, int bottom) const
+{
+    const POINT a = LPtoDP({left, top});
+    const POINT b = LPtoDP({right, bottom});
+    return QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
+}
+
+// A pen of width 0 or 1 covers a pixel across its line and leaves out the line's last pixel; a wider one covers
+// its width (in device pixels) about the line, round-capped past both ends.
+void RecordingContext::keepLine(POINT from, POINT to)
+{
+    const Pen& pen = GetCurrentPen();
+    if (pen.style == PS_NULL)
+        return;
+    const POINT a = LPtoDP(from);
+    const POINT b = LPtoDP(to);
+    if ((a.x != b.x && a.y != b.y) || (a.x == b.x && a.y == b.y))
+        return;
+    const QPoint low(std::min(a.x, b.x), std::min(a.y, b.y));
+    const QPoint high(std::max(a.x, b.x), std::max(a.y, b.y));
+    const int width = pen.width <= 1 ? 1 : std::max(1, std::abs(LPtoDP({pen.width, 0}).x - LPtoDP({0, 0}).x));
+    QRect area;
+    if (width == 1)
+        area = QRect(low, a.x == b.x ? QPoint(low.x(), high.y() - 1) : QPoint(high.x() - 1, low.y()));
+    else
+        area = QRect(low, high).adjusted(-width / 2, -width / 2, (width - 1) / 2, (width - 1) / 2);
+    m_marks.push_back({Mark::Kind::Line, area, pen.color});
+}
+
+void RecordingContext::keepOutline(const QRect& box)
+{
+    const Pen& pen = GetCurrentPen();
+    if (pen.style == PS_NULL || box.isEmpty())
+        return;
+    const int width = pen.width <= 1 ? 1 : std::max(1, std::abs(LPtoDP({pen.width, 0}).x - LPtoDP({0, 0}).x));
+    const QRect outer = box.adjusted(-(width - 1) / 2, -(width - 1) / 2, width / 2, width / 2);
+    for (const QRect& edge : {QRect(outer.left(), outer.top(), outer.width(), width),
+                              QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width),
+                              QRect(outer.left(), outer.top(), width, outer.height()),
+                              QRect(outer.right() - width + 1, outer.top(), width, outer.height())})
+        m_marks.push_back({Mark::Kind::Outline, edge, pen.color});
+}
+
 void RecordingContext::DrawTextLine(int x, int top, const QString& text, const RECT* clip)
 {
     const TEXTMETRIC metrics = GetTextMetrics();
@@ -381,6 +424,7 @@ POINT RecordingContext::MoveTo(int x, int y)
 bool RecordingContext::LineTo(int x, int y)
 {
     record(QStringLiteral("LineTo(%1)").arg(args({x, y})), lineState());
+    keepLine(GetCurrentPosition(), {x, y});
     DrawContext::MoveTo(x, y);
     return true;
 }
@@ -388,18 +432,25 @@ bool RecordingContext::LineTo(int x, int y)
 bool RecordingContext::Polyline(std::span<const POINT> list)
 {
     record(QStringLiteral("Polyline(%1)").arg(points(list)), lineState());
+    for (size_t i = 1; i < list.size(); ++i)
+        keepLine(list[i - 1], list[i]);
     return list.size() >= 2;
 }
 
 bool RecordingContext::Rectangle(int left, int top, int right, int bottom)
 {
     record(QStringLiteral("Rectangle(%1)").arg(args({left, top, right, bottom})), shapeState());
+    const QRect box = deviceBox(left, top, right, bottom);
+    if (GetCurrentBrush().style != BS_NULL && !box.isEmpty())
+        m_marks.push_back({Mark::Kind::Fill, box, GetCurrentBrush().color});
+    keepOutline(box);
     return true;
 }
 
 bool RecordingContext::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
 {
     record(QStringLiteral("RoundRect(%1)").arg(args({left, top, right, bottom, cornerWidth, cornerHeight})), shapeState());
+    keepOutline(deviceBox(left, top, right, bottom));
     return true;
 }
 
@@ -430,11 +481,19 @@ bool RecordingContext::Arc(int left, int top, int right, int bottom, int xStart,
 void RecordingContext::FillRect(const RECT& rect, const Brush& brush)
 {
     record(QStringLiteral("FillRect(%1,%2)").arg(args({rect.left, rect.top, rect.right, rect.bottom}), describe(brush)));
+    const QRect box = deviceBox(rect.left, rect.top, rect.right, rect.bottom);
+    if (brush.style != BS_NULL && !box.isEmpty())
+        m_marks.push_back({Mark::Kind::Fill, box, brush.color});
 }
 
 void RecordingContext::FrameRect(const RECT& rect, const Brush& brush)
 {
     record(QStringLiteral("FrameRect(%1,%2)").arg(args({rect.left, rect.top, rect.right, rect.bottom}), describe(brush)));
+    const QRect box = deviceBox(rect.left, rect.top, rect.right, rect.bottom);
+    if (!box.isEmpty())
+        for (const QRect& edge : {QRect(box.left(), box.top(), box.width(), 1), QRect(box.left(), box.bottom(), box.width(), 1),
+                                  QRect(box.left(), box.top(), 1, box.height()), QRect(box.right(), box.top(), 1, box.height())})
+            m_marks.push_back({Mark::Kind::Outline, edge, brush.color});
 }
 
 COLORREF RecordingContext::SetPixel(int x, int y, COLORREF color)

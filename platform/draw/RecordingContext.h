@@ -3,7 +3,8 @@
 // wide, the ascent is h * 4 / 5 and the descent the rest; a text of n characters is n * (h / 2) by h.
 // Measuring with the faces instead gives the metrics the screen and paper contexts use, for tests of layout;
 // measuring inked does that and also draws each text alone with the painter the screen uses, to find the
-// pixels it inks. Every text written is also kept as the device rectangle it covers.
+// pixels it inks. Every text written is also kept as the device rectangle it covers, and every level or upright
+// line and every solid fill as the device pixels it covers.
 #pragma once
 
 #include "platform/draw/DrawContext.h"
@@ -48,6 +49,16 @@ public:
         bool inks(const QPoint& point) const;
     };
 
+    // A line or fill drawn, in device pixels: a level or upright line (a segment of a line or polyline) or an
+    // edge of an outline (of a rectangle, a round rectangle or a frame) as the pixels its pen covers, or a solid
+    // fill (of a filled rectangle or a rectangle's inside) as its box; in its colour.
+    struct Mark {
+        enum class Kind { Line, Outline, Fill };
+        Kind kind = Kind::Line;
+        QRect area;
+        COLORREF color = 0;
+    };
+
     explicit RecordingContext(int width = 1024, int height = 768, bool printing = false,
                               Metrics metrics = Metrics::ByHand);
 
@@ -56,10 +67,12 @@ public:
     QStringList calls() const;
     QStringList calls(const QString& name, bool withState = false) const;
     const std::vector<TextBox>& texts() const { return m_texts; }
+    const std::vector<Mark>& marks() const { return m_marks; }
     void clear()
     {
         m_entries.clear();
         m_texts.clear();
+        m_marks.clear();
     }
 
     static QString describe(COLORREF color);
@@ -121,6 +134,12 @@ private:
     QString shapeState() const;
     QString textState() const;
     void keepText(const QString& text, RECT logical, const RECT* clip, POINT origin);
+    // The device box of a rectangle of logical units, its right and bottom edges left out.
+    QRect deviceBox(int left, int top, int right, int bottom) const;
+    // Keeps the line from logical point `from` to `to` with the current pen, where it is level or upright.
+    void keepLine(POINT from, POINT to);
+    // Keeps the four edges of an outline drawn around the device box `box` with the current pen.
+    void keepOutline(const QRect& box);
     // Measures the ink of the text kept last, which the painter writes at (x, y) with `align` in this state.
     void measureInk(int x, int y, unsigned align);
 
@@ -130,6 +149,7 @@ private:
     Metrics m_metrics;
     std::vector<Entry> m_entries;
     std::vector<TextBox> m_texts;
+    std::vector<Mark> m_marks;
 };
 
 } // namespace platform

@@ -7,6 +7,7 @@ DrawContext* RecordingPageSink::BeginJob()
     m_begun = true;
     m_pageStarts.assign(1, m_context.entries().size());
     m_pageTextStarts.assign(1, m_context.texts().size());
+    m_pageMarkStarts.assign(1, m_context.marks().size());
     return &m_context;
 }
 
@@ -14,6 +15,7 @@ bool RecordingPageSink::NewPage()
 {
     m_pageStarts.push_back(m_context.entries().size());
     m_pageTextStarts.push_back(m_context.texts().size());
+    m_pageMarkStarts.push_back(m_context.marks().size());
     return true;
 }
 
@@ -47,6 +49,17 @@ std::vector<RecordingContext::TextBox> RecordingPageSink::pageTexts(int page) co
     const size_t end = static_cast<size_t>(page) < m_pageTextStarts.size() ? m_pageTextStarts[static_cast<size_t>(page)]
                                                                            : texts.size();
     return {texts.begin() + static_cast<std::ptrdiff_t>(begin), texts.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
+std::vector<RecordingContext::Mark> RecordingPageSink::pageMarks(int page) const
+{
+    if (page < 1 || page > pageCount())
+        return {};
+    const auto& marks = m_context.marks();
+    const size_t begin = m_pageMarkStarts[static_cast<size_t>(page - 1)];
+    const size_t end = static_cast<size_t>(page) < m_pageMarkStarts.size() ? m_pageMarkStarts[static_cast<size_t>(page)]
+                                                                           : marks.size();
+    return {marks.begin() + static_cast<std::ptrdiff_t>(begin), marks.begin() + static_cast<std::ptrdiff_t>(end)};
 }
 
 }  // namespace platform

@@ -30,6 +30,8 @@ public:
     QStringList pageCalls(int page, const QString& name = {}) const;
     // The texts written on page `page` (1-based).
     std::vector<RecordingContext::TextBox> pageTexts(int page) const;
+    // The lines and fills drawn on page `page` (1-based).
+    std::vector<RecordingContext::Mark> pageMarks(int page) const;
     RecordingContext& context() { return m_context; }
 
 private:
@@ -40,6 +42,7 @@ private:
     bool m_ended = false;
     std::vector<size_t> m_pageStarts;
     std::vector<size_t> m_pageTextStarts;
+    std::vector<size_t> m_pageMarkStarts;
 };
 
 }  // namespace platform

@@ -292,8 +292,10 @@ void CGraph::LayOutPlot(DrawContext* dc)
     m_plotWidth = m_availWidth - Scaled(5) - m_plotLeft;
     m_plotLeft += r.left;
     m_plotBottom += r.top;
+    // On paper slanted category labels fill the room under the plot: it ends as far higher as they drop clear of
+    // its tick row.
     if (dc->IsPrinting())
-        m_plotBottom += 10;
+        m_plotBottom += m_xTickEscapement != 0 ? 10 - SlantedLabelDrop(dc) : 10;
 }
 
 void CGraph::FindQuadrant()

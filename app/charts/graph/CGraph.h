@@ -175,6 +175,9 @@ private:
     // What the upward value caption's lines leave free before the value labels: two pixels on the screen, on
     // paper more than a point.
     int CaptionGap(const platform::DrawContext* dc) const { return dc->IsPrinting() ? Scaled(8) : 2; }
+    // How far under the category axis a slanted category label starts: clear of the tick row (three pixels on
+    // the screen, half a millimetre on paper).
+    int SlantedLabelDrop(const platform::DrawContext* dc) const { return dc->IsPrinting() ? 2 : 6; }
     // The axis captions' size before the value caption is fitted to its span.
     int CaptionSize(platform::DrawContext* dc, bool threeD) const;
     int SmallestScreenSize(platform::DrawContext* dc, const QString& text) const;

@@ -163,7 +163,7 @@ void CGraph::DrawFlatCategories(DrawContext* dc, const Font& entryFont)
             if (m_xTickAngle != 0)
                 DrawSlantedLabel(dc, x, B, text, entryFont);
             else
-                write(x, m_xTickEscapement != 0 ? B : B + Scaled(8), text);
+                write(x, m_xTickEscapement != 0 ? B + SlantedLabelDrop(dc) : B + Scaled(8), text);
         }
         return;
     }

@@ -81,6 +81,8 @@ CGraph::LegendLayout CGraph::LayOutLegend(DrawContext* dc) const
     // On paper, where the word "Legend" may be in a face larger than the scaled one, the box holds it too.
     if (dc->IsPrinting())
         width = std::max(width, titleWidth + Scaled(8));
+    else  // the word "Legend" two blank pixels inside its sides, in a face wider than its letters promise (Korean)
+        width = std::max(width, titleWidth + 10);
     layout.box = QRect(QPoint(right - width, top), QPoint(right, top + boxHeight));
     layout.swatchLeft = layout.box.left() + textRoom;
     if (!m_legendCompact)

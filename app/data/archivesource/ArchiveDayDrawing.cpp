@@ -278,11 +278,14 @@ void DrawDayRow(platform::DrawContext* dc, const ArchiveDay& day, int& y, const 
     if (layout.showValues && (layout.printing || columns.count > 0)) {
         const int step = layout.printing ? kPrintedColumn : columns.valuesWidth / columns.count;
         const int left = layout.printing ? layout.valuesX + kPrintedValuesShift : layout.valuesX;
+        // On the screen the values stand two pixels clear above the bottom of a selected row's band, and the
+        // first column's (right-aligned) as far inside its left edge.
+        const int textTop = layout.printing ? y + 30 : y + kScreenValuesTop;
         const auto text = [&](int columnX, platform::COLORREF colour, const QString& value) {
             dc->SetTextColor(colour);
-            dc->TextOut(columnX, y + 30, value);
+            dc->TextOut(columnX, textTop, value);
         };
-        text(left, kDarkBlue, ArchiveDayTexts::PressureText(day.summary[Archive::kSummaryStartPressureOffset]));
+        text(layout.printing ? left : left + kScreenFirstValueShift, kDarkBlue, ArchiveDayTexts::PressureText(day.summary[Archive::kSummaryStartPressureOffset]));
         if (style.Wide()) {
             text(left + step, kDarkGreen, ArchiveDayTexts::PressureText(day.summary[Archive::kSummaryMeanPressureOffset]));
             text(left + 2 * step, kDarkBlue, ArchiveDayTexts::PressureText(day.summary[Archive::kSummaryP95PressureOffset]));

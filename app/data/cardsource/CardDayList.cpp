@@ -286,12 +286,14 @@ void CardDayList::DrawDayValues(platform::DrawContext* dc, DayRecord day, int to
         column = style.columns.valuesWidth / style.columns.count;
         left = valuesX;
     }
-    const int textTop = top + 30;
+    // On the screen the values stand two pixels clear above the bottom of a selected row's band, and the first
+    // column's (right-aligned) as far inside its left edge.
+    const int textTop = printing ? top + 30 : top + kScreenValuesTop;
     const auto text = [&](int x, platform::COLORREF color, const QString& value) {
         dc->SetTextColor(color);
         dc->TextOut(x, textTop, value);
     };
-    text(left + 5, kDarkBlue, m_values.FormatDayInitPressure(day));
+    text(left + (printing ? 5 : kScreenFirstValueShift), kDarkBlue, m_values.FormatDayInitPressure(day));
     if (style.wide) {
         text(left + column, kDarkGreen, m_values.FormatDayMeanPressure(day));
         text(left + 2 * column, kDarkBlue, m_values.FormatDayP95Pressure(day));

@@ -10,3 +10,9 @@ class DrawContext;
 }
 
 void DrawDayListDate(platform::DrawContext& dc, int x, int top, const QString& date, bool printing, bool detailMark);
+
+// The values of a day-list row on the screen stand from kScreenValuesTop under the row's top, a pixel over its
+// date's line: two pixels clear above the bottom of a selected row's band. The first of them, right-aligned,
+// stands at kScreenFirstValueShift right of where the values start, two pixels clear inside the band's left edge.
+inline constexpr int kScreenValuesTop = 29;
+inline constexpr int kScreenFirstValueShift = 10;

@@ -35,7 +35,7 @@ constexpr COLORREF kDeletedDay = 0xFCFAD8;
 constexpr int kPanelInnerRight = 197;  // the left panel's texts end here
 constexpr int kPageEntryX = 115;       // the page entries start here, one each kPageEntryPitch down
 constexpr int kPageEntryPitch = 30;
-constexpr int kPageEntryLeading = 2;   // what two lines of an entry leave free of its pitch
+constexpr int kPageEntryLeading = 6;   // what two lines of an entry leave free of its pitch: room for a frame
 // The white frame behind the entry under the pointer keeps three pixels off the panel's border, and its text
 // as much inside it: the entries end there.
 constexpr int kPageFrameMargin = 3;
@@ -238,9 +238,10 @@ void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
             int bottom;
             int oneLineWidth;
         };
-        const int lineHeight = std::abs(dc.GetCurrentFont().height);
+        // As PageEntryText writes it: fitted about its line in its own face.
         const auto rowsOf = [&](int k) {
             const Font entry = dc.SelectObject(PageEntryFont(dc, entries[k]));
+            const int lineHeight = std::abs(dc.GetCurrentFont().height);
             const TextFit fit = FitWithin(dc, entries[k], kPageEntryRight - kPageEntryX, true, lineHeight * 2 / 3);
             const int textHeight = dc.GetTextMetrics().tmHeight * int(fit.lines.size());
             const int oneLineWidth =
@@ -258,11 +259,14 @@ void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
             const bool narrow = rows.oneLineWidth <= 185 - kPageFrameMargin - kPageEntryX;
             int boxTop = std::min(top, rows.top - kPageFrameMargin);
             int boxBottom = std::max(top + 20, rows.bottom + kPageFrameMargin);
+            // Its border keeps two blank pixels from the texts on either side of it, and from its own text first.
             if (k > 0)
-                boxTop = std::max(boxTop, (rowsOf(k - 1).bottom - 1 + rows.top) / 2);
+                boxTop = std::min(std::max(boxTop, rowsOf(k - 1).bottom + kPageFrameMargin - 1), rows.top - kPageFrameMargin);
             if (k < 3)
-                boxBottom = std::min(boxBottom, (rows.bottom - 1 + rowsOf(k + 1).top) / 2 + 1);
-            PanelBox(dc, 113, boxTop, narrow ? 185 : kPageFrameRight, boxBottom, RGB(255, 255, 255));
+                boxBottom = std::max(std::min(boxBottom, rowsOf(k + 1).top - kPageFrameMargin + 1),
+                                     rows.bottom + kPageFrameMargin);
+            PanelBox(dc, kPageEntryX - kPageFrameMargin, boxTop, narrow ? 185 : kPageFrameRight, boxBottom,
+                     RGB(255, 255, 255));
         }
         for (int k = 0; k < 4; ++k)
             PageEntryText(dc, 170 + kPageEntryPitch * k, entries[k]);
@@ -289,7 +293,7 @@ void CCDiaily::DrawLeftPanel(DrawContext& dc, int W, int H)
     }
 
     PanelBox(dc, 80, 490, 195, 510, RGB(255, 255, 255));
-    PanelText(dc, 90, 495, DailyText("MoreInfo"));
+    PanelText(dc, 90, 492, DailyText("MoreInfo"));  // two pixels clear of the box's edges
 
     DottedLine(dc, 2, 550, 200, 550);
     dc.TextOut(5, 530, DailyText("ViewDeviceInfo"));

@@ -38,12 +38,13 @@ TEST(FlatAxes, WorkedExample)
     EXPECT_FALSE(labels.contains(QStringLiteral("TextOut(52,324,\"0\")"))) << "no label at the crossing";
     EXPECT_EQ(chart->GetLastTickY(), 50);
 
-    // Category labels right-aligned at 68 + 37m - 18 on the axis, in the slanted category font.
+    // Category labels right-aligned at 68 + 37m - 18, six pixels under the axis (clear of the ticks to 333), in
+    // the slanted category font.
     const QStringList categories = dc.calls(QStringLiteral("TextOut"), true).filter(QStringLiteral("\"S"));
     ASSERT_EQ(categories.size(), 14);
     for (int m = 1; m <= 14; ++m) {
         const QString& call = categories[m - 1];
-        EXPECT_TRUE(call.startsWith(QStringLiteral("TextOut(%1,330,\"S%2\")").arg(68 + 37 * m - 18).arg(m))) << call.toStdString();
+        EXPECT_TRUE(call.startsWith(QStringLiteral("TextOut(%1,336,\"S%2\")").arg(68 + 37 * m - 18).arg(m))) << call.toStdString();
         EXPECT_TRUE(call.contains(QStringLiteral("e250"))) << call.toStdString();
         EXPECT_TRUE(call.contains(QStringLiteral("align=TA_RIGHT|TA_TOP"))) << call.toStdString();
     }

@@ -89,10 +89,11 @@ TEST(GraphLayout, LegendNarrowsThePlot)
     RecordingContext dc;
     const RECT rect{0, 0, 600, 400};
     chart->DrawGraph(&dc, &rect, true);
-    // Width (int)(1 * 14 * 0.66) + 30 = 39, right edge 595 - 5.
-    EXPECT_EQ(chart->GetLegendWidth(), 39);
-    EXPECT_TRUE(dc.calls().contains(QStringLiteral("Rectangle(551,150,590,230)")));
-    EXPECT_EQ(chart->GetPlotWidth(), 551 - 10 - 68);
+    // Width (int)(1 * 14 * 0.66) + 30 = 39, but the word "Legend" (6 x 8 by hand) takes 48 and two blank pixels
+    // and a border on each side: 58; right edge 595 - 5.
+    EXPECT_EQ(chart->GetLegendWidth(), 58);
+    EXPECT_TRUE(dc.calls().contains(QStringLiteral("Rectangle(532,150,590,230)")));
+    EXPECT_EQ(chart->GetPlotWidth(), 532 - 10 - 68);
 }
 
 TEST(GraphLayout, FlatBarsWithNegativeFirstValuesOrGroupsMoveTheirAxes)

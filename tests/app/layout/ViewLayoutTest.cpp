@@ -31,6 +31,7 @@
 #include "tests/support/ScratchHome.h"
 #include "tests/app/layout/DetailSurfaces.h"
 #include "tests/app/layout/ScreenInk.h"
+#include "tests/app/layout/TextClearance.h"
 #include "tools/demo-card/DemoArchive.h"
 #include "tools/demo-card/DemoCardSet.h"
 #include "tests/app/views/daily/DayListClick.h"
@@ -118,6 +119,9 @@ struct SurfaceParts {
 
 // The smallest face on the screen: 8 points at the screen's 96 dots an inch.
 constexpr int kSmallestScreenFace = (8 * 96 + 71) / 72;
+
+// The blank pixels a text on the screen keeps from the lines and the edges of the fills around it.
+constexpr int kScreenClearance = 2;
 
 SurfaceParts OnScreen(std::vector<QRect> panels)
 {
@@ -705,7 +709,7 @@ QStringList PeriodBoxFaults(const CCDiaily& view, const TextBoxes& texts)
 }
 
 // The left panel's page entries, each under the pointer as a user moves it there: the white frame behind the
-// entry holds its ink with a pixel of room all round, keeps a pixel off the other texts' ink and inside the panel,
+// entry holds its ink with two pixels of room all round, keeps two pixels off the other texts' ink and inside the panel,
 // and no entry inks nearer than four pixels to the panel's edge.
 QStringList PageEntryFrameFaults(CCDiaily& view)
 {
@@ -740,11 +744,13 @@ QStringList PageEntryFrameFaults(CCDiaily& view)
             // An accent that rises over its line (the dot of a capital İ) is left out: between two entries of two
             // lines each there is no room to keep from it.
             const QRect lineInk = text.inked.intersected(text.box);
-            if (inside && !frame.adjusted(2, 2, -2, -2).contains(lineInk))
+            constexpr int kRoom = kScreenClearance + 1;
+            if (inside && !frame.adjusted(kRoom, kRoom, -kRoom, -kRoom).contains(lineInk))
                 faults << QStringLiteral("the frame %1,%2 %3x%4 of entry %5 meets its text: ")
                               .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()).arg(entry + 1) +
                               Describe(text);
-            if (!inside && frame.adjusted(-1, -1, 1, 1).intersects(lineInk))
+            if (!inside && frame.adjusted(-kScreenClearance, -kScreenClearance, kScreenClearance, kScreenClearance)
+                               .intersects(lineInk))
                 faults << QStringLiteral("the frame %1,%2 %3x%4 of entry %5 meets the text of another entry: ")
                               .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()).arg(entry + 1) +
                               Describe(text);
@@ -1020,6 +1026,7 @@ void CheckScreenPage(const CCDiaily& view, const ScreenPaint& paint, std::initia
     const RecordingContext& dc = paint.dc;
     const QRect screen(0, 0, kClientWidth, kClientHeight);
     ExpectNoFaults(LayoutFaults(dc.texts(), screen, OnScreen(PanelsAndChartFrames(dc))));
+    ExpectNoFaults(LineTouchFaults(dc.texts(), dc.marks(), kScreenClearance), "texts touching lines or band edges");
     ExpectNoFaults(FilledOverFaults(dc), "fills over texts");
     ExpectNoFaults(PageEntryFaults(dc.texts()), "page entries");
     const std::vector<QRect> frames = PlotFrames(view.Charts(), kinds, dc);
@@ -1113,6 +1120,8 @@ void CheckPrintedReport(CCDiaily& view, bool dayList, const Paper& paper)
         ExpectNoFaults(LayoutFaults(sink.pageTexts(page), QRect(0, 0, paper.width, paper.height),
                                     PrintedPageParts(mapped, sink.pageCalls(page, QStringLiteral("FillRect")))),
                        "page " + std::to_string(page));
+        ExpectNoFaults(LineTouchFaults(sink.pageTexts(page), sink.pageMarks(page), kQuarterMillimetre),
+                       "texts touching lines or band edges on page " + std::to_string(page));
         ExpectNoFaults(HeadColumnFaceFaults(mapped, sink.pageTexts(page)), "the head of page " + std::to_string(page));
         ExpectNoFaults(ChartCaptionFaults(sink.pageTexts(page)), "the chart captions of page " + std::to_string(page));
         ExpectNoFaults(CaptionRowFaults(sink.pageTexts(page), PaperRect(mapped, kPrintLeft + kPrintListWidth,

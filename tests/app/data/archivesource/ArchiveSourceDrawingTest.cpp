@@ -58,9 +58,9 @@ TEST_F(ArchiveDrawingTest, DayRowOnScreenAndOnPaperForWideAndNarrowDevices)
         {"wide on screen", 0x20, false,
          {"Rectangle(201,33,679,59)", "Rectangle(785,33,1227,59)"},
          {"DrawIconEx(114,44,16,16,16,16)"},
-         {"TextOut(193,44,\"2012-03-01\")", "TextOut(800,44,\"4\")", "TextOut(860,44,\"10\")",
-          "TextOut(920,44,\"12\")", "TextOut(985,44,\"20\")", "TextOut(1050,44,\"07:00\")",
-          "TextOut(1110,44,\"0.0\")", "TextOut(1160,44,\"0.0\")"}},
+         {"TextOut(193,44,\"2012-03-01\")", "TextOut(810,43,\"4\")", "TextOut(860,43,\"10\")",
+          "TextOut(920,43,\"12\")", "TextOut(985,43,\"20\")", "TextOut(1050,43,\"07:00\")",
+          "TextOut(1110,43,\"0.0\")", "TextOut(1160,43,\"0.0\")"}},
         {"narrow on paper", 0x01, true,
          {},
          {},
@@ -69,8 +69,8 @@ TEST_F(ArchiveDrawingTest, DayRowOnScreenAndOnPaperForWideAndNarrowDevices)
         {"narrow on screen", 0x01, false,
          {"Rectangle(201,33,679,59)", "Rectangle(785,33,1227,59)"},
          {"DrawIconEx(114,44,16,16,16,16)"},
-         {"TextOut(193,44,\"2012-03-01\")", "TextOut(800,44,\"4\")", "TextOut(860,44,\"12\")",
-          "TextOut(925,44,\"20\")", "TextOut(990,44,\"07:00\")", "TextOut(1050,44,\"0.0\")"}},
+         {"TextOut(193,44,\"2012-03-01\")", "TextOut(810,43,\"4\")", "TextOut(860,43,\"12\")",
+          "TextOut(925,43,\"20\")", "TextOut(990,43,\"07:00\")", "TextOut(1050,43,\"0.0\")"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,7 +79,8 @@ TEST_F(ArchiveDrawingTest, DayRowOnScreenAndOnPaperForWideAndNarrowDevices)
         EXPECT_TRUE(m_source->DrawDayList(&dc, 200, 10, 480, 16, 24, 0, 5, true, 800, c.printing));
         EXPECT_EQ(dc.calls("Rectangle"), c.rectangles);
         EXPECT_EQ(dc.calls("DrawIconEx"), c.icons);
-        EXPECT_EQ(CallsOnRow(dc, "TextOut", 44), c.values);
+        // On the screen the values stand a pixel over the date's line, the first ten pixels right.
+        EXPECT_EQ(CallsOnRow(dc, "TextOut", 44) + CallsOnRow(dc, "TextOut", 43), c.values);
         // The pressure bar: 200 minutes at step 8, 220 at step 10 from minute 660.
         EXPECT_EQ(dc.calls("FillRect").size(), 2u);
     }

@@ -95,7 +95,7 @@ QString Text(int x, int y, const QString& text, const QString& colour)
 
 // The value texts of the three days, given the columns' x positions of each value in the order initial,
 // mean, 95th percentile, leak, use, AHI (mean -1 when not drawn) and their colours.
-QStringList Values(const std::array<int, 6>& x, const std::array<QString, 6>& colours)
+QStringList Values(const std::array<int, 6>& x, const std::array<QString, 6>& colours, bool printing = false)
 {
     const std::array<std::array<QString, 6>, 3> values = {{
         {"8.5", "-----", "8", "11", "01:30", "0.0"},
@@ -108,7 +108,7 @@ QStringList Values(const std::array<int, 6>& x, const std::array<QString, 6>& co
         texts << Text(kX - 7, top, QStringLiteral("2012-03-0%1").arg(day + 1), kBlack);
         for (size_t column = 0; column < 6; ++column) {
             if (x[column] >= 0)
-                texts << Text(x[column], top, values[day][column], colours[column]);
+                texts << Text(x[column], printing ? top : top - 1, values[day][column], colours[column]);  // on the screen a pixel over the date's line
         }
     }
     return texts;
@@ -126,9 +126,9 @@ TEST_F(DayListTest, DrawsBarsDatesAndValueColumnsOnWideAndNarrowDevices)
 {
     // Seven columns of 60 units from x 600.
     const ColumnCase cases[] = {
-        {"wide (type 0x80)", 0x80, {605, 660, 720, 785, 850, 910}, {kBlue, kGreen, kBlue, kGreen, kBlue, kGreen}},
-        {"wide (type 0x20)", 0x20, {605, 660, 720, 785, 850, 910}, {kBlue, kGreen, kBlue, kGreen, kBlue, kGreen}},
-        {"narrow (type 0x41)", 0x41, {605, -1, 660, 725, 790, 850}, {kBlue, {}, kGreen, kBlue, kBlue, kGreen}},
+        {"wide (type 0x80)", 0x80, {610, 660, 720, 785, 850, 910}, {kBlue, kGreen, kBlue, kGreen, kBlue, kGreen}},
+        {"wide (type 0x20)", 0x20, {610, 660, 720, 785, 850, 910}, {kBlue, kGreen, kBlue, kGreen, kBlue, kGreen}},
+        {"narrow (type 0x41)", 0x41, {610, -1, 660, 725, 790, 850}, {kBlue, {}, kGreen, kBlue, kBlue, kGreen}},
     };
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,7 +198,7 @@ TEST_F(DayListTest, OxygenColumnForADeviceWithOximetry)
     ASSERT_EQ(m_source->GetModelFamilyText(), "Kv2");
     platform::RecordingContext dc;
     m_source->DrawDayList(&dc, kX, kY, kWidth, kBarHeight, kPitch, 0, 10, true, kValuesX, false);
-    EXPECT_EQ(Texts(dc).last(), Text(960, 140, "95", kBlue));
+    EXPECT_EQ(Texts(dc).last(), Text(960, 139, "95", kBlue));
 }
 
 TEST_F(DayListTest, OnPaperTheRowsUseThePrintedColumnsAndFontWithoutOutlineOrMark)
@@ -212,7 +212,7 @@ TEST_F(DayListTest, OnPaperTheRowsUseThePrintedColumnsAndFontWithoutOutlineOrMar
         GTEST_SKIP() << "the statistics summary drawn above the printed list is not there yet";
     }
     // Columns of 63 units from x 650.
-    EXPECT_EQ(Texts(dc), Values({655, 713, 776, 844, 912, 975}, {kBlue, kGreen, kBlue, kGreen, kBlue, kGreen}));
+    EXPECT_EQ(Texts(dc), Values({655, 713, 776, 844, 912, 975}, {kBlue, kGreen, kBlue, kGreen, kBlue, kGreen}, true));
     EXPECT_EQ(Fills(dc), kBars);
     EXPECT_TRUE(dc.calls(QStringLiteral("Rectangle")).isEmpty());
     EXPECT_TRUE(dc.calls(QStringLiteral("DrawIconEx")).isEmpty());
