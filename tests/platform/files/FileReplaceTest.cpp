@@ -71,8 +71,6 @@ protected:
     std::vector<uint8_t> m_new = std::vector<uint8_t>(8000, 'n');
 };
 
-}  // namespace
-
 TEST_F(FileReplaceKeeping, KeepsTheFileItReplacesBesideIt)
 {
     const platform::ReplaceOutcome outcome = platform::saveReplacingKeeping(m_path, m_new, m_kept);
@@ -137,3 +135,5 @@ TEST(FileReplaceKeepingAsAnotherUser, AReplaceThatFailsOnceTheCopyIsMadeLeavesTh
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("data.USR")})
         << "no copy and no temporary file are left";
 }
+
+}  // namespace

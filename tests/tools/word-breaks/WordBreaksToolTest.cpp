@@ -53,8 +53,6 @@ protected:
     QTemporaryDir m_output;
 };
 
-}  // namespace
-
 TEST_F(WordBreaksTool, ALanguageWhoseDictionaryIsNotInstalledStopsTheBuildNamingTheDictionaryAndItsPackage)
 {
     const ToolRun run = Run("Deutsch.la");
@@ -93,3 +91,5 @@ TEST_F(WordBreaksTool, ATableMadeFromADictionaryDependsOnIt)
     const QStringList dependencies = Read(Dependencies()).trimmed().split(u' ');
     EXPECT_TRUE(dependencies.contains(Dictionary("de_DE"))) << Read(Dependencies()).toStdString();
 }
+
+}  // namespace
