@@ -1,10 +1,13 @@
 #include "platform/dialogs/MessageBox.h"
 
+#include "platform/dialogs/PathLines.h"
 #include "platform/dialogs/WidgetFace.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
 
 #include <utility>
@@ -18,33 +21,32 @@ MessageBoxAnswerer& MessageBoxAnswererSlot()
     return answerer;
 }
 
-// The text as the box shows it: a path it names (a word with a slash) breaks nowhere, so that a file's path reads
-// whole on one line; a word joiner stands between each two of its characters. Other words wrap as before.
-QString WithPathsUnbroken(const QString& text)
+// A message box whose lines keep the file paths its text names whole (`LayOutPaths`): once the box has taken the
+// size it gives its text, it widens for them as far as the screen lets it. Its text stays the message itself,
+// so that what a user selects in it is what it says.
+class PathKeepingMessageBox : public QMessageBox
 {
-    constexpr char16_t kWordJoiner = 0x2060;
-    QString shown;
-    shown.reserve(text.size() * 2);
-    qsizetype wordStart = 0;
-    while (wordStart < text.size()) {
-        qsizetype wordEnd = wordStart;
-        while (wordEnd < text.size() && !text[wordEnd].isSpace())
-            ++wordEnd;
-        const QStringView word = QStringView(text).sliced(wordStart, wordEnd - wordStart);
-        const bool isPath = word.contains(QLatin1Char('/'));
-        for (qsizetype i = 0; i < word.size(); ++i) {
-            shown += word[i];
-            if (isPath && i + 1 < word.size() && !word[i].isHighSurrogate())
-                shown += QChar(kWordJoiner);
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !label->wordWrap())
+            return;  // each line of the text stands whole
+        layout()->activate();
+        const int widest = label->contentsRect().width() + screen()->availableGeometry().width() - width();
+        const PathLines lines = LayOutPaths(text(), label->font(), label->contentsRect().width(), widest);
+        if (lines.text != text()) {
+            setText(lines.text);  // the box takes the size it gives the text again
+            layout()->activate();
         }
-        qsizetype spaceEnd = wordEnd;
-        while (spaceEnd < text.size() && text[spaceEnd].isSpace())
-            ++spaceEnd;
-        shown += QStringView(text).sliced(wordEnd, spaceEnd - wordEnd);
-        wordStart = spaceEnd;
+        const int boxWidth = width() + lines.width - label->contentsRect().width();
+        setFixedSize(boxWidth, layout()->totalHeightForWidth(boxWidth));
     }
-    return shown;
-}
+};
 
 QMessageBox::Icon ToQtIcon(MessageIcon icon)
 {
@@ -59,9 +61,9 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon)
 
 int ShowQtMessageBox(const MessageBoxRequest& request)
 {
-    QMessageBox box(ToQtIcon(request.icon),
-                    request.caption.isEmpty() ? QCoreApplication::applicationName() : request.caption,
-                    WithPathsUnbroken(request.text), QMessageBox::NoButton, request.owner);
+    PathKeepingMessageBox box(ToQtIcon(request.icon),
+                              request.caption.isEmpty() ? QCoreApplication::applicationName() : request.caption,
+                              request.text, QMessageBox::NoButton, request.owner);
     switch (request.buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

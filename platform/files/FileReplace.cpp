@@ -19,7 +19,9 @@ ReplaceOutcome Replace(const QString& path, std::span<const uint8_t> bytes, cons
     if (!file.open(QIODevice::WriteOnly))
         return {false, file.errorString()};
     const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+    // The bytes a write holds back reach the file here, so that a disk that cannot hold them fails the replace
+    // before anything else happens (the commit would rename a cut-off file into place).
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return {false, reason};

@@ -16,6 +16,12 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
+
+#include <atomic>
+#include <mutex>
+#include <unordered_set>
+
+#include <pthread.h>
 #endif
 
 namespace platform {
@@ -60,6 +66,44 @@ std::string InUtf8(const std::string& dictionary)
     return converted ? utf8 : std::string();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The library loses a few bytes of some dictionaries as it reads them (patterns it reads twice), whatever its
+// caller frees later. The leak check passes over exactly those: the blocks allocated while a dictionary is
+// read and still held afterwards that the dictionary does not hold. Everything the dictionary holds counts, so
+// that a dictionary nobody frees or keeps is reported. (No suppression can tell the two apart: the library
+// keeps no frame pointers, so the stacks of all its allocations end in its allocator.)
+struct LoadRecord {
+    std::mutex oneLoadAtATime;
+    std::atomic<bool> recording = false;
+    pthread_t reader{};                           // the thread whose allocations are recorded
+    bool inHook = false;                          // the record's own allocations are not recorded
+    std::unordered_set<const void*>* held = nullptr;
+};
+
+// Made before anything runs, so that the hooks never make it.
+constinit LoadRecord gLoadRecord;
+
+bool RecordsThisThread(LoadRecord& record)
+{
+    return record.recording.load(std::memory_order_acquire) && pthread_equal(record.reader, pthread_self()) &&
+           !record.inHook;
+}
+
+void HeldBy(const HyphenDict* dictionary, std::unordered_set<const void*>& blocks)
+{
+    for (; dictionary; dictionary = dictionary->nextlevel) {
+        blocks.insert(dictionary);
+        blocks.insert(dictionary->nohyphen);
+        blocks.insert(dictionary->states);
+        for (int i = 0; i < dictionary->num_states; ++i) {
+            blocks.insert(dictionary->states[i].match);
+            blocks.insert(dictionary->states[i].repl);
+            blocks.insert(dictionary->states[i].trans);
+        }
+    }
+}
+#endif
+
 // The patterns of a dictionary's text, for the caller to free; null where they do not load.
 HyphenDict* Loaded(std::string text)
 {
@@ -67,14 +111,24 @@ HyphenDict* Loaded(std::string text)
     if (!stream)
         return nullptr;
 #if defined(__SANITIZE_ADDRESS__)
-    // The library loses a few bytes of some dictionaries as it reads them, whatever its caller frees. The leak
-    // check passes over what it allocates while it reads (on this thread); what it hands a caller later counts.
-    // A suppression cannot tell them apart: the library keeps no frame pointers, so its allocations' stacks end
-    // in its allocator.
-    const __lsan::ScopedDisabler libraryLossPassedOver;
+    LoadRecord& record = gLoadRecord;
+    const std::lock_guard oneLoad(record.oneLoadAtATime);
+    std::unordered_set<const void*> held;
+    record.held = &held;
+    record.reader = pthread_self();
+    record.recording.store(true, std::memory_order_release);
 #endif
     HyphenDict* loaded = hnj_hyphen_load_file(stream);
     std::fclose(stream);
+#if defined(__SANITIZE_ADDRESS__)
+    record.recording.store(false, std::memory_order_release);
+    std::unordered_set<const void*> heldByTheDictionary;
+    HeldBy(loaded, heldByTheDictionary);
+    record.held = nullptr;
+    for (const void* block : held)
+        if (!heldByTheDictionary.contains(block))
+            __lsan_ignore_object(block);
+#endif
     return loaded;
 }
 
@@ -144,3 +198,26 @@ QList<qsizetype> HyphenPatterns::BreaksInside(const QString& word) const
 }
 
 }  // namespace platform
+
+#if defined(__SANITIZE_ADDRESS__)
+// The allocator's hooks, called for every block of the process: they record those of a dictionary's reading.
+extern "C" void __sanitizer_malloc_hook(const volatile void* block, size_t)
+{
+    platform::LoadRecord& record = platform::gLoadRecord;
+    if (!platform::RecordsThisThread(record))
+        return;
+    record.inHook = true;
+    record.held->insert(const_cast<const void*>(block));
+    record.inHook = false;
+}
+
+extern "C" void __sanitizer_free_hook(const volatile void* block)
+{
+    platform::LoadRecord& record = platform::gLoadRecord;
+    if (!platform::RecordsThisThread(record))
+        return;
+    record.inHook = true;
+    record.held->erase(const_cast<const void*>(block));
+    record.inHook = false;
+}
+#endif

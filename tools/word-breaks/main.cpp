@@ -2,7 +2,8 @@
 // platform/hyphen/WordBreakTable.h): every word of its texts, each with the breaks the system's hyphenation
 // dictionary of the file's language gives it, so that the program breaks its own texts without reading a
 // dictionary. The build runs it for every language file; with a third argument it also writes, for the build,
-// the files the table was made from.
+// the files the table was made from. A language that has a dictionary whose file is not installed stops the
+// build, naming the file and its package: its table would break none of its words.
 #include "LanguageCommands.h"
 #include "host/config/LanguageFile.h"
 #include "platform/hyphen/HyphenPatterns.h"
@@ -14,8 +15,31 @@
 
 #include <cstdio>
 #include <set>
+#include <string_view>
 
 namespace {
+
+// The Debian package that installs each language's hyphenation dictionary (scripts/install-deps installs them
+// all). A language not listed has none: its words break between words only.
+struct DictionaryPackage
+{
+    const char* locale;
+    const char* package;
+};
+
+constexpr DictionaryPackage kDictionaryPackages[] = {
+    {"de_DE", "hyphen-de"}, {"en_US", "hyphen-en-us"}, {"es_ES", "hyphen-es"},    {"fr_FR", "hyphen-fr"},
+    {"hu_HU", "hyphen-hu"}, {"it_IT", "hyphen-it"},    {"pl_PL", "hyphen-pl"},    {"pt_PT", "hyphen-pt-pt"},
+    {"ru_RU", "hyphen-ru"},
+};
+
+const char* DictionaryPackageOf(std::string_view locale)
+{
+    for (const DictionaryPackage& row : kDictionaryPackages)
+        if (locale == row.locale)
+            return row.package;
+    return nullptr;
+}
 
 int Fail(const QString& message)
 {
@@ -58,10 +82,19 @@ QByteArray DependencyPath(const QString& path)
 
 int main(int argc, char** argv)
 {
+    // The system's folder of dictionaries, or the one an option names.
+    QString dictionaryFolder = QLatin1String(platform::kSystemDictionaryFolder);
+    const QString folderOption = QStringLiteral("--dictionaries=");
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]).startsWith(folderOption)) {
+        dictionaryFolder = QString::fromLocal8Bit(argv[1]).sliced(folderOption.size());
+        --argc;
+        ++argv;
+    }
     if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: quillon-word-breaks LANGUAGE-FILE TABLE [DEPENDENCY-FILE]\n"
+        std::fprintf(stderr, "usage: quillon-word-breaks [--dictionaries=FOLDER] LANGUAGE-FILE TABLE [DEPENDENCY-FILE]\n"
                              "Writes the words of the language file, broken by its language's hyphenation\n"
-                             "dictionary, into TABLE.\n");
+                             "dictionary (in FOLDER, by default %s), into TABLE.\n",
+                     platform::kSystemDictionaryFolder);
         return 2;
     }
     const QString languagePath = QString::fromLocal8Bit(argv[1]);
@@ -75,9 +108,13 @@ int main(int argc, char** argv)
         return Fail(QStringLiteral("cannot read %1").arg(languagePath));
 
     const QString locale = QString::fromLatin1(language->locale);
-    const QString dictionaryPath =
-        QLatin1String(platform::kSystemDictionaryFolder) + u'/' + platform::DictionaryFileName(locale);
-    const bool hasDictionary = QFileInfo(dictionaryPath).isFile();
+    const QString dictionaryPath = dictionaryFolder + u'/' + platform::DictionaryFileName(locale);
+    const char* package = DictionaryPackageOf(language->locale);
+    const bool hasDictionary = package != nullptr;
+    if (hasDictionary && !QFileInfo(dictionaryPath).isFile())
+        return Fail(QStringLiteral("the hyphenation dictionary of %1, %2, is not installed: install the package %3 "
+                                   "(scripts/install-deps installs it)")
+                        .arg(languageFile, dictionaryPath, QLatin1String(package)));
     std::unique_ptr<platform::HyphenPatterns> patterns;
     if (hasDictionary && !(patterns = platform::HyphenPatterns::Read(dictionaryPath)))
         return Fail(QStringLiteral("cannot read the patterns of %1").arg(dictionaryPath));
@@ -86,7 +123,7 @@ int main(int argc, char** argv)
     for (const QString& word : WordsOf(texts))
         words.append({word, patterns ? patterns->BreaksInside(word) : QList<qsizetype>()});
     const QString source = hasDictionary ? QFileInfo(dictionaryPath).fileName()
-                                         : QStringLiteral("no dictionary (none for %1 on the building system)").arg(locale);
+                                         : QStringLiteral("no dictionary (there is none for %1)").arg(locale);
     const std::optional<QByteArray> table = platform::WordBreakTable::Text(
         {QStringLiteral("The words of %1, broken by %2.").arg(languageFile, source)}, words);
     if (!table || !Write(tablePath, *table))

@@ -6,6 +6,7 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/QuillonPlatformApp.h"
 #include "platform/hyphen/Hyphenation.h"
+#include "tests/support/TimeBound.h"
 #include "tests/support/WaitWithEvents.h"
 
 #include <QEvent>
@@ -54,6 +55,7 @@ TEST_F(WordBreaksArrival, TheViewIsDrawnAgainOnceTheLanguagesPatternsHaveArrived
         settled = paints == view.paints ? settled + 1 : 0;
     }
 
+    const testsupport::TimeBound bound(std::chrono::seconds(30));  // a paint that waited for the pipe would never end
     QTemporaryDir dictionaries;
     const QString pipe = dictionaries.filePath(QStringLiteral("hyph_zz_FRAME.dic"));
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);

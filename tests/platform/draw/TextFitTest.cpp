@@ -5,6 +5,7 @@
 #include "platform/draw/TextFit.h"
 #include "platform/hyphen/Hyphenation.h"
 #include "tests/support/PatternsArrival.h"
+#include "tests/support/TimeBound.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -78,6 +79,7 @@ TEST(TextFit, BreaksBetweenWordsThenInsideAWordWhereItsLanguageBreaksItBeforeThe
 // as a text of a language without patterns. Here the dictionary is a pipe nobody writes to.
 TEST(TextFit, AsksForBreaksInsideWordsOnlyWhereNoBreakBetweenWordsFitsAndNeverWaitsForThem)
 {
+    const testsupport::TimeBound bound(std::chrono::seconds(30));  // a wait for the pipe would never end
     QTemporaryDir dictionaries;
     ASSERT_EQ(mkfifo(QFile::encodeName(dictionaries.filePath(QStringLiteral("hyph_zz_FIT.dic"))).constData(), 0600), 0);
     Hyphenation::OverrideDictionaryFolder(dictionaries.path());

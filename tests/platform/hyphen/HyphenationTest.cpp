@@ -3,12 +3,16 @@
 // every language that has patterns, whatever the encoding of its dictionary), read in the background and never
 // waited for, also as the program ends; none inside a word of a language without patterns; never a single
 // letter left on a line.
+#include "platform/hyphen/HyphenPatterns.h"
 #include "platform/hyphen/Hyphenation.h"
 #include "tests/support/PatternsArrival.h"
 #include "tests/support/ThisTestAgain.h"
+#include "tests/support/TimeBound.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -166,6 +170,7 @@ TEST(Hyphenation, BreaksTheWordsOfItsTableAsTheTableListsThemWithoutTheDictionar
 // pipe that gives the patterns only when the test writes them.
 TEST(Hyphenation, NeverWaitsForPatternsThatHaveNotArrived)
 {
+    const testsupport::TimeBound bound(std::chrono::seconds(30));  // a wait for the pipe would never end
     const DictionaryFolder folder;
     const QString pipe = folder.PathOf("zz_PIPE");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -214,4 +219,46 @@ TEST(Hyphenation, TheProgramEndsWithoutWaitingForADictionaryRead)
     environment.insert(QString::fromLatin1(kPipeFolderVariable), pipeFolder.path());
     const std::string run = RunThisTestAgain(environment, 60000);
     EXPECT_TRUE(run.empty()) << "the program with a dictionary read that never ends " << run;
+}
+
+// In the sanitizer build, the leak check at the program's end reports a dictionary that was read and neither
+// freed nor kept, and passes over what the hyphenation library itself loses of a dictionary it reads (a few
+// bytes of some, here the German one) where the dictionary is freed.
+TEST(HyphenPatterns, ADictionaryNeitherFreedNorKeptIsReportedByTheLeakCheck)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "only the sanitizer build checks for leaks";
+#else
+    constexpr const char* kDropVariable = "QUILLON_TEST_DROP_DICTIONARY";
+    const QString german = QStringLiteral("/usr/share/hyphen/hyph_de_DE.dic");
+    if (const QString drop = qEnvironmentVariable(kDropVariable); !drop.isEmpty()) {
+        std::unique_ptr<platform::HyphenPatterns> patterns = platform::HyphenPatterns::Read(german);
+        ASSERT_TRUE(patterns);
+        if (drop == QLatin1String("yes"))
+            (void)patterns.release();  // nobody frees or keeps it
+        return;
+    }
+    ASSERT_TRUE(QFile::exists(german));
+    for (const char* drop : {"no", "yes"}) {
+        SCOPED_TRACE(drop);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kDropVariable), QString::fromLatin1(drop));
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=HyphenPatterns.ADictionaryNeitherFreedNorKeptIsReportedByTheLeakCheck")});
+        ASSERT_TRUE(run.waitForFinished(120000));
+        const QString errors = QString::fromLocal8Bit(run.readAllStandardError());
+        if (QLatin1String(drop) == QLatin1String("no")) {
+            EXPECT_EQ(run.exitCode(), 0) << errors.toStdString();
+        } else {
+            // The dictionary's own blocks count, not only the object that held it: megabytes of patterns.
+            EXPECT_NE(run.exitCode(), 0);
+            static const QRegularExpression summary(QStringLiteral("SUMMARY: AddressSanitizer: (\\d+) byte"));
+            const QRegularExpressionMatch leaked = summary.match(errors);
+            ASSERT_TRUE(leaked.hasMatch()) << errors.toStdString();
+            EXPECT_GT(leaked.captured(1).toLongLong(), 1000000) << leaked.captured(0).toStdString();
+        }
+    }
+#endif
 }

@@ -126,6 +126,25 @@ TEST_F(ArchiveUpgradeTest, WithTheDeviceAnsweringTheRunningDayComesFromTheDevice
     EXPECT_EQ(FolderContents(), (std::vector<std::string>{"data.USR", "data.USR.20120701-134530.old"}));
 }
 
+// A second old file upgraded at the same place within the same second (the clock stands still) keeps its copy
+// under a numbered name: the copy kept first stays as it was.
+TEST_F(ArchiveUpgradeTest, ASecondUpgradeWithinTheSameSecondKeepsACopyOfItsOwn)
+{
+    ASSERT_TRUE(WriteAndOpen(OldArchive()).ok());
+    const std::vector<uint8_t> first = m_written.bytes;
+    ArchiveFile other = OldArchive();
+    other.days.pop_back();
+    const auto result = WriteAndOpen(other);
+    ASSERT_TRUE(result.ok());
+    ASSERT_NE(m_written.bytes, first);
+    const std::string numbered = m_path.string() + ".20120701-134530-2.old";
+    EXPECT_EQ(result.contents.keptCopy.toStdString(), numbered);
+    EXPECT_EQ(ReadFileBytes(Kept()), first);
+    EXPECT_EQ(ReadFileBytes(numbered), m_written.bytes);
+    EXPECT_EQ(FolderContents(),
+              (std::vector<std::string>{"data.USR", "data.USR.20120701-134530-2.old", "data.USR.20120701-134530.old"}));
+}
+
 TEST_F(ArchiveUpgradeTest, AnOldArchiveCutShortStillSaysWhatItLacks)
 {
     // Cut inside the running-day block: the stored days are whole, the running day is gone.

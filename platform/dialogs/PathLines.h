@@ -1,0 +1,22 @@
+#pragma once
+// Where the text of a message box breaks into lines, so that a file path it names reads whole: a path (a word
+// with a slash) no wider than the box can be stands whole on one line; a wider one breaks where the lines of the
+// box break any word, at its slashes among others. The text shown is the message itself wherever a width of the
+// box allows that, so that selecting it gives the message as it was written.
+#include <QFont>
+#include <QString>
+
+namespace platform {
+
+struct PathLines
+{
+    int width = 0;  // the width of the box's text
+    QString text;   // the message, or where no width keeps every path whole, with a line break before such a path
+};
+
+// The text laid out as a word-wrapped label lays it out in `font`: at the least width from `least` (and no
+// narrower than the widest path that fits) up to `most` at which every path no wider than `most` stands whole
+// on one line; where there is none, at the first of these widths, each path that would break beginning a line.
+PathLines LayOutPaths(const QString& text, const QFont& font, int least, int most);
+
+}  // namespace platform
