@@ -99,6 +99,18 @@ protected:
         EXPECT_TRUE(archivegen::writeFile(FileOf(name).toStdString(), bytes));
         return bytes;
     }
+    // A download into the damaged archive, which asks to repair it and opens the repaired file; that file read back.
+    Archive::ArchiveOpenResult DownloadRepairing(Archive::ArchiveDayModel& days)
+    {
+        const std::size_t boxesBefore = Boxes().size();
+        Download();
+        EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+        EXPECT_EQ(OpenRequests().size(), 1u);
+        Archive::ArchiveOpenResult repaired = ReadBack(Bytes("SIM0001Ana Lee.USR"), days);
+        EXPECT_TRUE(repaired.ok());
+        EXPECT_FALSE(repaired.contents.missing.Any());
+        return repaired;
+    }
     // The message boxes shown after the first `count`.
     Keys BoxesSince(std::size_t count) const
     {
@@ -317,16 +329,10 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoADamagedArchiveSaysSoKeepsWhatItHoldsAn
     ASSERT_NE(whole.contents.detailBlock, 0u);
     const size_t records = whole.contents.detailBlock + Archive::kDetailBlockHeadSize + 4;
     const std::vector<uint8_t> damaged = CutShort("SIM0001Ana Lee.USR", records + 100 * 30 + 7);
-    const std::size_t boxesBefore = Boxes().size();
 
     Start(FamilyADevice(4));
-    Download();
-    EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
-    ASSERT_EQ(OpenRequests().size(), 1u);
     Archive::ArchiveDayModel days;
-    const auto repaired = ReadBack(Bytes("SIM0001Ana Lee.USR"), days);
-    ASSERT_TRUE(repaired.ok());
-    EXPECT_FALSE(repaired.contents.missing.Any());
+    const auto repaired = DownloadRepairing(days);
     ASSERT_EQ(days.DayCount(), 5);  // four nights and the running day
     EXPECT_TRUE(days.Days().back().runningDay);
     EXPECT_EQ(days.Days().back().Detail().Count(), 100u);
@@ -341,12 +347,8 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoADamagedArchiveSaysSoKeepsWhatItHoldsAn
     SetOpenFile(true, FileOf("SIM0001Ana Lee.USR"));
     CutShort("SIM0001Ana Lee.USR", repaired.contents.detailBlock + Archive::kDetailBlockHeadSize + 4 + 50 * 30 + 7);
     frame.calls.clear();
-    const std::size_t boxesBeforeAgain = Boxes().size();
-    Download();
-    EXPECT_EQ(BoxesSince(boxesBeforeAgain), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
-    ASSERT_EQ(OpenRequests().size(), 1u);
     Archive::ArchiveDayModel again;
-    EXPECT_FALSE(ReadBack(Bytes("SIM0001Ana Lee.USR"), again).contents.missing.Any());
+    DownloadRepairing(again);
     ASSERT_EQ(again.DayCount(), 5);
     EXPECT_EQ(again.Days().back().Detail().Count(), 50u);
     EXPECT_EQ(KeptCopies().size(), 2u);
@@ -380,17 +382,11 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoAnArchiveWithAPointerFlippedRepairsItWi
         EXPECT_TRUE(ReadBack(damaged, held).contents.missing.Any());
         EXPECT_EQ(held.DayCount(), nights + 1);
         const std::size_t keptBefore = KeptCopies().size();
-        const std::size_t boxesBefore = Boxes().size();
         frame.calls.clear();
 
         Start(FamilyADevice(++nights));
-        Download();
-        EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
-        ASSERT_EQ(OpenRequests().size(), 1u);
         Archive::ArchiveDayModel days;
-        const auto repaired = ReadBack(Bytes("SIM0001Ana Lee.USR"), days);
-        ASSERT_TRUE(repaired.ok());
-        EXPECT_FALSE(repaired.contents.missing.Any());
+        DownloadRepairing(days);
         EXPECT_EQ(days.DayCount(), nights + 1);  // every night and the running day
         ASSERT_EQ(KeptCopies().size(), keptBefore + 1);
     }
@@ -408,17 +404,11 @@ TEST_F(ArchiveWorkflowTest, AnArchiveThatLostItsNamesIsOfferedForRepairNotAsANew
     const auto cut = ReadBack(damaged, held);
     ASSERT_FALSE(cut.contents.hasPatient);
     ASSERT_GE(held.DayCount(), 1);
-    const std::size_t boxesBefore = Boxes().size();
 
     Start(FamilyADevice(4));
-    Download();
-    EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
-    EXPECT_TRUE(dialogsShown.empty());
-    ASSERT_EQ(OpenRequests().size(), 1u);
     Archive::ArchiveDayModel days;
-    const auto repaired = ReadBack(Bytes("SIM0001Ana Lee.USR"), days);
-    ASSERT_TRUE(repaired.ok());
-    EXPECT_FALSE(repaired.contents.missing.Any());
+    const auto repaired = DownloadRepairing(days);
+    EXPECT_TRUE(dialogsShown.empty());
     EXPECT_EQ(days.DayCount(), 5);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(repaired.contents.patientBlock.data()), 7), "Ana Lee");
     const Keys kept = KeptCopies();
