@@ -1,6 +1,7 @@
 // The legend: a box at the right of the chart, vertically centred, with the word "Legend" and one line per
 // group: its text and a swatch of its colour. Where the plot needs the room, the legend is compact: in a smaller
-// face, each text broken between words onto the two lines that make it narrowest, the box as wide as that needs.
+// face, each text broken onto the two lines that make it narrowest (between words, else inside a lone word where
+// its language lets it break), the box as wide as that needs.
 // Text drawn after it has a transparent background.
 #include "app/charts/graph/CGraph.h"
 
@@ -12,14 +13,23 @@ using namespace platform;
 
 namespace {
 
-// A text on one line, or broken between two words onto the two lines whose wider is the narrowest.
-QStringList NarrowestLines(DrawContext* dc, const QString& text)
+// A text on one line where it is no wider than `roomAnyway` (what the box's title leaves the texts anyway), else
+// broken onto the two lines whose wider is the narrowest: between two words, or, for a single word, where its
+// language lets it break, with a hyphen.
+QStringList NarrowestLines(DrawContext* dc, const QString& text, const Hyphenation& patterns, int roomAnyway)
 {
+    if (dc->GetTextExtent(text).cx <= roomAnyway)
+        return {text};
     const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    std::vector<QStringList> candidates;
+    for (qsizetype first = 1; first < words.size(); ++first)
+        candidates.push_back({words.mid(0, first).join(u' '), words.mid(first).join(u' ')});
+    if (words.size() == 1)
+        for (const qsizetype at : patterns.BreaksInsideWords(text))
+            candidates.push_back({text.left(at) + u'-', text.mid(at)});
     QStringList best{text};
     int narrowest = dc->GetTextExtent(text).cx;
-    for (qsizetype first = 1; first < words.size(); ++first) {
-        const QStringList lines{words.mid(0, first).join(u' '), words.mid(first).join(u' ')};
+    for (const QStringList& lines : candidates) {
         const int wider = std::max(dc->GetTextExtent(lines[0]).cx, dc->GetTextExtent(lines[1]).cx);
         if (wider < narrowest) {
             narrowest = wider;
@@ -49,21 +59,27 @@ CGraph::LegendLayout CGraph::LayOutLegend(DrawContext* dc) const
                                                : std::min(normalHeight, kSmallestScreenTextSize);
     const int firstRow = std::max(Scaled(25), TextHeight(kLegendMeasureSize) + Scaled(9));
     const int rowPitch = std::max(Scaled(18), normalHeight + Scaled(4));
+    const Font entry = dc->SelectObject(chartstyle::LabelFont(TextHeight(kLegendMeasureSize)));
+    const int titleWidth = dc->GetTextExtent(QStringLiteral("Legend")).cx;
+    // On paper, where the word "Legend" may be in a face larger than the scaled one, the box holds it too; on the
+    // screen it stands two blank pixels inside the box's sides, in a face wider than its letters promise (Korean).
+    const int titleBox = titleWidth + (dc->IsPrinting() ? Scaled(8) : 10);
+    const int swatchRoom = Scaled(4) + Scaled(12) + Scaled(5);  // after a text: the gap, the swatch, the margin
     layout.font = chartstyle::LabelFont(m_legendCompact ? compactHeight : normalHeight, 0, FW_NORMAL);
-    const Font entry = dc->SelectObject(layout.font);
+    dc->SelectObject(layout.font);
     const int lineHeight = dc->GetTextMetrics().tmHeight;
     int widestText = 0;
     int rowsHeight = 0;
     for (int k = 0; k < m_maxDataSets; ++k) {
         const QString text = m_legend.GetLegendText(k);
-        layout.entries.push_back(m_legendCompact ? NarrowestLines(dc, text) : QStringList{text});
+        layout.entries.push_back(m_legendCompact
+                                     ? NarrowestLines(dc, text, *m_hyphenation, titleBox - Scaled(5) - swatchRoom)
+                                     : QStringList{text});
         for (const QString& line : layout.entries.back())
             widestText = std::max(widestText, dc->GetTextExtent(line).cx);
         layout.rows.push_back(m_legendCompact ? firstRow + rowsHeight : std::max(Scaled(k * 18 + 25), firstRow + k * rowPitch));
         rowsHeight += std::max(Scaled(18), int(layout.entries.back().size()) * lineHeight + Scaled(4));
     }
-    dc->SelectObject(chartstyle::LabelFont(TextHeight(kLegendMeasureSize)));
-    const int titleWidth = dc->GetTextExtent(QStringLiteral("Legend")).cx;
     dc->SelectObject(entry);
 
     const int boxHeight = m_legendCompact ? firstRow + Scaled(1) + rowsHeight
@@ -73,16 +89,10 @@ CGraph::LegendLayout CGraph::LayOutLegend(DrawContext* dc) const
     // Texts wider than their count of characters promises (wide faces, CJK) widen the box, and move the
     // swatches right of the widest text.
     const int textRoom = Scaled(5) + widestText + Scaled(4);
-    int width = textRoom + Scaled(12) + Scaled(5);  // a square swatch at least
-    if (m_legendCompact)
-        width = std::max(width, titleWidth + Scaled(6));
-    else
+    int width = Scaled(5) + widestText + swatchRoom;  // a square swatch at least
+    if (!m_legendCompact)
         width = std::max(width, int(m_legendMaxLen * m_legendFontSize * 0.66 * m_factor) + 30);
-    // On paper, where the word "Legend" may be in a face larger than the scaled one, the box holds it too.
-    if (dc->IsPrinting())
-        width = std::max(width, titleWidth + Scaled(8));
-    else  // the word "Legend" two blank pixels inside its sides, in a face wider than its letters promise (Korean)
-        width = std::max(width, titleWidth + 10);
+    width = std::max(width, titleBox);
     layout.box = QRect(QPoint(right - width, top), QPoint(right, top + boxHeight));
     layout.swatchLeft = layout.box.left() + textRoom;
     if (!m_legendCompact)

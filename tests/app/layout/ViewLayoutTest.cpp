@@ -7,7 +7,8 @@
 // less than half a millimetre from another on its line, no word is broken
 // across two lines where its language's hyphenation patterns do not break it, no turned text inks its glyphs
 // into one another, every 3-D bar shows its value above itself, clear of the bars, all of a chart's values in
-// one orientation, and the trend charts place the year's days apart. A row of column captions, and a column of
+// one orientation, the trend charts place the year's days apart, every chart's plot keeps half its chart's width and
+// a flat chart's category axis ends half a category past its last tick. A row of column captions, and a column of
 // the printed head, is in one face; the period box shows its entries whole, the frame behind a page entry holds
 // its text, and a printed band's hour labels keep off the value axis. The detail view's date is drawn on each
 // day of a week.
@@ -299,6 +300,35 @@ std::vector<QRect> PlotFrames(const CDailyChart& charts, std::initializer_list<C
         if (const CGraph* chart = charts.Chart(kind))
             frames.push_back(PlotFrame(*chart, dc));
     return frames;
+}
+
+// The charts of `kinds` as last drawn: each plot takes at least half its chart's width, however wide the
+// legend's texts are in the language; and a flat chart's category axis ends within half a category's width
+// (and two pixels) past its last tick.
+QStringList PlotRoomFaults(const CDailyChart& charts, std::initializer_list<CDailyChart::Kind> kinds,
+                           const platform::DrawContext& dc)
+{
+    QStringList faults;
+    for (const CDailyChart::Kind kind : kinds) {
+        const CGraph* chart = charts.Chart(kind);
+        if (!chart || chart->GetSeriesCount() == 0)
+            continue;
+        const QRect frame = PlotFrame(*chart, dc);
+        const int width = std::abs(dc.LPtoDP({chart->GetAvailWidth(), 0}).x - dc.LPtoDP({0, 0}).x);
+        if (frame.width() * 2 < width)
+            faults << QStringLiteral("the plot %1,%2 %3x%4 takes less than half its chart's %5")
+                          .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()).arg(width);
+        const int type = chart->GetGraphType();
+        if (type != 0 && type != 1 && type != 20 && type != 21)
+            continue;
+        const int lastTick = dc.LPtoDP({chart->GetLastTickX(), 0}).x;
+        const int halfCategory = frame.width() / (2 * chart->GetSeriesCount());
+        if (frame.right() - lastTick > halfCategory + 2)
+            faults << QStringLiteral("the category axis of the plot %1,%2 %3x%4 runs %5 past its last tick at x %6")
+                          .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                          .arg(frame.right() - lastTick).arg(lastTick);
+    }
+    return faults;
 }
 
 // The texts that lie across a plot frame's lines (each lies wholly inside the frame or wholly outside it), and
@@ -1031,6 +1061,7 @@ void CheckScreenPage(const CCDiaily& view, const ScreenPaint& paint, std::initia
     ExpectNoFaults(PageEntryFaults(dc.texts()), "page entries");
     const std::vector<QRect> frames = PlotFrames(view.Charts(), kinds, dc);
     ExpectNoFaults(PlotFrameFaults(dc.texts(), frames), "plot frames");
+    ExpectNoFaults(PlotRoomFaults(view.Charts(), kinds, dc), "room of the plots");
     ExpectNoFaults(BarValueFaults(dc.texts(), ThreeDBars(dc, 0, dc.entries().size()), frames), "values of the bars");
     ExpectNoFaults(BarValuePlaceFaults(dc.texts(), ThreeDBars(dc, 0, dc.entries().size()), frames),
                    "where the bars' values stand");
