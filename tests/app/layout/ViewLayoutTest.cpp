@@ -8,7 +8,8 @@
 // across two lines where its language's hyphenation patterns do not break it, no turned text inks its glyphs
 // into one another, every 3-D bar shows its value above itself, clear of the bars, all of a chart's values in
 // one orientation, the trend charts place the year's days apart, every chart's plot keeps half its chart's width and
-// a flat chart's category axis ends half a category past its last tick. A row of column captions, and a column of
+// a flat chart's category axis ends half a category past its last tick; the left panel's texts end three pixels
+// before its border, also one grown to fill its room. A row of column captions, and a column of
 // the printed head, is in one face; the period box shows its entries whole, the frame behind a page entry holds
 // its text, and a printed band's hour labels keep off the value axis. The detail view's date is drawn on each
 // day of a week.
@@ -738,6 +739,45 @@ QStringList PeriodBoxFaults(const CCDiaily& view, const TextBoxes& texts)
     return faults;
 }
 
+// The daily view's left panel: every text in it ends (by the width it was fitted to) three pixels before the
+// panel's right border line, so that a face whose last glyph inks a pixel past its advance (another font
+// configuration than the test's) still leaves two blank pixels before the line; and by its ink, two pixels
+// before it here.
+QStringList LeftPanelBorderFaults(const TextBoxes& texts)
+{
+    constexpr int kPanelBorder = 199;  // the left panel's right border line
+    QStringList faults;
+    for (const auto& text : texts) {
+        if (Blank(text) || text.escapement != 0 || text.box.left() >= kPanelBorder)
+            continue;
+        if (text.box.right() > kPanelBorder - 4 || (!text.inked.isNull() && text.inked.right() > kPanelBorder - 3))
+            faults << QStringLiteral("ends less than three pixels before the left panel's border: ") + Describe(text);
+    }
+    return faults;
+}
+
+// The left panel's texts end three pixels before its border however wide their face makes them: the label of the
+// compliance switch, grown a hair space at a time while it stays on one line, so that some length of it fills
+// its room to the last pixel, keeps that far from the border at every length.
+QStringList FilledPanelTextFaults(CCDiaily& view)
+{
+    const QString own = gLanguageMap["ShowVaildData"];
+    const std::shared_ptr<void> restore(nullptr, [own](void*) { gLanguageMap["ShowVaildData"] = own; });
+    QStringList faults;
+    for (int extra = 0; extra < 60; ++extra) {
+        const QString grown = own + QString(extra, QChar(0x200A));
+        gLanguageMap["ShowVaildData"] = grown;
+        RecordingContext dc(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Inked);
+        view.Paint(dc);
+        const auto drawn = std::find_if(dc.texts().begin(), dc.texts().end(),
+                                        [&grown](const auto& text) { return text.text == grown; });
+        if (drawn == dc.texts().end())
+            break;  // broken onto two lines or cut short: past the room of one line
+        faults << LeftPanelBorderFaults({*drawn});
+    }
+    return faults;
+}
+
 // The left panel's page entries, each under the pointer as a user moves it there: the white frame behind the
 // entry holds its ink with two pixels of room all round, keeps two pixels off the other texts' ink and inside the panel,
 // and no entry inks nearer than four pixels to the panel's edge.
@@ -1059,6 +1099,7 @@ void CheckScreenPage(const CCDiaily& view, const ScreenPaint& paint, std::initia
     ExpectNoFaults(LineTouchFaults(dc.texts(), dc.marks(), kScreenClearance), "texts touching lines or band edges");
     ExpectNoFaults(FilledOverFaults(dc), "fills over texts");
     ExpectNoFaults(PageEntryFaults(dc.texts()), "page entries");
+    ExpectNoFaults(LeftPanelBorderFaults(dc.texts()), "left panel");
     const std::vector<QRect> frames = PlotFrames(view.Charts(), kinds, dc);
     ExpectNoFaults(PlotFrameFaults(dc.texts(), frames), "plot frames");
     ExpectNoFaults(PlotRoomFaults(view.Charts(), kinds, dc), "room of the plots");
@@ -1248,6 +1289,7 @@ void CheckDailyPages(const QString& path, DemoData demo)
             ExpectNoFaults(DetailIconFaults(paint.dc), "detail icons");
             ExpectNoFaults(PeriodBoxFaults(view, paint.dc.texts()), "period box");
             ExpectNoFaults(PageEntryFrameFaults(view), "page entries under the pointer");
+            ExpectNoFaults(FilledPanelTextFaults(view), "a text filling its room in the left panel");
         }
         {
             SCOPED_TRACE("bar charts");
