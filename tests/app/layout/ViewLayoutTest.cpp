@@ -9,7 +9,8 @@
 // into one another, every 3-D bar shows its value above itself, clear of the bars, all of a chart's values in
 // one orientation, the trend charts place the year's days apart, every chart's plot keeps half its chart's width and
 // a flat chart's category axis ends half a category past its last tick; the left panel's texts end three pixels
-// before its border, also one grown to fill its room. A row of column captions, and a column of
+// before its border, also one grown to fill its room; on paper a level text's advance keeps a third of a millimetre
+// from frames and swatches. A row of column captions, and a column of
 // the printed head, is in one face; the period box shows its entries whole, the frame behind a page entry holds
 // its text, and a printed band's hour labels keep off the value axis. The detail view's date is drawn on each
 // day of a week.
@@ -539,6 +540,9 @@ constexpr int kPaperDotsPerInch = 600;
 constexpr int kSmallestPaperFace = (6 * kPaperDotsPerInch + 71) / 72;
 constexpr int kQuarterMillimetre = (kPaperDotsPerInch * 25 + 1270) / 2540;
 constexpr int kHalfMillimetre = (kPaperDotsPerInch * 50 + 1270) / 2540;
+// What a text's advance keeps from a frame or a swatch on paper: the quarter millimetre its ink keeps there
+// in any printer's face, and a little more for the rounding of a printer's resolution.
+constexpr int kThirdMillimetre = (kPaperDotsPerInch * 100 + 3810) / 7620;
 
 SurfaceParts OnPaper(std::vector<QRect> panels = {})
 {
@@ -1194,6 +1198,8 @@ void CheckPrintedReport(CCDiaily& view, bool dayList, const Paper& paper)
                        "page " + std::to_string(page));
         ExpectNoFaults(LineTouchFaults(sink.pageTexts(page), sink.pageMarks(page), kQuarterMillimetre),
                        "texts touching lines or band edges on page " + std::to_string(page));
+        ExpectNoFaults(AdvanceTouchFaults(sink.pageTexts(page), sink.pageMarks(page), kThirdMillimetre),
+                       "texts' advances touching frames on page " + std::to_string(page));
         ExpectNoFaults(HeadColumnFaceFaults(mapped, sink.pageTexts(page)), "the head of page " + std::to_string(page));
         ExpectNoFaults(ChartCaptionFaults(sink.pageTexts(page)), "the chart captions of page " + std::to_string(page));
         ExpectNoFaults(CaptionRowFaults(sink.pageTexts(page), PaperRect(mapped, kPrintLeft + kPrintListWidth,
