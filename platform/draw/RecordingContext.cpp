@@ -120,7 +120,17 @@ QRect RecordingContext::deviceBox(int left, int top, int right, int bottom) cons
     return QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
 }
 
-// A pen of width 0 or 1 covers a pixel across its line and leaves out the line's last pixel; a wider one covers
+// The device pixels a pen covers across its line, as the painter draws it: a pen of width 0 one, a wider one
+// its width in device pixels (on paper a pen of width 1 covers a unit of the page, several dots), at least one.
+int RecordingContext::penPixels(const Pen& pen) const
+{
+    if (pen.width <= 0)
+        return 1;
+    const double scale = (std::abs(state().mapping.scaleX()) + std::abs(state().mapping.scaleY())) / 2;
+    return std::max(1, int(std::lround(pen.width * scale)));
+}
+
+// A pen that covers one pixel covers it across its line and leaves out the line's last pixel; a wider one covers
 // its width (in device pixels) about the line, round-capped past both ends.
 void RecordingContext::keepLine(POINT from, POINT to)
 {
@@ -133,7 +143,7 @@ void RecordingContext::keepLine(POINT from, POINT to)
         return;
     const QPoint low(std::min(a.x, b.x), std::min(a.y, b.y));
     const QPoint high(std::max(a.x, b.x), std::max(a.y, b.y));
-    const int width = pen.width <= 1 ? 1 : std::max(1, std::abs(LPtoDP({pen.width, 0}).x - LPtoDP({0, 0}).x));
+    const int width = penPixels(pen);
     QRect area;
     if (width == 1)
         area = QRect(low, a.x == b.x ? QPoint(low.x(), high.y() - 1) : QPoint(high.x() - 1, low.y()));
@@ -147,7 +157,7 @@ void RecordingContext::keepOutline(const QRect& box)
     const Pen& pen = GetCurrentPen();
     if (pen.style == PS_NULL || box.isEmpty())
         return;
-    const int width = pen.width <= 1 ? 1 : std::max(1, std::abs(LPtoDP({pen.width, 0}).x - LPtoDP({0, 0}).x));
+    const int width = penPixels(pen);
     const QRect outer = box.adjusted(-(width - 1) / 2, -(width - 1) / 2, width / 2, width / 2);
     for (const QRect& edge : {QRect(outer.left(), outer.top(), outer.width(), width),
                               QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width),

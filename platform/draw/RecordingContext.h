@@ -139,6 +139,7 @@ private:
     // Keeps the line from logical point `from` to `to` with the current pen, where it is level or upright.
     void keepLine(POINT from, POINT to);
     // Keeps the four edges of an outline drawn around the device box `box` with the current pen.
+    int penPixels(const Pen& pen) const;
     void keepOutline(const QRect& box);
     // Measures the ink of the text kept last, which the painter writes at (x, y) with `align` in this state.
     void measureInk(int x, int y, unsigned align);

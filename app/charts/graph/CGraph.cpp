@@ -217,8 +217,9 @@ void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
     const int scaleStep = m_yStep;
     m_legendCompact = false;
     LayOutChart(dc);
-    // Values over 3-D bars too crowded to stand lying clear of each other get the room of a compact legend.
-    if (m_showLegend && BarValuesCrowded(dc)) {
+    // A plot that a wide legend leaves less than three fifths of the chart's width, and values over 3-D bars too
+    // crowded to stand lying clear of each other, get the room of a compact legend.
+    if (m_showLegend && (m_plotWidth * 5 < m_availWidth * 3 || BarValuesCrowded(dc))) {
         m_legendCompact = true;
         LayOutChart(dc);
     }
@@ -247,6 +248,10 @@ void CGraph::LayOutChart(DrawContext* dc)
     m_quadrant = 1;
     if (m_graphType == 0)
         FindQuadrant();
+    // On a whole-pixel step the plot and its category axis end at the last category's edge, not the step's
+    // remainder past it.
+    if (AxesOfType() == Axes::Flat && m_graphType != 3 && m_quadrant == 1 && GetSeriesCount() > 0 && !FractionalStep())
+        m_plotWidth = GetSeriesCount() * SeriesSpacing();
     PlanUprightCaption(dc);
     if (AxesOfType() == Axes::ThreeD)
         LayOut3DPlot();

@@ -157,14 +157,22 @@ private:
     // Shared values of the renderers.
     bool HasScale() const { return m_yStep > 0 && m_yMax > m_yMin; }
     bool HasData() const;
-    // Categories step by the whole pixels of the plot width over their count while that is at least two
-    // pixels; below that each stands at its fractional place across the plot, so that a step of one pixel does
-    // not leave nearly half the plot empty (and halve the room of the category labels) for want of a few pixels.
     // The axes a chart type draws: none (pies), flat (0, 1, 3, 4, 20, 21) or 3-D with a back wall (30, 31, 320).
     enum class Axes { None, Flat, ThreeD };
     Axes AxesOfType() const;
     int SeriesSpacing() const { return m_plotWidth / GetSeriesCount(); }
-    bool FractionalStep() const { return GetSeriesCount() > 0 && SeriesSpacing() < 2 && m_plotWidth > 0; }
+    // Categories step by the whole pixels of the plot width over their count while that is at least two
+    // pixels; below that each stands at its fractional place across the plot, so that a step of one pixel does
+    // not leave nearly half the plot empty (and halve the room of the category labels) for want of a few pixels.
+    // On flat axes they stand so too where the whole step would leave more than a tenth of the plot past the last
+    // one (the plot then ends at the last category's edge).
+    bool FractionalStep() const
+    {
+        if (GetSeriesCount() == 0 || m_plotWidth <= 0)
+            return false;
+        return SeriesSpacing() < 2 ||
+               (AxesOfType() == Axes::Flat && (m_plotWidth % GetSeriesCount()) * 10 > m_plotWidth);
+    }
     int UprightCaptionStart(platform::DrawContext* dc, const platform::Font& upward, int start, const QString& text);
     // The highest place of the upward value caption beside a plot of `plotHeight`: on the screen just under the
     // frame's top line, on paper a little over the plot, or under the frame's top line where it was planned

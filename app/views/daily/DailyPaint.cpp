@@ -32,14 +32,17 @@ constexpr COLORREF kPanelYellow = 0xE1FFFF;
 constexpr COLORREF kGridBlue = 0xFF0000;
 constexpr COLORREF kSelectedDay = 0xEBC9D0;
 constexpr COLORREF kDeletedDay = 0xFCFAD8;
-constexpr int kPanelInnerRight = 197;  // the left panel's texts end here
+constexpr int kPanelBorder = 199;      // the left panel's right border line
+// The left panel's texts end here: two blank pixels before the border line, and one more for a last glyph that
+// inks a pixel past its advance.
+constexpr int kPanelInnerRight = kPanelBorder - 3;
 constexpr int kPageEntryX = 115;       // the page entries start here, one each kPageEntryPitch down
 constexpr int kPageEntryPitch = 30;
 constexpr int kPageEntryLeading = 6;   // what two lines of an entry leave free of its pitch: room for a frame
 // The white frame behind the entry under the pointer keeps three pixels off the panel's border, and its text
 // as much inside it: the entries end there.
 constexpr int kPageFrameMargin = 3;
-constexpr int kPageFrameRight = kPanelInnerRight - kPageFrameMargin + 2;  // the frame's right edge, exclusive
+constexpr int kPageFrameRight = kPanelBorder - kPageFrameMargin;  // the frame's right edge, exclusive
 constexpr int kPageEntryRight = kPageFrameRight - kPageFrameMargin;
 
 bool IsAutoOrBilevelSource()

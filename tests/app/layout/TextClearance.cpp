@@ -78,3 +78,30 @@ QStringList LineTouchFaults(const TextBoxes& texts, const Marks& marks, int clea
     }
     return faults;
 }
+
+QStringList AdvanceTouchFaults(const TextBoxes& texts, const Marks& marks, int clearance)
+{
+    QStringList faults;
+    for (const auto& text : texts) {
+        if (text.text.trimmed().isEmpty() || text.inked.isNull() || text.escapement != 0)
+            continue;
+        // Across, the text's advance (where another face's glyphs may ink); down, its ink.
+        const QRect reach = QRect(QPoint(text.box.left(), text.inked.top()), QPoint(text.box.right(), text.inked.bottom()))
+                                .adjusted(-clearance, -clearance, clearance, clearance);
+        for (size_t index = 0; index < marks.size(); ++index) {
+            const RecordingContext::Mark& mark = marks[index];
+            if (mark.kind == RecordingContext::Mark::Kind::Line || !MarkShows(marks, index))
+                continue;
+            for (const QRect& strip : EdgeStrips(mark))
+                if (strip.intersects(reach) && !strip.intersects(text.box.adjusted(1, 1, -1, -1))) {
+                    faults << QStringLiteral("%1 of %2,%3 %4x%5 less than %6 clear of the advance: ")
+                                  .arg(mark.kind == RecordingContext::Mark::Kind::Fill ? QStringLiteral("the edge of a fill")
+                                                                                      : QStringLiteral("a frame"))
+                                  .arg(mark.area.x()).arg(mark.area.y()).arg(mark.area.width()).arg(mark.area.height())
+                                  .arg(clearance) + DescribeNearLine(text);
+                    break;
+                }
+        }
+    }
+    return faults;
+}

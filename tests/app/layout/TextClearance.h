@@ -16,3 +16,8 @@ using Marks = std::vector<platform::RecordingContext::Mark>;
 // all round). A line or fill in the colour of what it lies on
 // (the last fill drawn before it that holds it whole, else the white surface) shows no edge and is left out.
 QStringList LineTouchFaults(const TextBoxes& texts, const Marks& marks, int clearance);
+
+// On paper, where the printer's face may ink a glyph to the end of its advance: the level texts whose advance
+// (across) and ink (down) come nearer than `clearance` dots to a frame or a fill's edge that shows, other than
+// one the text's box lies across (a band or cell behind it).
+QStringList AdvanceTouchFaults(const TextBoxes& texts, const Marks& marks, int clearance);

@@ -7,7 +7,10 @@
 // less than half a millimetre from another on its line, no word is broken
 // across two lines where its language's hyphenation patterns do not break it, no turned text inks its glyphs
 // into one another, every 3-D bar shows its value above itself, clear of the bars, all of a chart's values in
-// one orientation, and the trend charts place the year's days apart. A row of column captions, and a column of
+// one orientation, the trend charts place the year's days apart, every chart's plot keeps half its chart's width and
+// a flat chart's category axis ends half a category past its last tick; the left panel's texts end three pixels
+// before its border, also one grown to fill its room; on paper a level text's advance keeps a third of a millimetre
+// from frames and swatches. A row of column captions, and a column of
 // the printed head, is in one face; the period box shows its entries whole, the frame behind a page entry holds
 // its text, and a printed band's hour labels keep off the value axis. The detail view's date is drawn on each
 // day of a week.
@@ -301,6 +304,35 @@ std::vector<QRect> PlotFrames(const CDailyChart& charts, std::initializer_list<C
     return frames;
 }
 
+// The charts of `kinds` as last drawn: each plot takes at least half its chart's width, however wide the
+// legend's texts are in the language; and a flat chart's category axis ends within half a category's width
+// (and two pixels) past its last tick.
+QStringList PlotRoomFaults(const CDailyChart& charts, std::initializer_list<CDailyChart::Kind> kinds,
+                           const platform::DrawContext& dc)
+{
+    QStringList faults;
+    for (const CDailyChart::Kind kind : kinds) {
+        const CGraph* chart = charts.Chart(kind);
+        if (!chart || chart->GetSeriesCount() == 0)
+            continue;
+        const QRect frame = PlotFrame(*chart, dc);
+        const int width = std::abs(dc.LPtoDP({chart->GetAvailWidth(), 0}).x - dc.LPtoDP({0, 0}).x);
+        if (frame.width() * 2 < width)
+            faults << QStringLiteral("the plot %1,%2 %3x%4 takes less than half its chart's %5")
+                          .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()).arg(width);
+        const int type = chart->GetGraphType();
+        if (type != 0 && type != 1 && type != 20 && type != 21)
+            continue;
+        const int lastTick = dc.LPtoDP({chart->GetLastTickX(), 0}).x;
+        const int halfCategory = frame.width() / (2 * chart->GetSeriesCount());
+        if (frame.right() - lastTick > halfCategory + 2)
+            faults << QStringLiteral("the category axis of the plot %1,%2 %3x%4 runs %5 past its last tick at x %6")
+                          .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                          .arg(frame.right() - lastTick).arg(lastTick);
+    }
+    return faults;
+}
+
 // The texts that lie across a plot frame's lines (each lies wholly inside the frame or wholly outside it), and
 // upward captions beside a plot that reach below its bottom, beside the category labels.
 QStringList PlotFrameFaults(const TextBoxes& texts, const std::vector<QRect>& frames)
@@ -508,6 +540,9 @@ constexpr int kPaperDotsPerInch = 600;
 constexpr int kSmallestPaperFace = (6 * kPaperDotsPerInch + 71) / 72;
 constexpr int kQuarterMillimetre = (kPaperDotsPerInch * 25 + 1270) / 2540;
 constexpr int kHalfMillimetre = (kPaperDotsPerInch * 50 + 1270) / 2540;
+// What a text's advance keeps from a frame or a swatch on paper: the quarter millimetre its ink keeps there
+// in any printer's face, and a little more for the rounding of a printer's resolution.
+constexpr int kThirdMillimetre = (kPaperDotsPerInch * 100 + 3810) / 7620;
 
 SurfaceParts OnPaper(std::vector<QRect> panels = {})
 {
@@ -705,6 +740,45 @@ QStringList PeriodBoxFaults(const CCDiaily& view, const TextBoxes& texts)
         if (label.startsWith(text.text.chopped(text.text.endsWith(u'-') ? 1 : 0)) && !Blank(text) &&
             text.box.left() < 90 && Taken(text).intersects(place.adjusted(-2, 0, 0, 0)))
             faults << QStringLiteral("the box at x %1 meets its label: ").arg(place.left()) + Describe(text);
+    return faults;
+}
+
+// The daily view's left panel: every text in it ends (by the width it was fitted to) three pixels before the
+// panel's right border line, so that a face whose last glyph inks a pixel past its advance (another font
+// configuration than the test's) still leaves two blank pixels before the line; and by its ink, two pixels
+// before it here.
+QStringList LeftPanelBorderFaults(const TextBoxes& texts)
+{
+    constexpr int kPanelBorder = 199;  // the left panel's right border line
+    QStringList faults;
+    for (const auto& text : texts) {
+        if (Blank(text) || text.escapement != 0 || text.box.left() >= kPanelBorder)
+            continue;
+        if (text.box.right() > kPanelBorder - 4 || (!text.inked.isNull() && text.inked.right() > kPanelBorder - 3))
+            faults << QStringLiteral("ends less than three pixels before the left panel's border: ") + Describe(text);
+    }
+    return faults;
+}
+
+// The left panel's texts end three pixels before its border however wide their face makes them: the label of the
+// compliance switch, grown a hair space at a time while it stays on one line, so that some length of it fills
+// its room to the last pixel, keeps that far from the border at every length.
+QStringList FilledPanelTextFaults(CCDiaily& view)
+{
+    const QString own = gLanguageMap["ShowVaildData"];
+    const std::shared_ptr<void> restore(nullptr, [own](void*) { gLanguageMap["ShowVaildData"] = own; });
+    QStringList faults;
+    for (int extra = 0; extra < 60; ++extra) {
+        const QString grown = own + QString(extra, QChar(0x200A));
+        gLanguageMap["ShowVaildData"] = grown;
+        RecordingContext dc(kClientWidth, kClientHeight, false, RecordingContext::Metrics::Inked);
+        view.Paint(dc);
+        const auto drawn = std::find_if(dc.texts().begin(), dc.texts().end(),
+                                        [&grown](const auto& text) { return text.text == grown; });
+        if (drawn == dc.texts().end())
+            break;  // broken onto two lines or cut short: past the room of one line
+        faults << LeftPanelBorderFaults({*drawn});
+    }
     return faults;
 }
 
@@ -1029,8 +1103,10 @@ void CheckScreenPage(const CCDiaily& view, const ScreenPaint& paint, std::initia
     ExpectNoFaults(LineTouchFaults(dc.texts(), dc.marks(), kScreenClearance), "texts touching lines or band edges");
     ExpectNoFaults(FilledOverFaults(dc), "fills over texts");
     ExpectNoFaults(PageEntryFaults(dc.texts()), "page entries");
+    ExpectNoFaults(LeftPanelBorderFaults(dc.texts()), "left panel");
     const std::vector<QRect> frames = PlotFrames(view.Charts(), kinds, dc);
     ExpectNoFaults(PlotFrameFaults(dc.texts(), frames), "plot frames");
+    ExpectNoFaults(PlotRoomFaults(view.Charts(), kinds, dc), "room of the plots");
     ExpectNoFaults(BarValueFaults(dc.texts(), ThreeDBars(dc, 0, dc.entries().size()), frames), "values of the bars");
     ExpectNoFaults(BarValuePlaceFaults(dc.texts(), ThreeDBars(dc, 0, dc.entries().size()), frames),
                    "where the bars' values stand");
@@ -1122,6 +1198,8 @@ void CheckPrintedReport(CCDiaily& view, bool dayList, const Paper& paper)
                        "page " + std::to_string(page));
         ExpectNoFaults(LineTouchFaults(sink.pageTexts(page), sink.pageMarks(page), kQuarterMillimetre),
                        "texts touching lines or band edges on page " + std::to_string(page));
+        ExpectNoFaults(AdvanceTouchFaults(sink.pageTexts(page), sink.pageMarks(page), kThirdMillimetre),
+                       "texts' advances touching frames on page " + std::to_string(page));
         ExpectNoFaults(HeadColumnFaceFaults(mapped, sink.pageTexts(page)), "the head of page " + std::to_string(page));
         ExpectNoFaults(ChartCaptionFaults(sink.pageTexts(page)), "the chart captions of page " + std::to_string(page));
         ExpectNoFaults(CaptionRowFaults(sink.pageTexts(page), PaperRect(mapped, kPrintLeft + kPrintListWidth,
@@ -1217,6 +1295,7 @@ void CheckDailyPages(const QString& path, DemoData demo)
             ExpectNoFaults(DetailIconFaults(paint.dc), "detail icons");
             ExpectNoFaults(PeriodBoxFaults(view, paint.dc.texts()), "period box");
             ExpectNoFaults(PageEntryFrameFaults(view), "page entries under the pointer");
+            ExpectNoFaults(FilledPanelTextFaults(view), "a text filling its room in the left panel");
         }
         {
             SCOPED_TRACE("bar charts");
