@@ -2,6 +2,22 @@
 
 namespace platform {
 
+namespace {
+
+// The items recorded on one page (from 1) of those whose first item on each page `starts` gives; none for a page
+// that was not made.
+template <typename Item>
+std::vector<Item> PageSlice(const std::vector<Item>& items, const std::vector<size_t>& starts, int page)
+{
+    if (page < 1 || static_cast<size_t>(page) > starts.size())
+        return {};
+    const size_t begin = starts[static_cast<size_t>(page - 1)];
+    const size_t end = static_cast<size_t>(page) < starts.size() ? starts[static_cast<size_t>(page)] : items.size();
+    return {items.begin() + static_cast<std::ptrdiff_t>(begin), items.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
+}  // namespace
+
 DrawContext* RecordingPageSink::BeginJob()
 {
     m_begun = true;
@@ -42,24 +58,12 @@ QStringList RecordingPageSink::pageCalls(int page, const QString& name) const
 
 std::vector<RecordingContext::TextBox> RecordingPageSink::pageTexts(int page) const
 {
-    if (page < 1 || page > pageCount())
-        return {};
-    const auto& texts = m_context.texts();
-    const size_t begin = m_pageTextStarts[static_cast<size_t>(page - 1)];
-    const size_t end = static_cast<size_t>(page) < m_pageTextStarts.size() ? m_pageTextStarts[static_cast<size_t>(page)]
-                                                                           : texts.size();
-    return {texts.begin() + static_cast<std::ptrdiff_t>(begin), texts.begin() + static_cast<std::ptrdiff_t>(end)};
+    return PageSlice(m_context.texts(), m_pageTextStarts, page);
 }
 
 std::vector<RecordingContext::Mark> RecordingPageSink::pageMarks(int page) const
 {
-    if (page < 1 || page > pageCount())
-        return {};
-    const auto& marks = m_context.marks();
-    const size_t begin = m_pageMarkStarts[static_cast<size_t>(page - 1)];
-    const size_t end = static_cast<size_t>(page) < m_pageMarkStarts.size() ? m_pageMarkStarts[static_cast<size_t>(page)]
-                                                                           : marks.size();
-    return {marks.begin() + static_cast<std::ptrdiff_t>(begin), marks.begin() + static_cast<std::ptrdiff_t>(end)};
+    return PageSlice(m_context.marks(), m_pageMarkStarts, page);
 }
 
 }  // namespace platform

@@ -2,15 +2,13 @@
 // opened into the daily view, then the toolbar's Open with the archive of 2012 picked in its dialog (the folder
 // chosen through the folder picker), Ctrl+A and the statistics page. The view must show the new file's window,
 // and the page's figures must stay within their period.
+#include "tests/app/walk/OpenDialogAnswer.h"
 #include "tests/app/walk/RunningProgram.h"
 
 #include "CIDataIO.h"
 #include "app/globals/Globals.h"
 #include "app/views/daily/CCDiaily.h"
-#include "platform/dialogs/FilePicker.h"
-#include "platform/dialogs/ModalDialog.h"
 #include "platform/draw/RecordingContext.h"
-#include "tests/support/WaitWithEvents.h"
 #include "tools/demo-card/DemoArchive.h"
 #include "tools/demo-card/DemoCardSet.h"
 
@@ -18,16 +16,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -91,28 +85,12 @@ TEST_F(SecondFileFromDailyView, TheArchivePickedWithTheToolbarsOpenBringsItsOwnW
     ASSERT_EQ(Daily()->StartPicker()->date(), QDate(2024, 5, 25));
 
     // The Open dialog: the folder picked with its folder button, the archive's row chosen, Open.
-    platform::ScopedFilePickAnswerer folderPicker([&](const platform::FilePickRequest& request) {
-        EXPECT_EQ(request.kind, platform::PickKind::Folder);
-        return archiveFolder;
-    });
-    int dialogs = 0;
-    platform::ScopedModalDialogAnswerer openDialog([&](QDialog& dialog) {
-        ++dialogs;
-        const auto loaded = [&dialog] { return !dialog.property("loading").toBool(); };
-        EXPECT_TRUE(testsupport::WaitWithEvents(loaded, std::chrono::seconds(60)));
-        dialog.findChild<QPushButton*>(QStringLiteral("4089"))->click();
-        EXPECT_TRUE(testsupport::WaitWithEvents(loaded, std::chrono::seconds(60)));
-        auto* list = dialog.findChild<QTableWidget*>(QStringLiteral("4091"));
-        EXPECT_EQ(list->rowCount(), 1);
-        list->selectRow(0);
-        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
-        return dialog.result();
-    });
+    const OpenDialogAnswer openDialog(archiveFolder);
     QAction* open = ToolbarEntry(QStringLiteral("OpenArchive"));
     ASSERT_NE(open, nullptr);
     open->trigger();
     Settle();
-    ASSERT_EQ(dialogs, 1);
+    ASSERT_EQ(openDialog.DialogsAnswered(), 1);
     ASSERT_EQ(m_frame->GetFilePath(), archiveFolder + QStringLiteral("/DEMO.USR"));
     ASSERT_EQ(m_frame->CurrentViewId(), VIEW_DAILY);
     CCDiaily* daily = Daily();

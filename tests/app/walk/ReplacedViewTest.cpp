@@ -2,26 +2,20 @@
 // open, a double-click on its recent-file list opens the file, and both switch to the daily view before the
 // handler returns. The page, which Qt still reads once its handler has returned, must outlive the event it
 // handles; it is gone once control is back in the event loop, and the daily view shows the opened file.
+#include "tests/app/walk/OpenDialogAnswer.h"
 #include "tests/app/walk/RunningProgram.h"
 #include "tests/app/walk/WalkInput.h"
 
 #include "app/globals/Globals.h"
 #include "app/shell/QuillonPlatformView.h"
-#include "platform/dialogs/FilePicker.h"
-#include "platform/dialogs/ModalDialog.h"
-#include "tests/support/WaitWithEvents.h"
 #include "tools/demo-card/DemoArchive.h"
 #include "tools/demo-card/DemoCardSet.h"
 
-#include <QDialog>
 #include <QDir>
 #include <QPointer>
-#include <QPushButton>
-#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -85,29 +79,13 @@ TEST_F(ReplacedView, TheHomePagesOpenPictureOpensTheFilePickedInItsDialog)
     ASSERT_EQ(m_frame->CurrentViewId(), VIEW_HOME);
     ASSERT_EQ(gRecentFileList->rowCount(), 2);
 
-    platform::ScopedFilePickAnswerer folderPicker([&](const platform::FilePickRequest& request) {
-        EXPECT_EQ(request.kind, platform::PickKind::Folder);
-        return m_archiveFolder;
-    });
-    int dialogs = 0;
-    platform::ScopedModalDialogAnswerer openDialog([&](QDialog& dialog) {
-        ++dialogs;
-        const auto loaded = [&dialog] { return !dialog.property("loading").toBool(); };
-        EXPECT_TRUE(testsupport::WaitWithEvents(loaded, std::chrono::seconds(60)));
-        dialog.findChild<QPushButton*>(QStringLiteral("4089"))->click();  // Choose folder
-        EXPECT_TRUE(testsupport::WaitWithEvents(loaded, std::chrono::seconds(60)));
-        auto* list = dialog.findChild<QTableWidget*>(QStringLiteral("4091"));
-        EXPECT_EQ(list->rowCount(), 1);
-        list->selectRow(0);
-        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();  // Open
-        return dialog.result();
-    });
+    const OpenDialogAnswer openDialog(m_archiveFolder);
     const QRect openPicture = HomeAreas()[1].rect;
     ASSERT_STREQ(HomeAreas()[1].name, "OpenArchive");
     EXPECT_FALSE(HomePageDestroyedWhileHandling([&] {
         SendMouse(m_frame->ActiveView(), QEvent::MouseButtonPress, openPicture.center(), Qt::LeftButton);
     }));
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(openDialog.DialogsAnswered(), 1);
     EXPECT_EQ(m_frame->GetFilePath(), m_archiveFolder + QStringLiteral("/DEMO.USR"));
     EXPECT_EQ(m_frame->CurrentViewId(), VIEW_DAILY);
     EXPECT_EQ(gDataFirstDay.toQDate().year(), 2012);
