@@ -1,7 +1,7 @@
 // The legend: a box at the right of the chart, vertically centred, with the word "Legend" and one line per
 // group: its text and a swatch of its colour. Where the plot needs the room, the legend is compact: in a smaller
-// face, each text broken onto the two lines that make it narrowest (between words, else inside a lone word where
-// its language lets it break), the box as wide as that needs.
+// face, each text that does not fit what the plot can spare broken onto the two lines that make it narrowest
+// (between words, else inside a lone word where its language lets it break), the box as wide as that needs.
 // Text drawn after it has a transparent background.
 #include "app/charts/graph/CGraph.h"
 
@@ -13,7 +13,7 @@ using namespace platform;
 
 namespace {
 
-// A text on one line where it is no wider than `roomAnyway` (what the box's title leaves the texts anyway), else
+// A text on one line where it is no wider than `roomAnyway` (what the legend's box leaves its texts anyway), else
 // broken onto the two lines whose wider is the narrowest: between two words, or, for a single word, where its
 // language lets it break, with a hyphen.
 QStringList NarrowestLines(DrawContext* dc, const QString& text, const Hyphenation& patterns, int roomAnyway)
@@ -73,6 +73,11 @@ CGraph::LegendLayout CGraph::LayOutLegend(DrawContext* dc) const
     // screen it stands two blank pixels inside the box's sides, in a face wider than its letters promise (Korean).
     const int titleBox = titleWidth + (dc->IsPrinting() ? std::max(Scaled(8), 2 * clear) : 10);
     const int swatchRoom = gap + Scaled(12) + Scaled(5);  // after a text: the gap, the swatch, the margin
+    // A compact legend beside a flat plot may be as wide as leaves the plot three fifths of the chart: a word that
+    // fits in that stays whole. Beside 3-D bars it gives their values all the room it can.
+    const int right = m_availWidth - Scaled(5) + m_drawRect->left;
+    const int widestKeepingThePlot = right - (m_plotLeft + 10 + m_availWidth * 3 / 5);
+    const int compactBox = AxesOfType() == Axes::ThreeD ? titleBox : std::max(titleBox, widestKeepingThePlot);
     layout.font = chartstyle::LabelFont(m_legendCompact ? compactHeight : normalHeight, 0, FW_NORMAL);
     dc->SelectObject(layout.font);
     const int lineHeight = dc->GetTextMetrics().tmHeight;
@@ -81,7 +86,7 @@ CGraph::LegendLayout CGraph::LayOutLegend(DrawContext* dc) const
     for (int k = 0; k < m_maxDataSets; ++k) {
         const QString text = m_legend.GetLegendText(k);
         layout.entries.push_back(m_legendCompact
-                                     ? NarrowestLines(dc, text, *m_hyphenation, titleBox - layout.inset - swatchRoom)
+                                     ? NarrowestLines(dc, text, *m_hyphenation, compactBox - layout.inset - swatchRoom)
                                      : QStringList{text});
         for (const QString& line : layout.entries.back())
             widestText = std::max(widestText, dc->GetTextExtent(line).cx);
@@ -95,7 +100,6 @@ CGraph::LegendLayout CGraph::LayOutLegend(DrawContext* dc) const
                                                    : std::max(Scaled(m_maxDataSets * 18 + 26),
                                                               firstRow + m_maxDataSets * rowPitch + Scaled(1)));
     const int top = m_availHeight / 2 - boxHeight / 2 + m_drawRect->top;
-    const int right = m_availWidth - Scaled(5) + m_drawRect->left;
     // Texts wider than their count of characters promises (wide faces, CJK) widen the box, and move the
     // swatches right of the widest text.
     const int textRoom = layout.inset + widestText + gap;

@@ -128,7 +128,8 @@ TEST(WholePixelStepLabels, LabelsWiderThanTheStepAreThinnedAndTheRestStayPut)
 {
     for (const int type : {0, 1, 4, 20, 30, 31, 320}) {
         SCOPED_TRACE(type);
-        const int count = 200;
+        // Two pixels a category leave less than a tenth of the flat plot unused.
+        const int count = 250;
         auto chart = ManyCategories(type, count, type == 4 ? 5 : 1);
         chart->SetYAxisScale(0, 100, 10);
         RecordingContext dc;

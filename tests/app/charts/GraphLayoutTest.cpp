@@ -44,7 +44,8 @@ TEST(GraphLayout, ScreenAndPrinterWorkedExamples)
     RecordingContext printer(1024, 768, true);
     const RECT paperRect{0, 0, 1000, 800};
     paper->DrawGraph(&printer, &paperRect, false);
-    ExpectLayout(*paper, {760, 990, 56, 755, 697, 931});
+    // The plot ends at its second category's edge: 2 * 465 of the 931 the legend leaves it.
+    ExpectLayout(*paper, {760, 990, 56, 755, 697, 930});
     EXPECT_EQ(paper->GetTitleFontHeight(), 21);
     EXPECT_EQ(printer.GetMapMode(), MM_TEXT);
     EXPECT_EQ(printer.calls().first(), QStringLiteral("SaveDC()"));

@@ -253,9 +253,10 @@ TEST(Legend, OnPaper)
     const RECT rect{0, 0, 1000, 800};
     chart->DrawGraph(&printer, &rect, false);
 
-    // Box (int)((3 * 18 + 26) * 0.7) = 56 high around the middle of 760, moved down by the rectangle's 20.
+    // Box (int)((3 * 18 + 26) * 0.7) = 56 high, and 2 more under the last row, which keeps half a millimetre
+    // from the box's bottom on paper, around the middle of 760, moved down by the rectangle's 20.
     // (int)(4 * 14 * 0.66 * 0.7) + 30 = 55 wide, its right edge 990 - (int)(5 * 0.7).
-    EXPECT_EQ(CallsOf(printer, QStringLiteral("Rectangle"), QStringLiteral(",428)")).first(), QStringLiteral("Rectangle(932,372,987,428)"));
+    EXPECT_EQ(CallsOf(printer, QStringLiteral("Rectangle"), QStringLiteral(",429)")).value(0), QStringLiteral("Rectangle(932,371,987,429)"));
     const QStringList entries = CallsOf(printer, QStringLiteral("TextOut"));
     EXPECT_TRUE(entries.filter(QStringLiteral(",389,\"Mean\"")).size() == 1);
     EXPECT_TRUE(entries.filter(QStringLiteral(",402,\"Peak\"")).size() == 1);
