@@ -7,7 +7,8 @@ TEST_JOBS ?= $(shell echo $$(( 2 * $(JOBS) )))
 SAN_TEST_JOBS ?= $(shell echo $$(( 3 * $(JOBS) )))
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
-CTEST_FLAGS ?= --output-on-failure --timeout 300
+# Each test's time bound is its own (cmake/Quillon.cmake): a --timeout here would override them.
+CTEST_FLAGS ?= --output-on-failure
 # Each phase ends with the list of tests that did not run and why, read from ctest's JUnit report; the output of a
 # skipped test is kept whole there, as it holds the reasons.
 CTEST_REPORT = --output-junit tests.xml --test-output-size-passed 4000000 --test-output-size-failed 4000000

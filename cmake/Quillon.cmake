@@ -41,16 +41,17 @@ function(quillon_add_test name)
   if(quillon_device_sim IN_LIST T_LIBS)
     set(cost 100)
   endif()
-  # A case of many seconds is bounded by 15 minutes rather than the run's default: the sanitizer build's layout
-  # cases take most of a core for half a minute each, and many of them at once on a busy machine take minutes.
-  set(bound)
-  if(T_CASES_APART)
+  # Each test is bounded by 5 minutes; a case of many seconds, and every test of the sanitizer build, by 15: the
+  # sanitizer build's layout cases take most of a core for half a minute each, and many of them at once on a busy
+  # machine take minutes, as do its whole programs. (A bound given to ctest itself would override these.)
+  set(bound TIMEOUT 300)
+  if(T_CASES_APART OR QUILLON_SANITIZE)
     set(bound TIMEOUT 900)
   endif()
   if(QUILLON_SANITIZE AND NOT T_CASES_APART)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment};QUILLON_SKIP_RETURN_CODE=77"
-                                            SKIP_RETURN_CODE 77 COST ${cost})
+                                            SKIP_RETURN_CODE 77 COST ${cost} ${bound})
   else()
     gtest_discover_tests(${name} WORKING_DIRECTORY ${QUILLON_BIN_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "${environment}" COST ${cost} ${bound})
