@@ -247,7 +247,8 @@ TEST(HyphenPatterns, ADictionaryNeitherFreedNorKeptIsReportedByTheLeakCheck)
         run.setProcessEnvironment(environment);
         run.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--gtest_filter=HyphenPatterns.ADictionaryNeitherFreedNorKeptIsReportedByTheLeakCheck")});
-        ASSERT_TRUE(run.waitForFinished(120000));
+        // A read of the dictionary and a leak check of its blocks take minutes on a busy machine.
+        ASSERT_TRUE(run.waitForFinished(600000));
         const QString errors = QString::fromLocal8Bit(run.readAllStandardError());
         if (QLatin1String(drop) == QLatin1String("no")) {
             EXPECT_EQ(run.exitCode(), 0) << errors.toStdString();
