@@ -60,8 +60,8 @@ protected:
 TEST_F(RestoredByTheWindowManager, TheWholeWindowLiesOnTheScreenWhenTheDecorationsComeLast)
 {
     if (!qEnvironmentVariableIsSet(kOnTheXServerVariable)) {
-        if (!testsupport::XServer::Installed() || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
-            GTEST_SKIP() << "Xvfb or xprop is not installed (scripts/install-deps installs them)";
+        ASSERT_TRUE(testsupport::XServer::Installed() && !QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+            << "Xvfb or xprop is not installed (scripts/install-deps installs them)";
         const std::string run = RunOnTheXServer();
         EXPECT_TRUE(run.empty()) << "the program on the X server " << run << " (its output is above)";
         return;
