@@ -245,9 +245,9 @@ TEST_F(ArchiveWorkflowTest, TheArchiveTheProgramHasOpenIsTheOneComparedWithTheDe
         EXPECT_EQ(BoxesSince(boxesBefore), c.boxes);
         EXPECT_TRUE(dialogsShown.empty());
         ASSERT_EQ(OpenRequests().size(), 1u);
-        EXPECT_EQ(frame.calls[0].request.path, FileOf("SIM0001Ana Lee.USR"));
+        EXPECT_EQ(frame.calls[0].request.path.toStdString(), FileOf("SIM0001Ana Lee.USR").toStdString());
         EXPECT_EQ(frame.calls[0].daysAtRequest, 6);  // five nights and the running day
-        EXPECT_EQ(document.path, FileOf("SIM0001Ana Lee.USR"));
+        EXPECT_EQ(document.path.toStdString(), FileOf("SIM0001Ana Lee.USR").toStdString());
     }
 }
 
@@ -266,7 +266,7 @@ TEST_F(ArchiveWorkflowTest, TheDataOfAnotherPatientGoIntoTheOpenArchiveWhenTheUs
     EXPECT_EQ(dialogsShown, (Keys{"InfoDifferent", "UpdateUserInfo"}));
     EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"UpdateRecord", "DownloadRaw"}));
     ASSERT_EQ(OpenRequests().size(), 1u);
-    EXPECT_EQ(frame.calls[0].request.path, FileOf("SIM0001Ana Lee.USR"));
+    EXPECT_EQ(frame.calls[0].request.path.toStdString(), FileOf("SIM0001Ana Lee.USR").toStdString());
     EXPECT_EQ(frame.calls[0].daysAtRequest, 5);
     EXPECT_EQ(Files(), (Keys{"SIM0001Ana Lee.USR", "SIM0001Ana Lee.USR.bak"}));
 }
