@@ -223,9 +223,11 @@ TEST_F(DownloadIntoOpenArchive, ADeviceOfAnotherPatientShowsTheOpenArchivesIdent
     ASSERT_EQ(m_dialogs.size(), 1u);
     const ShownDialog& shown = m_dialogs.front();
     EXPECT_EQ(shown.title.toStdString(), gLanguageMap["DialogDiff"].toStdString());
+    // The device's serial number, name and birth date, and the open archive's.
     const std::map<int, QString> expected = {
-        {4014, QStringLiteral("SIM0001")},   {4015, QStringLiteral("Ana Lee")},      {4016, QStringLiteral("1980-02-29")},
-        {4017, QStringLiteral("DEMO-0001")}, {4018, QStringLiteral("Demo Patient")}, {4019, QStringLiteral("1971-04-12")},
+        {4014, QStringLiteral("SIM0001")},      {4015, QStringLiteral("Ana Lee")},
+        {4016, QStringLiteral("1980-02-29")},   {4017, QStringLiteral("DEMO-0001")},
+        {4018, QStringLiteral("Demo Patient")}, {4019, QStringLiteral("1971-04-12")},
     };
     for (const auto& [id, text] : expected) {
         const auto label = shown.labels.find(id);
