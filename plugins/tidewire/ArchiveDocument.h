@@ -1,7 +1,7 @@
 #pragma once
 // The archive the first family's downloads work on: the file last loaded or written by this plug-in, with the
-// patient and device blocks it holds. It outlives a command, so that the next download can tell whether
-// the device it talks to belongs to the same archive.
+// patient and device blocks it holds. It outlives a command; while the program has a file open, a download
+// makes it that file first, so that the device is compared with the archive the user sees.
 #include "DeviceCommands.h"
 
 #include "app/data/devicememory/IDeviceMemory.h"

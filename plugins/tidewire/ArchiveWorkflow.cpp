@@ -77,6 +77,14 @@ public:
 private:
     enum class NewEntry { FromCommand, FromChoice, FromMissing };
 
+    void DownloadWithFileOpen(const QString& openFile, const QString& folder, const Sector& devicePatient,
+                              const Sector& device);
+    void DownloadWithoutFileOpen(const QString& folder, const Sector& devicePatient, const Sector& device);
+    // The archive named after the device and its patient in the folder, when it is damaged where it names them.
+    std::optional<QString> NamelessArchive(const QString& folder, const Sector& devicePatient,
+                                           const Sector& device) const;
+    // Repairs that archive with the device's data, the device's patient and device taking its blocks' place.
+    void RepairNameless(const QString& path, const Sector& devicePatient, const Sector& device);
     bool UpdateInPlace();
     // Where the archive at path lacks what it names, asks whether to repair it with the device's data (the
     // damaged file kept under a name of its own); false when the user declines. Nothing is asked of a whole file.
@@ -140,7 +148,6 @@ void ArchiveRun::Download()
     if (!StartSession(m_context, m_commands, m_end, SessionStart{}))
         return;
     const SystemSettings settings = ReadSystemSettings(m_context);
-    const bool fileOpen = settings.isOpenedFile != 0;
     const std::optional<Sector> devicePatient = m_commands.ReadPatientRecord();
     if (!devicePatient)
         return;
@@ -154,49 +161,85 @@ void ArchiveRun::Download()
         m_context.Message("CallNomachineInfo", "pTip");
         return;
     }
+    const QString folder = UserFileFolder(m_context, settings);
+    if (const std::optional<QString> openFile = OpenUserFile(settings))
+        DownloadWithFileOpen(*openFile, folder, *devicePatient, device);
+    else
+        DownloadWithoutFileOpen(folder, *devicePatient, device);
+}
+
+std::optional<QString> ArchiveRun::NamelessArchive(const QString& folder, const Sector& devicePatient,
+                                                   const Sector& device) const
+{
+    const std::optional<QString> named = ArchiveFilePath(folder, DeviceSerial(device), PatientName(devicePatient));
+    const std::optional<DamagedArchive> damage = named ? FindDamage(*named) : std::nullopt;
+    if (!damage || damage->identified)
+        return std::nullopt;
+    return named;
+}
+
+void ArchiveRun::RepairNameless(const QString& path, const Sector& devicePatient, const Sector& device)
+{
+    if (!AcceptRepair(path) || !Load(path))
+        return;
+    // It holds no identity of its own: it takes the device's.
+    m_document.patientBlock = devicePatient;
+    m_document.deviceBlock = device;
+    UpdateAndOpen();
+}
+
+void ArchiveRun::DownloadWithoutFileOpen(const QString& folder, const Sector& devicePatient, const Sector& device)
+{
+    const QString match = FindMatchingArchive(folder, DeviceSerial(device), devicePatient);
+    if (match.isEmpty()) {
+        // The archive of this device and patient may be there, damaged where it names them.
+        if (const std::optional<QString> nameless = NamelessArchive(folder, devicePatient, device)) {
+            RepairNameless(*nameless, devicePatient, device);
+            return;
+        }
+        if (AskOk(m_context, m_context.Text("CreateUserFile"), "Ptip"))
+            NewArchive(NewEntry::FromMissing);
+        return;
+    }
+    if (FindDamage(match)) {
+        if (AcceptRepair(match) && Load(match))
+            UpdateAndOpen();
+        return;
+    }
+    const QString question = platform::FormatText(m_context.Text("IsUpdateFile"), {match, PatientName(devicePatient)});
+    if (AskOk(m_context, question, "pTip") && Load(match))
+        UpdateAndOpen();
+}
+
+// The archive the program has open is the one the device is compared with and the one its days go into: the
+// document takes it first when it holds another file or none (as in a run that has not downloaded before).
+void ArchiveRun::DownloadWithFileOpen(const QString& openFile, const QString& folder, const Sector& devicePatient,
+                                      const Sector& device)
+{
+    if (!m_document.loaded || !SameFile(m_document.path, openFile)) {
+        // The open archive is this device's, damaged where it names its patient and device.
+        if (const std::optional<QString> nameless = NamelessArchive(folder, devicePatient, device);
+            nameless && SameFile(*nameless, openFile)) {
+            RepairNameless(openFile, devicePatient, device);
+            return;
+        }
+        if (!Load(openFile))
+            return;
+    }
     const std::string serial = DeviceSerial(device);
-    if (fileOpen && m_document.loaded && IsSameArchive(m_document.path, serial, *devicePatient)) {
+    if (IsSameArchive(m_document.path, serial, devicePatient)) {
         UpdateAndOpen();
         return;
     }
-    const QString match = FindMatchingArchive(UserFileFolder(m_context, settings), serial, *devicePatient);
-    if (!fileOpen) {
-        if (match.isEmpty()) {
-            // The archive of this device and patient may be there, damaged where it names them.
-            const std::optional<QString> named = ArchiveFilePath(UserFileFolder(m_context, settings), serial,
-                                                                 PatientName(*devicePatient));
-            const std::optional<DamagedArchive> damage = named ? FindDamage(*named) : std::nullopt;
-            if (damage && !damage->identified) {
-                if (!AcceptRepair(*named) || !Load(*named))
-                    return;
-                // It holds no identity of its own: it takes the device's.
-                m_document.patientBlock = *devicePatient;
-                m_document.deviceBlock = device;
-                UpdateAndOpen();
-                return;
-            }
-            if (AskOk(m_context, m_context.Text("CreateUserFile"), "Ptip"))
-                NewArchive(NewEntry::FromMissing);
-            return;
-        }
-        if (FindDamage(match)) {
-            if (AcceptRepair(match) && Load(match))
-                UpdateAndOpen();
-            return;
-        }
-        const QString question =
-            platform::FormatText(m_context.Text("IsUpdateFile"), {match, PatientName(*devicePatient)});
-        if (AskOk(m_context, question, "pTip") && Load(match))
-            UpdateAndOpen();
-        return;
-    }
-    const bool sameIdentity = m_document.Serial() == serial && SameIdentity(m_document.patientBlock, *devicePatient);
-    const int choice = sameIdentity ? patient::kArchiveChoiceOpen : AskArchiveChoice(*devicePatient, serial);
+    const bool sameIdentity = m_document.Serial() == serial && SameIdentity(m_document.patientBlock, devicePatient);
+    const int choice = sameIdentity ? patient::kArchiveChoiceOpen : AskArchiveChoice(devicePatient, serial);
     switch (choice) {
-    case patient::kArchiveChoiceMatching:
+    case patient::kArchiveChoiceMatching: {
+        const QString match = FindMatchingArchive(folder, serial, devicePatient);
         if (Load(match))
             UpdateAndOpen();
         return;
+    }
     case patient::kArchiveChoiceNew:
         NewArchive(NewEntry::FromChoice);
         return;

@@ -16,19 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
-
 namespace tidewire {
 
 namespace {
-
-// The two names lead to the same file (the text compared when either does not exist).
-bool SameFile(const QString& a, const QString& b)
-{
-    std::error_code error;
-    const bool same = std::filesystem::equivalent(a.toStdString(), b.toStdString(), error);
-    return error ? a == b : same;
-}
 
 // Nothing for a whole card file, a file that is no card file of this layout, or one that cannot be read.
 std::optional<CardDamage> FindDamage(const QString& path)
@@ -104,7 +94,7 @@ void CardRun::Download()
         AskNewFile();
         return;
     }
-    if (!settings.tempFile.isEmpty() && SameFile(settings.tempFile, *path)) {
+    if (const std::optional<QString> openFile = OpenUserFile(settings); openFile && SameFile(*openFile, *path)) {
         if (AskOk(m_context, m_context.Text("FileOpend"), "")) {
             m_end.Now();
             SendShowHome(m_context);

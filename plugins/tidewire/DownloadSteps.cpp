@@ -13,6 +13,8 @@
 
 #include <QWidget>
 
+#include <filesystem>
+
 namespace tidewire {
 
 SessionEnd::~SessionEnd()
@@ -76,6 +78,20 @@ QString UserFileFolder(const CommandContext& context, const SystemSettings& sett
     if (!settings.dirpath.isEmpty() || !context.services.system)
         return settings.dirpath;
     return context.services.system->GetDataFolder();
+}
+
+std::optional<QString> OpenUserFile(const SystemSettings& settings)
+{
+    if (settings.isOpenedFile == 0 || settings.tempFile.isEmpty())
+        return std::nullopt;
+    return settings.tempFile;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(a.toStdString(), b.toStdString(), error);
+    return error ? a == b : same;
 }
 
 // Sent also while the plug-in shuts down: the program, closing then, lists the complete file among its recent

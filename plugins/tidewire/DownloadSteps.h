@@ -58,6 +58,13 @@ SystemSettings ReadSystemSettings(const CommandContext& context);
 // The folder user files go into: the one in the settings, else the user's data folder.
 QString UserFileFolder(const CommandContext& context, const SystemSettings& settings);
 
+// The file the program has open, as the settings name it; none while it has no file open (the settings may
+// still name the file it had open last).
+std::optional<QString> OpenUserFile(const SystemSettings& settings);
+
+// The two names lead to the same file (the texts compared when either does not exist).
+bool SameFile(const QString& a, const QString& b);
+
 // Asks the main frame, and waits until it has done so, to open the file (code 2, with its follow-ups); the
 // command's device work must be done, as the device is released first.
 void SendOpenRequest(const CommandContext& context, const QString& path);

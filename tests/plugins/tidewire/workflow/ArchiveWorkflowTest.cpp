@@ -7,6 +7,8 @@
 #include "app/data/archive/ArchiveReader.h"
 #include "ArchiveWorkflow.h"
 #include "StepDialog.h"
+#include "patient/InfoDifferentDialog.h"
+#include "patient/UpdateUserInfoDialog.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/archivegen.h"
 #include "tests/support/devicesim/FamilyAImage.h"
@@ -196,6 +198,77 @@ TEST_F(ArchiveWorkflowTest, TheMatchingArchiveIsUpdatedBeforeTheProgramIsAskedTo
     EXPECT_EQ(BoxesSince(boxesBefore), Keys{"DownloadRaw"});
     ASSERT_EQ(OpenRequests().size(), 1u);
     EXPECT_EQ(frame.calls[0].daysAtRequest, 5);
+}
+
+// The program has the device's archive open; the download document holds no archive (no download has run in this
+// process) or another patient's (the last download's). The device is compared with the archive that is open, and
+// its new nights go into it with the questions of an update only, also where the open archive has lost the blocks
+// that name its patient and device.
+TEST_F(ArchiveWorkflowTest, TheArchiveTheProgramHasOpenIsTheOneComparedWithTheDeviceAndUpdated)
+{
+    FirstArchive();
+    const std::vector<uint8_t> first = Bytes("SIM0001Ana Lee.USR");
+    Archive::ArchiveDayModel firstDays;
+    const uint32_t patientBlock = ReadBack(first, firstDays).contents.header.patientBlock;
+    Start(FamilyADevice(2, std::string("Bob Ray")));
+    registerName = QStringLiteral("Bob Ray");
+    Download();
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    const tidewire::ArchiveDocument another = document;
+    ASSERT_EQ(another.path, FileOf("SIM0001Bob Ray.USR"));
+
+    const struct
+    {
+        const char* name;
+        bool documentHoldsAnother;
+        std::optional<size_t> cutAt;  // the open archive cut short there
+        Keys boxes;
+    } cases[] = {
+        {"no archive held", false, std::nullopt, {"UpdateRecord", "DownloadRaw"}},
+        {"another archive held", true, std::nullopt, {"UpdateRecord", "DownloadRaw"}},
+        {"the open archive nameless", false, patientBlock - 3, {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> open = first;
+        if (c.cutAt)
+            open.resize(*c.cutAt);
+        ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), open));
+        document = c.documentHoldsAnother ? another : tidewire::ArchiveDocument{};
+        SetOpenFile(true, FileOf("SIM0001Ana Lee.USR"));
+        frame.calls.clear();
+        dialogsShown.clear();
+        const std::size_t boxesBefore = Boxes().size();
+
+        Start(FamilyADevice(5));
+        Download();
+        EXPECT_EQ(BoxesSince(boxesBefore), c.boxes);
+        EXPECT_TRUE(dialogsShown.empty());
+        ASSERT_EQ(OpenRequests().size(), 1u);
+        EXPECT_EQ(frame.calls[0].request.path.toStdString(), FileOf("SIM0001Ana Lee.USR").toStdString());
+        EXPECT_EQ(frame.calls[0].daysAtRequest, 6);  // five nights and the running day
+        EXPECT_EQ(document.path.toStdString(), FileOf("SIM0001Ana Lee.USR").toStdString());
+    }
+}
+
+// "Add the data to the open archive", chosen for a device of another patient in a process that has not downloaded
+// before: the device's nights go into the archive that is open.
+TEST_F(ArchiveWorkflowTest, TheDataOfAnotherPatientGoIntoTheOpenArchiveWhenTheUserChoosesSo)
+{
+    FirstArchive();
+    document = {};
+    SetOpenFile(true, FileOf("SIM0001Ana Lee.USR"));
+    identityChoice = tidewire::patient::kArchiveChoiceOpen;
+    recordChoice = tidewire::patient::kRecordChoiceDevice;
+    const std::size_t boxesBefore = Boxes().size();
+    Start(FamilyADevice(4, std::string("Bob Ray")));
+    Download();
+    EXPECT_EQ(dialogsShown, (Keys{"InfoDifferent", "UpdateUserInfo"}));
+    EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"UpdateRecord", "DownloadRaw"}));
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    EXPECT_EQ(frame.calls[0].request.path.toStdString(), FileOf("SIM0001Ana Lee.USR").toStdString());
+    EXPECT_EQ(frame.calls[0].daysAtRequest, 5);
+    EXPECT_EQ(Files(), (Keys{"SIM0001Ana Lee.USR", "SIM0001Ana Lee.USR.bak"}));
 }
 
 TEST_F(ArchiveWorkflowTest, AnotherPatientOnTheDeviceAsksHowToGoOnAndOffersANewArchive)

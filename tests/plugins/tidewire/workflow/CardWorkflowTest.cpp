@@ -345,6 +345,16 @@ TEST_F(CardWorkflowTest, TheFileTheProgramHasOpenSendsItToItsHomePageWithoutADow
     EXPECT_EQ(frame.calls[0].message, WM_SWITCH_VIEW);
     EXPECT_EQ(frame.calls[0].wParam, static_cast<uintptr_t>(VIEW_HOME));
     EXPECT_EQ(Bytes(CardFile()), written);
+
+    // With no file open, the settings still naming the file the program had open last (as after a run that ended
+    // without closing), the file is downloaded into as any other.
+    SetOpenFile(false, CardFile());
+    frame.calls.clear();
+    const std::size_t boxesBefore = Boxes().size();
+    Download();
+    EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateFileNew", "UpdateRecord", "DownloadRaw"}));
+    EXPECT_EQ(OpenRequests(), 1u);
+    EXPECT_EQ(DaysInFile(CardFile()), 4);  // three days and the running day
 }
 
 TEST_F(CardWorkflowTest, AFileOfAnotherDeviceUnderTheSameNameIsReplacedOnlyWhenTheUserAgrees)
