@@ -71,7 +71,7 @@ uint32_t CCardImage::ReadRange(uint32_t start, uint32_t length, ReadPhase phase)
     return m_memory.ReadRange(start, length, phase);
 }
 
-int CCardImage::ScanNewDays(uint32_t lastSequence, PackedDate lastDate)
+int CCardImage::ScanNewDays(uint32_t lastSequence, PackedDate lastDate, std::span<const PackedDate> held)
 {
     Reset();
     // Both halves of every entry are stored: a half that cannot be read fails the scan.
@@ -91,7 +91,7 @@ int CCardImage::ScanNewDays(uint32_t lastSequence, PackedDate lastDate)
         const PackedDate date = index.le16(kCardEntryDateAt).value_or(0);
         const bool isNew = index.u8(kCardEntryMarkAt) == kUsedCardEntry &&
                            index.le32(kCardEntrySequenceAt).value_or(0) > lastSequence && date > lastDate &&
-                           date != kErasedDate;
+                           date != kErasedDate && std::find(held.begin(), held.end(), date) == held.end();
         if (!isNew)
             continue;
         // A block that cannot be read fails the scan: its day would never be asked for again.

@@ -69,9 +69,10 @@ public:
     // (a multiple of 512) or 0 when the range lies outside the image or a sector could not be read.
     uint32_t ReadRange(uint32_t start, uint32_t length, ReadPhase phase);
     // Finds the used index entries whose sequence value is above lastSequence and whose date is after
-    // lastDate, in index order, and copies their day blocks' lists (counts that describe more than the block
-    // holds are cut down, in list order). The number of new days, -1 when the index or a block could not be read.
-    int ScanNewDays(uint32_t lastSequence, PackedDate lastDate);
+    // lastDate and is none of `held`, in index order, and copies their day blocks' lists (counts that describe
+    // more than the block holds are cut down, in list order). The number of new days, -1 when the index or a
+    // block could not be read.
+    int ScanNewDays(uint32_t lastSequence, PackedDate lastDate, std::span<const PackedDate> held = {});
     const std::vector<CardDayEntry>& NewDays() const { return m_newDays; }
     std::span<const uint8_t> ListData(const CardDayEntry& day) const;
     // The 64-byte index entry as the last scan put it together.
