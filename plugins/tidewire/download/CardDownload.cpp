@@ -52,7 +52,7 @@ DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> d
         facts = *inspected;
     }
     // A repair takes every night of the device the file lacks, wherever it lies among the nights the file holds.
-    const int newDays = target == CardTarget::RepairFile ? image.ScanNewDays(0, 0, facts.nightDates)
+    const int newDays = target == CardTarget::RepairFile ? image.ScanLackingDays(facts.nightDates)
                                                          : image.ScanNewDays(facts.lastSequence, facts.lastDate);
     if (newDays < 0)
         return CardReadFailure(image);
