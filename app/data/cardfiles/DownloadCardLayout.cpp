@@ -10,6 +10,10 @@ namespace VelkData {
 
 namespace {
 
+// The years a packed date holds.
+constexpr int kFirstYear = 2000;
+constexpr int kLastYear = 2127;
+
 // A packed date in the header's form of a day.
 uint32_t DayField(PackedDate date)
 {
@@ -30,7 +34,9 @@ bool IsDownloadCardLayout(const platform::ByteReader& file)
 
 std::optional<uint32_t> FittingLastDay(uint32_t lastDay, PackedDate lastNight)
 {
-    const bool date = QDate(static_cast<int>(lastDay >> 16), (lastDay >> 8) & 0xFF, lastDay & 0xFF).isValid();
+    const int year = static_cast<int>(lastDay >> 16);
+    const bool date = QDate(year, (lastDay >> 8) & 0xFF, lastDay & 0xFF).isValid() && year >= kFirstYear &&
+                      year <= kLastYear;
     if (!date || lastDay > LastDayInPlaceOf(lastNight))
         return std::nullopt;
     return lastDay;

@@ -37,7 +37,8 @@ inline constexpr uint32_t kCardDayListAt = 1057457;
 bool IsDownloadCardLayout(const platform::ByteReader& file);
 
 // The header's last day (year << 16 | month << 8 | day) when it fits the nights a file of the layout holds: a date
-// not after both the last of them (0 for none) and the last day the download writes. Nothing where it is damaged.
+// of the years a packed date holds, not after both the last of them (0 for none) and the last day the download
+// writes. Nothing where it is damaged.
 std::optional<uint32_t> FittingLastDay(uint32_t lastDay, PackedDate lastNight);
 // The last day a file of the layout whose own is damaged is read with: the later of its last night and the last
 // day the download writes.

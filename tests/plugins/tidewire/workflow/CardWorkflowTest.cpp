@@ -374,10 +374,11 @@ TEST_F(CardWorkflowTest, ACardFileWhosePointerNamesTheWrongPlaceSaysSoAndHidesNo
         {{"the running day's own tag", 1070, 0x01}, all, damaged, false},
         {{"the header's last day, no date", 32, 0x01}, all, damaged},
         {{"the header's last day, after every night", 35, 0x80}, all, damaged},
+        {{"the header's last day, before the years of the nights", 34, 0x80}, all, damaged},
         {{"the directory's detail entry", 8864, 0x01}, all, damaged},
         {{"the directory's detail pointer", 8865, 0x80}, all, damaged},
-        // An earlier last day hides nothing: the file is read as it is.
-        {{"the header's last day, an earlier year", 34, 0x80}, all, {}},
+        // A later last day before the nights hides nothing: the file is read as it is.
+        {{"the header's last day, a later year", 34, 0x01}, all, {}},
         {{"a byte short", whole.size() - 1}, all, {.days = true}},
         {{"cut inside the second night's entry", entries[1] + 50}, {1}, {.days = true}},
     };
