@@ -62,6 +62,10 @@ constexpr size_t kRunningDayStreamTagAt = 18;
 constexpr size_t kRunningDayStreamAt = 19;
 constexpr size_t kRunningDayBlockSize = 19 + 7680;
 
+// The running day's detail records (0xD3): tag, the running day's PackedDate, a 32-bit word, item count (u32), items.
+constexpr size_t kDayExtraDateAt = 1;
+constexpr size_t kDayExtraCountAt = 7;
+
 // Settings record: tag, flag byte, the 64 setting bytes, checksum (8-bit sum of the 66 bytes before it).
 constexpr uint32_t kFixedSettingsOffset = 8769;
 constexpr size_t kSettingsRecordSize = 67;

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "app/data/model/TherapyDays.h"
+#include "app/data/cardfiles/DayEntrySearch.h"
+#include "app/data/cardfiles/DownloadCardLayout.h"
 #include "app/data/cardfiles/UsrBackupCopy.h"
 #include "app/data/cardfiles/UsrFileFormat.h"
 #include "app/data/cardfiles/UsrFileLayout.h"
@@ -63,8 +65,10 @@ bool CVelkUsrFile::Open(const QString& path, int mode)
     }
     // Asked once: every day-block lookup needs the format flags.
     m_format = AskFormat();
-    ReadRunningDay();
+    m_downloadLayout = IsDownloadCardLayout(platform::ByteReader(FileBytes(0, GetSize()), GetSize()));
+    // The nights first: a file of the download's layout checks its last day against them.
     ReadDayList();
+    ReadRunningDay();
     if (m_runningDayDate != 0)
         m_days.emplace_back(m_runningDay.record.data(), kRunningDayRecordSize);
     SettleDayList();
@@ -86,6 +90,8 @@ void CVelkUsrFile::Close()
     m_lastDay = quillon::DateTime();
     m_runningDayDate = 0;
     m_missing = {};
+    m_lastNight = 0;
+    m_downloadLayout = false;
     m_format.reset();
     m_dayBlocks.Clear();
     CMemFileMapping::Close();
@@ -249,24 +255,63 @@ QString CVelkUsrFile::GetSerialNo() const
     return m_device ? platform::fromLegacy(FieldText(m_device + kSerialNoOffset, kSerialNoSize)) : QString();
 }
 
+CVelkUsrFile::RunningDayPlaces CVelkUsrFile::FindRunningDayPlaces()
+{
+    RunningDayPlaces places{HeaderWord(kUsrRunningDayOffset), HeaderWord(kUsrLastDayOffset),
+                            DirectoryEntry(kTagDayExtra)};
+    if (!m_downloadLayout)
+        return places;
+    // The layout keeps each at its place: a pointer that names another, a running day that is not whole where
+    // the file holds its place, or a last day that does not fit the nights is damage, and the layout's is read.
+    if (places.block != 0 && places.block != kCardRunningDayAt) {
+        m_missing.other = true;
+        places.block = kCardRunningDayAt;
+    }
+    if (places.block != 0 && FileBytes(places.block, kRunningDayBlockSize) && !RunningDayBlockAt(places.block))
+        m_missing.other = true;
+    if (!FittingLastDay(places.lastDay, m_lastNight)) {
+        m_missing.other = true;
+        places.lastDay = LastDayInPlaceOf(m_lastNight);
+    }
+    if (places.detail != kCardDetailAt) {
+        m_missing.other = true;
+        places.detail = kCardDetailAt;
+    }
+    return places;
+}
+
+const uint8_t* CVelkUsrFile::RunningDayBlockAt(uint32_t offset)
+{
+    const uint8_t* block = FileBytes(offset, kRunningDayBlockSize);
+    if (!block || block[0] != kTagRunningDay || block[1] != kTagDayHeader || block[kRunningDayStreamTagAt] != kTagEventStream)
+        return nullptr;
+    return block;
+}
+
 void CVelkUsrFile::ReadRunningDay()
 {
-    const uint32_t offset = HeaderWord(kUsrRunningDayOffset);
+    const RunningDayPlaces places = FindRunningDayPlaces();
+    const uint32_t offset = places.block;
     // A block that begins inside the file and reaches past its end was cut short; an offset past the end is
     // only not usable.
     if (offset >= kUsrHeaderSize && offset < GetSize() && uint64_t{offset} + kRunningDayBlockSize > GetSize())
         m_missing.days = true;
     if (offset < kUsrHeaderSize || offset >= GetSize())
         return;
-    const uint8_t* block = FileBytes(offset, kRunningDayBlockSize);
-    if (!block || block[0] != kTagRunningDay || block[1] != kTagDayHeader || block[kRunningDayStreamTagAt] != kTagEventStream)
+    const uint8_t* block = RunningDayBlockAt(offset);
+    if (!block)
         return;
-    const uint32_t lastDay = HeaderWord(kUsrLastDayOffset);
+    const uint32_t lastDay = places.lastDay;
     if (lastDay == 0)
         return;
+    // In a file of the download's layout the running day is always after the last day the header keeps: a whole
+    // running-day block that cannot be taken is damaged.
+    const auto damaged = [this] { m_missing.other = m_missing.other || m_downloadLayout; };
     const quillon::DateTime lastSummarised(static_cast<int>(lastDay >> 16), (lastDay >> 8) & 0xFF, lastDay & 0xFF);
-    if (!(PackedDateToDate(Le16(block + kRunningDayDateAt)) > lastSummarised))
+    if (!(PackedDateToDate(Le16(block + kRunningDayDateAt)) > lastSummarised)) {
+        damaged();
         return;
+    }
 
     RunningDaySource source;
     source.header = std::span<const uint8_t>(block + kRunningDayHeaderAt, kRunningDayHeaderSize);
@@ -274,62 +319,35 @@ void CVelkUsrFile::ReadRunningDay()
     source.eventStream = std::span<const uint8_t>(block + kRunningDayStreamAt, kRunningDayStreamSize);
     source.formatVersion = GetFormatVersion();
     source.formatFlags = GetFormatFlags();
-    const std::optional<uint32_t> extra = DirectoryEntry(kTagDayExtra);
+    const std::optional<uint32_t> extra = places.detail;
     if (extra && *extra < GetSize())
         source.dayExtra = std::span<const uint8_t>(FileBytes(*extra, GetSize() - *extra), GetSize() - *extra);
-    if (!SummariseRunningDay(source, m_runningDay))
+    if (!SummariseRunningDay(source, m_runningDay)) {
+        damaged();
         return;
+    }
     m_runningDayDate = DateOf(m_runningDay.record);
+    // The download writes the running day's detail records under its date, or an empty detail block.
+    const platform::ByteReader detail(source.dayExtra);
+    if (detail.u8(0) != kTagDayExtra || (detail.le32(kDayExtraCountAt).value_or(0) != 0 &&
+                                         detail.le16(kDayExtraDateAt) != m_runningDayDate))
+        damaged();
     if (m_runningDay.extraCutShort)
         m_missing.detail = true;  // the running day's detail records reach past the end of the file
 }
 
 void CVelkUsrFile::ReadDayList()
 {
-    const uint32_t listOffset = HeaderWord(kUsrDayListOffset);
-    if (listOffset < kUsrHeaderSize)
-        return;
-    // A file that names a day list ends before it or inside it: cut short. A card file written by a download
-    // keeps its day list after the detail reservation, so a cut anywhere before it takes every stored day.
-    if (!FileBytes(listOffset, kDayListBlockSize))
-        m_missing.days = true;
-    const uint8_t* list = TaggedRecord(listOffset, kTagDayList, kDayListBlockSize - 1);
-    if (!list)
-        return;
-    // Every entry takes at least a head and a short record, so a longer chain than the file can hold repeats
-    // itself; so does one that comes back to an offset it has visited.
-    const uint64_t mostEntries = GetSize() / (kDayEntryHeadSize + kShortDayRecordSize);
-    const uint64_t count = std::min<uint64_t>(Le32(list), mostEntries);
-    uint32_t next = Le32(list + 4);
-    // An offset at or past the end of the file is never visited: reading there ends the chain.
-    std::vector<bool> visited(GetSize());
-    const auto firstVisit = [&visited](uint32_t offset) {
-        if (offset >= visited.size())
-            return true;
-        const bool first = !visited[offset];
-        visited[offset] = true;
-        return first;
-    };
-    const uint64_t stated = Le32(list);
-    uint64_t i = 0;
-    for (; i < count && firstVisit(next); ++i) {
-        uint8_t* entry = FileBytes(next, kDayEntryHeadSize + kShortDayRecordSize);
-        if (!entry && next != 0 && uint64_t{next} + kDayEntryHeadSize + kShortDayRecordSize > GetSize())
-            m_missing.days = true;  // the chain goes on past the end of the file
-        if (!entry || entry[0] != kTagDayEntry)
-            break;
-        const size_t recordSize =
-            Le16(entry + kDayEntryHeadSize) >= kLongDayRecordSize ? kLongDayRecordSize : kShortDayRecordSize;
-        if (!FileBytes(next, kDayEntryHeadSize + recordSize)) {
-            m_missing.days = true;
-            break;
-        }
-        m_days.emplace_back(entry + kDayEntryHeadSize, recordSize);
-        next = Le32(entry + 1);
-    }
-    // More entries than the file can hold, the next of them past its end.
-    if (i == count && count < stated && next != 0 && uint64_t{next} + kDayEntryHeadSize > GetSize())
-        m_missing.days = true;
+    const std::span<const uint8_t> file(FileBytes(0, GetSize()), GetSize());
+    const DayEntrySearch found = FindDayEntries(file);
+    // A card file written by a download keeps its day list after the detail reservation, so a cut anywhere
+    // before it takes every stored day.
+    m_missing.days = m_missing.days || found.pastEnd;
+    m_missing.other = m_missing.other || found.damaged;
+    m_lastNight = found.lastNight;
+    uint8_t* view = FileBytes(0, GetSize());
+    for (const uint32_t entry : found.entries)
+        m_days.emplace_back(view + entry + kDayEntryHeadSize, DayRecordSize(file, entry));
 }
 
 void CVelkUsrFile::SettleDayList()

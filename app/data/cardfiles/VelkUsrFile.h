@@ -99,7 +99,10 @@ public:
     quillon::DateTime DataLastDay() const { return m_lastDay; }
     // What the file names but lacks: the day list (wherever it lies), day entries or the running-day block reach
     // past the file's end (days), the running day's detail records do (detail), or optional records do (other).
-    // The days that could be read are in the day list all the same.
+    // In a file of the second family's download layout a pointer that names the wrong place is damage too
+    // (other): the day list, a first entry or link that names no whole day entry (DayEntrySearch), the running
+    // day's pointer or block, a last day that does not fit the nights, the directory's detail entry. The days
+    // that could be read are in the day list all the same: in a damaged file every whole day entry found.
     const MissingData& Missing() const { return m_missing; }
     // Whether the device records say the data come from a bilevel device; nothing when they do not say.
     std::optional<bool> IsBilevel() const { return m_bilevel; }
@@ -107,6 +110,18 @@ public:
 private:
     bool ReadRecords();
     bool ReadSettings();
+    // Where the running day, the last day it is compared with and its detail records are read: as the header and
+    // the directory name them, or, in a file of the download's layout that names the wrong place, as the layout
+    // keeps them (the damage noted in Missing).
+    struct RunningDayPlaces
+    {
+        uint32_t block = 0;
+        uint32_t lastDay = 0;
+        std::optional<uint32_t> detail;
+    };
+    RunningDayPlaces FindRunningDayPlaces();
+    // The running-day block at the offset, with its three tags, wholly inside the file; null otherwise.
+    const uint8_t* RunningDayBlockAt(uint32_t offset);
     void ReadRunningDay();
     void ReadDayList();
     void SettleDayList();
@@ -153,6 +168,8 @@ private:
     quillon::DateTime m_lastDay;
     RunningDay m_runningDay;
     PackedDate m_runningDayDate = 0;
+    PackedDate m_lastNight = 0;     // the latest date of the day list's entries
+    bool m_downloadLayout = false;  // the file has the card layout of the second family's download
     MissingData m_missing;
 };
 

@@ -51,7 +51,9 @@ DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> d
         file = std::move(*existing);
         facts = *inspected;
     }
-    const int newDays = image.ScanNewDays(facts.lastSequence, facts.lastDate);
+    // A repair takes every night of the device the file lacks, wherever it lies among the nights the file holds.
+    const int newDays = target == CardTarget::RepairFile ? image.ScanLackingDays(facts.nightDates)
+                                                         : image.ScanNewDays(facts.lastSequence, facts.lastDate);
     if (newDays < 0)
         return CardReadFailure(image);
     switch (WriteCardFile(file, image, deviceSector, newFile)) {

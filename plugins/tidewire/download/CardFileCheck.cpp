@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "app/data/cardfiles/DayEntrySearch.h"
 #include "download/ArchiveDownload.h"
 #include "download/CardFileLayout.h"
 #include "download/CardImage.h"
@@ -131,6 +132,7 @@ void WalkDayEntries(const platform::ByteReader& file, uint32_t count, uint32_t f
         facts.lastDayEntry = at;
         ++facts.daysFound;
         facts.lastSequence = std::max(facts.lastSequence, *file.le32(at + kDayEntryIndexAt + kIndexSequenceAt));
+        facts.nightDates.push_back(*file.le16(at + kDayEntryIndexAt + kIndexDateAt));
     });
 }
 
@@ -142,6 +144,18 @@ std::optional<uint32_t> DayListOf(const platform::ByteReader& file)
     if (!dayList || *dayList < kDayListAt || !TaggedBlock(file, *dayList, kTagDayList, kDayListBlockSize))
         return std::nullopt;
     return dayList;
+}
+
+// What the card readers take as damage in a file of this layout that InspectCardFile does not refuse: a day list,
+// first entry or link that names no whole day entry, a last day that does not fit the nights, a directory whose
+// detail entry names another place.
+bool NamesWrongPlaces(std::span<const uint8_t> bytes, const CardFileFacts& facts)
+{
+    using namespace cardfile;
+    const VelkData::DayEntrySearch days = VelkData::FindDayEntries(bytes);
+    const uint32_t lastDay = *platform::ByteReader(bytes).le32(kLastDayField);
+    return days.damaged || days.pastEnd || !VelkData::FittingLastDay(lastDay, days.lastNight) ||
+           facts.detailAt != kDetailAt;
 }
 
 }  // namespace
@@ -183,11 +197,12 @@ std::optional<CardFileFacts> InspectCardFile(std::span<const uint8_t> bytes)
 
 std::vector<uint32_t> WholeDayEntries(std::span<const uint8_t> bytes)
 {
+    using namespace cardfile;
     const platform::ByteReader file(bytes);
-    std::vector<uint32_t> entries;
-    if (const std::optional<uint32_t> dayList = DayListOf(file))
-        WalkDayEntries(file, *file.le32(*dayList + 1), *file.le32(*dayList + 5),
-                       [&](uint32_t at) { entries.push_back(at); });
+    std::vector<uint32_t> entries = VelkData::FindDayEntries(bytes).entries;
+    std::erase_if(entries, [&](uint32_t at) {
+        return !TaggedBlock(file, at, kTagDayEntry, kDayEntrySize) || !ListsInside(file, at);
+    });
     return entries;
 }
 
@@ -197,7 +212,8 @@ std::optional<CardDamage> FindCardDamage(std::span<const uint8_t> bytes)
     if (!HasCardHeader(bytes))
         return std::nullopt;
     const platform::ByteReader file(bytes);
-    if (InspectCardFile(bytes)) {
+    const std::optional<CardFileFacts> facts = InspectCardFile(bytes);
+    if (facts && !NamesWrongPlaces(bytes, *facts)) {
         // Whole but for its days: the chain stops short of its count where the next day reaches past the end.
         const uint32_t dayList = *file.le32(kDayListField);
         const std::optional<uint32_t> stop =

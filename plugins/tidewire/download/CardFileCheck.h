@@ -21,6 +21,7 @@ struct CardFileFacts
     // the last entry of the chain need not hold it); 0 without days.
     uint32_t lastSequence = 0;
     uint32_t daysFound = 0;      // day entries reached through the chain
+    std::vector<PackedDate> nightDates;  // the dates of those day entries, in chain order
     std::optional<uint32_t> lastDayEntry;  // the offset of the last of them
     // The blocks the directory lists, each checked to carry its tag wholly inside the file.
     std::optional<uint32_t> settingsAt;
@@ -36,13 +37,15 @@ std::optional<CardFileFacts> InspectCardFile(std::span<const uint8_t> file);
 // The header says the bytes are a card file of this layout: magic, header size and a card version.
 bool HasCardHeader(std::span<const uint8_t> file);
 
-// The offsets of the day entries the chain from the header's day list reaches, in chain order, each whole with
-// its lists; the walk ends at the first step that is not. None when the day list block is not there whole.
+// The offsets of the day entries the card readers find (VelkData::FindDayEntries: the chain, or where a pointer
+// names the wrong place every whole day entry the file holds) that are whole with their lists.
 std::vector<uint32_t> WholeDayEntries(std::span<const uint8_t> file);
 
 // A card file of this layout that lacks what it names: InspectCardFile refuses it (cut short or damaged anywhere
-// after its header), or its chain stops short of the day list's count at a day entry or list that reaches past
-// the end of the file.
+// after its header), the card readers take it as damaged or cut short (a day list, first entry or link that names
+// no whole day entry, a last day that does not fit its nights, the directory's detail entry naming another
+// place), or its chain stops short of the day list's count at a day entry or list that reaches past the end of
+// the file.
 struct CardDamage
 {
     bool identified = false;  // its device block can still be read

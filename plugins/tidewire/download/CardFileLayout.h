@@ -1,19 +1,22 @@
 #pragma once
 // The card-layout user file as the second family's download writes it (all numbers little-endian, offsets
 // absolute): the header, the device and patient blocks, the running day, the settings and usage records, the
-// directory and the detail reservation at fixed offsets, then the day list and its day entries.
+// directory and the detail reservation at fixed offsets, then the day list and its day entries. The fixed places
+// are those the card readers know the layout by (DownloadCardLayout.h).
 #include <cstddef>
 #include <cstdint>
 
+#include "app/data/cardfiles/DownloadCardLayout.h"
+
 namespace tidewire::cardfile {
 
-inline constexpr uint32_t kMagic = 0x83470153;
+inline constexpr uint32_t kMagic = VelkData::kCardMagic;
 inline constexpr uint32_t kVersion = 0x15000102;
 // The lowest version of the card layout; versions from 0x16000000 on are not this layout.
-inline constexpr uint32_t kLowestVersion = 0x15000001;
-inline constexpr uint32_t kVersionsAbove = 0x16000000;
+inline constexpr uint32_t kLowestVersion = VelkData::kCardLowestVersion;
+inline constexpr uint32_t kVersionsAbove = VelkData::kCardVersionsAbove;
 inline constexpr uint32_t kNoStamp = 0xFFFFFFFF;
-inline constexpr uint32_t kFixedLastDay = 0x07D60101;
+inline constexpr uint32_t kFixedLastDay = VelkData::kCardFixedLastDay;
 
 inline constexpr size_t kHeaderSize = 44;
 inline constexpr size_t kMagicField = 0;
@@ -28,14 +31,14 @@ inline constexpr size_t kLastDayField = 32;
 inline constexpr size_t kStampField = 36;
 inline constexpr size_t kDirectoryField = 40;
 
-inline constexpr uint32_t kDeviceAt = 44;
-inline constexpr uint32_t kPatientAt = 557;
-inline constexpr uint32_t kRunningDayAt = 1070;
-inline constexpr uint32_t kSettingsAt = 8769;
-inline constexpr uint32_t kUsageAt = 8836;
-inline constexpr uint32_t kDirectoryAt = 8853;
-inline constexpr uint32_t kDetailAt = 8870;
-inline constexpr uint32_t kDayListAt = 1057457;
+inline constexpr uint32_t kDeviceAt = VelkData::kCardDeviceAt;
+inline constexpr uint32_t kPatientAt = VelkData::kCardPatientAt;
+inline constexpr uint32_t kRunningDayAt = VelkData::kCardRunningDayAt;
+inline constexpr uint32_t kSettingsAt = VelkData::kCardSettingsAt;
+inline constexpr uint32_t kUsageAt = VelkData::kCardUsageAt;
+inline constexpr uint32_t kDirectoryAt = VelkData::kCardDirectoryAt;
+inline constexpr uint32_t kDetailAt = VelkData::kCardDetailAt;
+inline constexpr uint32_t kDayListAt = VelkData::kCardDayListAt;
 
 inline constexpr size_t kSectorBlockSize = 513;  // tag and 512 bytes
 inline constexpr size_t kRunningDayBlockSize = 7699;  // 0xF4, 0xD1, 16-byte entry, 0xD2, 7680-byte stream
@@ -48,6 +51,7 @@ inline constexpr size_t kDayListBlockSize = 9;  // tag, count, offset of the fir
 inline constexpr size_t kDayEntrySize = 99;     // tag, next, 64-byte index entry, five block references, end
 inline constexpr size_t kDayEntryIndexAt = 5;
 inline constexpr size_t kIndexSequenceAt = 20;
+inline constexpr size_t kIndexDateAt = 2;
 
 inline constexpr uint8_t kTagDayList = 0xF1;
 inline constexpr uint8_t kTagPatient = 0xF2;

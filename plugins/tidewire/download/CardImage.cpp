@@ -73,6 +73,16 @@ uint32_t CCardImage::ReadRange(uint32_t start, uint32_t length, ReadPhase phase)
 
 int CCardImage::ScanNewDays(uint32_t lastSequence, PackedDate lastDate)
 {
+    return Scan([&](uint32_t sequence, PackedDate date) { return sequence > lastSequence && date > lastDate; });
+}
+
+int CCardImage::ScanLackingDays(std::span<const PackedDate> held)
+{
+    return Scan([&](uint32_t, PackedDate date) { return std::find(held.begin(), held.end(), date) == held.end(); });
+}
+
+int CCardImage::Scan(const std::function<bool(uint32_t sequence, PackedDate date)>& wanted)
+{
     Reset();
     // Both halves of every entry are stored: a half that cannot be read fails the scan.
     if (ReadRange(kCardRunningDayAddress, kCardRunningHeaderSize, ReadPhase::Slots) == 0 ||
@@ -89,9 +99,8 @@ int CCardImage::ScanNewDays(uint32_t lastSequence, PackedDate lastDate)
     for (uint32_t entry = 0; entry < kCardIndexEntries; ++entry) {
         const platform::ByteReader index(IndexEntry(entry));
         const PackedDate date = index.le16(kCardEntryDateAt).value_or(0);
-        const bool isNew = index.u8(kCardEntryMarkAt) == kUsedCardEntry &&
-                           index.le32(kCardEntrySequenceAt).value_or(0) > lastSequence && date > lastDate &&
-                           date != kErasedDate;
+        const bool isNew = index.u8(kCardEntryMarkAt) == kUsedCardEntry && date != kErasedDate &&
+                           wanted(index.le32(kCardEntrySequenceAt).value_or(0), date);
         if (!isNew)
             continue;
         // A block that cannot be read fails the scan: its day would never be asked for again.

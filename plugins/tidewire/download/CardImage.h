@@ -5,6 +5,7 @@
 // detail records are read for the card file from the same image.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,6 +73,9 @@ public:
     // lastDate, in index order, and copies their day blocks' lists (counts that describe more than the block
     // holds are cut down, in list order). The number of new days, -1 when the index or a block could not be read.
     int ScanNewDays(uint32_t lastSequence, PackedDate lastDate);
+    // The same for the used index entries whose date is none of `held`, whatever their sequence value: the
+    // nights a repaired file lacks.
+    int ScanLackingDays(std::span<const PackedDate> held);
     const std::vector<CardDayEntry>& NewDays() const { return m_newDays; }
     std::span<const uint8_t> ListData(const CardDayEntry& day) const;
     // The 64-byte index entry as the last scan put it together.
@@ -97,6 +101,8 @@ public:
 
 private:
     void Reset();
+    // The scan of the used index entries (an erased date is never used) that `wanted` takes.
+    int Scan(const std::function<bool(uint32_t sequence, PackedDate date)>& wanted);
     std::optional<size_t> NewestOf(uint32_t address, uint32_t entries, uint32_t entrySize);
 
     SectorImage m_memory;

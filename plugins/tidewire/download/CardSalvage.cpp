@@ -1,6 +1,5 @@
 #include "download/CardSalvage.h"
 
-#include "download/ArchiveDownload.h"
 #include "download/CardFileCheck.h"
 #include "download/CardFileLayout.h"
 #include "download/CardFileParts.h"
@@ -33,14 +32,12 @@ std::optional<std::vector<uint8_t>> SalvageCardFile(std::span<const uint8_t> dam
     fixed.device = device.empty() ? std::span<const uint8_t>(deviceSector) : device.subspan(1);
     if (const auto patient = WholeBlock(damaged, kPatientAt, kTagPatient, kSectorBlockSize); !patient.empty())
         fixed.patient = patient.subspan(1);
+    // The running day where the layout keeps it, whatever the header's pointer says; its room is empty without one.
     const auto running = WholeBlock(damaged, kRunningDayAt, kTagRunningDay, kRunningDayBlockSize);
-    if (reader.le32(kRunningDayField) == kRunningDayAt && !running.empty() && running[1] == kTagDayHeader &&
-        running[kRunningDayStreamTagAt] == kTagSummaryStream)
+    if (!running.empty() && running[1] == kTagDayHeader && running[kRunningDayStreamTagAt] == kTagSummaryStream)
         fixed.runningDay = running;
     fixed.settings = WholeBlock(damaged, kSettingsAt, kTagSettings, kSettingsBlockSize);
     fixed.usage = WholeBlock(damaged, kUsageAt, kTagUsage, kUsageBlockSize);
-    if (PackedLastDay(*reader.le32(kLastDayField)))
-        fixed.lastDay = *reader.le32(kLastDayField);
     fixed.created = *reader.le32(kCreatedField);
 
     const std::vector<uint32_t> days = WholeDayEntries(damaged);

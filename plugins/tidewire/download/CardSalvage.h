@@ -1,8 +1,9 @@
 #pragma once
 // A whole card file of what a damaged one still holds, built in memory: the device block (the device's own when
-// the file's is gone), the patient block, the running day, the settings and usage records where they are whole,
-// and every day entry the chain still reaches whole with its lists; the detail reservation empty, as every update
-// leaves it. The download then brings it up to date like any whole card file.
+// the file's is gone), the patient block, the running day at its place, the settings and usage records where they
+// are whole, and every day entry the card readers find that is whole with its lists (WholeDayEntries); the last
+// day the download writes, never the damaged header's; the detail reservation empty, as every update leaves it.
+// The download then takes every night of the device whose date the file lacks.
 #include <cstdint>
 #include <optional>
 #include <span>

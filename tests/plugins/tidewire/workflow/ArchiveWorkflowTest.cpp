@@ -63,12 +63,6 @@ devicesim::DeviceState FamilyADevice(int nights, std::optional<std::string> pati
     return state;
 }
 
-uint32_t Le32At(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-                                 static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
-
 class ArchiveWorkflowTest : public WorkflowTest
 {
 protected:

@@ -109,10 +109,10 @@ protected:
     {
         return Bytes(QDir(DataFolder()).filePath(QString::fromStdString(name)));
     }
-    // The card file with the detail records of its running day, from a device holding the first three nights.
-    std::vector<uint8_t> FirstCardFile()
+    // The card file with the detail records of its running day, from a device holding the first nights.
+    std::vector<uint8_t> FirstCardFile(int nights = 3)
     {
-        Start(FamilyBDevice(3));
+        Start(FamilyBDevice(nights));
         answers["DownloadRaw"] = platform::IDYES;
         Download();
         answers["DownloadRaw"] = platform::IDNO;
@@ -309,6 +309,137 @@ TEST_F(CardWorkflowTest, ADownloadIntoACardFileCutShortKeepsWhatItHoldsAndTheDam
     EXPECT_EQ(OpenRequests(), 0u);
     EXPECT_EQ(Bytes(CardFile()), damaged);
     EXPECT_EQ(Files(), CardKeys{"SIMB0001.USR"});
+}
+
+// The day entries of a card file as its chain links them.
+std::vector<size_t> ChainOf(const std::vector<uint8_t>& card)
+{
+    std::vector<size_t> entries;
+    size_t entry = Le32At(card, kDayListAt + 5);
+    for (uint32_t count = Le32At(card, kDayListAt + 1); count > 0; --count, entry = Le32At(card, entry + 1))
+        entries.push_back(entry);
+    return entries;
+}
+
+// One damage of a card file a download wrote: the bits flipped at a place, or the file cut to a size.
+struct DamageToCard
+{
+    const char* name;
+    size_t at;
+    uint8_t flip = 0;  // 0: the file is cut to `at` bytes
+
+    std::vector<uint8_t> Apply(std::vector<uint8_t> card) const
+    {
+        if (flip == 0)
+            card.resize(at);
+        else
+            card[at] ^= flip;
+        return card;
+    }
+};
+
+// One bit flipped where the card layout names its day list, day entries, running day, last day or the running
+// day's detail, or the file cut: the open shows every whole night the file still holds, its running day and the
+// running day's detail records, says once that the file is damaged or cut short, and writes nothing.
+TEST_F(CardWorkflowTest, ACardFileWhosePointerNamesTheWrongPlaceSaysSoAndHidesNoNight)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    const OpenedCard intact = OpenCard(CardFile());
+    ASSERT_EQ(intact.nights, (std::vector<int>{1, 2, 3, 4}));
+    ASSERT_EQ(intact.runningDayDetail, 1800u);
+    const std::vector<int> all{1, 2, 3, 4};
+    const MissingData damaged{.other = true};
+    const struct
+    {
+        DamageToCard damage;
+        std::vector<int> nights;
+        MissingData missing;
+        bool runningDay = true;
+    } cases[] = {
+        {{"the header's day-list pointer", 20, 0x01}, all, damaged},
+        {{"the header's day-list pointer, inside the nights", 21, 0x01}, all, damaged},
+        {{"the header's day-list pointer, past the end", 22, 0x01}, all, damaged},
+        {{"the day list's tag", kDayListAt, 0x80}, all, damaged},
+        {{"the day list's first entry", kDayListAt + 5, 0x01}, all, damaged},
+        {{"the day list's first entry, past the end", kDayListAt + 7, 0x01}, all, damaged},
+        {{"the first night's link", entries[0] + 1, 0x01}, all, damaged},
+        {{"a link, its second byte", entries[1] + 2, 0x01}, all, damaged},
+        {{"a link, naming a place past the end", entries[1] + 4, 0x80}, all, damaged},
+        {{"a night's own tag", entries[2], 0x01}, {1, 2, 4}, damaged},
+        {{"the last night's own tag", entries[3], 0x80}, {1, 2, 3}, damaged},
+        {{"the header's running-day pointer", 28, 0x01}, all, damaged},
+        {{"the header's running-day pointer, past the end", 31, 0x80}, all, damaged},
+        {{"the running day's own tag", 1070, 0x01}, all, damaged, false},
+        {{"the header's last day, no date", 32, 0x01}, all, damaged},
+        {{"the header's last day, after every night", 35, 0x80}, all, damaged},
+        {{"the header's last day, before the years of the nights", 34, 0x80}, all, damaged},
+        {{"the directory's detail entry", 8864, 0x01}, all, damaged},
+        {{"the directory's detail pointer", 8865, 0x80}, all, damaged},
+        // A later last day before the nights hides nothing: the file is read as it is.
+        {{"the header's last day, a later year", 34, 0x01}, all, {}},
+        {{"a byte short", whole.size() - 1}, all, {.days = true}},
+        {{"cut inside the second night's entry", entries[1] + 50}, {1}, {.days = true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage.name);
+        const std::vector<uint8_t> bytes = c.damage.Apply(whole);
+        WriteCardFile(bytes);
+        const OpenedCard opened = OpenCard(CardFile());
+        EXPECT_EQ(opened.missing, c.missing);
+        EXPECT_EQ(opened.nights, c.nights);
+        EXPECT_EQ(opened.runningDay, c.runningDay);
+        EXPECT_EQ(opened.runningDayDetail, c.runningDay ? 1800u : 0u);
+        EXPECT_EQ(Bytes(CardFile()), bytes) << "opening changes nothing of the file";
+    }
+}
+
+// A download into a card file whose pointer names the wrong place, or that is cut short, asks the damaged-file
+// question, keeps the damaged file under a dated name and repairs it with every whole night it holds and every
+// night of the device it lacks, also one that lies among the nights it holds. The device holds the second to the
+// fifth night.
+TEST_F(CardWorkflowTest, ARepairKeepsEveryNightOfTheFileAndTakesEveryNightOfTheDeviceItLacks)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    const DamageToCard cases[] = {
+        {"the header's day-list pointer", 20, 0x01},
+        {"the day list's first entry", kDayListAt + 5, 0x01},
+        {"the first night's link", entries[0] + 1, 0x01},
+        {"a night's own tag", entries[2], 0x01},
+        {"the header's running-day pointer", 28, 0x01},
+        {"the header's last day, after every night", 35, 0x80},
+        {"the directory's detail entry", 8864, 0x01},
+        {"a byte short", whole.size() - 1},
+        {"cut inside the second night's entry", entries[1] + 50},
+        {"cut inside the third night's lists", entries[2] + 99 + 3},
+    };
+    for (const DamageToCard& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        std::filesystem::remove_all(DataFolder().toStdString());
+        std::filesystem::create_directories(DataFolder().toStdString());
+        const std::vector<uint8_t> damaged = damage.Apply(whole);
+        WriteCardFile(damaged);
+        const std::size_t boxesBefore = Boxes().size();
+
+        Start(FamilyBDevice(4, 1));
+        answers["DownloadRaw"] = platform::IDYES;
+        Download();
+        answers["DownloadRaw"] = platform::IDNO;
+        EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+        ASSERT_EQ(OpenRequests(), 1u);
+        frame.calls.clear();
+        const OpenedCard repaired = OpenCard(CardFile());
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+        EXPECT_TRUE(repaired.runningDay);
+        EXPECT_EQ(repaired.runningDayDetail, 1800u);
+        const CardKeys kept = KeptCopies();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(Bytes(kept[0]), damaged);
+    }
 }
 
 // A card file cut so short that its device block is gone still bears the device's name: it is offered for repair,

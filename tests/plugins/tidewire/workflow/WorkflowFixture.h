@@ -51,6 +51,13 @@ inline LanguageMap WorkflowLanguage()
     return table;
 }
 
+// The little-endian word at `at` of a file's bytes.
+inline uint32_t Le32At(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                 static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
 // What the main frame got: the request and, for an open request, the days its file held then.
 struct FrameCall
 {

@@ -1,0 +1,215 @@
+#include "app/data/cardfiles/DayEntrySearch.h"
+
+#include <algorithm>
+
+#include <QString>
+
+#include "app/data/cardfiles/DownloadCardLayout.h"
+#include "app/data/cardfiles/UsrFileFormat.h"
+#include "app/data/cardfiles/UsrFileLayout.h"
+#include "platform/bytes/ByteFields.h"
+
+namespace VelkData {
+
+namespace {
+
+constexpr size_t kSmallestEntry = kDayEntryHeadSize + kShortDayRecordSize;
+constexpr size_t kDayDateAt = 2;
+
+// The record's first word, the offset of its block list, gives its form.
+size_t RecordSize(const platform::ByteReader& file, uint64_t at)
+{
+    return *file.le16(at + kDayEntryHeadSize) >= kLongDayRecordSize ? kLongDayRecordSize : kShortDayRecordSize;
+}
+
+// The bytes of the entry at `at` through its day record; 0 when they do not lie inside the file.
+uint64_t RecordEnd(const platform::ByteReader& file, uint64_t at)
+{
+    if (!file.contains(at, kSmallestEntry))
+        return 0;
+    const size_t record = RecordSize(file, at);
+    return file.contains(at, kDayEntryHeadSize + record) ? kDayEntryHeadSize + record : 0;
+}
+
+// The day entry at `at` carries its tag and its head and day record lie inside the file.
+bool IsDayEntry(const platform::ByteReader& file, uint64_t at)
+{
+    return RecordEnd(file, at) != 0 && file.data()[at] == kTagDayEntry;
+}
+
+// The whole size of the entry at `at`, its block list through its end item included; 0 when it does not lie
+// inside the file.
+uint64_t EntrySize(const platform::ByteReader& file, uint64_t at)
+{
+    const uint64_t record = RecordEnd(file, at);
+    if (record == 0)
+        return 0;
+    for (uint64_t item = at + record; file.contains(item, kEntrySize); item += kEntrySize) {
+        if (file.data()[item] == kTagEnd)
+            return item + kEntrySize - at;
+    }
+    return 0;
+}
+
+uint32_t LinkOf(const platform::ByteReader& file, uint32_t entry)
+{
+    return *file.le32(size_t{entry} + 1);
+}
+
+struct Chain
+{
+    std::vector<uint32_t> entries;
+    uint32_t notAnEntry = 0;  // where a link names a place inside the file that holds no day entry
+    uint32_t afterLast = 0;   // the last entry's link, where the count was reached
+    bool complete = false;    // the count was reached
+    bool failed = false;      // a link of 0, one that comes back, or one that names no day entry
+    bool pastEnd = false;
+};
+
+// Follows the chain from the day list at `list` (a whole day-list block) for at most its count.
+Chain FollowChain(const platform::ByteReader& file, uint32_t list)
+{
+    Chain chain;
+    // Every entry takes at least a head and a short record, so a longer chain than the file can hold repeats
+    // itself; so does one that comes back to an offset it has visited.
+    const uint64_t stated = *file.le32(size_t{list} + 1);
+    const uint64_t count = std::min<uint64_t>(stated, file.size() / kSmallestEntry);
+    std::vector<bool> visited(file.size());
+    uint32_t next = *file.le32(size_t{list} + 5);
+    uint64_t i = 0;
+    for (; i < count; ++i) {
+        if (next < visited.size() && visited[next]) {
+            chain.failed = true;
+            break;
+        }
+        if (!file.contains(next, kSmallestEntry)) {
+            // The chain goes on past the end of the file; a link of 0 names nothing.
+            chain.pastEnd = next != 0;
+            chain.failed = next == 0;
+            break;
+        }
+        visited[next] = true;
+        if (file.data()[next] != kTagDayEntry) {
+            chain.failed = true;
+            chain.notAnEntry = next;
+            break;
+        }
+        if (RecordEnd(file, next) == 0) {
+            chain.pastEnd = true;
+            break;
+        }
+        chain.entries.push_back(next);
+        next = LinkOf(file, next);
+    }
+    chain.complete = i == count;
+    chain.afterLast = next;
+    // More entries than the file can hold, the next of them past its end.
+    if (chain.complete && count < stated && next != 0 && uint64_t{next} + kDayEntryHeadSize > file.size())
+        chain.pastEnd = true;
+    return chain;
+}
+
+struct Walk
+{
+    std::vector<uint32_t> entries;  // whole day entries, in file order
+    uint64_t stoppedAt = 0;
+};
+
+// The day entries and lists after the layout's day list, one after another by the sizes they give.
+Walk WalkEntries(const platform::ByteReader& file, uint32_t namedEntry)
+{
+    const uint32_t flags = FormatFlags(*file.le32(kUsrVersionOffset), QString());
+    Walk walk;
+    uint64_t at = uint64_t{kCardDayListAt} + kDayListBlockSize;
+    while (at < file.size()) {
+        const uint8_t tag = file.data()[at];
+        uint64_t size = 0;
+        if (const size_t itemSize = DayBlockItemSize(tag, flags); itemSize != 0) {
+            if (const auto count = file.le32(at + 1))
+                size = kBlockHeadSize + uint64_t{*count} * itemSize;
+        } else if (tag == kTagDayEntry || at == namedEntry) {
+            size = EntrySize(file, at);
+        }
+        if (size == 0 || !file.contains(at, size))
+            break;
+        if (tag == kTagDayEntry)
+            walk.entries.push_back(static_cast<uint32_t>(at));
+        at += size;
+    }
+    walk.stoppedAt = at;
+    return walk;
+}
+
+// The entries of a layout file whose chain failed: those the walk finds, those the chain reached beyond where the
+// walk stopped, and on from the last of them as far as the links go forward.
+void RecoverEntries(const platform::ByteReader& file, const Chain& chain, DayEntrySearch& found)
+{
+    const Walk walk = WalkEntries(file, chain.notAnEntry);
+    std::vector<uint32_t> entries = walk.entries;
+    for (const uint32_t entry : chain.entries) {
+        if (entry >= walk.stoppedAt)
+            entries.push_back(entry);
+    }
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    found.pastEnd = false;
+    for (uint32_t next = entries.empty() ? 0 : LinkOf(file, entries.back()); !entries.empty() && next > entries.back();
+         next = LinkOf(file, next)) {
+        // The last link names the end of the file, where the next entry would go.
+        if (next < file.size() && file.data()[next] == kTagDayEntry && RecordEnd(file, next) == 0)
+            found.pastEnd = true;
+        if (next > file.size())
+            found.pastEnd = true;
+        if (!IsDayEntry(file, next))
+            break;
+        entries.push_back(next);
+    }
+    found.entries = std::move(entries);
+}
+
+}  // namespace
+
+DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
+{
+    const platform::ByteReader file(bytes);
+    DayEntrySearch found;
+    const uint32_t list = file.le32(kUsrDayListOffset).value_or(0);
+    if (list < kUsrHeaderSize)
+        return found;
+    const bool listInFile = file.contains(list, kDayListBlockSize);
+    const bool isList = listInFile && file.data()[list] == kTagDayList;
+    Chain chain;
+    chain.pastEnd = !listInFile;
+    if (isList)
+        chain = FollowChain(file, list);
+    found.entries = chain.entries;
+    found.pastEnd = chain.pastEnd;
+    if (IsDownloadCardLayout(file)) {
+        // The chain went wrong, or its count stops short of a further whole entry: damage. A chain that ends at
+        // the end of the file was cut short, unless the walk finds whole entries beyond its last.
+        const bool listDamaged = list != kCardDayListAt || (listInFile && !isList);
+        const bool countShort = chain.complete && chain.afterLast < file.size() &&
+                                (chain.entries.empty() || chain.afterLast > chain.entries.back()) &&
+                                IsDayEntry(file, chain.afterLast);
+        if (listDamaged || chain.failed || countShort || chain.pastEnd) {
+            DayEntrySearch recovered;
+            RecoverEntries(file, chain, recovered);
+            const bool beyondChain = recovered.entries.size() > chain.entries.size();
+            if (listDamaged || chain.failed || countShort || beyondChain) {
+                found.entries = std::move(recovered.entries);
+                found.pastEnd = recovered.pastEnd;
+                found.damaged = true;
+            }
+        }
+    }
+    for (const uint32_t entry : found.entries)
+        found.lastNight = std::max(found.lastNight, *file.le16(size_t{entry} + kDayEntryHeadSize + kDayDateAt));
+    return found;
+}
+
+size_t DayRecordSize(std::span<const uint8_t> file, uint32_t entry)
+{
+    return RecordSize(platform::ByteReader(file), entry);
+}
+
+}  // namespace VelkData

@@ -1,0 +1,37 @@
+#pragma once
+// The day entries of a user file's day list. The chain is followed from the header's day list for at most its
+// count, each entry visited once, as far as each entry's head and day record lie whole in the file; a day list or
+// entry that reaches past the end of the file was cut short.
+//
+// In a file of the download's card layout (DownloadCardLayout.h) a day list that is not where the layout keeps
+// it, and a first entry or link that names anything but a whole day entry before the count is reached (also a
+// link of 0, or one that comes back), is damage, and so is a last link that names a further whole day entry: the
+// entries are then found by walking the day list's entries and lists one after another from the layout's day list
+// on by the sizes they give (the download appends each entry and its lists after the one before), with those the
+// chain reaches beyond where the walk stopped, and on from the last of them as far as the links go forward. The
+// walk stops at a byte that starts neither a day entry nor a list, or at one that would reach past the end; only
+// where a link names a day entry at that very byte (the entry's own tag may be what is damaged) does it go on
+// over that entry, sized by its own record and block list, without taking it.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "PackedDate.h"
+
+namespace VelkData {
+
+struct DayEntrySearch
+{
+    std::vector<uint32_t> entries;  // the day entries, in chain order; where the chain failed, in file order
+    PackedDate lastNight = 0;       // the latest date among them
+    bool pastEnd = false;           // the day list or a day entry reaches past the end of the file
+    bool damaged = false;           // a pointer names the wrong place (a file of the download's layout only)
+};
+
+DayEntrySearch FindDayEntries(std::span<const uint8_t> file);
+
+// The size of the day record of an entry FindDayEntries found: 64 bytes in the long form, else 20.
+size_t DayRecordSize(std::span<const uint8_t> file, uint32_t entry);
+
+}  // namespace VelkData
