@@ -43,7 +43,7 @@ bool HoldsExtension(QStringView word)
     return false;
 }
 
-// A word after which a sentence or a clause goes on ("read.", "device,").
+// A word that ends a sentence or a clause ("read.", "device,").
 bool EndsAClause(QStringView word)
 {
     return QStringView(u".,;:?!").contains(word.back());
