@@ -1,5 +1,6 @@
 #include "app/shell/DataFileCheck.h"
 
+#include "NotSupported.h"
 #include "platform/bytes/ByteFields.h"
 
 #include <QFile>
@@ -22,6 +23,16 @@ DataFileCheck Ready(DataFileKind kind)
     return {DataFileStatus::Ready, kind, {}};
 }
 
+// A file that cannot be read, the file named: one that is not there (its drive or folder gone, too) as the
+// file-not-found message of the card source says it, any other with the system's reason.
+DataFileCheck NotReadable(const QString& path, const QFile& file)
+{
+    const QString why = !QFileInfo::exists(path)
+                            ? QString::fromStdString(quillon::FileNotFound(path.toStdString()).what())
+                            : file.errorString().left(kMaxSystemErrorText) + QStringLiteral(": ") + path;
+    return {DataFileStatus::NotReadable, DataFileKind::Card, why};
+}
+
 }  // namespace
 
 DataFileCheck KindOfHeader(std::span<const uint8_t> header)
@@ -41,13 +52,12 @@ DataFileCheck CheckDataFile(const QString& path)
 {
     const QFileInfo status(path);
     QFile file(path);
-    // A file that is not there (its drive or folder gone, too): the system's text says it cannot be found.
     if (!status.exists() && !file.open(QIODevice::ReadOnly))
-        return {DataFileStatus::NotReadable, DataFileKind::Card, file.errorString().left(kMaxSystemErrorText)};
+        return NotReadable(path, file);
     if (!status.isFile() || status.size() < kMinDataFileSize)
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        return {DataFileStatus::NotReadable, DataFileKind::Card, file.errorString().left(kMaxSystemErrorText)};
+        return NotReadable(path, file);
     std::array<uint8_t, kDataFileHeaderSize> header{};
     if (file.read(reinterpret_cast<char*>(header.data()), header.size()) != static_cast<qint64>(header.size()))
         return {};

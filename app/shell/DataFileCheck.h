@@ -18,7 +18,7 @@ enum class DataFileStatus
 {
     Ready,         // `kind` says which source opens it
     Refused,       // a folder, too short, or a header that names no layout ("FileError")
-    NotReadable,   // it is not there or cannot be opened for reading; `systemError` says why
+    NotReadable,   // it is not there or cannot be opened for reading; `systemError` says why, naming the file
 };
 
 struct DataFileCheck

@@ -3,8 +3,11 @@
 #include "platform/dialogs/PathLines.h"
 #include "platform/dialogs/WidgetFace.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -21,31 +24,65 @@ MessageBoxAnswerer& MessageBoxAnswererSlot()
     return answerer;
 }
 
-// A message box whose lines keep the file paths its text names whole (`LayOutPaths`): once the box has taken the
-// size it gives its text, it widens for them as far as the screen lets it. Its text stays the message itself,
-// so that what a user selects in it is what it says.
+// A message box whose lines keep the file paths its text names whole (`LayOutPaths`), widening for them as far as
+// the screen lets it. The box sizes itself anew as it shows and at every request for a new layout (its buttons'
+// deferred polish brings one after it has shown), the text then as wide as half the screen at most: each time,
+// once it has done so, the box widens again. Its text stays the message itself, so that what a user selects in it
+// is what it says, and Ctrl+C copies the whole message where no part of it is selected.
 class PathKeepingMessageBox : public QMessageBox
 {
 public:
-    using QMessageBox::QMessageBox;
+    PathKeepingMessageBox(Icon icon, const QString& title, const QString& text, QWidget* owner)
+        : QMessageBox(icon, title, text, NoButton, owner), m_message(text)
+    {
+    }
 
 protected:
-    void showEvent(QShowEvent* event) override
+    bool event(QEvent* event) override
     {
-        QMessageBox::showEvent(event);
-        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest)
+            KeepPathsWhole(event->type() == QEvent::Show);
+        return handled;
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!event->matches(QKeySequence::Copy)) {
+            QMessageBox::keyPressEvent(event);
+            return;
+        }
+        const QLabel* label = Label();
+        QGuiApplication::clipboard()->setText(label && label->hasSelectedText() ? label->selectedText() : m_message);
+    }
+
+private:
+    QLabel* Label() const { return findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
+
+    // Widens the box for the paths, within the screen; as it shows, the widened box is centred on its owner anew,
+    // inside the screen.
+    void KeepPathsWhole(bool showing)
+    {
+        QLabel* label = Label();
         if (!label || !label->wordWrap())
             return;  // each line of the text stands whole
         layout()->activate();
-        const int widest = label->contentsRect().width() + screen()->availableGeometry().width() - width();
-        const PathLines lines = LayOutPaths(text(), label->font(), label->contentsRect().width(), widest);
+        const int textWidth = label->contentsRect().width();
+        const int widest = textWidth + screen()->availableGeometry().width() - frameGeometry().width();
+        const PathLines lines = LayOutPaths(m_message, label->font(), textWidth, widest);
         if (lines.text != text()) {
             setText(lines.text);  // the box takes the size it gives the text again
             layout()->activate();
         }
         const int boxWidth = width() + lines.width - label->contentsRect().width();
-        setFixedSize(boxWidth, layout()->totalHeightForWidth(boxWidth));
+        const QSize size(boxWidth, layout()->totalHeightForWidth(boxWidth));
+        if (size != this->size())
+            setFixedSize(size);
+        if (showing)
+            adjustPosition(parentWidget());
     }
+
+    QString m_message;
 };
 
 QMessageBox::Icon ToQtIcon(MessageIcon icon)
@@ -63,7 +100,7 @@ int ShowQtMessageBox(const MessageBoxRequest& request)
 {
     PathKeepingMessageBox box(ToQtIcon(request.icon),
                               request.caption.isEmpty() ? QCoreApplication::applicationName() : request.caption,
-                              request.text, QMessageBox::NoButton, request.owner);
+                              request.text, request.owner);
     switch (request.buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

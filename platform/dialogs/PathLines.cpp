@@ -10,16 +10,10 @@
 namespace platform {
 namespace {
 
-struct PathSpan
+// The words of the text: its runs of non-blank characters.
+QList<TextSpan> WordsOf(const QString& text)
 {
-    qsizetype start = 0;
-    qsizetype end = 0;
-};
-
-// The paths of the text: its words (runs of non-blank characters) that hold a slash.
-QList<PathSpan> PathsOf(const QString& text)
-{
-    QList<PathSpan> paths;
+    QList<TextSpan> words;
     for (qsizetype start = 0; start < text.size();) {
         if (text[start].isSpace()) {
             ++start;
@@ -28,11 +22,61 @@ QList<PathSpan> PathsOf(const QString& text)
         qsizetype end = start;
         while (end < text.size() && !text[end].isSpace())
             ++end;
-        if (QStringView(text).sliced(start, end - start).contains(u'/'))
-            paths.append({start, end});
+        words.append({start, end});
         start = end;
     }
-    return paths;
+    return words;
+}
+
+// The part of a word after its last slash (the whole word where it has none).
+QStringView LastPart(QStringView word)
+{
+    return word.sliced(word.lastIndexOf(u'/') + 1);
+}
+
+// A file name's extension: a dot inside the word, followed by a letter or digit ("Patient.USR").
+bool HoldsExtension(QStringView word)
+{
+    for (qsizetype i = 1; i + 1 < word.size(); ++i)
+        if (word[i] == u'.' && word[i + 1].isLetterOrNumber())
+            return true;
+    return false;
+}
+
+// A word that ends a sentence or a clause ("read.", "device,").
+bool EndsAClause(QStringView word)
+{
+    return QStringView(u".,;:?!").contains(word.back());
+}
+
+// The path that begins at the word `first` (one holding a slash), as the index of its last word. A name in the
+// path may hold blanks: the path goes on over blanks (not over a line feed) to a later word that continues a
+// folder's name ("My Documents/Files") or that ends the file's name with its extension ("Demo Patient.USR"),
+// where no word between them ends a clause and no other path begins first.
+qsizetype LastWordOfPath(const QString& text, const QList<TextSpan>& words, qsizetype first)
+{
+    const auto word = [&](qsizetype i) { return QStringView(text).sliced(words[i].start, words[i].end - words[i].start); };
+    const auto nameEnded = [&](qsizetype i) { return HoldsExtension(LastPart(word(i))) || EndsAClause(word(i)); };
+    qsizetype last = first;
+    if (nameEnded(last))
+        return last;
+    for (qsizetype next = last + 1; next < words.size(); ++next) {
+        if (QStringView(text).sliced(words[next - 1].end, words[next].start - words[next - 1].end).contains(u'\n'))
+            break;
+        const QStringView candidate = word(next);
+        if (candidate.startsWith(u'/'))
+            break;  // another path
+        if (candidate.contains(u'/')) {
+            last = next;  // a folder's name with blanks goes on
+            if (nameEnded(last))
+                break;
+        } else if (HoldsExtension(candidate)) {
+            return next;  // the file's name with blanks ends here
+        } else if (EndsAClause(candidate)) {
+            break;
+        }
+    }
+    return last;
 }
 
 // Where the lines of the text begin at the width, its line feeds breaking lines as a label's paragraphs do.
@@ -54,10 +98,10 @@ QList<qsizetype> LineStarts(QString text, const QFont& font, int width)
 }
 
 // The first of the paths that breaks across lines at the width; null where each stands whole.
-const PathSpan* BrokenPath(const QString& text, const QList<PathSpan>& paths, const QFont& font, int width)
+const TextSpan* BrokenPath(const QString& text, const QList<TextSpan>& paths, const QFont& font, int width)
 {
     const QList<qsizetype> starts = LineStarts(text, font, width);
-    for (const PathSpan& path : paths)
+    for (const TextSpan& path : paths)
         if (std::any_of(starts.begin(), starts.end(), [&](qsizetype s) { return s > path.start && s < path.end; }))
             return &path;
     return nullptr;
@@ -65,12 +109,26 @@ const PathSpan* BrokenPath(const QString& text, const QList<PathSpan>& paths, co
 
 }  // namespace
 
+QList<TextSpan> PathsIn(const QString& text)
+{
+    const QList<TextSpan> words = WordsOf(text);
+    QList<TextSpan> paths;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (!QStringView(text).sliced(words[i].start, words[i].end - words[i].start).contains(u'/'))
+            continue;
+        const qsizetype last = LastWordOfPath(text, words, i);
+        paths.append({words[i].start, words[last].end});
+        i = last;
+    }
+    return paths;
+}
+
 PathLines LayOutPaths(const QString& text, const QFont& font, int least, int most)
 {
     const QFontMetricsF metrics(font);
-    QList<PathSpan> fitting;
+    QList<TextSpan> fitting;
     int widest = least;
-    for (const PathSpan& path : PathsOf(text)) {
+    for (const TextSpan& path : PathsIn(text)) {
         const int width = qCeil(metrics.horizontalAdvance(text.sliced(path.start, path.end - path.start)));
         if (width <= most) {
             fitting.append(path);
@@ -82,7 +140,7 @@ PathLines LayOutPaths(const QString& text, const QFont& font, int least, int mos
             return {width, text};
     // No width keeps them all whole: each path that breaks begins a line instead, where it fits.
     PathLines lines{widest, text};
-    while (const PathSpan* broken = BrokenPath(lines.text, fitting, font, widest)) {
+    while (const TextSpan* broken = BrokenPath(lines.text, fitting, font, widest)) {
         if (broken->start == 0 || lines.text[broken->start - 1] == u'\n')
             break;  // it begins a line already
         lines.text[broken->start - 1] = u'\n';

@@ -1,12 +1,27 @@
 #pragma once
-// Where the text of a message box breaks into lines, so that a file path it names reads whole: a path (a word
-// with a slash) no wider than the box can be stands whole on one line; a wider one breaks where the lines of the
+// Where the text of a message box breaks into lines, so that a file path it names reads whole: a path (`PathsIn`)
+// no wider than the box can be stands whole on one line; a wider one breaks where the lines of the
 // box break any word, at its slashes among others. The text shown is the message itself wherever a width of the
 // box allows that, so that selecting it gives the message as it was written.
 #include <QFont>
+#include <QList>
 #include <QString>
 
 namespace platform {
+
+// A stretch of a text: from its first character to the one past its last.
+struct TextSpan
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+// The file paths the text names: a path begins at a word (a run of non-blank characters) that holds a slash; where
+// that word does not end the file's name (with an extension, or with a mark that ends a clause, such as "." or
+// ","), the path goes on over blanks to a later word that continues a folder's name ("My Documents/Files") or
+// ends the file's name with its extension ("Demo Patient.USR"), where no word between them ends a clause, no
+// line feed stands between and no other path (a word beginning with a slash) comes first.
+QList<TextSpan> PathsIn(const QString& text);
 
 struct PathLines
 {

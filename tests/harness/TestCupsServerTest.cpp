@@ -1,11 +1,14 @@
 // The printing tests' private scheduler (scripts/test-cups-server) starts for an ordinary user, whose PATH holds no
-// administrator's tools, and leaves no scheduler running once stopped or when a start fails. A test program started
-// where a scheduler offers printers and a default (as on most desktops) sees none of them.
+// administrator's tools, and leaves no scheduler running once stopped or when a start fails. Its PDF queues print
+// also where the checkout lies in a folder that the scheduler's own user cannot enter. A test program started where
+// a scheduler offers printers and a default (as on most desktops) sees none of them.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,8 +84,8 @@ TEST_F(TestCupsServer, StartsWithAnOrdinaryUsersPathAndStopsWhatItStarted)
 
 TEST_F(TestCupsServer, AStartThatFailsLeavesNoSchedulerRunning)
 {
-    // A copy of the script without the PDF backend beside it: the scheduler starts, and setting up the PDF queues
-    // fails.
+    // A copy of the script without the PDF backend beside it: the scheduler starts, and putting the PDF queues'
+    // backend in place fails.
     ASSERT_TRUE(home.isValid());
     const QString script = home.filePath(QStringLiteral("test-cups-server"));
     ASSERT_TRUE(QFile::copy(kScript, script));
@@ -91,6 +94,50 @@ TEST_F(TestCupsServer, AStartThatFailsLeavesNoSchedulerRunning)
     ASSERT_NE(start.exitCode, kNoCupsHere) << start.output.toStdString();
     EXPECT_NE(start.exitCode, 0) << start.output.toStdString();
     EXPECT_EQ(ProcessesNaming(folder), "");
+}
+
+TEST_F(TestCupsServer, APdfQueuePrintsWhereTheCheckoutLiesInAFolderOnlyItsOwnerMayEnter)
+{
+    // The scripts of a checkout in a folder of mode 0700, as a clone into a folder made by mktemp -d; the
+    // scheduler's own folder lies where every user may enter, as the printing tests have it.
+    ASSERT_TRUE(home.isValid());
+    QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther);
+    QTemporaryDir checkout;
+    ASSERT_TRUE(checkout.isValid());
+    ASSERT_TRUE(QFile::setPermissions(checkout.path(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString scripts = checkout.filePath(QStringLiteral("scripts"));
+    ASSERT_TRUE(QDir().mkpath(scripts));
+    for (const QString& name : {QStringLiteral("test-cups-server"), QStringLiteral("test-cups-pdf-backend")})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLON_SOURCE_DIR "/scripts/") + name, scripts + u'/' + name));
+    const ScriptRun start = RunScript(scripts + QStringLiteral("/test-cups-server"), {QStringLiteral("start"), folder});
+    ASSERT_EQ(start.exitCode, 0) << start.output.toStdString();
+
+    const QString page = home.filePath(QStringLiteral("page.ps"));
+    QFile pageFile(page);
+    ASSERT_TRUE(pageFile.open(QIODevice::WriteOnly));
+    pageFile.write("%!PS\n/Helvetica findfont 24 scalefont setfont 72 720 moveto (Quillon) show showpage\n");
+    pageFile.close();
+    QProcess print;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), folder + QStringLiteral("/cups.sock"));
+    print.setProcessEnvironment(environment);
+    print.setProcessChannelMode(QProcess::MergedChannels);
+    print.start(QStringLiteral("lp"), {QStringLiteral("-d"), QStringLiteral("Alpha-PDF"), page});
+    ASSERT_TRUE(print.waitForFinished(60000));
+    ASSERT_EQ(print.exitCode(), 0) << print.readAll().toStdString();
+
+    // The limit only ends a run that hangs; it is no timing assertion.
+    const QDir pdfs(folder + QStringLiteral("/pdf"));
+    QDeadlineTimer limit(60000);
+    while (pdfs.entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty() && !limit.hasExpired())
+        QThread::msleep(100);
+    QFile errors(folder + QStringLiteral("/log/error_log"));
+    errors.open(QIODevice::ReadOnly);
+    EXPECT_EQ(pdfs.entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1)
+        << "the scheduler's log:\n" << errors.readAll().toStdString();
 }
 
 TEST_F(TestCupsServer, ATestProgramSeesNoPrinterOfTheMachine)

@@ -16,8 +16,6 @@
 #include <QDir>
 #include <QThread>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -160,12 +158,13 @@ TEST_F(OpenFileTest, ARefusedFileLeavesTheOpenDataAndTheViewAsTheyWere)
         EXPECT_EQ(gSelectFrom, quillon::DateTime(2012, 3, 4));
         EXPECT_EQ(gSelectTo, quillon::DateTime(2012, 3, 5));
     }
-    // A file whose folder has gone is not called damaged: the system's text says it cannot be found.
+    // A file whose folder has gone is not called damaged: the message says it cannot be found, and names it.
     m_boxes.clear();
-    Open(m_files.filePath(QStringLiteral("gone/missing.usr")), 1);
+    const QString gone = m_files.filePath(QStringLiteral("gone/missing.usr"));
+    Open(gone, 1);
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].caption, gLanguageMap["NotOpenFileTip"]);
-    EXPECT_EQ(m_boxes[0].text, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(m_boxes[0].text.toStdString(), "file not found: " + gone.toStdString());
     EXPECT_EQ(gpData, opened);
     EXPECT_EQ(m_frame->ActiveView(), view);
 
@@ -250,6 +249,23 @@ TEST_F(OpenFileTest, DoubleClickingARecentFileOnTheHomePageOpensIt)
     EXPECT_EQ(ListedFiles(), (QStringList{older, newer}));
     EXPECT_EQ(m_frame->CurrentViewId(), VIEW_DAILY) << "the opened file shows in the daily view";
     EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(OpenFileTest, DoubleClickingARecentFileThatWasMovedNamesTheFileNotFound)
+{
+    const QString path = Write(ThreeDays(), "Demo Patient");
+    Record(path);
+    m_frame->FillRecentFiles();
+    ShowRecentFiles(gRecentFileList);
+    ASSERT_EQ(ListedFiles(), QStringList{path});
+    ASSERT_TRUE(QFile::rename(path, m_files.filePath(QStringLiteral("moved.usr"))));
+
+    emit gRecentFileList->cellDoubleClicked(0, 0);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].caption, gLanguageMap["NotOpenFileTip"]);
+    EXPECT_EQ(m_boxes[0].text.toStdString(), "file not found: " + path.toStdString()) << "as the card source says it";
+    EXPECT_EQ(m_boxes[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(gpData, nullptr);
 }
 
 TEST_F(OpenFileTest, ARequestFromAWorkerIsHandledOnTheFramesThreadBeforeTheWorkerGoesOn)
