@@ -165,6 +165,8 @@ void ArchiveRun::Download()
             // The archive of this device and patient may be there, damaged where it names them.
             const std::optional<QString> named = ArchiveFilePath(UserFileFolder(m_context, settings), serial,
                                                                  PatientName(*devicePatient));
+            if (named && TellPathIsFolder(m_context, *named))
+                return;
             const std::optional<DamagedArchive> damage = named ? FindDamage(*named) : std::nullopt;
             if (damage && !damage->identified) {
                 if (!AcceptRepair(*named) || !Load(*named))
@@ -307,6 +309,8 @@ void ArchiveRun::NewArchive(NewEntry entry)
         m_context.Message("DownloadErr", "pTip");
         return;
     }
+    if (TellPathIsFolder(m_context, *path))
+        return;
     // An archive of that name is the user's: replaced only when the user agrees, and kept under a name of its
     // own that no later download writes to.
     std::optional<QString> kept;

@@ -109,25 +109,12 @@ std::optional<std::vector<uint8_t>> BuildArchive(const std::vector<uint8_t>* exi
 
 std::optional<DamagedArchive> FindDamage(const QString& path)
 {
-    const std::optional<std::vector<uint8_t>> bytes = ReadArchiveBytes(path);
-    if (!bytes)
-        return std::nullopt;
     Archive::ArchiveDayModel days;
-    const auto opened = Archive::ReadArchive(Archive::FileImage::Copy(*bytes), EveryDay(), days, nullptr);
+    const auto opened = Archive::ReadArchiveFile(path, EveryDay(), days, nullptr);
     if (!opened.ok() || opened.contents.header.version != Archive::kArchiveVersion ||
         !opened.contents.missing.Any())
         return std::nullopt;
     return DamagedArchive{opened.contents.hasPatient && opened.contents.hasDevice};
-}
-
-std::optional<PackedDate> PackedLastDay(uint32_t lastDayField)
-{
-    if (lastDayField == 0)
-        return PackedDate{0};
-    const uint32_t year = lastDayField >> 16;
-    if (year < 2000 || year > 2127)
-        return std::nullopt;
-    return static_cast<PackedDate>((year - 2000) << 9 | ((lastDayField >> 8) & 0x0F) << 5 | (lastDayField & 0x1F));
 }
 
 DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 512> patientSector,

@@ -14,6 +14,7 @@
 #include "DBClass.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <chrono>
@@ -300,8 +301,10 @@ TEST_F(ArchiveWorkflowTest, ADeviceThatStopsAnsweringDuringAnUpdateLeavesTheArch
 TEST_F(ArchiveWorkflowTest, AnArchiveWrittenAnewForTheUpdateIsKeptAsItWasAndTheUserToldWhere)
 {
     FirstArchive();
+    // An archive of the older version: its version reads 0x10000002 and its header names no directory.
     std::vector<uint8_t> flipped = Bytes("SIM0001Ana Lee.USR");
-    flipped[4] ^= 0x01;  // the version reads 0x10000002
+    flipped[4] ^= 0x01;
+    std::fill_n(flipped.begin() + 40, 4, uint8_t{0});
     ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), flipped));
     const std::size_t boxesBefore = Boxes().size();
 
@@ -390,6 +393,77 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoAnArchiveWithAPointerFlippedRepairsItWi
         EXPECT_EQ(days.DayCount(), nights + 1);  // every night and the running day
         ASSERT_EQ(KeptCopies().size(), keptBefore + 1);
     }
+}
+
+// One bit of the header flipped hides no night and no detail: the download finds the archive as its open does,
+// asks whether to repair it, and the repair holds every night the file held, the device's new one and the running
+// day's detail; the damaged file is kept as it was. The flips: the patient and device pointers (the archive is
+// still this device's), the last day (a date before or after the file's last night, where the device's new nights
+// would be taken from) and the version (read as the older one, whose layout has no room for the detail).
+TEST_F(ArchiveWorkflowTest, ADownloadIntoAnArchiveWithAHeaderFieldFlippedRepairsItWithEveryNightAndItsDetail)
+{
+    answers["DownloadRaw"] = platform::IDYES;
+    FirstArchive();
+    answers["DownloadRaw"] = platform::IDNO;
+    const std::vector<uint8_t> first = Bytes("SIM0001Ana Lee.USR");
+    Archive::ArchiveDayModel held;
+    ReadBack(first, held);
+    ASSERT_EQ(held.DayCount(), 4);
+    ASSERT_EQ(held.Days().back().Detail().Count(), 1800u);
+    const struct
+    {
+        const char* name;
+        size_t at;
+        uint8_t flip;
+    } cases[] = {
+        {"the patient pointer", 24, 0x01},
+        {"the device pointer", 16, 0x01},
+        {"the last day, a month before the last night", 33, 0x01},
+        {"the last day, a year after the last night", 34, 0x01},
+        {"the version, read as the older one", 4, 0x01},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : KeptCopies())
+            ASSERT_TRUE(QFile::remove(FileOf(name.c_str())));
+        std::vector<uint8_t> damaged = first;
+        damaged[c.at] ^= c.flip;
+        ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), damaged));
+        frame.calls.clear();
+
+        Start(FamilyADevice(4));
+        Archive::ArchiveDayModel days;
+        DownloadRepairing(days);
+        EXPECT_TRUE(dialogsShown.empty());
+        ASSERT_EQ(days.DayCount(), 5);  // four nights and the running day
+        EXPECT_EQ(days.Days()[3].GetDate(), archivegen::packedDate(2024, 5, 4));
+        EXPECT_EQ(days.Days().back().Detail().Count(), 1800u);
+        const Keys kept = KeptCopies();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+    }
+}
+
+// Where the archive should be written stands a folder: the download says that this path cannot be written, naming
+// it, asks nothing else and writes nothing; so does a new archive made from the device.
+TEST_F(ArchiveWorkflowTest, AFolderWhereTheArchiveShouldBeIsNamedAndNothingIsWritten)
+{
+    Start(FamilyADevice(3));
+    const QString folder = FileOf("SIM0001Ana Lee.USR");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Download();
+    EXPECT_EQ(Boxes(), (Keys{"PathIsFolder"}));
+    EXPECT_EQ(BoxTexts().back(), QStringLiteral("PathIsFolder ") + folder);
+    EXPECT_TRUE(dialogsShown.empty());
+    EXPECT_TRUE(OpenRequests().empty());
+
+    Create();
+    EXPECT_EQ(Boxes(), (Keys{"PathIsFolder", "DoNewFile", "PathIsFolder"}));
+    EXPECT_EQ(BoxTexts().back(), QStringLiteral("PathIsFolder ") + folder);
+    EXPECT_EQ(dialogsShown, (Keys{"Register"}));
+    EXPECT_TRUE(OpenRequests().empty());
+    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(QDir(folder).isEmpty());
 }
 
 // Cut in its day entries, the archive has lost the blocks that name its patient and device: the download asks
