@@ -243,9 +243,8 @@ TEST_F(DemoArchiveTest, AHeaderFieldFlippedIsDamageThatHidesNothingAndIsNeverUpg
         ASSERT_TRUE(result.ok());
         EXPECT_FALSE(result.contents.upgraded);
         EXPECT_EQ(result.contents.missing, (MissingData{false, false, true}));
-        ASSERT_EQ(m_days.DayCount(), 92);
-        EXPECT_TRUE(m_days.HasRunningDay());
-        EXPECT_EQ(m_days.Days().back().Detail().Count(), 9000u);
+        EXPECT_EQ(m_days.DayCount(), 92);
+        EXPECT_EQ(m_days.HasRunningDay() ? m_days.Days().back().Detail().Count() : 0u, 9000u);
         EXPECT_TRUE(result.contents.hasPatient);
         EXPECT_TRUE(result.contents.hasDevice);
         EXPECT_EQ(result.contents.header.lastDay, kLastNight);
@@ -259,8 +258,8 @@ TEST_F(DemoArchiveTest, AHeaderFieldFlippedIsDamageThatHidesNothingAndIsNeverUpg
         EXPECT_FALSE(reread.contents.missing.Any());
         EXPECT_EQ(reread.contents.header.version, Archive::kArchiveVersion);
         EXPECT_EQ(reread.contents.header.lastDay, kLastNight);
-        ASSERT_EQ(m_days.DayCount(), 92);
-        EXPECT_EQ(m_days.Days().back().Detail().Count(), 9000u);
+        EXPECT_EQ(m_days.DayCount(), 92);
+        EXPECT_EQ(m_days.HasRunningDay() ? m_days.Days().back().Detail().Count() : 0u, 9000u);
     }
 
     std::vector<uint8_t> older = whole;

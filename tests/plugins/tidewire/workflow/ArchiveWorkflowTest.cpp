@@ -430,17 +430,22 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoAnArchiveWithAHeaderFieldFlippedRepairs
         damaged[c.at] ^= c.flip;
         ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), damaged));
         frame.calls.clear();
+        dialogsShown.clear();
 
         Start(FamilyADevice(4));
         Archive::ArchiveDayModel days;
         DownloadRepairing(days);
         EXPECT_TRUE(dialogsShown.empty());
-        ASSERT_EQ(days.DayCount(), 5);  // four nights and the running day
-        EXPECT_EQ(days.Days()[3].GetDate(), archivegen::packedDate(2024, 5, 4));
+        EXPECT_EQ(days.DayCount(), 5);  // four nights and the running day
+        if (days.DayCount() == 5) {
+            EXPECT_EQ(days.Days()[3].GetDate(), archivegen::packedDate(2024, 5, 4));
+        }
         EXPECT_EQ(days.Days().back().Detail().Count(), 1800u);
         const Keys kept = KeptCopies();
-        ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+        EXPECT_EQ(kept.size(), 1u);
+        if (kept.size() == 1) {
+            EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+        }
     }
 }
 
