@@ -449,6 +449,34 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoAnArchiveWithAHeaderFieldFlippedRepairs
     }
 }
 
+// Cut inside a night's entry, the archive holds only the nights before it: the repair takes its last day from
+// them, so the device gives every later night it holds, and the repaired file holds all of them.
+TEST_F(ArchiveWorkflowTest, ARepairAsksTheDeviceForEveryNightAfterTheLastOneTheFileHolds)
+{
+    FirstArchive();
+    const std::vector<uint8_t> first = Bytes("SIM0001Ana Lee.USR");
+    Archive::ArchiveDayModel whole;
+    ReadBack(first, whole);
+    ASSERT_EQ(whole.DayCount(), 4);
+    for (const int night : {1, 2}) {
+        SCOPED_TRACE(night);
+        for (const std::string& name : KeptCopies())
+            ASSERT_TRUE(QFile::remove(FileOf(name.c_str())));
+        ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), first));
+        CutShort("SIM0001Ana Lee.USR", whole.Days()[static_cast<size_t>(night)].entryOffset + 10);
+        Archive::ArchiveDayModel held;
+        ReadBack(Bytes("SIM0001Ana Lee.USR"), held);
+        EXPECT_EQ(held.DayCount(), night);
+        frame.calls.clear();
+
+        Start(FamilyADevice(4));
+        Archive::ArchiveDayModel days;
+        DownloadRepairing(days);
+        EXPECT_EQ(days.DayCount(), 5);  // the device's four nights and the running day
+        EXPECT_EQ(KeptCopies().size(), 1u);
+    }
+}
+
 // Where the archive should be written stands a folder: the download says that this path cannot be written, naming
 // it, asks nothing else and writes nothing; so does a new archive made from the device.
 TEST_F(ArchiveWorkflowTest, AFolderWhereTheArchiveShouldBeIsNamedAndNothingIsWritten)
