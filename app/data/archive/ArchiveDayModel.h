@@ -4,6 +4,7 @@
 // the distributions over the selected days, and the day list read from and written to the file.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -64,6 +65,8 @@ public:
     void Clear();
     // A new empty day after the last one, for a writer that builds the days itself.
     ArchiveDay& AppendDay() { return m_days.emplace_back(); }
+    // Leaves out every day `drop` answers true for; no day is current afterwards.
+    void DropDays(const std::function<bool(const ArchiveDay&)>& drop);
     // Reads the day list at `dayListOffset` of the file's bytes (0 = none). Every count and offset is bounded by the file. A chain that breaks (a link
     // or the list names no day entry inside the file, or past its end, a link comes back, the count disagrees with
     // the chain) or a day list that is not there is found again through `walk`, and the load says what the file

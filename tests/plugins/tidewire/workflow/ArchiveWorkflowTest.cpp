@@ -100,12 +100,14 @@ protected:
         EXPECT_TRUE(archivegen::writeFile(FileOf(name).toStdString(), bytes));
         return bytes;
     }
-    // A download into the damaged archive, which asks to repair it and opens the repaired file; that file read back.
-    Archive::ArchiveOpenResult DownloadRepairing(Archive::ArchiveDayModel& days)
+    // A download into the damaged archive, which asks to repair it (with these boxes: the question, the count of
+    // new nights, the detail question) and opens the repaired file; that file read back.
+    Archive::ArchiveOpenResult DownloadRepairing(Archive::ArchiveDayModel& days,
+                                                 const Keys& boxes = {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"})
     {
         const std::size_t boxesBefore = Boxes().size();
         Download();
-        EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+        EXPECT_EQ(BoxesSince(boxesBefore), boxes);
         EXPECT_EQ(OpenRequests().size(), 1u);
         Archive::ArchiveOpenResult repaired = ReadBack(Bytes("SIM0001Ana Lee.USR"), days);
         EXPECT_TRUE(repaired.ok());
@@ -345,13 +347,13 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoADamagedArchiveSaysSoKeepsWhatItHoldsAn
         << kept[0];
     EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
 
-    // With the archive open in the program, cut short again (inside its detail, which the update left before the
-    // fourth night), the download asks the same before it writes and takes the fourth night from the device again.
+    // With the archive open in the program, cut short again (inside its detail, after every night, as the repair
+    // wrote the device's night among the file's), the download asks the same before it writes; no night is new.
     SetOpenFile(true, FileOf("SIM0001Ana Lee.USR"));
     CutShort("SIM0001Ana Lee.USR", repaired.contents.detailBlock + Archive::kDetailBlockHeadSize + 4 + 50 * 30 + 7);
     frame.calls.clear();
     Archive::ArchiveDayModel again;
-    DownloadRepairing(again);
+    DownloadRepairing(again, {"IsUpdateDamagedFile", "DownloadRaw"});
     ASSERT_EQ(again.DayCount(), 5);
     EXPECT_EQ(again.Days().back().Detail().Count(), 50u);
     EXPECT_EQ(KeptCopies().size(), 2u);
@@ -447,6 +449,39 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoAnArchiveWithAHeaderFieldFlippedRepairs
             EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
         }
     }
+}
+
+// A night lost inside the archive (its entry's tag damaged) that the device still holds comes back with the
+// repair, in its place among the others: the repair asks the device for every night the file lacks.
+TEST_F(ArchiveWorkflowTest, ARepairTakesANightLostInsideTheArchiveFromTheDevice)
+{
+    answers["DownloadRaw"] = platform::IDYES;
+    FirstArchive();
+    answers["DownloadRaw"] = platform::IDNO;
+    std::vector<uint8_t> damaged = Bytes("SIM0001Ana Lee.USR");
+    Archive::ArchiveDayModel whole;
+    ReadBack(damaged, whole);
+    ASSERT_EQ(whole.DayCount(), 4);
+    damaged[whole.Days()[1].entryOffset] ^= 0x01;
+    ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), damaged));
+    Archive::ArchiveDayModel held;
+    ReadBack(damaged, held);
+    ASSERT_EQ(held.DayCount(), 3);  // the first and third nights and the running day
+
+    Start(FamilyADevice(4));
+    Archive::ArchiveDayModel days;
+    DownloadRepairing(days);
+    std::vector<uint16_t> dates;
+    for (const Archive::ArchiveDay& day : days.Days())
+        dates.push_back(day.GetDate());
+    EXPECT_EQ(dates, (std::vector<uint16_t>{archivegen::packedDate(2024, 5, 1), archivegen::packedDate(2024, 5, 2),
+                                            archivegen::packedDate(2024, 5, 3), archivegen::packedDate(2024, 5, 4),
+                                            archivegen::packedDate(2024, 6, 1)}));
+    EXPECT_EQ(days.Days().back().Detail().Count(), 1800u);
+    EXPECT_EQ(BoxTexts()[BoxTexts().size() - 2], QStringLiteral("UpdateRecord 2"));
+    const Keys kept = KeptCopies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
 }
 
 // Cut inside a night's entry, the archive holds only the nights before it: the repair takes its last day from
