@@ -192,6 +192,9 @@ void ArchiveRun::DownloadWithoutFileOpen(const QString& folder, const Sector& de
 {
     const QString match = FindMatchingArchive(folder, DeviceSerial(device), devicePatient);
     if (match.isEmpty()) {
+        const std::optional<QString> named = ArchiveFilePath(folder, DeviceSerial(device), PatientName(devicePatient));
+        if (named && TellPathIsFolder(m_context, *named))
+            return;
         // The archive of this device and patient may be there, damaged where it names them.
         if (const std::optional<QString> nameless = NamelessArchive(folder, devicePatient, device)) {
             RepairNameless(*nameless, devicePatient, device);
@@ -350,6 +353,8 @@ void ArchiveRun::NewArchive(NewEntry entry)
         m_context.Message("DownloadErr", "pTip");
         return;
     }
+    if (TellPathIsFolder(m_context, *path))
+        return;
     // An archive of that name is the user's: replaced only when the user agrees, and kept under a name of its
     // own that no later download writes to.
     std::optional<QString> kept;

@@ -11,6 +11,7 @@
 #include "Hearthkit.h"
 #include "Serial.h"
 
+#include <QFileInfo>
 #include <QWidget>
 
 #include <filesystem>
@@ -143,6 +144,15 @@ void ShowDownloadFailure(const CommandContext& context, const DownloadResult& re
                        context.Text("NotOpenFileTip"), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
         return;
     }
+}
+
+bool TellPathIsFolder(const CommandContext& context, const QString& path)
+{
+    if (!QFileInfo(path).isDir())
+        return false;
+    context.ui.Ask(platform::FormatText(context.Text("PathIsFolder"), {path}), context.Text("pTip"),
+                   platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+    return true;
 }
 
 void DownloadPromptBoxes::ShowNewDays(bool newFile, int count)

@@ -115,6 +115,10 @@ private:
     const CommandContext& m_context;
 };
 
+// Where a download's user file should be written stands a folder: says that the path cannot be written, naming
+// it ("PathIsFolder"), and gives true; false, and nothing said, for any other path.
+bool TellPathIsFolder(const CommandContext& context, const QString& path);
+
 // Yes/No or OK/Cancel questions with the texts of two keys; true for Yes or OK.
 bool AskYes(const CommandContext& context, const char* textKey, const char* captionKey,
             platform::MessageIcon icon = platform::MessageIcon::Question);

@@ -70,6 +70,7 @@ struct ParsedEntry
 {
     EntryResult result = EntryResult::NoEntry;
     std::optional<DateKey> date;    // the entry's date when it is a real date
+    PackedDate storedDate = 0;      // the entry's date as stored, real or not
 };
 
 // A day's channel items as the file stores them: pressure runs 2 bytes each, events 3, levels 4.

@@ -162,9 +162,8 @@ bool WriteDayListHead(ArchiveStore& store, uint32_t offset, const DayListHead& h
 
 }  // namespace
 
-DayListLoad ArchiveDayModel::LoadDayList(const FileImage& image, uint32_t dayListOffset,
-                                         const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
-                                         IProgress* progress, BlockWalk& walk)
+DayListLoad ArchiveDayModel::LoadDayList(const FileImage& image, uint32_t dayListOffset, const DayFilter& filter,
+                                         IProgress* progress, BlockWalk& walk, bool runningDayFollows)
 {
     Clear();
     const platform::ByteReader file = image.Reader();
@@ -187,17 +186,17 @@ DayListLoad ArchiveDayModel::LoadDayList(const FileImage& image, uint32_t dayLis
             entries = RecoveredEntries(file, nullptr, walk, load.missing);
         }
     }
-    return LoadEntries(image, entries, runningDay, filter, progress, load);
+    return LoadEntries(image, entries, filter, progress, entries.size() + (runningDayFollows ? 1 : 0), load);
 }
 
 DayListLoad ArchiveDayModel::LoadEntries(const FileImage& image, const std::vector<uint32_t>& entries,
-                                         const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
-                                         IProgress* progress, DayListLoad load)
+                                         const DayFilter& filter, IProgress* progress, size_t progressSteps,
+                                         DayListLoad load)
 {
     m_file = image;
     const platform::ByteReader file = m_file.Reader();
     if (progress)
-        progress->SetRange(Clamped(entries.size() + (runningDay ? 1 : 0)));
+        progress->SetRange(Clamped(progressSteps));
 
     constexpr size_t kDaysReservedAtMost = 1 << 14;
     m_days.reserve(std::min(entries.size() + 1, kDaysReservedAtMost));
@@ -210,6 +209,8 @@ DayListLoad ArchiveDayModel::LoadEntries(const FileImage& image, const std::vect
         if (!EntryPointersInFile(file, offset))
             load.missing.days = true;
         const ParsedEntry parsed = m_days.emplace_back().ParseEntry(*m_channelSource, offset, filter);
+        if (parsed.result != EntryResult::NoEntry)
+            load.lastEntryDate = parsed.storedDate;
         if (parsed.date) {
             if (index == 0)
                 firstDay = parsed.date;
@@ -220,27 +221,35 @@ DayListLoad ArchiveDayModel::LoadEntries(const FileImage& image, const std::vect
         if (progress)
             progress->SetPos(Clamped(index));
     }
-
-    if (runningDay) {
-        const auto date = KeyOf(runningDay->Date());
-        if (date)
-            lastDay = date;
-        if (date && filter.InWindow(*date)) {
-            ArchiveDay day;
-            day.BuildRunningDay(runningDay->stream, runningDay->record);
-            day.runningDay = true;
-            m_days.push_back(std::move(day));
-        }
-    }
     if (firstDay)
         load.firstDay = DateOf(*firstDay);
     if (lastDay)
         load.lastDay = DateOf(*lastDay);
+    ShowLastPage();
+    return load;
+}
+
+void ArchiveDayModel::AddRunningDay(const RunningDayData& runningDay, const DayFilter& filter, DayListLoad& load)
+{
+    const auto date = KeyOf(runningDay.Date());
+    if (!date)
+        return;
+    load.lastDay = DateOf(*date);
+    if (!filter.InWindow(*date))
+        return;
+    ArchiveDay day;
+    day.BuildRunningDay(runningDay.stream, runningDay.record);
+    day.runningDay = true;
+    m_days.push_back(std::move(day));
+    ShowLastPage();
+}
+
+void ArchiveDayModel::ShowLastPage()
+{
     if (m_visibleRows == 0)
         m_firstVisibleRow = DayCount();
     else
         m_firstVisibleRow = DayCount() > m_visibleRows ? DayCount() - m_visibleRows : 0;
-    return load;
 }
 
 MissingData ArchiveDayModel::ChannelBlocksLacking() const

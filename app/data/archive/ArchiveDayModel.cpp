@@ -42,6 +42,13 @@ int ArchiveDayModel::SelectedCount() const
     return static_cast<int>(std::count_if(m_days.begin(), m_days.end(), [](const ArchiveDay& day) { return day.selected; }));
 }
 
+void ArchiveDayModel::DropDays(const std::function<bool(const ArchiveDay&)>& drop)
+{
+    std::erase_if(m_days, drop);
+    m_currentDay = kNoDay;
+    ShowLastPage();
+}
+
 void ArchiveDayModel::SetVisibleRows(int rows)
 {
     if (rows == m_visibleRows)

@@ -4,6 +4,7 @@
 // the distributions over the selected days, and the day list read from and written to the file.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -36,6 +37,9 @@ struct DayListLoad
 {
     QDate firstDay;      // of the chain's first entry (when its date is real)
     QDate lastDay;       // of the last entry with a real date, or of the running day
+    // The date of the chain's last day entry as stored, whatever the filter takes; nothing without an entry. The
+    // writers store it in the header as the last day the device has summarised.
+    std::optional<PackedDate> lastEntryDate;
     // Days the file names but lacks: entries of the chain lie past the file's end or cannot be found, or an entry
     // is cut inside its channel pointers; other blocks when the day list or a link is damaged.
     MissingData missing;
@@ -61,15 +65,19 @@ public:
     void Clear();
     // A new empty day after the last one, for a writer that builds the days itself.
     ArchiveDay& AppendDay() { return m_days.emplace_back(); }
-    // Reads the day list at `dayListOffset` of the file's bytes (0 = none) and, when given, builds the running day
-    // (inside the selected window) last. Every count and offset is bounded by the file. A chain that breaks (a link
+    // Leaves out every day `drop` answers true for; no day is current afterwards.
+    void DropDays(const std::function<bool(const ArchiveDay&)>& drop);
+    // Reads the day list at `dayListOffset` of the file's bytes (0 = none). Every count and offset is bounded by the file. A chain that breaks (a link
     // or the list names no day entry inside the file, or past its end, a link comes back, the count disagrees with
     // the chain) or a day list that is not there is found again through `walk`, and the load says what the file
-    // lacks. Progress gets the number of slots first, then each entry's index. The model keeps the bytes, which the
+    // lacks. Progress gets the number of slots first (one more when `runningDayFollows`, for the running day the
+    // caller may add), then each entry's index. The model keeps the bytes, which the
     // days' series view.
-    DayListLoad LoadDayList(const FileImage& file, uint32_t dayListOffset,
-                            const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
-                            IProgress* progress, BlockWalk& walk);
+    DayListLoad LoadDayList(const FileImage& file, uint32_t dayListOffset, const DayFilter& filter,
+                            IProgress* progress, BlockWalk& walk, bool runningDayFollows);
+    // Builds the running day after the loaded days when its date lies inside the selected window; its date is the
+    // load's last day.
+    void AddRunningDay(const RunningDayData& runningDay, const DayFilter& filter, DayListLoad& load);
     // What the loaded days lack because a channel pointer names a block that is not where it points or reaches
     // past the end of the file: detail for the detail blocks, days for the others.
     MissingData ChannelBlocksLacking() const;
@@ -117,10 +125,11 @@ public:
     bool AppendToChain(ArchiveStore& store, uint32_t dayListOffset) const;
 
 private:
-    // The days of these entries, then the running day.
-    DayListLoad LoadEntries(const FileImage& file, const std::vector<uint32_t>& entries,
-                            const std::optional<RunningDayData>& runningDay, const DayFilter& filter,
-                            IProgress* progress, DayListLoad load);
+    // The days of these entries.
+    DayListLoad LoadEntries(const FileImage& file, const std::vector<uint32_t>& entries, const DayFilter& filter,
+                            IProgress* progress, size_t progressSteps, DayListLoad load);
+    // The first row shown: the last page of the days.
+    void ShowLastPage();
 
     FileImage m_file;
     // What the days read their series from at first use; shared by copies of the model, whose days point at it.

@@ -94,6 +94,7 @@ ParsedEntry ArchiveDay::ParseEntry(ChannelSource& source, uint32_t offset, const
 
     const auto date = static_cast<PackedDate>(stored[kSummaryDateOffset] | stored[kSummaryDateOffset + 1] << 8);
     parsed.date = KeyOf(date);
+    parsed.storedDate = date;
     if (!filter.unfiltered) {
         if (!parsed.date)
             return parsed;  // a month outside 1 to 12, or no such day in the month

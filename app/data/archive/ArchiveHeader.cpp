@@ -48,6 +48,24 @@ bool IsArchiveHeader(const _ArchiveHeader& header)
     return header.magic == kArchiveMagic && header.headerSize == kHeaderSize && header.version <= kArchiveVersion;
 }
 
+uint32_t LastDayField(PackedDate date)
+{
+    if (date == 0)
+        return 0;
+    const uint32_t year = (date >> 9) + 2000u;
+    return year << 16 | uint32_t{(date >> 5) & 0x0Fu} << 8 | (date & 0x1Fu);
+}
+
+std::optional<PackedDate> PackedLastDay(uint32_t lastDayField)
+{
+    if (lastDayField == 0)
+        return PackedDate{0};
+    const uint32_t year = lastDayField >> 16;
+    if (year < 2000 || year > 2127)
+        return std::nullopt;
+    return static_cast<PackedDate>((year - 2000) << 9 | ((lastDayField >> 8) & 0x0F) << 5 | (lastDayField & 0x1F));
+}
+
 uint32_t DosStamp(const QDateTime& local)
 {
     const QDate date = local.date();

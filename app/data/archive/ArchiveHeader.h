@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 
+#include "PackedDate.h"
 #include "app/data/archive/ArchiveLayout.h"
 
 namespace Archive {
@@ -35,6 +36,11 @@ std::array<uint8_t, kHeaderSize> HeaderBytes(const _ArchiveHeader& header);
 // Whether the header opens an archive this program reads: the magic, a 44-byte header and a version of the
 // archive layout (this one or an older one).
 bool IsArchiveHeader(const _ArchiveHeader& header);
+
+// The lastDay field (year << 16 | month << 8 | day) for a packed date; 0 for 0.
+uint32_t LastDayField(PackedDate date);
+// The lastDay field as a packed date; 0 for 0, nothing for a year the packed date cannot hold.
+std::optional<PackedDate> PackedLastDay(uint32_t lastDayField);
 
 // A new archive's header: this version, created = stamp = the DOS stamp of `now`, every block absent.
 _ArchiveHeader NewArchiveHeader(const QDateTime& now);

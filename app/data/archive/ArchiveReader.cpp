@@ -100,11 +100,33 @@ std::optional<RunningDayData> ReadRunningDay(const platform::ByteReader& file, u
     return day;
 }
 
-// lastDay (year << 16 | month << 8 | day) as a packed date, compared with the running day's.
-PackedDate PackedLastDay(uint32_t lastDay)
+// A directory of this version at `offset`: its tag, entries whose blocks carry the tags they name (or name none),
+// and its end tag, all inside the file.
+bool IsWholeDirectory(const platform::ByteReader& file, uint32_t offset)
 {
-    const uint32_t year = lastDay >> 16;
-    return static_cast<PackedDate>((year - 2000) << 9 | ((lastDay >> 8) & 0x0F) << 5 | (lastDay & 0x1F));
+    if (offset == 0 || file.u8(offset) != kDirectoryTag)
+        return false;
+    for (size_t entry = size_t{offset} + 1;; entry += kDirectoryEntrySize) {
+        const auto tag = file.u8(entry);
+        if (tag == kEndTag)
+            return true;
+        const auto value = file.le32(entry + 1);
+        if (!tag || !value || (*value != 0 && file.u8(*value) != tag))
+            return false;
+    }
+}
+
+// The header's last day as the open takes it. The writers store the date of the chain's last day entry there (the
+// device's last summarised day), which may be the running day's: any other value is damage, and the date of the
+// file's own last entry is taken instead.
+uint32_t CheckedLastDay(uint32_t lastDay, const DayListLoad& days, std::optional<PackedDate> runningDayDate,
+                        MissingData& missing)
+{
+    const uint32_t lastEntry = LastDayField(days.lastEntryDate.value_or(0));
+    if (lastDay == 0 || lastDay == lastEntry || (runningDayDate && lastDay == LastDayField(*runningDayDate)))
+        return lastDay;
+    missing.other = true;
+    return lastEntry;
 }
 
 struct DirectoryRead
@@ -252,12 +274,20 @@ ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& 
     ArchiveContents& contents = result.contents;
     contents.header = *header;
     _ArchiveHeader& found = contents.header;
-    if (found.version <= kLastVersionWithoutDirectory)
-        found.directory = 0;
+    MissingData& missing = contents.missing;
+    if (found.version <= kLastVersionWithoutDirectory) {
+        // An older version has no directory. A file that holds a whole directory where its header names one is of
+        // this version, its version field damaged: it is read, and never upgraded, as what it is.
+        if (IsWholeDirectory(file, found.directory)) {
+            found.version = kArchiveVersion;
+            missing.other = true;
+        } else {
+            found.directory = 0;
+        }
+    }
 
     contents.patientBlock.fill(0xFF);
     contents.deviceBlock.fill(0xFF);
-    MissingData& missing = contents.missing;
     // A file cut short or damaged is walked block by block, once, for what its pointers fail to name.
     BlockWalk walk(file);
     contents.hasPatient =
@@ -267,10 +297,6 @@ ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& 
     auto runningDay = ReadRunningDay(file, found.runningDayBlock, walk, missing);
     if (runningDay)
         contents.runningDayDate = runningDay->Date();
-    if (runningDay && found.lastDay != 0 && PackedLastDay(found.lastDay) >= contents.runningDayDate) {
-        runningDay.reset();  // the device has summarised the running day since
-        found.runningDayBlock = 0;
-    }
 
     DayFilter filter;
     filter.SetWindow(options.selectFrom, options.selectTo);
@@ -279,9 +305,17 @@ ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& 
     filter.unfiltered = options.everyEntry;
     filter.deviceBlockSize = contents.DeviceBlockSize();
 
-    const std::optional<RunningDayData> modelRunningDay = options.storedDaysOnly ? std::nullopt : runningDay;
-    contents.days = days.LoadDayList(bytes, found.dayList, modelRunningDay, filter, progress, walk);
+    const bool runningDayInModel = runningDay && !options.storedDaysOnly;
+    contents.days = days.LoadDayList(bytes, found.dayList, filter, progress, walk, runningDayInModel);
     missing |= contents.days.missing;
+    found.lastDay = CheckedLastDay(found.lastDay, contents.days,
+                                   runningDay ? std::optional(runningDay->Date()) : std::nullopt, missing);
+    if (runningDay && found.lastDay != 0 && PackedLastDay(found.lastDay) >= contents.runningDayDate) {
+        runningDay.reset();  // the device has summarised the running day since
+        found.runningDayBlock = 0;
+    }
+    if (runningDay && runningDayInModel)
+        days.AddRunningDay(*runningDay, filter, contents.days);
 
     if (found.directory != 0) {
         const DirectoryRead directory = ReadDirectoryEntries(file, found.directory, walk);
@@ -302,11 +336,13 @@ ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& 
     return result;
 }
 
-ArchiveOpenResult OpenArchive(const QString& path, const ArchiveOpenOptions& options, ArchiveDayModel& days,
-                              IProgress* progress)
+namespace {
+
+// The file read whole into `bytes` and read as an archive; never written.
+ArchiveOpenResult ReadFileAsArchive(const QString& path, const ArchiveOpenOptions& options, ArchiveDayModel& days,
+                                    IProgress* progress, FileImage& bytes)
 {
     days.Clear();
-    FileImage bytes;
     ArchiveOpenResult result;
     switch (ReadWholeFile(path, bytes, result.message)) {
     case ReadOutcome::Failed:
@@ -318,7 +354,23 @@ ArchiveOpenResult OpenArchive(const QString& path, const ArchiveOpenOptions& opt
     case ReadOutcome::Read:
         break;
     }
-    result = ReadArchive(bytes, options, days, progress);
+    return ReadArchive(bytes, options, days, progress);
+}
+
+}  // namespace
+
+ArchiveOpenResult ReadArchiveFile(const QString& path, const ArchiveOpenOptions& options, ArchiveDayModel& days,
+                                  IProgress* progress)
+{
+    FileImage bytes;
+    return ReadFileAsArchive(path, options, days, progress, bytes);
+}
+
+ArchiveOpenResult OpenArchive(const QString& path, const ArchiveOpenOptions& options, ArchiveDayModel& days,
+                              IProgress* progress)
+{
+    FileImage bytes;
+    ArchiveOpenResult result = ReadFileAsArchive(path, options, days, progress, bytes);
     if (!result.ok() || result.contents.header.version >= kArchiveVersion)
         return result;
 

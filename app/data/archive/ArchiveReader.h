@@ -48,7 +48,9 @@ struct ArchiveOpenOptions
 struct ArchiveContents
 {
     _ArchiveHeader header;  // as read; offsets of blocks found absent or stale are cleared, of blocks found by
-                            // walking the file where their pointer failed are those of the blocks read
+                            // walking the file where their pointer failed are those of the blocks read; a
+                            // damaged last day is that of the file's last day entry, and a damaged version that
+                            // names an older one in a file holding this version's directory is this version
     RecordBlock patientBlock{};  // 0xFF-filled when absent
     RecordBlock deviceBlock{};   // as stored (model word high byte first); 0xFF-filled when absent
     bool hasPatient = false;
@@ -83,6 +85,10 @@ struct ArchiveOpenResult
 
 ArchiveOpenResult OpenArchive(const QString& path, const ArchiveOpenOptions& options, ArchiveDayModel& days,
                               IProgress* progress);
+
+// The file read whole and read as ReadArchive reads it: an older version is not upgraded, the file never written.
+ArchiveOpenResult ReadArchiveFile(const QString& path, const ArchiveOpenOptions& options, ArchiveDayModel& days,
+                                  IProgress* progress);
 
 // Finds the blocks of the file's bytes (header checked) and loads its days; no upgrade. `error` is None or
 // NotAnArchive.

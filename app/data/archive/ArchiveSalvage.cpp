@@ -6,7 +6,34 @@
 
 namespace Archive {
 
-std::optional<std::vector<uint8_t>> SalvageArchive(const FileImage& bytes, const QDateTime& now)
+namespace {
+
+// The file's stored days with the added nights among them by date, then the file's running day. The days view the
+// bytes of both models, which outlive `merged`.
+void MergeNights(const ArchiveDayModel& file, const ArchiveDayModel& added, ArchiveDayModel& merged)
+{
+    std::vector<const ArchiveDay*> nights;
+    for (const ArchiveDay& day : added.Days())
+        if (!day.runningDay)
+            nights.push_back(&day);
+    auto next = nights.begin();
+    for (const ArchiveDay& day : file.Days()) {
+        if (day.runningDay)
+            continue;
+        for (; next != nights.end() && (*next)->GetDate() < day.GetDate(); ++next)
+            merged.AppendDay() = **next;
+        merged.AppendDay() = day;
+    }
+    for (; next != nights.end(); ++next)
+        merged.AppendDay() = **next;
+    if (file.HasRunningDay())
+        merged.AppendDay() = file.Days().back();
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> SalvageArchive(const FileImage& bytes, const QDateTime& now,
+                                                   const ArchiveDayModel* addedNights)
 {
     ArchiveOpenOptions everything;
     everything.everyEntry = true;
@@ -15,8 +42,11 @@ std::optional<std::vector<uint8_t>> SalvageArchive(const FileImage& bytes, const
     if (!read.ok())
         return std::nullopt;
     const ArchiveContents& contents = read.contents;
+    ArchiveDayModel merged;
+    if (addedNights)
+        MergeNights(days, *addedNights, merged);
     NewArchive archive;
-    archive.days = &days;
+    archive.days = addedNights ? &merged : &days;
     archive.patientBlock = contents.patientBlock;
     archive.deviceBlock = contents.deviceBlock;
     // Kept only where the open used it, that is, where the device has not summarised that day since.

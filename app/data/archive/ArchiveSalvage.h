@@ -13,7 +13,11 @@
 
 namespace Archive {
 
-// Nothing when the bytes are no archive of a version this program reads.
-std::optional<std::vector<uint8_t>> SalvageArchive(const FileImage& bytes, const QDateTime& now);
+class ArchiveDayModel;
+
+// Nothing when the bytes are no archive of a version this program reads. The stored days of `addedNights`, in date
+// order, go in beside the file's own: each before the first of the file's days of a later date.
+std::optional<std::vector<uint8_t>> SalvageArchive(const FileImage& bytes, const QDateTime& now,
+                                                   const ArchiveDayModel* addedNights = nullptr);
 
 }  // namespace Archive

@@ -4,8 +4,8 @@
 // with the running day and the memory copy read from the device; when the device gives no running day, the old
 // file's own running-day block is kept. The new file is written beside the old one and renamed over it once
 // complete and on disk; the old file is kept beside it under a name of its own (path.<time>.old), which no later
-// backup replaces: a damaged file of this version can look like an older one, and loses to the upgrade what the
-// older layout has no room for.
+// backup replaces, as the upgrade keeps nothing of what only this layout has room for. A file of this version
+// whose version field is damaged is no older file: the open finds its directory and reads it as what it is.
 #include <cstdint>
 #include <vector>
 

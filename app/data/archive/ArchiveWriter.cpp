@@ -72,14 +72,6 @@ const ArchiveDay* RunningDayOf(const ArchiveDayModel& days)
 
 }  // namespace
 
-uint32_t LastDayField(PackedDate date)
-{
-    if (date == 0)
-        return 0;
-    const uint32_t year = (date >> 9) + 2000u;
-    return year << 16 | uint32_t{(date >> 5) & 0x0Fu} << 8 | (date & 0x1Fu);
-}
-
 uint32_t WriteRecordBlock(ArchiveStore& store, uint32_t oldOffset, uint8_t tag, const RecordBlock& data)
 {
     BlockBytes block;

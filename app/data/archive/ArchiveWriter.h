@@ -57,8 +57,6 @@ uint32_t WriteDirectory(ArchiveStore& store, uint32_t oldOffset, DeviceMemory::I
                         const ArchiveDayModel& days, PackedDate runningDayDate);
 // Places a patient or device block (tag and 512 bytes) at its recorded offset when the tag is there.
 uint32_t WriteRecordBlock(ArchiveStore& store, uint32_t oldOffset, uint8_t tag, const RecordBlock& data);
-// The header's lastDay field for a packed date (year << 16 | month << 8 | day); 0 for 0.
-uint32_t LastDayField(PackedDate date);
 
 // Updates an existing archive of this version in place: the patient and device blocks, the model's days chained
 // after the existing ones, the running day, the memory copy, the detail block, the directory, and the header last

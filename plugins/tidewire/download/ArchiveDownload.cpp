@@ -1,6 +1,7 @@
 #include "download/ArchiveDownload.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct ExistingArchive
     PackedDate lastDate = 0;
     PackedDate runningDayDate = 0;
     std::vector<uint8_t> runningDayDetail;  // the detail records stored for the running day
+    std::set<PackedDate> storedDates;       // of the stored days it holds
+    std::vector<uint8_t> damaged;           // to repair: the damaged file's bytes
 };
 
 std::optional<std::vector<uint8_t>> ReadArchiveBytes(const QString& path)
@@ -54,11 +57,13 @@ std::optional<std::vector<uint8_t>> ReadArchiveBytes(const QString& path)
 std::optional<ExistingArchive> ReadExisting(const QString& path, bool repair, const QDateTime& now)
 {
     std::optional<std::vector<uint8_t>> bytes = ReadArchiveBytes(path);
-    if (bytes && repair)
-        bytes = Archive::SalvageArchive(Archive::FileImage::Copy(*bytes), now);
+    ExistingArchive existing;
+    if (bytes && repair) {
+        existing.damaged = std::move(*bytes);
+        bytes = Archive::SalvageArchive(Archive::FileImage::Copy(existing.damaged), now);
+    }
     if (!bytes)
         return std::nullopt;
-    ExistingArchive existing;
     existing.bytes = std::move(*bytes);
     Archive::ArchiveDayModel days;
     const auto opened = Archive::ReadArchive(Archive::FileImage::Copy(existing.bytes), EveryDay(), days, nullptr);
@@ -70,6 +75,9 @@ std::optional<ExistingArchive> ReadExisting(const QString& path, bool repair, co
         return std::nullopt;
     existing.lastDate = *lastDate;
     existing.runningDayDate = opened.contents.runningDayDate;
+    for (const Archive::ArchiveDay& day : days.Days())
+        if (!day.runningDay)
+            existing.storedDates.insert(day.GetDate());
     if (days.HasRunningDay()) {
         const std::span<const uint8_t> records = days.Days().back().Detail().Records();
         existing.runningDayDetail.assign(records.begin(), records.end());
@@ -105,29 +113,37 @@ std::optional<std::vector<uint8_t>> BuildArchive(const std::vector<uint8_t>* exi
     return store.Bytes();
 }
 
+// The device's nights of dates the archive to repair lacks, before its last night too, go into the archive in date
+// order beside its own; the image keeps only its running day for the update that follows. The number of nights
+// added; nothing when the archive could not be built.
+std::optional<int> AddLackingNights(CDeviceImage& image, ExistingArchive& existing, const QDateTime& now)
+{
+    Archive::ArchiveDayModel& nights = image.Days();
+    nights.DropDays([&](const Archive::ArchiveDay& day) {
+        return !day.runningDay && existing.storedDates.contains(day.GetDate());
+    });
+    const int added = nights.DayCount() - (nights.HasRunningDay() ? 1 : 0);
+    if (added == 0)
+        return 0;
+    std::optional<std::vector<uint8_t>> repaired =
+        Archive::SalvageArchive(Archive::FileImage::Copy(existing.damaged), now, &nights);
+    if (!repaired)
+        return std::nullopt;
+    existing.bytes = std::move(*repaired);
+    nights.DropDays([](const Archive::ArchiveDay& day) { return !day.runningDay; });
+    return added;
+}
+
 }  // namespace
 
 std::optional<DamagedArchive> FindDamage(const QString& path)
 {
-    const std::optional<std::vector<uint8_t>> bytes = ReadArchiveBytes(path);
-    if (!bytes)
-        return std::nullopt;
     Archive::ArchiveDayModel days;
-    const auto opened = Archive::ReadArchive(Archive::FileImage::Copy(*bytes), EveryDay(), days, nullptr);
+    const auto opened = Archive::ReadArchiveFile(path, EveryDay(), days, nullptr);
     if (!opened.ok() || opened.contents.header.version != Archive::kArchiveVersion ||
         !opened.contents.missing.Any())
         return std::nullopt;
     return DamagedArchive{opened.contents.hasPatient && opened.contents.hasDevice};
-}
-
-std::optional<PackedDate> PackedLastDay(uint32_t lastDayField)
-{
-    if (lastDayField == 0)
-        return PackedDate{0};
-    const uint32_t year = lastDayField >> 16;
-    if (year < 2000 || year > 2127)
-        return std::nullopt;
-    return static_cast<PackedDate>((year - 2000) << 9 | ((lastDayField >> 8) & 0x0F) << 5 | (lastDayField & 0x1F));
 }
 
 DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 512> patientSector,
@@ -144,10 +160,12 @@ DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 5
     const bool newFile = !existing;
     const uint8_t deviceType = deviceSector[Archive::kDeviceTypeOffset];
     const uint32_t maxRecordLength = (deviceType & kLongRecordBits) ? kLongRecordLength : kShortRecordLength;
-    const PackedDate lastDate = existing ? existing->lastDate : 0;
+    // A repair asks the device for every night it holds, so that none that the damaged file lost is left out.
+    const bool repair = target == ArchiveTarget::RepairFile;
+    const PackedDate lastDate = existing && !repair ? existing->lastDate : 0;
     const PackedDate currentDate = existing && existing->runningDayDate != 0 ? existing->runningDayDate : kAnyDate;
 
-    const int newDays = image.ScanNewDays(lastDate, currentDate, maxRecordLength);
+    int newDays = image.ScanNewDays(lastDate, currentDate, maxRecordLength);
     if (newDays < 0)
         return ReadFailure(image);
 
@@ -155,6 +173,12 @@ DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 5
     // so that the detail block is free for the next running day's.
     if (existing)
         image.KeepStoredDetail(existing->runningDayDate, std::move(existing->runningDayDetail));
+    if (repair) {
+        const std::optional<int> added = AddLackingNights(image, *existing, now);
+        if (!added)
+            return {DownloadFailure::WriteFailed, {}};
+        newDays = *added;
+    }
     Archive::NewArchive archive;
     archive.days = &image.Days();
     std::copy(patientSector.begin(), patientSector.end(), archive.patientBlock.begin());

@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include "PackedDate.h"
+#include "app/data/archive/ArchiveHeader.h"
 #include "download/DownloadOutcome.h"
 
 namespace tidewire {
@@ -34,9 +35,8 @@ struct DamagedArchive
 // Nothing for a whole archive, a file that is none of this version, or no file.
 std::optional<DamagedArchive> FindDamage(const QString& path);
 
-// The archive's last-day field (year << 16 | month << 8 | day) as a packed date; 0 for 0, nothing for a year
-// the packed date cannot hold.
-std::optional<PackedDate> PackedLastDay(uint32_t lastDayField);
+// The archive's last-day field as a packed date (the card layout's field is the same).
+using Archive::PackedLastDay;
 
 // `keptPath`: where RepairFile keeps the damaged file; unused otherwise.
 DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 512> patientSector,

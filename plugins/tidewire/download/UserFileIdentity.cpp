@@ -3,6 +3,7 @@
 #include "download/DownloadNames.h"
 
 #include "app/data/archive/ArchiveHeader.h"
+#include "app/data/archive/ArchiveReader.h"
 #include "app/data/archive/TaggedBlockRead.h"
 
 #include <QDir>
@@ -52,6 +53,21 @@ std::optional<RecordSector> ReadBlock(QFile& file, uint32_t offset, uint8_t tag)
     return block;
 }
 
+// The patient and device blocks of an archive as its open finds them, also where the header's pointers fail.
+UserFileBlocks FoundArchiveBlocks(const QString& path)
+{
+    Archive::ArchiveOpenOptions storedDays;
+    storedDays.storedDaysOnly = true;
+    Archive::ArchiveDayModel days;
+    const Archive::ArchiveOpenResult read = Archive::ReadArchiveFile(path, storedDays, days, nullptr);
+    UserFileBlocks blocks;
+    if (read.contents.hasPatient)
+        blocks.patient = read.contents.patientBlock;
+    if (read.contents.hasDevice)
+        blocks.device = read.contents.deviceBlock;
+    return blocks;
+}
+
 }  // namespace
 
 std::optional<UserFileBlocks> ReadUserFileBlocks(const QString& path)
@@ -67,6 +83,8 @@ std::optional<UserFileBlocks> ReadUserFileBlocks(const QString& path)
     UserFileBlocks blocks;
     blocks.patient = ReadBlock(file, header->patientBlock, Archive::kPatientTag);
     blocks.device = ReadBlock(file, header->deviceBlock, Archive::kDeviceTag);
+    if ((!blocks.patient || !blocks.device) && Archive::IsArchiveHeader(*header))
+        return FoundArchiveBlocks(path);
     return blocks;
 }
 

@@ -18,12 +18,13 @@ using RecordSector = std::array<uint8_t, kRecordBlockBytes>;
 
 struct UserFileBlocks
 {
-    std::optional<RecordSector> patient;  // the patient block, when the file has one where its header says
+    std::optional<RecordSector> patient;  // the patient block, when the file has one
     std::optional<RecordSector> device;   // the device block, likewise
 };
 
-// The blocks of a file that starts with a user-file header (archive or card layout); none when the file
-// cannot be read or is no user file.
+// The blocks of a file that starts with a user-file header (archive or card layout), where its header says; an
+// archive whose header names either where the file holds something else gives those its open finds instead.
+// None when the file cannot be read or is no user file.
 std::optional<UserFileBlocks> ReadUserFileBlocks(const QString& path);
 
 // The identity fields of two patient records are equal: the name and the three birth-date bytes.

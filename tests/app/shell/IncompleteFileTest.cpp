@@ -7,6 +7,8 @@
 #include "platform/clock/Clock.h"
 #include "tools/demo-card/DemoArchive.h"
 #include "tools/demo-card/DemoCardSet.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/archivegen.h"
 
 #include <QDir>
 
@@ -41,6 +43,15 @@ protected:
         if (size)
             std::filesystem::resize_file(path, *size);
         return QString::fromStdString(path.string());
+    }
+    // The demo archive in a folder of its own with the bits `flip` of the byte at `at` flipped.
+    QString FlippedDemoArchive(const std::string& folder, size_t at, uint8_t flip) const
+    {
+        const QString path = DemoArchive(folder, std::nullopt);
+        std::vector<uint8_t> bytes = ReadFileBytes(path.toStdString());
+        bytes[at] ^= flip;
+        EXPECT_TRUE(archivegen::writeFile(path.toStdString(), bytes));
+        return path;
     }
     // The demo card set in a folder of its own, the file of this extension cut to `size` bytes when given (counted
     // back from its end when `fromEnd`).
@@ -140,6 +151,13 @@ TEST_F(IncompleteFileTest, AFileCutShortOpensWithWhatItHoldsAndSaysOnceWhatIsMis
          Notice(true, false)},
         {"archive cut among its day entries", DemoArchive("archive-entries", 12000), 42, false,
          Notice(true, false)},
+        // One bit of the header: the damage is told, every day is shown with the running day and its detail.
+        {"archive whose patient pointer is flipped", FlippedDemoArchive("archive-patient", 24, 0x01), 92, true,
+         Notice(false, false)},
+        {"archive whose last day reads a month later", FlippedDemoArchive("archive-last-day", 33, 0x01), 92, true,
+         Notice(false, false)},
+        {"archive whose version reads the older one", FlippedDemoArchive("archive-version", 4, 0x01), 92, true,
+         Notice(false, false)},
         {"whole card set", DemoCardSet("card-whole", ".usr", std::nullopt), 91, true, std::nullopt},
         {"card user file cut among its days", DemoCardSet("card-usr-20000", ".usr", 20000), 8, false,
          Notice(true, false)},

@@ -102,23 +102,20 @@ TEST_F(OpenFileTest, TheHeaderChoosesTheSourceOrTheFileIsRefused)
     }
 }
 
-// One flipped bit makes an archive of this version read as an older one, whose open writes it anew in a layout
-// without room for its memory copy and detail: the file as it was stays beside it under a name of its own, which
-// no later backup replaces, and the user is told where.
+// An archive of an older version is written anew by its open: the file as it was stays beside it under a name of
+// its own, which no later backup replaces, and the user is told where.
 TEST_F(OpenFileTest, AFileWrittenAnewByItsOpenIsKeptAsItWasAndTheUserToldWhere)
 {
     gLanguageMap["UpgradeKept"] = QStringLiteral("Kept as %s");
     archivegen::ArchiveFile file;
+    file.version = archivegen::kVersion2;
     archivegen::Day night;
     night.day = 1;
     night.runs({{10, 200}});
     file.days = {night};
     file.runningDay = archivegen::RunningDay::unsummarised(2012, 3, 5);
-    file.detail = archivegen::DetailBlock{archivegen::packedDate(2012, 3, 5), std::nullopt,
-                                          std::vector<archivegen::Detail>(600, archivegen::detailRecord(100, 0))};
-    std::vector<uint8_t> bytes = file.build().bytes;
-    bytes[4] ^= 0x01;  // the version reads 0x10000002
-    const QString path = WriteBytes(QStringLiteral("flipped.USR"), bytes);
+    const std::vector<uint8_t> bytes = file.build().bytes;
+    const QString path = WriteBytes(QStringLiteral("older.USR"), bytes);
     const platform::ScopedClock clock(QDateTime(QDate(2012, 7, 1), QTime(13, 45, 30)));
 
     Open(path);
@@ -127,9 +124,9 @@ TEST_F(OpenFileTest, AFileWrittenAnewByItsOpenIsKeptAsItWasAndTheUserToldWhere)
     const QString kept = path + QStringLiteral(".20120701-134530.old");
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Kept as ") + kept});
     EXPECT_EQ(ReadFileBytes(kept.toStdString()), bytes);
-    EXPECT_LT(ReadFileBytes(path.toStdString()).size(), bytes.size());  // the rewrite dropped the detail
-    EXPECT_EQ(QDir(m_files.path()).entryList({QStringLiteral("flipped.USR*")}, QDir::Files),
-              (QStringList{QStringLiteral("flipped.USR"), QStringLiteral("flipped.USR.20120701-134530.old")}));
+    EXPECT_NE(ReadFileBytes(path.toStdString()), bytes);
+    EXPECT_EQ(QDir(m_files.path()).entryList({QStringLiteral("older.USR*")}, QDir::Files),
+              (QStringList{QStringLiteral("older.USR"), QStringLiteral("older.USR.20120701-134530.old")}));
 }
 
 TEST_F(OpenFileTest, ARefusedFileLeavesTheOpenDataAndTheViewAsTheyWere)

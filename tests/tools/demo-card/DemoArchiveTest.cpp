@@ -198,6 +198,84 @@ TEST_F(DemoArchiveTest, APointerThatNamesTheWrongBlockIsDamageAndHidesNoDay)
     }
 }
 
+// One bit of a header field flipped, where the file itself shows the damage: the patient or device pointer, the
+// last day (after the file's last night: the device's later nights would be taken only after it, and the running
+// day hidden) or the version (read as the older one, whose upgrade has no room for the detail, while the file
+// holds this version's directory). The open says the file is damaged, shows every day, the running day and its
+// detail, takes the file's last night as its last day, and writes nothing, nor a copy; the repair a download
+// writes keeps all of them and is whole. A file of the older version, whose header names no directory, is still
+// upgraded.
+TEST_F(DemoArchiveTest, AHeaderFieldFlippedIsDamageThatHidesNothingAndIsNeverUpgraded)
+{
+    const std::filesystem::path wholePath = Folder() / "DEMO.USR";
+    demo::DemoArchive({}).write(wholePath);
+    const std::vector<uint8_t> whole = ReadFileBytes(wholePath);
+    constexpr uint32_t kLastNight = 2012u << 16 | 6u << 8 | 30u;
+    ASSERT_EQ(Le32At(whole, 32), kLastNight);
+    const auto namesStartingWith = [&](const std::string& prefix) {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+            count += entry.path().filename().string().starts_with(prefix) ? 1 : 0;
+        return count;
+    };
+    const struct
+    {
+        const char* name;
+        size_t at;
+        uint8_t flip;
+    } cases[] = {
+        {"the patient pointer", 24, 0x01},
+        {"the device pointer", 16, 0x01},
+        {"the last day, 2012-07-30", 33, 0x01},
+        {"the last day, 2013-06-30", 34, 0x01},
+        {"the last day, on 2012-06-31", 32, 0x01},
+        {"the version, 0x10000002", 4, 0x01},
+        {"the version, 0x00000003", 7, 0x10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = whole;
+        bytes[c.at] ^= c.flip;
+        const std::string name = "flip-" + std::to_string(c.at) + ".USR";
+        ASSERT_TRUE(archivegen::writeFile(Folder() / name, bytes));
+
+        const auto result = Open(Folder() / name);
+        ASSERT_TRUE(result.ok());
+        EXPECT_FALSE(result.contents.upgraded);
+        EXPECT_EQ(result.contents.missing, (MissingData{false, false, true}));
+        EXPECT_EQ(m_days.DayCount(), 92);
+        EXPECT_EQ(m_days.HasRunningDay() ? m_days.Days().back().Detail().Count() : 0u, 9000u);
+        EXPECT_TRUE(result.contents.hasPatient);
+        EXPECT_TRUE(result.contents.hasDevice);
+        EXPECT_EQ(result.contents.header.lastDay, kLastNight);
+        EXPECT_EQ(ReadFileBytes(Folder() / name), bytes) << "opening changes nothing of the file";
+        EXPECT_EQ(namesStartingWith(name), 1) << "and keeps no copy of it";
+
+        const auto repaired = Archive::SalvageArchive(Archive::FileImage::Copy(bytes), QDateTime(QDate(2024, 5, 1), QTime(8, 0)));
+        ASSERT_TRUE(repaired);
+        const auto reread = ReadArchive(*repaired);
+        ASSERT_TRUE(reread.ok());
+        EXPECT_FALSE(reread.contents.missing.Any());
+        EXPECT_EQ(reread.contents.header.version, Archive::kArchiveVersion);
+        EXPECT_EQ(reread.contents.header.lastDay, kLastNight);
+        EXPECT_EQ(m_days.DayCount(), 92);
+        EXPECT_EQ(m_days.HasRunningDay() ? m_days.Days().back().Detail().Count() : 0u, 9000u);
+    }
+
+    std::vector<uint8_t> older = whole;
+    older[4] ^= 0x01;
+    std::fill_n(older.begin() + 40, 4, uint8_t{0});
+    const std::filesystem::path olderPath = Folder() / "OLDER.USR";
+    ASSERT_TRUE(archivegen::writeFile(olderPath, older));
+    const auto upgraded = Open(olderPath);
+    ASSERT_TRUE(upgraded.ok());
+    EXPECT_TRUE(upgraded.contents.upgraded);
+    EXPECT_FALSE(upgraded.contents.missing.Any());
+    EXPECT_EQ(m_days.DayCount(), 92);
+    EXPECT_EQ(ReadFileBytes(upgraded.contents.keptCopy.toStdString()), older);
+    EXPECT_EQ(namesStartingWith("OLDER.USR"), 2);
+}
+
 TEST_F(DemoArchiveTest, TheProgramWritesAnArchiveAndNeverOverwritesIt)
 {
     const QString program = QStringLiteral("./quillon-demo-card");

@@ -73,7 +73,7 @@ protected:
         Archive::ArchiveDayModel days;
         const Archive::FileImage image = Archive::FileImage::Copy(bytes);
         Archive::BlockWalk walk(image.Reader());
-        days.LoadDayList(image, Archive::ReadHeader(bytes)->dayList, std::nullopt, asStored, nullptr, walk);
+        days.LoadDayList(image, Archive::ReadHeader(bytes)->dayList, asStored, nullptr, walk, false);
         return days;
     }
 

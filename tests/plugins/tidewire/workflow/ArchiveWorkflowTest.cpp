@@ -16,6 +16,7 @@
 #include "DBClass.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <chrono>
@@ -95,12 +96,14 @@ protected:
         EXPECT_TRUE(archivegen::writeFile(FileOf(name).toStdString(), bytes));
         return bytes;
     }
-    // A download into the damaged archive, which asks to repair it and opens the repaired file; that file read back.
-    Archive::ArchiveOpenResult DownloadRepairing(Archive::ArchiveDayModel& days)
+    // A download into the damaged archive, which asks to repair it (with these boxes: the question, the count of
+    // new nights, the detail question) and opens the repaired file; that file read back.
+    Archive::ArchiveOpenResult DownloadRepairing(Archive::ArchiveDayModel& days,
+                                                 const Keys& boxes = {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"})
     {
         const std::size_t boxesBefore = Boxes().size();
         Download();
-        EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+        EXPECT_EQ(BoxesSince(boxesBefore), boxes);
         EXPECT_EQ(OpenRequests().size(), 1u);
         Archive::ArchiveOpenResult repaired = ReadBack(Bytes("SIM0001Ana Lee.USR"), days);
         EXPECT_TRUE(repaired.ok());
@@ -367,8 +370,10 @@ TEST_F(ArchiveWorkflowTest, ADeviceThatStopsAnsweringDuringAnUpdateLeavesTheArch
 TEST_F(ArchiveWorkflowTest, AnArchiveWrittenAnewForTheUpdateIsKeptAsItWasAndTheUserToldWhere)
 {
     FirstArchive();
+    // An archive of the older version: its version reads 0x10000002 and its header names no directory.
     std::vector<uint8_t> flipped = Bytes("SIM0001Ana Lee.USR");
-    flipped[4] ^= 0x01;  // the version reads 0x10000002
+    flipped[4] ^= 0x01;
+    std::fill_n(flipped.begin() + 40, 4, uint8_t{0});
     ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), flipped));
     const std::size_t boxesBefore = Boxes().size();
 
@@ -409,13 +414,13 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoADamagedArchiveSaysSoKeepsWhatItHoldsAn
         << kept[0];
     EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
 
-    // With the archive open in the program, cut short again (inside its detail, which the update left before the
-    // fourth night), the download asks the same before it writes and takes the fourth night from the device again.
+    // With the archive open in the program, cut short again (inside its detail, after every night, as the repair
+    // wrote the device's night among the file's), the download asks the same before it writes; no night is new.
     SetOpenFile(true, FileOf("SIM0001Ana Lee.USR"));
     CutShort("SIM0001Ana Lee.USR", repaired.contents.detailBlock + Archive::kDetailBlockHeadSize + 4 + 50 * 30 + 7);
     frame.calls.clear();
     Archive::ArchiveDayModel again;
-    DownloadRepairing(again);
+    DownloadRepairing(again, {"IsUpdateDamagedFile", "DownloadRaw"});
     ASSERT_EQ(again.DayCount(), 5);
     EXPECT_EQ(again.Days().back().Detail().Count(), 50u);
     EXPECT_EQ(KeptCopies().size(), 2u);
@@ -457,6 +462,143 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoAnArchiveWithAPointerFlippedRepairsItWi
         EXPECT_EQ(days.DayCount(), nights + 1);  // every night and the running day
         ASSERT_EQ(KeptCopies().size(), keptBefore + 1);
     }
+}
+
+// One bit of the header flipped hides no night and no detail: the download finds the archive as its open does,
+// asks whether to repair it, and the repair holds every night the file held, the device's new one and the running
+// day's detail; the damaged file is kept as it was. The flips: the patient and device pointers (the archive is
+// still this device's), the last day (a date before or after the file's last night, where the device's new nights
+// would be taken from) and the version (read as the older one, whose layout has no room for the detail).
+TEST_F(ArchiveWorkflowTest, ADownloadIntoAnArchiveWithAHeaderFieldFlippedRepairsItWithEveryNightAndItsDetail)
+{
+    answers["DownloadRaw"] = platform::IDYES;
+    FirstArchive();
+    answers["DownloadRaw"] = platform::IDNO;
+    const std::vector<uint8_t> first = Bytes("SIM0001Ana Lee.USR");
+    Archive::ArchiveDayModel held;
+    ReadBack(first, held);
+    ASSERT_EQ(held.DayCount(), 4);
+    ASSERT_EQ(held.Days().back().Detail().Count(), 1800u);
+    const struct
+    {
+        const char* name;
+        size_t at;
+        uint8_t flip;
+    } cases[] = {
+        {"the patient pointer", 24, 0x01},
+        {"the device pointer", 16, 0x01},
+        {"the last day, a month before the last night", 33, 0x01},
+        {"the last day, a year after the last night", 34, 0x01},
+        {"the version, read as the older one", 4, 0x01},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : KeptCopies())
+            ASSERT_TRUE(QFile::remove(FileOf(name.c_str())));
+        std::vector<uint8_t> damaged = first;
+        damaged[c.at] ^= c.flip;
+        ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), damaged));
+        frame.calls.clear();
+        dialogsShown.clear();
+
+        Start(FamilyADevice(4));
+        Archive::ArchiveDayModel days;
+        DownloadRepairing(days);
+        EXPECT_TRUE(dialogsShown.empty());
+        EXPECT_EQ(days.DayCount(), 5);  // four nights and the running day
+        if (days.DayCount() == 5) {
+            EXPECT_EQ(days.Days()[3].GetDate(), archivegen::packedDate(2024, 5, 4));
+        }
+        EXPECT_EQ(days.Days().back().Detail().Count(), 1800u);
+        const Keys kept = KeptCopies();
+        EXPECT_EQ(kept.size(), 1u);
+        if (kept.size() == 1) {
+            EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+        }
+    }
+}
+
+// A night lost inside the archive (its entry's tag damaged) that the device still holds comes back with the
+// repair, in its place among the others: the repair asks the device for every night the file lacks.
+TEST_F(ArchiveWorkflowTest, ARepairTakesANightLostInsideTheArchiveFromTheDevice)
+{
+    answers["DownloadRaw"] = platform::IDYES;
+    FirstArchive();
+    answers["DownloadRaw"] = platform::IDNO;
+    std::vector<uint8_t> damaged = Bytes("SIM0001Ana Lee.USR");
+    Archive::ArchiveDayModel whole;
+    ReadBack(damaged, whole);
+    ASSERT_EQ(whole.DayCount(), 4);
+    damaged[whole.Days()[1].entryOffset] ^= 0x01;
+    ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), damaged));
+    Archive::ArchiveDayModel held;
+    ReadBack(damaged, held);
+    ASSERT_EQ(held.DayCount(), 3);  // the first and third nights and the running day
+
+    Start(FamilyADevice(4));
+    Archive::ArchiveDayModel days;
+    DownloadRepairing(days);
+    std::vector<uint16_t> dates;
+    for (const Archive::ArchiveDay& day : days.Days())
+        dates.push_back(day.GetDate());
+    EXPECT_EQ(dates, (std::vector<uint16_t>{archivegen::packedDate(2024, 5, 1), archivegen::packedDate(2024, 5, 2),
+                                            archivegen::packedDate(2024, 5, 3), archivegen::packedDate(2024, 5, 4),
+                                            archivegen::packedDate(2024, 6, 1)}));
+    EXPECT_EQ(days.Days().back().Detail().Count(), 1800u);
+    EXPECT_EQ(BoxTexts()[BoxTexts().size() - 2], QStringLiteral("UpdateRecord 2"));
+    const Keys kept = KeptCopies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+}
+
+// Cut inside a night's entry, the archive holds only the nights before it: the repair takes its last day from
+// them, so the device gives every later night it holds, and the repaired file holds all of them.
+TEST_F(ArchiveWorkflowTest, ARepairAsksTheDeviceForEveryNightAfterTheLastOneTheFileHolds)
+{
+    FirstArchive();
+    const std::vector<uint8_t> first = Bytes("SIM0001Ana Lee.USR");
+    Archive::ArchiveDayModel whole;
+    ReadBack(first, whole);
+    ASSERT_EQ(whole.DayCount(), 4);
+    for (const int night : {1, 2}) {
+        SCOPED_TRACE(night);
+        for (const std::string& name : KeptCopies())
+            ASSERT_TRUE(QFile::remove(FileOf(name.c_str())));
+        ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), first));
+        CutShort("SIM0001Ana Lee.USR", whole.Days()[static_cast<size_t>(night)].entryOffset + 10);
+        Archive::ArchiveDayModel held;
+        ReadBack(Bytes("SIM0001Ana Lee.USR"), held);
+        EXPECT_EQ(held.DayCount(), night);
+        frame.calls.clear();
+
+        Start(FamilyADevice(4));
+        Archive::ArchiveDayModel days;
+        DownloadRepairing(days);
+        EXPECT_EQ(days.DayCount(), 5);  // the device's four nights and the running day
+        EXPECT_EQ(KeptCopies().size(), 1u);
+    }
+}
+
+// Where the archive should be written stands a folder: the download says that this path cannot be written, naming
+// it, asks nothing else and writes nothing; so does a new archive made from the device.
+TEST_F(ArchiveWorkflowTest, AFolderWhereTheArchiveShouldBeIsNamedAndNothingIsWritten)
+{
+    Start(FamilyADevice(3));
+    const QString folder = FileOf("SIM0001Ana Lee.USR");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Download();
+    EXPECT_EQ(Boxes(), (Keys{"PathIsFolder"}));
+    EXPECT_EQ(BoxTexts().back(), QStringLiteral("PathIsFolder ") + folder);
+    EXPECT_TRUE(dialogsShown.empty());
+    EXPECT_TRUE(OpenRequests().empty());
+
+    Create();
+    EXPECT_EQ(Boxes(), (Keys{"PathIsFolder", "DoNewFile", "PathIsFolder"}));
+    EXPECT_EQ(BoxTexts().back(), QStringLiteral("PathIsFolder ") + folder);
+    EXPECT_EQ(dialogsShown, (Keys{"Register"}));
+    EXPECT_TRUE(OpenRequests().empty());
+    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(QDir(folder).isEmpty());
 }
 
 // Cut in its day entries, the archive has lost the blocks that name its patient and device: the download asks

@@ -48,6 +48,7 @@ inline LanguageMap WorkflowLanguage()
     table["UpdateRecord"] = QStringLiteral("UpdateRecord %d");
     table["ReplaceArchive"] = QStringLiteral("ReplaceArchive %s %s");
     table["ReplaceDataFile"] = QStringLiteral("ReplaceDataFile %s %s");
+    table["PathIsFolder"] = QStringLiteral("PathIsFolder %s");
     return table;
 }
 
@@ -90,6 +91,7 @@ protected:
 
     // The keys of the message boxes shown so far (the first word of each text).
     std::vector<std::string> Boxes() const;
+    const std::vector<QString>& BoxTexts() const { return m_boxTexts; }  // their whole texts
     std::vector<std::string> Files() const;  // the names in the data folder, sorted
     QString DataFolder() const;
 
@@ -114,9 +116,11 @@ protected:
 private:
     int AnswerDialog(QDialog& dialog);
     std::vector<std::string> m_boxes;
+    std::vector<QString> m_boxTexts;
     platform::ScopedMessageBoxAnswerer m_messages{[this](const platform::MessageBoxRequest& request) {
         const std::string key = request.text.section(QLatin1Char(' '), 0, 0).toStdString();
         m_boxes.push_back(key);
+        m_boxTexts.push_back(request.text);
         const auto answer = answers.find(key);
         if (answer != answers.end())
             return answer->second;
