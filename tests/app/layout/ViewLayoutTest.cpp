@@ -7,7 +7,8 @@
 // less than half a millimetre from another on its line, no word is broken
 // across two lines where its language's hyphenation patterns do not break it, no turned text inks its glyphs
 // into one another, every 3-D bar shows its value above itself, clear of the bars and of the plot frame's lines,
-// all of a chart's values in one orientation,
+// just above its bar unless a text or the bars beside it keep it higher, all of a chart's values in one
+// orientation,
 // slanted dates ink inside their chart's frame, the trend charts place the year's days apart, every chart's plot keeps half its chart's width and
 // a flat chart's category axis ends half a category past its last tick; the left panel's texts end three pixels
 // before its border, also one grown to fill its room; on paper a level text's advance keeps a third of a millimetre
@@ -126,6 +127,10 @@ constexpr int kSmallestScreenFace = (8 * 96 + 71) / 72;
 
 // The blank pixels a text on the screen keeps from the lines and the edges of the fills around it.
 constexpr int kScreenClearance = 2;
+
+// The most blank pixels between a value over a 3-D bar and its bar where nothing keeps it higher: an upright
+// value keeps its gap (a pixel or two) from its bar.
+constexpr int kScreenValueRise = 4;
 
 SurfaceParts OnScreen(std::vector<QRect> panels)
 {
@@ -451,9 +456,13 @@ QStringList BarValueFaults(const TextBoxes& texts, const std::vector<ThreeDBar>&
 
 // The values written in the plot frames of 3-D bar charts stand where a reader finds them: each a pixel clear
 // above the bar under its middle (its own bar), keeping clear of the frame's lines, none inking a bar's face, and
-// all of one chart in one orientation. The values keep `clearance` blank pixels inside the frame's lines.
+// all of one chart in one orientation. The values keep `clearance` blank pixels inside the frame's lines; in the
+// frames of `singleBarFrames` (charts of one value a bar) each lying value stands no more than `mostOver` above
+// its own bar unless wherever it stood just above it, its middle over the bar, it would come within `gap` of
+// another text or another bar.
 QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeDBar>& bars,
-                                const std::vector<QRect>& frames, int clearance)
+                                const std::vector<QRect>& frames, int clearance, int gap, int mostOver,
+                                const std::vector<QRect>& singleBarFrames)
 {
     static const QRegularExpression value(QStringLiteral("^-?\\d+([.,]\\d+)?%?$"));
     QStringList faults;
@@ -464,6 +473,7 @@ QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeD
                 inFrame.push_back(&bar);
         if (inFrame.empty())
             continue;
+        const bool singleBars = std::find(singleBarFrames.begin(), singleBarFrames.end(), frame) != singleBarFrames.end();
         const QString where = QStringLiteral("in the plot frame %1,%2 %3x%4: ").arg(frame.x()).arg(frame.y())
                                   .arg(frame.width()).arg(frame.height());
         std::map<int, QStringList> byOrientation;
@@ -490,6 +500,28 @@ QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeD
             if (own && taken.bottom() >= own->area.top() - 1)
                 faults << QStringLiteral("a value not a pixel clear above its own bar (its top at %1) ")
                                   .arg(own->area.top()) + where + Describe(text);
+            // Just above its own bar, where it would keep the gap from every other text and from the other bars.
+            const int over = own ? own->area.top() - 1 - taken.bottom() : 0;
+            if (singleBars && text.escapement == 0 && over > mostOver) {
+                const QRect there = taken.translated(0, over);
+                // A place just above its bar, its middle over the bar, that keeps the gap from every other text and
+                // from the other bars.
+                const auto clear = [&](const QRect& place) {
+                    const QRect kept = place.adjusted(-gap, -gap, gap, gap);
+                    return std::none_of(texts.begin(), texts.end(), [&](const auto& other) {
+                               return &other != &text && !Blank(other) && Taken(other).intersects(kept);
+                           }) &&
+                           std::none_of(inFrame.begin(), inFrame.end(), [&](const ThreeDBar* bar) {
+                               return bar != own && bar->area.intersects(kept);
+                           });
+                };
+                bool room = false;
+                for (int x = own->area.left(); x <= own->area.right() && !room; ++x)
+                    room = clear(there.translated(x - there.center().x(), 0));
+                if (room)
+                    faults << QStringLiteral("a value %1 over its own bar (its top at %2), with room just above it ")
+                                      .arg(over).arg(own->area.top()) + where + Describe(text);
+            }
             const int inside = 1 + clearance;
             if (!frame.adjusted(inside, inside, -inside, -inside).contains(text.inked.isNull() ? taken : text.inked))
                 faults << QStringLiteral("a value less than %1 clear of the plot frame's lines ").arg(clearance) +
@@ -591,6 +623,8 @@ constexpr int kHalfMillimetre = (kPaperDotsPerInch * 50 + 1270) / 2540;
 // What a text's advance keeps from a frame or a swatch on paper: the quarter millimetre its ink keeps there
 // in any printer's face, and a little more for the rounding of a printer's resolution.
 constexpr int kThirdMillimetre = (kPaperDotsPerInch * 100 + 3810) / 7620;
+// On paper an upright value keeps half a millimetre from its bar, its ink a little more.
+constexpr int kPaperValueRise = kHalfMillimetre + 6;
 
 SurfaceParts OnPaper(std::vector<QRect> panels = {})
 {
@@ -1136,6 +1170,10 @@ void ExpectScreenInk(const TextBoxes& texts)
     ExpectNoFaults(TurnedInkFaults(texts), "turned texts inking into themselves");
 }
 
+// The charts of one value a bar.
+constexpr std::initializer_list<CDailyChart::Kind> kSingleBarKinds = {CDailyChart::PressureDistribution,
+                                                                      CDailyChart::DayDistribution};
+
 // A paint of the view onto a context measured as the painter inks, at the size of the views' client area.
 struct ScreenPaint {
     explicit ScreenPaint(CCDiaily& view) { view.Paint(dc); }
@@ -1157,7 +1195,7 @@ void CheckScreenPage(const CCDiaily& view, const ScreenPaint& paint, std::initia
     ExpectNoFaults(PlotRoomFaults(view.Charts(), kinds, dc), "room of the plots");
     ExpectNoFaults(BarValueFaults(dc.texts(), ThreeDBars(dc, 0, dc.entries().size()), frames), "values of the bars");
     ExpectNoFaults(BarValuePlaceFaults(dc.texts(), ThreeDBars(dc, 0, dc.entries().size()), frames,
-                                       kScreenClearance),
+                                       kScreenClearance, 2, kScreenValueRise, PlotFrames(view.Charts(), kSingleBarKinds, dc)),
                    "where the bars' values stand");
     ExpectNoFaults(SlantedLabelFrameFaults(dc, 0, dc.texts(), kScreenClearance), "slanted dates in their chart frames");
     ExpectScreenInk(dc.texts());
@@ -1227,7 +1265,8 @@ void CheckPrintedReport(CCDiaily& view, bool dayList, const Paper& paper)
         const TextBoxes texts(page.texts().begin() + std::ptrdiff_t(firstText), page.texts().end());
         const std::vector<ThreeDBar> bars = ThreeDBars(page, firstCall, page.entries().size());
         chartFaults << PlotFrameFaults(texts, frames) << BarValueFaults(texts, bars, frames)
-                    << BarValuePlaceFaults(texts, bars, frames, kQuarterMillimetre)
+                    << BarValuePlaceFaults(texts, bars, frames, kQuarterMillimetre, kHalfMillimetre, kPaperValueRise,
+                                           PlotFrames(view.Charts(), kSingleBarKinds, dc))
                     << SlantedLabelFrameFaults(page, firstCall, texts, kQuarterMillimetre);
     };
     parts.chooseSections = [dayList](std::vector<int>& chosen) {
