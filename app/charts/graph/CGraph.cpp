@@ -218,8 +218,9 @@ void CGraph::DrawGraph(DrawContext* dc, const RECT* rect, bool mapToRect)
     m_legendCompact = false;
     LayOutChart(dc);
     // A plot that a wide legend leaves less than three fifths of the chart's width, and values over 3-D bars too
-    // crowded to stand lying clear of each other, get the room of a compact legend.
-    if (m_showLegend && (m_plotWidth * 5 < m_availWidth * 3 || BarValuesCrowded(dc))) {
+    // crowded to stand lying clear of each other, get the room of a compact legend. The room the first slanted
+    // labels take inside the frame is no room the legend took.
+    if (m_showLegend && ((m_plotWidth + m_slantedLabelRoom) * 5 < m_availWidth * 3 || BarValuesCrowded(dc))) {
         m_legendCompact = true;
         LayOutChart(dc);
     }
@@ -253,6 +254,7 @@ void CGraph::LayOutChart(DrawContext* dc)
     if (AxesOfType() == Axes::Flat && m_graphType != 3 && m_quadrant == 1 && GetSeriesCount() > 0 && !FractionalStep())
         m_plotWidth = GetSeriesCount() * SeriesSpacing();
     PlanUprightCaption(dc);
+    KeepSlantedLabelsInFrame(dc);
     if (AxesOfType() == Axes::ThreeD)
         LayOut3DPlot();
 }

@@ -113,6 +113,9 @@ private:
     void DrawFlatAxes(platform::DrawContext* dc);
     void DrawFlatValueTicks(platform::DrawContext* dc, const platform::Font& entryFont);
     void DrawFlatCategories(platform::DrawContext* dc, const platform::Font& entryFont);
+    // Moves a flat plot right, narrowing it, where its first slanted category labels would reach left out of
+    // the frame: they keep two pixels (on paper a quarter of a millimetre) inside its line.
+    void KeepSlantedLabelsInFrame(platform::DrawContext* dc);
     // Takes the 3-D depth (a share of the plot's height) off the plot's width and height.
     void LayOut3DPlot();
     void Draw3DAxes(platform::DrawContext* dc);
@@ -198,8 +201,9 @@ private:
     // The height of the bars' value font: the tick font's, made smaller where the widest value in it would be
     // wider than `room`, so that neighbouring values do not run into each other.
     int ValueFontHeight(platform::DrawContext* dc, int room) const;
-    // Where the values over 3-D bars may stand: inside the plot frame, clear of its lines (and so right of the
-    // value axis and its numbers, below the back wall's top and left of the legend).
+    // Where the values over 3-D bars may stand: inside the plot frame, two blank pixels (on paper a quarter of a
+    // millimetre) clear of its lines (and so right of the value axis and its numbers, below the back wall's top
+    // and left of the legend).
     QRect ValueRoom() const;
     // A bar or box width worked out from the step: at least one pixel where the step is fractional.
     int FigureWidth(int width) const { return FractionalStep() ? std::max(1, width) : width; }
@@ -276,6 +280,8 @@ private:
     bool m_captionBelowPlot = false;  // the value caption reaches down beside the category labels
     int m_titleFontHeight = 0;
     int m_frameTop = 0;  // the frame's top line beside the title's tab
+    int m_frameInnerLeft = 0;  // the first pixel inside the frame's left line
+    int m_slantedLabelRoom = 0;  // how far the plot moved right for its first slanted labels
     int m_captionFaceHeight = 0;  // of the value caption broken onto `m_captionLines` (none: one line)
     QStringList m_captionLines;
 };

@@ -128,9 +128,10 @@ void CGraph::Draw3DBox(DrawContext* dc, int left, int top, int right, int bottom
 
 QRect CGraph::ValueRoom() const
 {
-    // A pixel clear of the frame's lines; on the left also of the value axis's ticks at the front.
+    // Two blank pixels (on paper a quarter of a millimetre) inside the frame's lines.
+    const int clear = 1 + std::max(2, (m_leastTextGap + 1) / 2);
     const QRect frame = PlotFrame();
-    return QRect(QPoint(frame.left() + 2, frame.top() + 1), QPoint(frame.right() - 1, frame.bottom() - 1));
+    return frame.adjusted(clear, clear, -clear, -clear);
 }
 
 std::vector<BarValues> CGraph::ValueBars() const

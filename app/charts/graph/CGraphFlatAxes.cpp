@@ -5,6 +5,7 @@
 #include "app/charts/graph/ChartStyle.h"
 
 #include <climits>
+#include <cmath>
 
 using namespace platform;
 
@@ -40,6 +41,40 @@ void CGraph::DrawFlatAxes(DrawContext* dc)
     DrawFlatValueTicks(dc, entryFont);
     DrawFlatCategories(dc, entryFont);
     dc->SelectObject(entryFont);
+}
+
+void CGraph::KeepSlantedLabelsInFrame(DrawContext* dc)
+{
+    m_slantedLabelRoom = 0;
+    const int count = GetSeriesCount();
+    if (AxesOfType() != Axes::Flat || m_graphType == 3 || m_quadrant != 1 || m_xTickAngle != 0 ||
+        m_xTickEscapement == 0 || count == 0)
+        return;
+    // A label slanted up to its right end at its category's middle reaches left by its length across.
+    const double across = std::abs(std::cos(m_xTickEscapement * 3.14159265358979 / 1800.0));
+    const int inside = m_frameInnerLeft + (dc->IsPrinting() ? (m_leastTextGap + 1) / 2 : 2);
+    const Font entry = dc->SelectObject(chartstyle::LabelFont(TextHeight(m_xTickFontSize), m_xTickEscapement));
+    const int widestChar = dc->GetTextMetrics().tmMaxCharWidth;
+    // The plot narrows as it moves: its categories come nearer, so it is measured again.
+    for (int pass = 0; pass < 3; ++pass) {
+        int needed = 0;
+        for (int m = 1; m <= count; ++m) {
+            const int x = SeriesCentre(m);
+            const QString& text = m_series[size_t(m - 1)]->GetLabel();
+            // A label that could not reach the frame whatever its glyphs is not measured.
+            if (text.isEmpty() || x - int(text.size()) * widestChar * across >= inside)
+                continue;
+            needed = std::max(needed, inside - x + int(std::ceil(dc->GetTextExtent(text).cx * across)));
+        }
+        if (needed <= 0)
+            break;
+        m_plotLeft += needed;
+        m_plotWidth -= needed;
+        m_slantedLabelRoom += needed;
+        if (!FractionalStep())
+            m_plotWidth = count * SeriesSpacing();
+    }
+    dc->SelectObject(entry);
 }
 
 void CGraph::DrawFlatValueTicks(DrawContext* dc, const Font& entryFont)

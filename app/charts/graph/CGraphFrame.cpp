@@ -17,6 +17,7 @@ int CGraph::DrawFrame(DrawContext* dc, const RECT* rect, const QString& title)
     const int unit = aw / 30;
     const int tabLine = rect->top + int(sample.cy * 1.4);
     m_frameTop = tabLine;
+    m_frameInnerLeft = rect->left + unit + 1;
 
     const Pen previousPen = dc->SelectObject(Pen::Null());
     const Brush previousBrush = dc->SelectObject(Brush::Solid(RGB(0x78, 0x78, 0x78)));

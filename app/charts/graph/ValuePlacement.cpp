@@ -1,6 +1,8 @@
 #include "app/charts/graph/ValuePlacement.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace valueplacement {
 
@@ -17,6 +19,40 @@ int AxisMove(int low, int high, int roomLow, int roomHigh)
     return 0;
 }
 
+// The first bar other than bar `i` whose figure `box` comes within `gap` of, its neighbours looked at outwards
+// from it while their figures lie within reach.
+std::optional<size_t> Met(const std::vector<Bar>& bars, size_t i, const QRect& box, int gap)
+{
+    const QRect kept = box.adjusted(-gap, -gap, gap, gap);
+    for (size_t j = i; j-- > 0 && bars[j].figure.right() >= kept.left();)
+        if (kept.intersects(bars[j].figure))
+            return j;
+    for (size_t j = i + 1; j < bars.size() && bars[j].figure.left() <= kept.right(); ++j)
+        if (kept.intersects(bars[j].figure))
+            return j;
+    return std::nullopt;
+}
+
+// The least move across that takes `box` (bar `i`'s values) `gap` clear of the figures it comes within `gap` of:
+// left of those on its right, right of those on its left; none where it must go both ways.
+std::optional<int> AsideMove(const std::vector<Bar>& bars, size_t i, const QRect& box, int gap)
+{
+    const QRect kept = box.adjusted(-gap, -gap, gap, gap);
+    int leftmost = std::numeric_limits<int>::max();  // the farthest right its right edge may stand
+    int rightmost = std::numeric_limits<int>::min(); // the farthest left its left edge may stand
+    for (size_t j = i; j-- > 0 && bars[j].figure.right() >= kept.left();)
+        if (kept.intersects(bars[j].figure))
+            rightmost = std::max(rightmost, bars[j].figure.right() + gap + 1);
+    for (size_t j = i + 1; j < bars.size() && bars[j].figure.left() <= kept.right(); ++j)
+        if (kept.intersects(bars[j].figure))
+            leftmost = std::min(leftmost, bars[j].figure.left() - gap - 1);
+    const int right = std::min(0, leftmost == std::numeric_limits<int>::max() ? 0 : leftmost - box.right());
+    const int left = std::max(0, rightmost == std::numeric_limits<int>::min() ? 0 : rightmost - box.left());
+    if (right < 0 && left > 0)
+        return std::nullopt;
+    return right < 0 ? right : left;
+}
+
 }  // namespace
 
 Placement Place(const QRect& room, int gap, const std::vector<Bar>& bars)
@@ -27,6 +63,7 @@ Placement Place(const QRect& room, int gap, const std::vector<Bar>& bars)
     for (const Bar& bar : bars)
         widest = std::max(widest, bar.values.width());
     std::vector<QRect> placed(bars.size());
+    const int sideGap = std::max(gap, 2);
     for (size_t i = 0; i < bars.size(); ++i) {
         const QRect& own = bars[i].values;
         if (own.isEmpty())
@@ -35,31 +72,34 @@ Placement Place(const QRect& room, int gap, const std::vector<Bar>& bars)
         QRect box = own.translated(AxisMove(own.left(), own.right(), room.left(), room.right()), 0);
         if (box.left() > middle || box.right() < middle)
             return {Outcome::Crowded, {}};
-        // Up over the figures of the other bars whose columns it reaches into.
-        for (bool raised = true; raised;) {
-            raised = false;
-            const QRect kept = box.adjusted(-gap, -gap, gap, gap);
-            const auto rise = [&](size_t j) {
-                if (j != i && kept.intersects(bars[j].figure)) {
-                    box.moveBottom(bars[j].figure.top() - gap - 1);
-                    raised = true;
-                }
-            };
-            for (size_t j = i; j-- > 0 && bars[j].figure.right() >= kept.left();)
-                rise(j);
-            for (size_t j = i + 1; j < bars.size() && bars[j].figure.left() <= kept.right(); ++j)
-                rise(j);
-        }
-        // The values placed before lie within the widest box of their bars' middles.
-        const QRect kept = box.adjusted(-gap, -gap, gap, gap);
-        for (size_t j = i; j-- > 0;) {
-            if (bars[j].values.isEmpty())
-                continue;
-            if (bars[j].values.center().x() + widest < kept.left())
-                break;
-            if (kept.intersects(placed[j]))
-                return {Outcome::Crowded, {}};
-        }
+        // Aside from the figures of the other bars it reaches into at its height, where a move within the room
+        // that keeps its middle over its own bar's figure clears them all and the values placed before; else up
+        // over the figures. Beside a figure the value keeps two blank pixels at least, where the blank under its
+        // digits does not keep it clear.
+        const auto meetsPlaced = [&](const QRect& candidate) {
+            const QRect kept = candidate.adjusted(-gap, -gap, gap, gap);
+            for (size_t j = i; j-- > 0;) {
+                if (bars[j].values.isEmpty())
+                    continue;
+                // The values placed before lie within the widest box of a middle over their bars' figures.
+                if (bars[j].figure.right() + widest < kept.left())
+                    break;
+                if (kept.intersects(placed[j]))
+                    return true;
+            }
+            return false;
+        };
+        const std::optional<int> aside = AsideMove(bars, i, box, sideGap);
+        const QRect& figure = bars[i].figure;
+        const QRect moved = box.translated(aside.value_or(0), 0);
+        if (aside && *aside != 0 && moved.left() >= room.left() && moved.right() <= room.right() &&
+            moved.center().x() >= figure.left() && moved.center().x() <= figure.right() &&
+            !Met(bars, i, moved, sideGap) && !meetsPlaced(moved))
+            box = moved;
+        for (std::optional<size_t> met; (met = Met(bars, i, box, gap));)
+            box.moveBottom(bars[*met].figure.top() - gap - 1);
+        if (meetsPlaced(box))
+            return {Outcome::Crowded, {}};
         if (box.top() < room.top())
             placement.outcome = Outcome::TooHigh;
         placed[i] = box;

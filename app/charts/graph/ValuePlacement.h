@@ -1,10 +1,11 @@
 // Where the values over a chart's bars stand, all of them in one orientation. Each bar's values (a box for them
 // all) stand over their own bar: at their place just over it, moved in sideways where they would reach out of
-// the room for values (never so far that their bar's middle leaves them), and raised over the figures of other
-// bars that stand in their way, a gap clear of them. A value that meets a value placed before crowds the chart;
-// one that would rise out of the room's top lacks height. A bar without values (an empty box) places none and
-// stays where it is. Each value is compared with its neighbours only, so
-// placing costs in proportion to the number of bars.
+// the room for values (never so far that their bar's middle leaves them), moved aside a gap clear of the figures
+// of other bars beside them where such a move within the room keeps their middle over their own bar's figure, and
+// only else raised over the figures that stand in their way, a gap clear of them: a short bar's value stays just
+// over its bar beside a taller neighbour. A value that meets a value placed before crowds the chart; one that
+// would rise out of the room's top lacks height. A bar without values (an empty box) places none and stays where
+// it is. Each value is compared with its neighbours only, so placing costs in proportion to the number of bars.
 #pragma once
 
 #include <QPoint>

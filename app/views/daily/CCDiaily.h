@@ -147,6 +147,9 @@ private:
     void DrawLeftPanel(platform::DrawContext& dc, int W, int H);
     void PanelText(platform::DrawContext& dc, int x, int y, const QString& text);
     static platform::Font PageEntryFont(platform::DrawContext& dc, const QString& text);
+    // Where the frame behind the page entry under the pointer may stand, its lines included: what a change of
+    // that entry paints again.
+    static QRect PageEntryFrameArea();
     void PageEntryText(platform::DrawContext& dc, int y, const QString& text);
     void CutText(platform::DrawContext& dc, int x, int y, int right, const QString& text);
     // Places the period box so that its widest entry shows whole beside its label, which is `labelWidth` wide

@@ -236,7 +236,7 @@ void CCDiaily::mouseMoveEvent(QMouseEvent* event)
     }
     if (hover != m_hoverEntry) {
         m_hoverEntry = hover;
-        update(QRect(113, 150, 87, 370));
+        update(PageEntryFrameArea());
     }
 }
 

@@ -205,6 +205,11 @@ Font CCDiaily::PageEntryFont(DrawContext& dc, const QString& text)
     return font;
 }
 
+QRect CCDiaily::PageEntryFrameArea()
+{
+    return QRect(QPoint(kPageEntryX - kPageFrameMargin, 150), QPoint(kPageFrameRight, 519));
+}
+
 // A page entry on the line at y, in its face.
 void CCDiaily::PageEntryText(DrawContext& dc, int y, const QString& text)
 {

@@ -58,21 +58,24 @@ TEST(BarGraph3D, LabelFormatsByDecimals)
 }
 
 // Bars in tenths of a percent on a chart of the daily view's size, in the Chinese title face: nineteen bars, the
-// first value wider than the room left of its bar's middle; and three bars in a larger face, one reaching nearly
-// to the top of the scale, so that its value over it would cross the plot frame's top line. Every value is
-// written inside the plot frame, clear of its lines, of the axis numbers and of the other values.
+// first value wider than the room left of its bar's middle, the middle one's upright value as long as the scale
+// raised to twice its range leaves room for two blank pixels under the frame's top line; and three bars in a
+// larger face, one reaching nearly to the top of the scale, so that its value over it would cross the plot frame's
+// top line. Every value is written inside the plot frame, clear of its lines, of the axis numbers and of the other
+// values.
 TEST(BarGraph3D, EveryValueStandsInsideTheFrameClearOfTheOthers)
 {
     struct Case {
         const char* what;
         int bars;
         int tickFontSize;
+        int middle;  // the middle bar's value
     };
-    for (const Case& c : {Case{"nineteen narrow bars", 19, 14}, Case{"three bars in a larger face", 3, 24}}) {
+    for (const Case& c : {Case{"nineteen narrow bars", 19, 14, 470}, Case{"three bars in a larger face", 3, 24, 497}}) {
         SCOPED_TRACE(c.what);
         std::vector<std::vector<int>> rows;
         for (int i = 0; i < c.bars; ++i)
-            rows.push_back({i == 0 ? 128 : i == c.bars / 2 ? 497 : 60 + 23 * (i % 7)});
+            rows.push_back({i == 0 ? 128 : i == c.bars / 2 ? c.middle : 60 + 23 * (i % 7)});
         auto chart = ChartOf(30, rows);
         chart->SetXTickAngle(0);
         chart->SetXTickFontSize(c.tickFontSize);
@@ -217,11 +220,11 @@ TEST(StackedBarGraph3D, StacksSegmentsCutAtThePlotAndLabelsEveryGroupInsideTheFr
     const QStringList labels = dc.calls(QStringLiteral("TextOut"), true).filter(QStringLiteral("TextOut(344,"));
     ASSERT_EQ(labels.size(), 3) << "the zero group gets its label too";
     // Over the cut column they would stand from -80 down, above the chart: they come down together, one font
-    // height apart, to the first row under the plot frame's top line, the back wall's top (40 + 1).
-    EXPECT_TRUE(labels[0].startsWith(QStringLiteral("TextOut(344,69,\"30\")")));
+    // height apart, to two blank rows under the plot frame's top line, the back wall's top (40 + 3).
+    EXPECT_TRUE(labels[0].startsWith(QStringLiteral("TextOut(344,71,\"30\")")));
     EXPECT_TRUE(labels[0].contains(QStringLiteral("color=RGB(200,0,0)")));
-    EXPECT_TRUE(labels[1].startsWith(QStringLiteral("TextOut(344,55,\"0\")")));
-    EXPECT_TRUE(labels[2].startsWith(QStringLiteral("TextOut(344,41,\"200\")")));
+    EXPECT_TRUE(labels[1].startsWith(QStringLiteral("TextOut(344,57,\"0\")")));
+    EXPECT_TRUE(labels[2].startsWith(QStringLiteral("TextOut(344,43,\"200\")")));
     EXPECT_TRUE(labels[2].contains(QStringLiteral("color=RGB(0,0,200)")));
 }
 

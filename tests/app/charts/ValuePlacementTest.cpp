@@ -44,3 +44,37 @@ TEST(ValuePlacement, ValuesThatMeetAcrossAColumnWithoutValuesCrowdTheChart)
         }
     }
 }
+
+// A short bar's value beside taller bars: a bar 20 wide standing on y 200 to y 180, its 3-D faces 4 deep, its
+// value 30 wide centred over its top face, with a bar to y 100 on its left or right or both, 5 apart. The value
+// stays just over its own bar, moved aside as far as it must to keep the gap from a taller neighbour; only where
+// no move clears both neighbours does it rise, just over the taller one.
+TEST(ValuePlacement, AShortBarsValueStandsJustOverItBesideATallerNeighbour)
+{
+    constexpr int kGap = 2;
+    const auto figure = [](int left, int top) { return QRect(QPoint(left, top - 4), QPoint(left + 24, 200)); };
+    const QRect shortBar = figure(100, 180);
+    const QRect value(QPoint(99, 161), QPoint(128, 175));  // centred at 114 over the top face, just over it
+    const struct {
+        const char* name;
+        bool tallLeft;
+        bool tallRight;
+        QPoint move;
+    } cases[] = {
+        {"taller on the right", false, true, {125 - kGap - 1 - 128, 0}},
+        {"taller on the left", true, false, {75 + 24 + kGap + 1 - 99, 0}},
+        {"taller on both sides", true, true, {0, 96 - kGap - 1 - 175}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Bar> bars;
+        if (c.tallLeft)
+            bars.push_back({figure(75, 100), QRect()});
+        bars.push_back({shortBar, value});
+        if (c.tallRight)
+            bars.push_back({figure(125, 100), QRect()});
+        const valueplacement::Placement placement = valueplacement::Place(QRect(0, 0, 600, 200), kGap, bars);
+        ASSERT_EQ(placement.outcome, Outcome::Placed);
+        EXPECT_EQ(placement.moves[c.tallLeft ? 1 : 0], c.move);
+    }
+}

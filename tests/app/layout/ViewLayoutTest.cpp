@@ -6,8 +6,10 @@
 // 11 pixels, none on paper is below 6 points, overlaps another by more than a quarter of a millimetre or stands
 // less than half a millimetre from another on its line, no word is broken
 // across two lines where its language's hyphenation patterns do not break it, no turned text inks its glyphs
-// into one another, every 3-D bar shows its value above itself, clear of the bars, all of a chart's values in
-// one orientation, the trend charts place the year's days apart, every chart's plot keeps half its chart's width and
+// into one another, every 3-D bar shows its value above itself, clear of the bars and of the plot frame's lines,
+// just above its bar unless a text or the bars beside it keep it higher, all of a chart's values in one
+// orientation,
+// slanted dates ink inside their chart's frame, the trend charts place the year's days apart, every chart's plot keeps half its chart's width and
 // a flat chart's category axis ends half a category past its last tick; the left panel's texts end three pixels
 // before its border, also one grown to fill its room; on paper a level text's advance keeps a third of a millimetre
 // from frames and swatches. A row of column captions, and a column of
@@ -125,6 +127,10 @@ constexpr int kSmallestScreenFace = (8 * 96 + 71) / 72;
 
 // The blank pixels a text on the screen keeps from the lines and the edges of the fills around it.
 constexpr int kScreenClearance = 2;
+
+// The most blank pixels between a value over a 3-D bar and its bar where nothing keeps it higher: an upright
+// value keeps its gap (a pixel or two) from its bar.
+constexpr int kScreenValueRise = 4;
 
 SurfaceParts OnScreen(std::vector<QRect> panels)
 {
@@ -449,9 +455,14 @@ QStringList BarValueFaults(const TextBoxes& texts, const std::vector<ThreeDBar>&
 }
 
 // The values written in the plot frames of 3-D bar charts stand where a reader finds them: each a pixel clear
-// above the bar under its middle (its own bar), none inking a bar's face, and all of one chart in one orientation.
+// above the bar under its middle (its own bar), keeping clear of the frame's lines, none inking a bar's face, and
+// all of one chart in one orientation. The values keep `clearance` blank pixels inside the frame's lines; in the
+// frames of `singleBarFrames` (charts of one value a bar) each lying value stands no more than `mostOver` above
+// its own bar unless wherever it stood just above it, its middle over the bar, it would come within `gap` of
+// another text or another bar.
 QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeDBar>& bars,
-                                const std::vector<QRect>& frames)
+                                const std::vector<QRect>& frames, int clearance, int gap, int mostOver,
+                                const std::vector<QRect>& singleBarFrames)
 {
     static const QRegularExpression value(QStringLiteral("^-?\\d+([.,]\\d+)?%?$"));
     QStringList faults;
@@ -462,6 +473,7 @@ QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeD
                 inFrame.push_back(&bar);
         if (inFrame.empty())
             continue;
+        const bool singleBars = std::find(singleBarFrames.begin(), singleBarFrames.end(), frame) != singleBarFrames.end();
         const QString where = QStringLiteral("in the plot frame %1,%2 %3x%4: ").arg(frame.x()).arg(frame.y())
                                   .arg(frame.width()).arg(frame.height());
         std::map<int, QStringList> byOrientation;
@@ -470,18 +482,50 @@ QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeD
             if (Blank(text) || !value.match(text.text.trimmed()).hasMatch() || !frame.contains(taken))
                 continue;
             byOrientation[text.escapement] << text.text;
+            // The bar whose top face's back edge (where its value stands, a depth right of its front) is nearest
+            // the value's middle; of a stack, its top box.
             const ThreeDBar* own = nullptr;
-            for (const ThreeDBar* bar : inFrame) {
+            const auto offset = [&](const ThreeDBar* bar) {
                 const QRect front = bar->faces.front().boundingRect();
+                return std::abs(front.center().x() + bar->area.right() - front.right() - taken.center().x());
+            };
+            const auto nearer = [&](const ThreeDBar* bar) {
+                return offset(bar) < offset(own) || (offset(bar) == offset(own) && bar->area.top() < own->area.top());
+            };
+            for (const ThreeDBar* bar : inFrame)
                 if (taken.center().x() >= bar->area.left() && taken.center().x() <= bar->area.right() &&
-                    (!own || std::abs(front.center().x() - taken.center().x()) <
-                                 std::abs(own->faces.front().boundingRect().center().x() - taken.center().x())))
+                    (!own || nearer(bar)))
                     own = bar;
-            }
             // A value over no bar is that of an empty category; a value's ink keeps a blank pixel over its bar.
             if (own && taken.bottom() >= own->area.top() - 1)
                 faults << QStringLiteral("a value not a pixel clear above its own bar (its top at %1) ")
                                   .arg(own->area.top()) + where + Describe(text);
+            // Just above its own bar, where it would keep the gap from every other text and from the other bars.
+            const int over = own ? own->area.top() - 1 - taken.bottom() : 0;
+            if (singleBars && text.escapement == 0 && over > mostOver) {
+                const QRect there = taken.translated(0, over);
+                // A place just above its bar, its middle over the bar, that keeps the gap from every other text and
+                // from the other bars.
+                const auto clear = [&](const QRect& place) {
+                    const QRect kept = place.adjusted(-gap, -gap, gap, gap);
+                    return std::none_of(texts.begin(), texts.end(), [&](const auto& other) {
+                               return &other != &text && !Blank(other) && Taken(other).intersects(kept);
+                           }) &&
+                           std::none_of(inFrame.begin(), inFrame.end(), [&](const ThreeDBar* bar) {
+                               return bar != own && bar->area.intersects(kept);
+                           });
+                };
+                bool room = false;
+                for (int x = own->area.left(); x <= own->area.right() && !room; ++x)
+                    room = clear(there.translated(x - there.center().x(), 0));
+                if (room)
+                    faults << QStringLiteral("a value %1 over its own bar (its top at %2), with room just above it ")
+                                      .arg(over).arg(own->area.top()) + where + Describe(text);
+            }
+            const int inside = 1 + clearance;
+            if (!frame.adjusted(inside, inside, -inside, -inside).contains(text.inked.isNull() ? taken : text.inked))
+                faults << QStringLiteral("a value less than %1 clear of the plot frame's lines ").arg(clearance) +
+                              where + Describe(text);
             bool onAFace = false;
             for (const ThreeDBar* bar : inFrame) {
                 const QRect both = bar->area.intersected(text.inked);
@@ -498,6 +542,42 @@ QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeD
                 orientations << QStringLiteral("turned %1: %2").arg(escapement / 10).arg(values.join(u' '));
             faults << QStringLiteral("values in %1 orientations ").arg(byOrientation.size()) + where +
                           orientations.join(QLatin1String("; "));
+        }
+    }
+    return faults;
+}
+
+// The slanted texts (category dates) of the charts drawn by the calls [from, end) of `page`: each inks
+// `clearance` dots or more inside the lines of the chart frame it is written in (the outline of nine points
+// from its tab's top to its bottom).
+QStringList SlantedLabelFrameFaults(const RecordingContext& page, size_t from, const TextBoxes& texts, int clearance)
+{
+    static const QRegularExpression number(QStringLiteral("-?\\d+"));
+    static const QRegularExpression penWidth(QStringLiteral("pen=Pen\\(\\w+,(\\d+),"));
+    QStringList faults;
+    for (size_t i = from; i < page.entries().size(); ++i) {
+        const auto& entry = page.entries()[i];
+        if (!entry.call.startsWith(QLatin1String("Polyline(")))
+            continue;
+        std::vector<int> values;
+        for (auto match = number.globalMatch(entry.call); match.hasNext();)
+            values.push_back(match.next().captured().toInt());
+        if (values.size() != 18)
+            continue;
+        const platform::POINT topLeft = page.LPtoDP({values[0], values[7]});
+        const platform::POINT bottomRight = page.LPtoDP({values[12], values[13]});
+        const QRect frame = QRect(QPoint(topLeft.x, topLeft.y), QPoint(bottomRight.x, bottomRight.y)).normalized();
+        const int width = std::max(1, std::abs(page.LPtoDP({penWidth.match(entry.state).captured(1).toInt(), 0}).x -
+                                               page.LPtoDP({0, 0}).x));
+        // The first pixels inside the line (as wide as its pen, about its middle) and the clearance.
+        const int inside = width / 2 + 1 + clearance;
+        for (const auto& text : texts) {
+            if (Blank(text) || Straight(text) || text.inked.isNull() || !frame.contains(text.origin))
+                continue;
+            if (!frame.adjusted(inside, inside, -inside, -inside).contains(text.inked))
+                faults << QStringLiteral("a slanted text less than %1 inside the chart frame %2,%3 %4x%5: ")
+                              .arg(clearance).arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()) +
+                              Describe(text);
         }
     }
     return faults;
@@ -543,6 +623,8 @@ constexpr int kHalfMillimetre = (kPaperDotsPerInch * 50 + 1270) / 2540;
 // What a text's advance keeps from a frame or a swatch on paper: the quarter millimetre its ink keeps there
 // in any printer's face, and a little more for the rounding of a printer's resolution.
 constexpr int kThirdMillimetre = (kPaperDotsPerInch * 100 + 3810) / 7620;
+// On paper an upright value keeps half a millimetre from its bar, its ink a little more.
+constexpr int kPaperValueRise = kHalfMillimetre + 6;
 
 SurfaceParts OnPaper(std::vector<QRect> panels = {})
 {
@@ -1088,6 +1170,10 @@ void ExpectScreenInk(const TextBoxes& texts)
     ExpectNoFaults(TurnedInkFaults(texts), "turned texts inking into themselves");
 }
 
+// The charts of one value a bar.
+constexpr std::initializer_list<CDailyChart::Kind> kSingleBarKinds = {CDailyChart::PressureDistribution,
+                                                                      CDailyChart::DayDistribution};
+
 // A paint of the view onto a context measured as the painter inks, at the size of the views' client area.
 struct ScreenPaint {
     explicit ScreenPaint(CCDiaily& view) { view.Paint(dc); }
@@ -1108,8 +1194,10 @@ void CheckScreenPage(const CCDiaily& view, const ScreenPaint& paint, std::initia
     ExpectNoFaults(PlotFrameFaults(dc.texts(), frames), "plot frames");
     ExpectNoFaults(PlotRoomFaults(view.Charts(), kinds, dc), "room of the plots");
     ExpectNoFaults(BarValueFaults(dc.texts(), ThreeDBars(dc, 0, dc.entries().size()), frames), "values of the bars");
-    ExpectNoFaults(BarValuePlaceFaults(dc.texts(), ThreeDBars(dc, 0, dc.entries().size()), frames),
+    ExpectNoFaults(BarValuePlaceFaults(dc.texts(), ThreeDBars(dc, 0, dc.entries().size()), frames,
+                                       kScreenClearance, 2, kScreenValueRise, PlotFrames(view.Charts(), kSingleBarKinds, dc)),
                    "where the bars' values stand");
+    ExpectNoFaults(SlantedLabelFrameFaults(dc, 0, dc.texts(), kScreenClearance), "slanted dates in their chart frames");
     ExpectScreenInk(dc.texts());
     EXPECT_GT(dc.texts().size(), 40u);
 }
@@ -1175,8 +1263,11 @@ void CheckPrintedReport(CCDiaily& view, bool dayList, const Paper& paper)
                                              CDailyChart::IndexTrend}, dc)
                 : PlotFrames(view.Charts(), kDistributionKinds, dc);
         const TextBoxes texts(page.texts().begin() + std::ptrdiff_t(firstText), page.texts().end());
-        chartFaults << PlotFrameFaults(texts, frames)
-                    << BarValueFaults(texts, ThreeDBars(page, firstCall, page.entries().size()), frames);
+        const std::vector<ThreeDBar> bars = ThreeDBars(page, firstCall, page.entries().size());
+        chartFaults << PlotFrameFaults(texts, frames) << BarValueFaults(texts, bars, frames)
+                    << BarValuePlaceFaults(texts, bars, frames, kQuarterMillimetre, kHalfMillimetre, kPaperValueRise,
+                                           PlotFrames(view.Charts(), kSingleBarKinds, dc))
+                    << SlantedLabelFrameFaults(page, firstCall, texts, kQuarterMillimetre);
     };
     parts.chooseSections = [dayList](std::vector<int>& chosen) {
         chosen = {kBarChartPage, kTrendChartPage, kStatisticsPage};

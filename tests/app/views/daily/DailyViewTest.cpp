@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegularExpression>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -304,6 +306,82 @@ TEST_F(DailyView, PagesByEntriesCommandsAndWheel)
                   std::make_tuple(c.page, c.group, c.offset))
             << c.name;
     }
+}
+
+// The regions of the paint events a widget gets.
+class PaintedRegions : public QObject
+{
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// The pixels of the frame behind the page entry under the pointer, lines included, as the view draws it now;
+// none where no entry is under it.
+QRect EntryFrame(CCDiaily& view)
+{
+    static const QRegularExpression roundRect(QStringLiteral("^RoundRect\\((-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)"));
+    platform::RecordingContext dc(1024, 768);
+    view.Paint(dc);
+    for (const QString& call : dc.calls(QStringLiteral("RoundRect"))) {
+        const auto match = roundRect.match(call);
+        if (match.hasMatch() && match.captured(1).toInt() > 100 && match.captured(1).toInt() < 120)
+            return QRect(QPoint(match.captured(1).toInt(), match.captured(2).toInt()),
+                         QPoint(match.captured(3).toInt() - 1, match.captured(4).toInt() - 1));
+    }
+    return {};
+}
+
+// As the pointer moves down the four page entries and away, and after a click on one, each change of the entry
+// under it paints the frame it shows and wipes the frame it leaves whole, the left line included: no line of a
+// frame is missing, none stays behind.
+TEST_F(DailyView, TheFrameUnderThePointerIsPaintedAndWipedWhole)
+{
+    m_source.typeCode = 0x80;  // an automatic device: four page entries
+    m_view->show();
+    QApplication::processEvents();
+    PaintedRegions regions;
+    m_view->installEventFilter(&regions);
+    const auto moveTo = [&](QPoint point) {
+        QMouseEvent move(QEvent::MouseMove, point, m_view->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(m_view.get(), &move);
+    };
+    QRect left;
+    int framesSeen = 0;
+    const QPoint away(600, 400);
+    const QPoint entries[] = {{150, 180}, {150, 210}, {150, 240}, {150, 270}};
+    // Moves, and a click (true) on the entry the pointer is on: the line charts' page.
+    const std::pair<QPoint, bool> steps[] = {{entries[0], false}, {entries[1], false}, {entries[2], false},
+                                             {entries[3], false}, {away, false},       {entries[2], false},
+                                             {entries[2], true},  {away, false}};
+    for (const auto& [point, click] : steps) {
+        regions.painted = QRegion();
+        if (click)
+            Click(point);
+        else
+            moveTo(point);
+        QApplication::processEvents();
+        const QRect shown = EntryFrame(*m_view);
+        framesSeen += shown.isNull() || click ? 0 : 1;
+        for (const QRect& frame : {shown, left})
+            EXPECT_TRUE((QRegion(frame) - regions.painted).isEmpty())
+                << "the frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                << " is painted only in part on the " << (click ? "click at " : "move to ") << point.x() << ","
+                << point.y() << " (its bounds painted: " << regions.painted.boundingRect().x() << ","
+                << regions.painted.boundingRect().y() << " " << regions.painted.boundingRect().width() << "x"
+                << regions.painted.boundingRect().height() << ")";
+        left = shown;
+    }
+    EXPECT_EQ(framesSeen, 5) << "a frame behind each entry under the pointer";
+    m_view->removeEventFilter(&regions);
 }
 
 TEST_F(DailyView, WheelAndBarMoveTheList)
