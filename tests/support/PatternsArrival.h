@@ -26,12 +26,12 @@ public:
     PatternsArrival(const PatternsArrival&) = delete;
     PatternsArrival& operator=(const PatternsArrival&) = delete;
 
-    // Waits, within a minute (a large dictionary takes seconds), until the language's patterns are no longer
-    // being read; false where they are still.
+    // Waits, within five minutes (a large dictionary takes seconds, and more than a minute in the sanitizer build
+    // on a busy machine), until the language's patterns are no longer being read; false where they are still.
     bool WaitUntilRead(const platform::Hyphenation& language)
     {
         std::unique_lock lock(m_guard);
-        return m_arrived.wait_for(lock, std::chrono::minutes(1), [&] { return !language.ReadingPatterns(); });
+        return m_arrived.wait_for(lock, std::chrono::minutes(5), [&] { return !language.ReadingPatterns(); });
     }
 
     // Asks for the breaks of the text's words, and waits until the patterns they needed have arrived.

@@ -10,7 +10,6 @@
 
 #include "CIDataIO.h"
 #include "DBClass.h"
-#include "IRelaymint.h"
 #include "app/globals/Globals.h"
 #include "platform/dialogs/ModalDialog.h"
 #include "tests/support/UnprivilegedRun.h"
@@ -107,29 +106,14 @@ protected:
         RunningProgram::SetUp();
         if (HasFatalFailure())
             return;
-        // The device is the simulator on its port, found without a search.
-        DBClass* db = Database();
-        ASSERT_NE(db, nullptr);
-        db->SetComIndex(QString::fromStdString(m_device->path()));
-        db->SetBaud(9600);
-        db->SetTimeout(10);
-        db->SetAutoDetect(0);
+        // The device is the simulator on its port.
+        UseDeviceOn(m_device->path(), 10);
     }
 
     void TearDown() override
     {
         RunningProgram::TearDown();
         unsetenv("QUILLON_EXTRA_PORTS");
-    }
-
-    DBClass* Database() const
-    {
-        IRelaymint* broker = nullptr;
-        m_frame->GetInstanceObject(&broker);
-        DBClass* db = nullptr;
-        if (broker)
-            broker->GetDBObject(&db);
-        return db;
     }
 
     // The child: a download from the toolbar, whose questions the person answers; once the device holds back

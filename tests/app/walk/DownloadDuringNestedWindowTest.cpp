@@ -10,7 +10,6 @@
 
 #include "CIDataIO.h"
 #include "DBClass.h"
-#include "IRelaymint.h"
 #include "app/globals/Globals.h"
 #include "platform/clock/Clock.h"
 #include "tests/support/WaitWithEvents.h"
@@ -172,19 +171,11 @@ protected:
         RunningProgram::SetUp();
         if (HasFatalFailure())
             return;
-        IRelaymint* broker = nullptr;
-        m_frame->GetInstanceObject(&broker);
-        ASSERT_NE(broker, nullptr);
-        broker->GetDBObject(&m_db);
-        ASSERT_NE(m_db, nullptr);
-        // The device is the simulator on its port, found without a search, and given time to answer.
-        m_db->SetComIndex(QString::fromStdString(m_device->path()));
-        m_db->SetBaud(9600);
-        m_db->SetTimeout(10);
-        m_db->SetAutoDetect(0);
-        SystemSettings settings;
-        m_db->GetSystemSettings(&settings);
-        m_dataFolder = settings.dirpath;
+        // The device is the simulator on its port, given time to answer.
+        UseDeviceOn(m_device->path(), 10);
+        if (HasFatalFailure())
+            return;
+        m_dataFolder = DataFolder();
         ASSERT_FALSE(m_dataFolder.isEmpty());
     }
 
@@ -227,7 +218,6 @@ protected:
     // The archive keeps when it was written: both downloads write at the same moment.
     platform::ScopedClock m_clock{QDateTime(QDate(2024, 6, 2), QTime(9, 30))};
     std::unique_ptr<devicesim::DeviceSim> m_device;
-    DBClass* m_db = nullptr;
     QString m_dataFolder;
     QString m_pathAtClosing;
     int m_viewAtClosing = 0;
@@ -347,7 +337,7 @@ TEST_P(DownloadDuringNestedWindow, TheProgramGoesOnAndShowsTheDownloadOnceTheWin
     EXPECT_EQ(gpData->GetDayCount(), 4);  // three nights and the running day
     EXPECT_TRUE(FileContent(downloaded) == withoutWindow);
     SystemSettings settings;
-    m_db->GetSystemSettings(&settings);
+    Database()->GetSystemSettings(&settings);
     EXPECT_EQ(settings.tempFile, downloaded);
 }
 

@@ -8,7 +8,6 @@
 
 #include "CIDataIO.h"
 #include "DBClass.h"
-#include "IRelaymint.h"
 #include "app/data/archive/ArchiveReader.h"
 #include "app/globals/Globals.h"
 #include "platform/dialogs/ModalDialog.h"
@@ -108,19 +107,11 @@ protected:
         RunningProgram::SetUp();
         if (HasFatalFailure())
             return;
-        IRelaymint* broker = nullptr;
-        m_frame->GetInstanceObject(&broker);
-        ASSERT_NE(broker, nullptr);
-        broker->GetDBObject(&m_db);
-        ASSERT_NE(m_db, nullptr);
-        // The device is the simulator on its port, found without a search.
-        m_db->SetComIndex(QString::fromStdString(m_device->path()));
-        m_db->SetBaud(9600);
-        m_db->SetTimeout(10);
-        m_db->SetAutoDetect(0);
-        SystemSettings settings;
-        m_db->GetSystemSettings(&settings);
-        m_dataFolder = settings.dirpath;
+        // The device is the simulator on its port.
+        UseDeviceOn(m_device->path(), 10);
+        if (HasFatalFailure())
+            return;
+        m_dataFolder = DataFolder();
         ASSERT_FALSE(m_dataFolder.isEmpty());
         ASSERT_TRUE(QDir().mkpath(m_dataFolder));
         m_archive = QDir(m_dataFolder).filePath(QString::fromLatin1(kSerial) + QString::fromLatin1(kPatient) +
@@ -174,7 +165,6 @@ protected:
     };
 
     std::unique_ptr<devicesim::DeviceSim> m_device;
-    DBClass* m_db = nullptr;
     QString m_dataFolder;
     QString m_archive;
     QByteArray m_archiveBytes;

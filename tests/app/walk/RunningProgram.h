@@ -3,8 +3,10 @@
 // frame, the plug-in host, the shipped Config/ and both plug-ins, in a private home; no removable drive.
 #include "tests/app/shell/ShellFixture.h"
 
+#include "DBClass.h"
 #include "FrameRequest.h"
 #include "IKernelPluginLayer.h"
+#include "IRelaymint.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/QuillonPlatformApp.h"
 #include "platform/library/SharedLibrary.h"
@@ -46,6 +48,36 @@ protected:
                 EXPECT_EQ(m_waitIdle(nullptr, 60000), 1);
             }
         }
+    }
+
+    // The program's settings database, as the broker hands it out.
+    DBClass* Database() const
+    {
+        IRelaymint* broker = nullptr;
+        m_frame->GetInstanceObject(&broker);
+        DBClass* db = nullptr;
+        if (broker)
+            broker->GetDBObject(&db);
+        return db;
+    }
+
+    // The device is the one on the port, found without a search and given the seconds to answer.
+    void UseDeviceOn(const std::string& port, int timeoutSeconds)
+    {
+        DBClass* db = Database();
+        ASSERT_NE(db, nullptr);
+        db->SetComIndex(QString::fromStdString(port));
+        db->SetBaud(9600);
+        db->SetTimeout(timeoutSeconds);
+        db->SetAutoDetect(0);
+    }
+
+    // The folder the program's downloads write into.
+    QString DataFolder() const
+    {
+        SystemSettings settings;
+        Database()->GetSystemSettings(&settings);
+        return settings.dirpath;
     }
 
     // Opens a file as the home page's list does: the daily view follows.

@@ -4,6 +4,8 @@
 // chooses, as a window manager does; it speaks to the X server over the program's own connection. As a window
 // manager does, it names what it reports in the root window's _NET_SUPPORTED before the program starts
 // (`SupportedByTheWindowManager`, for xprop).
+#include "tests/support/XWindowPlace.h"
+
 #include <QGuiApplication>
 #include <QMargins>
 #include <QRect>
@@ -66,23 +68,7 @@ public:
     }
 
     // The window's inside on the screen as the X server has it now.
-    QRect Inside() const
-    {
-        xcb_get_geometry_reply_t* geometry =
-            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, m_window), nullptr);
-        if (!geometry)
-            return {};
-        const QSize size(geometry->width, geometry->height);
-        const xcb_window_t root = geometry->root;
-        std::free(geometry);
-        xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(
-            m_connection, xcb_translate_coordinates(m_connection, m_window, root, 0, 0), nullptr);
-        if (!place)
-            return {};
-        const QRect inside(QPoint(place->dst_x, place->dst_y), size);
-        std::free(place);
-        return inside;
-    }
+    QRect Inside() const { return WindowOnTheServer(m_connection, m_window); }
 
 private:
     xcb_atom_t Atom(const char* name) const

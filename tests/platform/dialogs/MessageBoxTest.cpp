@@ -6,6 +6,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "tests/support/ThisTestAgain.h"
 #include "tests/support/WaitWithEvents.h"
+#include "tests/support/XWindowPlace.h"
 #include "tests/support/XServer.h"
 
 #include <QApplication>
@@ -60,20 +61,7 @@ bool OnTheXServer()
 QRect OnTheServer(QWidget* box)
 {
     xcb_connection_t* connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const auto window = static_cast<xcb_window_t>(box->winId());
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-    if (!geometry)
-        return {};
-    const QSize size(geometry->width, geometry->height);
-    const xcb_window_t root = geometry->root;
-    std::free(geometry);
-    xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
-    if (!place)
-        return {};
-    const QRect onTheScreen(QPoint(place->dst_x, place->dst_y), size);
-    std::free(place);
-    return onTheScreen;
+    return WindowOnTheServer(connection, static_cast<xcb_window_t>(box->winId()));
 }
 
 // What the person sees of the box; it has settled once a round of the program's events changes none of it.

@@ -148,6 +148,27 @@ protected:
         }
         return kept;
     }
+    // The damaged file alone in the data folder, then a download from the device whose repair the person accepts:
+    // the damaged-file question asked, the file opened afresh and the damaged file kept under a dated name.
+    OpenedCard DownloadRepairing(const std::vector<uint8_t>& damaged, devicesim::DeviceState device)
+    {
+        std::filesystem::remove_all(DataFolder().toStdString());
+        std::filesystem::create_directories(DataFolder().toStdString());
+        WriteCardFile(damaged);
+        const std::size_t boxesBefore = Boxes().size();
+        Start(std::move(device));
+        answers["DownloadRaw"] = platform::IDYES;
+        Download();
+        answers["DownloadRaw"] = platform::IDNO;
+        EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+        EXPECT_EQ(OpenRequests(), 1u);
+        frame.calls.clear();
+        const CardKeys kept = KeptCopies();
+        EXPECT_EQ(kept.size(), 1u);
+        if (!kept.empty())
+            EXPECT_EQ(Bytes(kept[0]), damaged);
+        return OpenCard(CardFile());
+    }
 };
 
 TEST_F(CardWorkflowTest, ANewCardFileAndThenItsUpdateAreOpenedOnceComplete)
@@ -263,27 +284,14 @@ TEST_F(CardWorkflowTest, ADownloadIntoACardFileCutShortKeepsWhatItHoldsAndTheDam
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(DataFolder().toStdString());
-        std::filesystem::create_directories(DataFolder().toStdString());
         const std::vector<uint8_t> damaged(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.size));
-        WriteCardFile(damaged);
-        const std::size_t boxesBefore = Boxes().size();
-
-        Start(FamilyBDevice(3, 2));
-        answers["DownloadRaw"] = platform::IDYES;
-        Download();
-        answers["DownloadRaw"] = platform::IDNO;
-        EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
-        ASSERT_EQ(OpenRequests(), 1u);
-        frame.calls.clear();
-        const OpenedCard repaired = OpenCard(CardFile());
+        const OpenedCard repaired = DownloadRepairing(damaged, FamilyBDevice(3, 2));
         EXPECT_FALSE(repaired.missing.Any());
         EXPECT_EQ(repaired.nights, c.nights);
         EXPECT_TRUE(repaired.runningDay);
         EXPECT_EQ(repaired.runningDayDetail, 1800u);
         const CardKeys kept = KeptCopies();
         ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(Bytes(kept[0]), damaged);
 
         // The next download updates the whole file, its older version as ".bak"; the damaged file stays.
         const std::size_t boxesBeforeNext = Boxes().size();
@@ -418,27 +426,11 @@ TEST_F(CardWorkflowTest, ARepairKeepsEveryNightOfTheFileAndTakesEveryNightOfTheD
     };
     for (const DamageToCard& damage : cases) {
         SCOPED_TRACE(damage.name);
-        std::filesystem::remove_all(DataFolder().toStdString());
-        std::filesystem::create_directories(DataFolder().toStdString());
-        const std::vector<uint8_t> damaged = damage.Apply(whole);
-        WriteCardFile(damaged);
-        const std::size_t boxesBefore = Boxes().size();
-
-        Start(FamilyBDevice(4, 1));
-        answers["DownloadRaw"] = platform::IDYES;
-        Download();
-        answers["DownloadRaw"] = platform::IDNO;
-        EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
-        ASSERT_EQ(OpenRequests(), 1u);
-        frame.calls.clear();
-        const OpenedCard repaired = OpenCard(CardFile());
+        const OpenedCard repaired = DownloadRepairing(damage.Apply(whole), FamilyBDevice(4, 1));
         EXPECT_FALSE(repaired.missing.Any());
         EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
         EXPECT_TRUE(repaired.runningDay);
         EXPECT_EQ(repaired.runningDayDetail, 1800u);
-        const CardKeys kept = KeptCopies();
-        ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(Bytes(kept[0]), damaged);
     }
 }
 
