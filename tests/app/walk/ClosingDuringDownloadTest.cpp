@@ -5,7 +5,7 @@
 // among the recent files at the next start, and the stored settings name no file to reopen.
 // Closing ends the process: the program runs and closes in a fresh run of this test program (the child, told by
 // its environment), in the same home as this one, which then starts the program again.
-#include "tests/app/walk/RunningProgram.h"
+#include "tests/app/walk/ProgramWithDevice.h"
 #include "tests/support/ThisTestAgain.h"
 
 #include "CIDataIO.h"
@@ -85,7 +85,7 @@ private:
     const bool& m_closing;
 };
 
-class DownloadEndingWhileClosing : public RunningProgram
+class DownloadEndingWhileClosing : public ProgramWithDevice
 {
 protected:
     void SetUp() override
@@ -100,20 +100,10 @@ protected:
         setenv("XDG_CONFIG_HOME", (root + "/.config").c_str(), 1);
         setenv("XDG_DATA_HOME", (root + "/.local/share").c_str(), 1);
         setenv("XDG_STATE_HOME", (root + "/.local/state").c_str(), 1);
-        m_device = std::make_unique<devicesim::DeviceSim>(devicesim::familyAWithNights(3));
-        ASSERT_TRUE(m_device->isRunning());
-        setenv("QUILLON_EXTRA_PORTS", m_device->path().c_str(), 1);
-        RunningProgram::SetUp();
+        PlugInDevice(devicesim::familyAWithNights(3));
         if (HasFatalFailure())
             return;
-        // The device is the simulator on its port.
-        UseDeviceOn(m_device->path(), 10);
-    }
-
-    void TearDown() override
-    {
-        RunningProgram::TearDown();
-        unsetenv("QUILLON_EXTRA_PORTS");
+        StartWithTheDevice();
     }
 
     // The child: a download from the toolbar, whose questions the person answers; once the device holds back
@@ -174,7 +164,6 @@ protected:
     }
 
     QString m_childHome;
-    std::unique_ptr<devicesim::DeviceSim> m_device;
 };
 
 TEST_F(DownloadEndingWhileClosing, OpensNothingAndListsTheCompleteFileAtTheNextStart)

@@ -5,7 +5,7 @@
 // window is up; the program goes on, the view stays until the window is closed, and then the downloaded file
 // shows. The archive written is byte for byte the one a download without the window writes. (While a card's files
 // are open, Download is grey in the menu and on the toolbar: no download starts over an open card.)
-#include "tests/app/walk/RunningProgram.h"
+#include "tests/app/walk/ProgramWithDevice.h"
 #include "tests/app/walk/WalkInput.h"
 
 #include "CIDataIO.h"
@@ -148,7 +148,7 @@ void PrintTo(const NestedWindowCase& test, std::ostream* out)
     *out << test.name;
 }
 
-class DownloadDuringNestedWindow : public RunningProgram, public testing::WithParamInterface<NestedWindowCase>
+class DownloadDuringNestedWindow : public ProgramWithDevice, public testing::WithParamInterface<NestedWindowCase>
 {
 public:
     CMainFrame* Frame() const { return m_frame; }
@@ -158,31 +158,20 @@ public:
 protected:
     void SetUp() override
     {
-        m_device = std::make_unique<devicesim::DeviceSim>(devicesim::familyAWithNights(3));
-        ASSERT_TRUE(m_device->isRunning());
-        setenv("QUILLON_EXTRA_PORTS", m_device->path().c_str(), 1);
+        PlugInDevice(devicesim::familyAWithNights(3));
+        if (HasFatalFailure())
+            return;
         StartProgram();
     }
 
     // The program and its device plug-in started afresh, the device set up.
     void StartProgram()
     {
-        m_app.reset();
-        RunningProgram::SetUp();
-        if (HasFatalFailure())
-            return;
-        // The device is the simulator on its port, given time to answer.
-        UseDeviceOn(m_device->path(), 10);
+        StartWithTheDevice();
         if (HasFatalFailure())
             return;
         m_dataFolder = DataFolder();
         ASSERT_FALSE(m_dataFolder.isEmpty());
-    }
-
-    void TearDown() override
-    {
-        RunningProgram::TearDown();
-        unsetenv("QUILLON_EXTRA_PORTS");
     }
 
     // A download from the toolbar, answered by the person; returns once the plug-in has finished it.
@@ -217,7 +206,6 @@ protected:
 
     // The archive keeps when it was written: both downloads write at the same moment.
     platform::ScopedClock m_clock{QDateTime(QDate(2024, 6, 2), QTime(9, 30))};
-    std::unique_ptr<devicesim::DeviceSim> m_device;
     QString m_dataFolder;
     QString m_pathAtClosing;
     int m_viewAtClosing = 0;

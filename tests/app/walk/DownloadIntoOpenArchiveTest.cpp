@@ -3,7 +3,7 @@
 // of the archive's serial number and patient adds its new nights to the archive that is open, with the questions of
 // an update and nothing else; a device of another patient shows "Different patient data" with the open archive's
 // serial number, name and birth date on the archive's side, and leaves the archive as it was when the user stops.
-#include "tests/app/walk/RunningProgram.h"
+#include "tests/app/walk/ProgramWithDevice.h"
 #include "tests/app/walk/WalkInput.h"
 
 #include "CIDataIO.h"
@@ -86,29 +86,19 @@ int DaysInArchive(const QString& path)
     return Archive::OpenArchive(path, options, days, nullptr).ok() ? days.DayCount() : -1;
 }
 
-class DownloadIntoOpenArchive : public RunningProgram
+class DownloadIntoOpenArchive : public ProgramWithDevice
 {
 protected:
     void SetUp() override {}
-
-    void TearDown() override
-    {
-        RunningProgram::TearDown();
-        unsetenv("QUILLON_EXTRA_PORTS");
-    }
 
     // The program started with the device on its port, and the archive written into its data folder under the
     // name a download of the archive's device and patient gives.
     void Start(devicesim::DeviceState device)
     {
-        m_device = std::make_unique<devicesim::DeviceSim>(std::move(device));
-        ASSERT_TRUE(m_device->isRunning());
-        setenv("QUILLON_EXTRA_PORTS", m_device->path().c_str(), 1);
-        RunningProgram::SetUp();
+        PlugInDevice(std::move(device));
         if (HasFatalFailure())
             return;
-        // The device is the simulator on its port.
-        UseDeviceOn(m_device->path(), 10);
+        StartWithTheDevice();
         if (HasFatalFailure())
             return;
         m_dataFolder = DataFolder();
@@ -164,7 +154,6 @@ protected:
         std::map<int, QString> labels;  // by object name (the control's id)
     };
 
-    std::unique_ptr<devicesim::DeviceSim> m_device;
     QString m_dataFolder;
     QString m_archive;
     QByteArray m_archiveBytes;
