@@ -244,7 +244,9 @@ CGraph::BarValuePlaces CGraph::PlaceBarValues(DrawContext* dc, const std::vector
             place = place.Moved({0, room.top() - place.box.top()});
         result.places.push_back(place);
         const int bottom = bar.boxes.empty() ? m_plotBottom : bar.boxes.front().bottom;
-        boxes.push_back({QRect(QPoint(bar.left, bar.top - m_depth), QPoint(bar.right + m_depth, bottom)), place.box});
+        // Beside upright digits lies the blank of their descent, right of their baseline.
+        boxes.push_back({QRect(QPoint(bar.left, bar.top - m_depth), QPoint(bar.right + m_depth, bottom)), place.box,
+                         escapement == 900 ? metrics.tmDescent : 0});
     }
     dc->SelectObject(entry);
     const valueplacement::Placement placement = valueplacement::Place(room, gap, boxes);

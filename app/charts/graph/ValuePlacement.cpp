@@ -89,14 +89,16 @@ Placement Place(const QRect& room, int gap, const std::vector<Bar>& bars)
             }
             return false;
         };
-        const std::optional<int> aside = AsideMove(bars, i, box, sideGap);
+        // The figures are kept clear of by the values' digits, the values placed before by their whole box.
+        const auto digits = [&](const QRect& candidate) { return candidate.adjusted(0, 0, -bars[i].blankRight, 0); };
+        const std::optional<int> aside = AsideMove(bars, i, digits(box), sideGap);
         const QRect& figure = bars[i].figure;
         const QRect moved = box.translated(aside.value_or(0), 0);
         if (aside && *aside != 0 && moved.left() >= room.left() && moved.right() <= room.right() &&
             moved.center().x() >= figure.left() && moved.center().x() <= figure.right() &&
-            !Met(bars, i, moved, sideGap) && !meetsPlaced(moved))
+            !Met(bars, i, digits(moved), sideGap) && !meetsPlaced(moved))
             box = moved;
-        for (std::optional<size_t> met; (met = Met(bars, i, box, gap));)
+        for (std::optional<size_t> met; (met = Met(bars, i, digits(box), gap));)
             box.moveBottom(bars[*met].figure.top() - gap - 1);
         if (meetsPlaced(box))
             return {Outcome::Crowded, {}};

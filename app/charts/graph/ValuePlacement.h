@@ -15,11 +15,14 @@
 
 namespace valueplacement {
 
-// One bar: its figure (the boxes it is drawn with, their faces included) and the box of its values at their
-// place just over it. Bars are given from left to right, all of one width.
+// One bar: its figure (the boxes it is drawn with, their faces included), the box of its values at their place
+// just over it, and the blank along the right of that box beside their digits (the descent of upright values),
+// which keeps them clear of the figures there as the blank under lying digits does. Bars are given from left to
+// right, all of one width.
 struct Bar {
     QRect figure;
     QRect values;
+    int blankRight = 0;
 };
 
 enum class Outcome {

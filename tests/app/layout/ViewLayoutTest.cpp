@@ -457,9 +457,9 @@ QStringList BarValueFaults(const TextBoxes& texts, const std::vector<ThreeDBar>&
 // The values written in the plot frames of 3-D bar charts stand where a reader finds them: each a pixel clear
 // above the bar under its middle (its own bar), keeping clear of the frame's lines, none inking a bar's face, and
 // all of one chart in one orientation. The values keep `clearance` blank pixels inside the frame's lines; in the
-// frames of `singleBarFrames` (charts of one value a bar) each lying value stands no more than `mostOver` above
-// its own bar unless wherever it stood just above it, its middle over the bar, it would come within `gap` of
-// another text or another bar.
+// frames of `singleBarFrames` (charts of one value a bar) each value, lying or upright, stands no more than
+// `mostOver` above its own bar unless wherever it stood just above it, its middle over the bar, it would come
+// within `gap` of another text or another bar.
 QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeDBar>& bars,
                                 const std::vector<QRect>& frames, int clearance, int gap, int mostOver,
                                 const std::vector<QRect>& singleBarFrames)
@@ -502,7 +502,7 @@ QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeD
                                   .arg(own->area.top()) + where + Describe(text);
             // Just above its own bar, where it would keep the gap from every other text and from the other bars.
             const int over = own ? own->area.top() - 1 - taken.bottom() : 0;
-            if (singleBars && text.escapement == 0 && over > mostOver) {
+            if (singleBars && over > mostOver) {
                 const QRect there = taken.translated(0, over);
                 // A place just above its bar, its middle over the bar, that keeps the gap from every other text and
                 // from the other bars.
