@@ -165,8 +165,9 @@ protected:
         frame.calls.clear();
         const CardKeys kept = KeptCopies();
         EXPECT_EQ(kept.size(), 1u);
-        if (!kept.empty())
+        if (!kept.empty()) {
             EXPECT_EQ(Bytes(kept[0]), damaged);
+        }
         return OpenCard(CardFile());
     }
 };
