@@ -4,6 +4,7 @@
 #include "OpenFileFixture.h"
 
 #include "CIDataIO.h"
+#include "app/shell/RecentFiles.h"
 #include "platform/clock/Clock.h"
 #include "tools/demo-card/DemoArchive.h"
 #include "tools/demo-card/DemoCardSet.h"
