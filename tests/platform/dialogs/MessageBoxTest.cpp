@@ -94,6 +94,7 @@ void ReachTheServer()
 struct ShownBox
 {
     bool settled = false;
+    std::string unsettled;                              // why it did not settle
     std::vector<testsupport::XOutside::Sight> sights;  // of the box, from when it first showed until it settled
     QString text;                                       // of its label
     QStringList lines;                                  // of its text
@@ -139,17 +140,23 @@ void PressKeys(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 bool Watch(QWidget* box, const QLabel& label, testsupport::XOutside& outside, ShownBox& shown)
 {
     const auto window = static_cast<xcb_window_t>(box->winId());
-    if (!testsupport::WaitWithEvents([&] { return outside.Look(window).viewable; }, std::chrono::seconds(60)))
+    if (!testsupport::WaitWithEvents([&] { return outside.Look(window).viewable; }, std::chrono::seconds(60))) {
+        shown.unsettled = "the box did not show on the screen within a minute";
         return false;
+    }
     std::optional<std::pair<testsupport::XOutside::Sight, QString>> seen;
     for (int quietRounds = 0, rounds = 0; quietRounds < 3; ++rounds) {
-        if (rounds == 1000)
+        if (rounds == 1000) {
+            shown.unsettled = "the box was still changing after 1000 rounds";
             return false;
+        }
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         ReachTheServer();
-        if (!outside.RoundTripThroughTheWindowManager())
+        if (!outside.RoundTripThroughTheWindowManager()) {
+            shown.unsettled = "the window manager did not answer within a minute";
             return false;
+        }
         QCoreApplication::processEvents();
         const auto now = std::make_pair(outside.Look(window), label.text());
         shown.sights.push_back(now.first);
@@ -171,6 +178,8 @@ ShownBox Show(const QString& text)
         if (!label || !ok)
             return;
         testsupport::XOutside outside(qEnvironmentVariable("DISPLAY"));
+        if (!outside.Connected())
+            shown.unsettled = "no connection to the X server";
         shown.settled = outside.Connected() && Watch(box, *label, outside, shown);
         ReadLines(*label, shown);
         const QRect inside = shown.sights.empty() ? QRect() : shown.sights.back().inside;
@@ -180,7 +189,7 @@ ShownBox Show(const QString& text)
         shown.textWhole = label->contentsRect().contains(needed) && box->rect().contains(label->geometry());
         shown.screen = box->screen()->geometry();
         QGuiApplication::clipboard()->clear();
-        PressKeys(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        PressKeys(box->focusWidget() ? box->focusWidget() : box, Qt::Key_C, Qt::ControlModifier);
         shown.copiedFirst = QGuiApplication::clipboard()->text();
         QGuiApplication::clipboard()->clear();
         label->setFocus();
@@ -207,7 +216,7 @@ QString Joined(const ShownBox& shown)
 // message as written.
 void ExpectShownWhole(const ShownBox& shown, const QString& text)
 {
-    ASSERT_TRUE(shown.settled);
+    ASSERT_TRUE(shown.settled) << shown.unsettled;
     ASSERT_FALSE(shown.sights.empty());
     const QSize size = shown.sights.front().inside.size();
     for (const testsupport::XOutside::Sight& sight : shown.sights) {
