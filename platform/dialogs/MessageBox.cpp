@@ -4,15 +4,19 @@
 #include "platform/dialogs/WidgetFace.h"
 
 #include <QClipboard>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMargins>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -25,25 +29,42 @@ MessageBoxAnswerer& MessageBoxAnswererSlot()
 }
 
 // A message box whose lines keep the file paths its text names whole (`LayOutPaths`), widening for them as far as
-// the screen lets it. The box sizes itself anew as it shows and at every request for a new layout (its buttons'
-// deferred polish brings one after it has shown), the text then as wide as half the screen at most: each time,
-// once it has done so, the box widens again. Its text stays the message itself, so that what a user selects in it
-// is what it says, and Ctrl+C copies the whole message where no part of it is selected.
+// the screen lets it, its frame included. The box lays itself out once, to its final size, and takes its place
+// before its window shows, so that the window manager places a box that fits and nothing moves or resizes it
+// afterwards: its size follows from the message and the screen alone, and the message box's own sizing (which
+// would narrow it again at each later layout request) is left out. Its text is the message itself, or where the box
+// breaks a line before a path, the message with that blank turned into a line break; whatever road a copy of the
+// text takes (Ctrl+C, the text's own menu or keys), it gives the message as it was written, and Ctrl+C copies the
+// whole message where no part of it is selected.
 class PathKeepingMessageBox : public QMessageBox
 {
 public:
     PathKeepingMessageBox(Icon icon, const QString& title, const QString& text, QWidget* owner)
         : QMessageBox(icon, title, text, NoButton, owner), m_message(text)
     {
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &PathKeepingMessageBox::KeepCopyAsWritten);
     }
 
 protected:
     bool event(QEvent* event) override
     {
-        const bool handled = QMessageBox::event(event);
-        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest)
-            KeepPathsWhole(event->type() == QEvent::Show);
+        if (event->type() != QEvent::LayoutRequest)
+            return QMessageBox::event(event);
+        const bool handled = QDialog::event(event);
+        if (isVisible())
+            LayOut();
         return handled;
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);  // its buttons, escape button and sizing
+        if (event->spontaneous())
+            return;
+        if (QLabel* label = Label())
+            label->setWordWrap(label->wordWrap());  // undoes the breaks anywhere the sizing may have set
+        LayOut();
+        Place();
     }
 
     void keyPressEvent(QKeyEvent* event) override
@@ -52,34 +73,101 @@ protected:
             QMessageBox::keyPressEvent(event);
             return;
         }
-        const QLabel* label = Label();
-        QGuiApplication::clipboard()->setText(label && label->hasSelectedText() ? label->selectedText() : m_message);
+        QGuiApplication::clipboard()->setText(Selected().value_or(m_message));
     }
 
 private:
     QLabel* Label() const { return findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
 
-    // Widens the box for the paths, within the screen; as it shows, the widened box is centred on its owner anew,
-    // inside the screen.
-    void KeepPathsWhole(bool showing)
+    // The part of the message selected in the box's text, where there is one. The text differs from the message at
+    // most in blanks turned into line breaks, so that each of its characters stands for the message's at its place.
+    std::optional<QString> Selected() const
+    {
+        const QLabel* label = Label();
+        if (!label || !label->hasSelectedText())
+            return std::nullopt;
+        return m_message.mid(label->selectionStart(), label->selectedText().size());
+    }
+
+    // A copy of the selected text holds the line breaks the box made: the clipboard gets the message's own blanks.
+    void KeepCopyAsWritten(QClipboard::Mode mode)
+    {
+        const QLabel* label = Label();
+        const std::optional<QString> selected = Selected();
+        if (!selected || label->text() == m_message)
+            return;
+        QString copied = label->selectedText();
+        copied.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (copied != *selected && clipboard->text(mode) == copied)
+            clipboard->setText(*selected, mode);
+    }
+
+    // The margins the window manager's frame adds around a window: as large as around the program's other windows,
+    // and no less than a title bar and borders commonly take.
+    QMargins FrameMargins() const
+    {
+        QMargins margins(10, 40, 10, 10);
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            if (window == this || !window->isVisible())
+                continue;
+            const QRect frame = window->frameGeometry();
+            const QRect inside = window->geometry();
+            margins = QMargins(std::max(margins.left(), inside.left() - frame.left()),
+                               std::max(margins.top(), inside.top() - frame.top()),
+                               std::max(margins.right(), frame.right() - inside.right()),
+                               std::max(margins.bottom(), frame.bottom() - inside.bottom()));
+        }
+        return margins;
+    }
+
+    // The box's size from its message and the screen: the text on one line where that keeps the box within half
+    // the screen (500 at most); else wrapped, as wide as the paths need (`LayOutPaths`), the box with its frame no
+    // wider than the screen.
+    void LayOut()
     {
         QLabel* label = Label();
-        if (!label || !label->wordWrap())
-            return;  // each line of the text stands whole
+        if (!label)
+            return;
+        const QRect area = screen()->availableGeometry();
+        const QMargins frame = FrameMargins();
         layout()->activate();
-        const int textWidth = label->contentsRect().width();
-        const int widest = textWidth + screen()->availableGeometry().width() - frameGeometry().width();
-        const PathLines lines = LayOutPaths(m_message, label->font(), textWidth, widest);
-        if (lines.text != text()) {
-            setText(lines.text);  // the box takes the size it gives the text again
-            layout()->activate();
-        }
-        const int boxWidth = width() + lines.width - label->contentsRect().width();
-        const QSize size(boxWidth, layout()->totalHeightForWidth(boxWidth));
-        if (size != this->size())
-            setFixedSize(size);
-        if (showing)
-            adjustPosition(parentWidget());
+        const int chrome = width() - label->contentsRect().width();  // the icon's, the margins' and spacing's width
+        const int least = std::min(area.width() / 2, 500) - chrome;
+        const int most = area.width() - frame.left() - frame.right() - chrome;
+        const QFontMetrics metrics(label->font());
+        int oneLine = 0;
+        for (const QString& paragraph : m_message.split(u'\n'))
+            oneLine = std::max(oneLine, metrics.horizontalAdvance(paragraph));
+        const bool wrap = oneLine > least;
+        const PathLines lines = wrap ? LayOutPaths(m_message, label->font(), least, most) : PathLines{oneLine, m_message};
+        if (label->wordWrap() != wrap)
+            label->setWordWrap(wrap);
+        if (label->text() != lines.text)
+            label->setText(lines.text);
+        layout()->activate();
+        const int boxWidth = std::min(std::max(chrome + lines.width, layout()->totalMinimumSize().width()),
+                                      area.width() - frame.left() - frame.right());
+        const int boxHeight = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(boxWidth)
+                                                            : layout()->totalMinimumSize().height();
+        if (size() != QSize(boxWidth, boxHeight))
+            setFixedSize(boxWidth, boxHeight);
+        layout()->activate();
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);  // laid out already
+    }
+
+    // Centred on its owner's window (or the screen), the box with its frame inside the screen; the window manager
+    // puts the frame around the box where it stands.
+    void Place()
+    {
+        const QRect area = screen()->availableGeometry();
+        const QMargins frame = FrameMargins();
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        QRect framed(QPoint(), size().grownBy(frame));
+        framed.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center() : area.center());
+        framed.moveLeft(std::clamp(framed.left(), area.left(), std::max(area.left(), area.right() + 1 - framed.width())));
+        framed.moveTop(std::clamp(framed.top(), area.top(), std::max(area.top(), area.bottom() + 1 - framed.height())));
+        move(framed.topLeft() + QPoint(frame.left(), frame.top()));
     }
 
     QString m_message;

@@ -1,16 +1,21 @@
-// The message box as a person sees it on an X server (Xvfb, without a window manager) of 1024 x 768 and of
-// 1920 x 1080, once it has settled: a file's path that the message names, blanks and all, stands whole on one line
-// of the box where the screen is wide enough for it, and breaks at its slashes inside the screen where it is not;
-// the box lies inside the screen. Ctrl+C copies the whole message as soon as the box shows, and selecting the
-// box's text and copying it gives the message as it was written.
+// The message box as a person sees it on an X server (Xvfb) of 1024 x 768 and of 1920 x 1080 under a real window
+// manager (openbox), shown many times in a row: a file's path that the message names, blanks and all, stands whole
+// on one line of the box where the screen is wide enough for it, and breaks at its slashes where it is not. The
+// box is laid out once, before it shows: from the moment it shows it keeps its size, and every show lies inside
+// the screen with its title bar, its OK button and every line of its text, as the X server has it for any other
+// client (as xwininfo reads it). Ctrl+C copies the whole message as soon as the box shows, and selecting the box's
+// text and copying it gives the message as it was written, without a line break the box made for its layout.
 #include "platform/dialogs/MessageBox.h"
 #include "tests/support/ThisTestAgain.h"
 #include "tests/support/WaitWithEvents.h"
-#include "tests/support/XWindowPlace.h"
+#include "tests/support/XOutside.h"
 #include "tests/support/XServer.h"
+#include "tests/support/XWindowManager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -26,25 +31,47 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 // Set in the process that runs a case on the X server.
 constexpr const char* kOnTheXServerVariable = "QUILLON_TEST_ON_THE_X_SERVER";
 
-// Outside the X server: runs the current case again on an X server of each screen size, in a fresh process whose
-// platform is X11, and returns false. In such a process: true, and the case runs here.
+// How often each case shows its box in a row: a box placed wrongly now and then shows among them.
+constexpr int kShows = 6;
+
+std::string Describe(const QRect& rect)
+{
+    return std::to_string(rect.width()) + "x" + std::to_string(rect.height()) + " at " + std::to_string(rect.x()) +
+           "," + std::to_string(rect.y());
+}
+
+// Outside the X server: runs the current case again on an X server of each screen size with openbox managing
+// it, in a fresh process whose platform is X11, and returns false. In such a process: true, and the case runs here.
 bool OnTheXServer()
 {
     if (qEnvironmentVariableIsSet(kOnTheXServerVariable))
         return true;
     EXPECT_TRUE(testsupport::XServer::Installed()) << "Xvfb is not installed (scripts/install-deps installs it)";
+    if (!testsupport::XWindowManager::Installed()) {
+        if (testsupport::XWindowManager::CannotBeInstalled())
+            [] { GTEST_SKIP() << "openbox is not installed, and scripts/install-deps cannot install it here (no apt)"; }();
+        else
+            ADD_FAILURE() << "openbox is not installed (scripts/install-deps installs it)";
+        return false;
+    }
     for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080)}) {
         SCOPED_TRACE(testing::Message() << "a screen of " << screen.width() << " x " << screen.height());
         const testsupport::XServer server(screen);
         EXPECT_EQ(server.Failure(), "");
         if (!server.Failure().empty())
+            continue;
+        const testsupport::XWindowManager windowManager(server.Display());
+        EXPECT_EQ(windowManager.Failure(), "");
+        if (!windowManager.Failure().empty())
             continue;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -57,50 +84,30 @@ bool OnTheXServer()
     return false;
 }
 
-// The box's window as the X server has it: its size and place on the screen.
-QRect OnTheServer(QWidget* box)
+// Waits until the X server has every request the program sent.
+void ReachTheServer()
 {
     xcb_connection_t* connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    return WindowOnTheServer(connection, static_cast<xcb_window_t>(box->winId()));
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
-// What the person sees of the box; it has settled once a round of the program's events changes none of it.
-struct Sight
+struct ShownBox
 {
-    QRect box;       // as the X server has it
-    QRect label;     // within the box
-    QString text;    // of the label
-    bool operator==(const Sight&) const = default;
+    bool settled = false;
+    std::string unsettled;                              // why it did not settle
+    std::vector<testsupport::XOutside::Sight> sights;  // of the box, from when it first showed until it settled
+    QString text;                                       // of its label
+    QStringList lines;                                  // of its text
+    QList<qsizetype> lineStarts;                        // where they begin in the text
+    bool textWhole = false;                             // every line of it inside the label, the label inside the box
+    QRect okButton;                                     // on the screen, as the X server has the box
+    QString copiedFirst;                                // by Ctrl+C as soon as the box shows
+    QString copied;                                     // its whole text selected and copied
+    QRect screen;                                       // the whole screen
 };
 
-Sight SightOf(QWidget* box, const QLabel& label)
-{
-    return {OnTheServer(box), label.geometry(), label.text()};
-}
-
-// Waits until the box's window shows on the screen, then lets the program handle its events (the posted ones,
-// such as the buttons' deferred polish and the layout requests it brings, and those of the X server) until a
-// round of them changes nothing that the person sees, and the X server has the box where the program has it.
-bool Settle(QWidget* box, const QLabel& label)
-{
-    if (!testsupport::WaitWithEvents([&] { return box->windowHandle() && box->windowHandle()->isExposed(); },
-                                     std::chrono::seconds(60)))
-        return false;
-    Sight seen = SightOf(box, label);
-    for (int quietRounds = 0, rounds = 0; quietRounds < 3; ++rounds) {
-        if (rounds == 1000)
-            return false;
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        const Sight now = SightOf(box, label);
-        quietRounds = now == seen && now.box.size() == box->size() ? quietRounds + 1 : 0;
-        seen = now;
-    }
-    return true;
-}
-
-// The lines the label shows its text in, at its width and face.
-QStringList ShownLines(const QLabel& label)
+// The lines the label shows its text in, at its width and face, and where each begins.
+void ReadLines(const QLabel& label, ShownBox& shown)
 {
     QString text = label.text();
     text.replace(u'\n', QChar::LineSeparator);
@@ -108,14 +115,14 @@ QStringList ShownLines(const QLabel& label)
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
-    QStringList lines;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(label.contentsRect().width());
-        lines << label.text().mid(line.textStart(), line.textLength()).trimmed();
+        shown.lines << label.text().mid(line.textStart(), line.textLength()).trimmed();
+        shown.lineStarts << line.textStart();
     }
     layout.endLayout();
-    return lines;
+    shown.text = label.text();
 }
 
 void PressKeys(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -126,32 +133,63 @@ void PressKeys(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
     QCoreApplication::sendEvent(widget, &release);
 }
 
-struct ShownBox
+// Watches the box from outside from the moment its window shows on the screen, round after round of the program's
+// events (the posted ones, such as the buttons' deferred polish and the layout requests it brings, and those of
+// the X server), each followed by a round trip through the window manager, until three rounds in a row change
+// nothing that the person sees.
+bool Watch(QWidget* box, const QLabel& label, testsupport::XOutside& outside, ShownBox& shown)
 {
-    bool settled = false;
-    QStringList lines;    // of its text
-    QString copiedFirst;  // by Ctrl+C as soon as the box shows
-    QString copied;       // its whole text selected and copied
-    QRect box;            // on the screen
-    QRect screen;         // the screen's area for windows
-};
+    const auto window = static_cast<xcb_window_t>(box->winId());
+    if (!testsupport::WaitWithEvents([&] { return outside.Look(window).viewable; }, std::chrono::seconds(60))) {
+        shown.unsettled = "the box did not show on the screen within a minute";
+        return false;
+    }
+    std::optional<std::pair<testsupport::XOutside::Sight, QString>> seen;
+    for (int quietRounds = 0, rounds = 0; quietRounds < 3; ++rounds) {
+        if (rounds == 1000) {
+            shown.unsettled = "the box was still changing after 1000 rounds";
+            return false;
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        ReachTheServer();
+        if (!outside.RoundTripThroughTheWindowManager()) {
+            shown.unsettled = "the window manager did not answer within a minute";
+            return false;
+        }
+        QCoreApplication::processEvents();
+        const auto now = std::make_pair(outside.Look(window), label.text());
+        shown.sights.push_back(now.first);
+        quietRounds = seen == now ? quietRounds + 1 : 0;
+        seen = now;
+    }
+    return true;
+}
 
-// The box as it shows the text, once settled; the person presses Ctrl+C, then selects all its text with the
-// keyboard and copies it.
+// The box as it shows the text, as the program shows "file not found" (a warning with an OK button, no owner),
+// once settled; the person presses Ctrl+C, then selects all its text with the keyboard and copies it.
 ShownBox Show(const QString& text)
 {
     ShownBox shown;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         auto* label = box ? box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
-        if (!label)
+        QAbstractButton* ok = box ? box->button(QMessageBox::Ok) : nullptr;
+        if (!label || !ok)
             return;
-        shown.settled = Settle(box, *label);
-        shown.lines = ShownLines(*label);
-        shown.box = OnTheServer(box);
-        shown.screen = box->screen()->availableGeometry();
+        testsupport::XOutside outside(qEnvironmentVariable("DISPLAY"));
+        if (!outside.Connected())
+            shown.unsettled = "no connection to the X server";
+        shown.settled = outside.Connected() && Watch(box, *label, outside, shown);
+        ReadLines(*label, shown);
+        const QRect inside = shown.sights.empty() ? QRect() : shown.sights.back().inside;
+        shown.okButton = QRect(inside.topLeft() + ok->mapTo(box, QPoint(0, 0)), ok->size());
+        const QRect needed = QFontMetrics(label->font())
+                                 .boundingRect(label->contentsRect(), Qt::TextWordWrap, label->text());
+        shown.textWhole = label->contentsRect().contains(needed) && box->rect().contains(label->geometry());
+        shown.screen = box->screen()->geometry();
         QGuiApplication::clipboard()->clear();
-        PressKeys(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        PressKeys(box->focusWidget() ? box->focusWidget() : box, Qt::Key_C, Qt::ControlModifier);
         shown.copiedFirst = QGuiApplication::clipboard()->text();
         QGuiApplication::clipboard()->clear();
         label->setFocus();
@@ -162,8 +200,8 @@ ShownBox Show(const QString& text)
     });
     platform::MessageBoxRequest request;
     request.text = text;
-    request.buttons = platform::MessageButtons::OkCancel;
-    request.icon = platform::MessageIcon::Question;
+    request.caption = QStringLiteral("Open");
+    request.icon = platform::MessageIcon::Warning;
     platform::ShowMessageBox(request);
     return shown;
 }
@@ -173,14 +211,60 @@ QString Joined(const ShownBox& shown)
     return shown.lines.join(QLatin1Char('|'));
 }
 
+// What every show must be: laid out before it showed (the same size from the first sight on), its frame with the
+// title bar, its OK button and every line of its text inside the screen at every sight; and the copies are the
+// message as written.
+void ExpectShownWhole(const ShownBox& shown, const QString& text)
+{
+    ASSERT_TRUE(shown.settled) << shown.unsettled;
+    ASSERT_FALSE(shown.sights.empty());
+    const QSize size = shown.sights.front().inside.size();
+    for (const testsupport::XOutside::Sight& sight : shown.sights) {
+        EXPECT_EQ(sight.inside.size(), size) << "the box changed its size after it showed: " << Describe(sight.inside);
+        EXPECT_TRUE(shown.screen.contains(sight.frame))
+            << "the box's frame " << Describe(sight.frame) << " leaves the screen " << Describe(shown.screen);
+        EXPECT_TRUE(sight.frame.contains(sight.inside)) << Describe(sight.frame) << " " << Describe(sight.inside);
+    }
+    EXPECT_GT(shown.sights.back().inside.top(), shown.sights.back().frame.top()) << "the title bar above the box";
+    EXPECT_TRUE(shown.screen.contains(shown.okButton)) << "the OK button at " << Describe(shown.okButton);
+    EXPECT_TRUE(shown.textWhole) << Joined(shown).toStdString();
+    EXPECT_EQ(shown.copiedFirst.toStdString(), text.toStdString());
+    EXPECT_EQ(shown.copied.toStdString(), text.toStdString());
+}
+
 bool StandsWholeOnALine(const ShownBox& shown, const QString& path)
 {
     return std::any_of(shown.lines.begin(), shown.lines.end(), [&](const QString& line) { return line.contains(path); });
 }
 
+// A path wider than the screen breaks across lines, each time after one of its slashes.
+void ExpectBrokenAtSlashes(const ShownBox& shown, const QString& path)
+{
+    const qsizetype start = shown.text.indexOf(path);
+    ASSERT_GE(start, 0) << shown.text.toStdString();
+    int breaks = 0;
+    for (const qsizetype lineStart : shown.lineStarts) {
+        if (lineStart <= start || lineStart >= start + path.size())
+            continue;
+        ++breaks;
+        EXPECT_EQ(shown.text[lineStart - 1], u'/') << Joined(shown).toStdString();
+    }
+    EXPECT_GT(breaks, 0) << Joined(shown).toStdString();
+}
+
+// A folder's name of 100 characters, as a program that exports data may name one.
+QString LongFolderName(int number)
+{
+    QString name = QStringLiteral("TherapyDataExport%1").arg(number);
+    for (const QString& word : {QStringLiteral("OfTheSleepLaboratory"), QStringLiteral("ForTheNightsOfJuly"),
+                               QStringLiteral("WithTheDetailOfEveryNight"), QStringLiteral("AndThePressures")})
+        name += word;
+    return name.leftJustified(100, u'x', true);
+}
+
 }  // namespace
 
-TEST(MessageBox, APathThatFitsTheScreenStandsWholeOnOneLineAndCopiesAsItReads)
+TEST(MessageBox, APathThatFitsTheScreenStandsWholeOnOneLineAndCopiesAsWritten)
 {
     if (!OnTheXServer())
         return;
@@ -192,49 +276,69 @@ TEST(MessageBox, APathThatFitsTheScreenStandsWholeOnOneLineAndCopiesAsItReads)
                          QStringLiteral(". Update it with the data of the device? What can still be read is carried "
                                         "over, and the damaged file is kept as ") +
                          kept + QLatin1Char('.');
-    const ShownBox shown = Show(text);
-    ASSERT_TRUE(shown.settled);
-    EXPECT_EQ(shown.copiedFirst.toStdString(), text.toStdString());
-    EXPECT_EQ(QString(shown.copied).replace(u'\n', u' ').toStdString(), text.toStdString())
-        << "only a blank may break onto a line of its own";
-    ASSERT_GT(shown.lines.size(), 1) << "the message wraps";
-    EXPECT_TRUE(StandsWholeOnALine(shown, path + QLatin1Char('.'))) << Joined(shown).toStdString();
-    EXPECT_TRUE(StandsWholeOnALine(shown, kept)) << Joined(shown).toStdString();
-    EXPECT_TRUE(shown.screen.contains(shown.box)) << Joined(shown).toStdString();
+    // "file not found" for a recent file in a folder whose name is 100 characters long.
+    const QString notFound = QStringLiteral("/home/tester/") + LongFolderName(1) + QStringLiteral("/DEMO.USR");
+    // Paths nearly as wide as the screen: three quarters of it, and all of it but what the box's icon and margins
+    // take.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QStringList wides;
+    for (const int width : {screen->geometry().width() * 3 / 4, screen->geometry().width() - 160}) {
+        QString wide = QStringLiteral("/home/user/data");
+        while (QFontMetrics(QApplication::font()).horizontalAdvance(wide + QStringLiteral("/folder/DEMO.USR")) < width)
+            wide += QStringLiteral("/folder");
+        wides << wide + QStringLiteral("/DEMO.USR");
+    }
+    for (int show = 1; show <= kShows; ++show) {
+        SCOPED_TRACE(testing::Message() << "show " << show);
+        const ShownBox shown = Show(text);
+        ExpectShownWhole(shown, text);
+        EXPECT_GT(shown.lines.size(), 1) << "the message wraps";
+        EXPECT_TRUE(StandsWholeOnALine(shown, path + QLatin1Char('.'))) << Joined(shown).toStdString();
+        EXPECT_TRUE(StandsWholeOnALine(shown, kept)) << Joined(shown).toStdString();
 
-    // A path nearly as wide as the screen: it still stands whole, on a line of its own where need be.
-    QString wide = QStringLiteral("/home/user/data");
-    while (QFontMetrics(QApplication::font()).horizontalAdvance(wide + QStringLiteral("/folder")) < shown.screen.width() * 3 / 4)
-        wide += QStringLiteral("/folder");
-    wide += QStringLiteral("/DEMO.USR");
-    const QString wideText = QStringLiteral("The file cannot be written. The file as it was is kept as ") + wide +
-                             QStringLiteral(". Choose another folder for the files of this card.");
-    const ShownBox wideShown = Show(wideText);
-    ASSERT_TRUE(wideShown.settled);
-    EXPECT_EQ(wideShown.copiedFirst.toStdString(), wideText.toStdString());
-    EXPECT_EQ(QString(wideShown.copied).replace(u'\n', u' ').toStdString(), wideText.toStdString())
-        << "only a blank may break onto a line of its own";
-    EXPECT_TRUE(wideShown.copied.contains(wide));
-    EXPECT_TRUE(StandsWholeOnALine(wideShown, wide)) << Joined(wideShown).toStdString();
-    EXPECT_TRUE(wideShown.screen.contains(wideShown.box)) << Joined(wideShown).toStdString();
+        if (QFontMetrics(QApplication::font()).horizontalAdvance(notFound) < screen->geometry().width() - 160) {
+            const ShownBox notFoundShown = Show(QStringLiteral("file not found: ") + notFound);
+            ExpectShownWhole(notFoundShown, QStringLiteral("file not found: ") + notFound);
+            EXPECT_TRUE(StandsWholeOnALine(notFoundShown, notFound)) << Joined(notFoundShown).toStdString();
+        }
+
+        for (const QString& wide : wides) {
+            const QString wideText = QStringLiteral("The file cannot be written. The file as it was is kept as ") +
+                                     wide + QStringLiteral(". Choose another folder for the files of this card.");
+            const ShownBox wideShown = Show(wideText);
+            ExpectShownWhole(wideShown, wideText);
+            EXPECT_TRUE(StandsWholeOnALine(wideShown, wide)) << Joined(wideShown).toStdString();
+        }
+    }
 }
 
-TEST(MessageBox, APathWiderThanTheScreenBreaksAtItsSlashesInsideTheScreenAndCopiesAsItReads)
+TEST(MessageBox, APathWiderThanTheScreenBreaksAtItsSlashesInsideTheScreen)
 {
     if (!OnTheXServer())
         return;
-    QString path;
-    while (path.size() < 319)
-        path += QStringLiteral("/abcdefghij");
-    path += QStringLiteral("/DEMO.USR1.old");
-    ASSERT_EQ(path.size(), 333);
-    const QString text = QStringLiteral("The file as it was is kept as ") + path + QLatin1Char('.');
-    const ShownBox shown = Show(text);
-    ASSERT_TRUE(shown.settled);
-    EXPECT_EQ(shown.copiedFirst.toStdString(), text.toStdString());
-    EXPECT_EQ(shown.copied.toStdString(), text.toStdString());
-    EXPECT_TRUE(shown.screen.contains(shown.box));
-    ASSERT_GT(shown.lines.size(), 2);
-    for (qsizetype i = 0; i + 1 < shown.lines.size(); ++i)
-        EXPECT_TRUE(shown.lines[i].endsWith(u'/')) << "line " << i << ": " << Joined(shown).toStdString();
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    const QFontMetrics metrics(QApplication::font());
+    // "file not found" for a recent file moved away, in folders whose names are 100 characters long.
+    QString notFound = QStringLiteral("/home/tester");
+    for (int folder = 1; metrics.horizontalAdvance(notFound) <= screenWidth; ++folder)
+        notFound += QLatin1Char('/') + LongFolderName(folder);
+    notFound += QStringLiteral("/DEMO.USR");
+    // A path of short folders' names.
+    QString kept;
+    while (metrics.horizontalAdvance(kept) <= screenWidth)
+        kept += QStringLiteral("/abcdefghij");
+    kept += QStringLiteral("/DEMO.USR1.old");
+
+    for (int show = 1; show <= kShows; ++show) {
+        SCOPED_TRACE(testing::Message() << "show " << show);
+        const QString text = QStringLiteral("file not found: ") + notFound;
+        const ShownBox shown = Show(text);
+        ExpectShownWhole(shown, text);
+        ExpectBrokenAtSlashes(shown, notFound);
+
+        const QString keptText = QStringLiteral("The file as it was is kept as ") + kept + QLatin1Char('.');
+        const ShownBox keptShown = Show(keptText);
+        ExpectShownWhole(keptShown, keptText);
+        ExpectBrokenAtSlashes(keptShown, kept + QLatin1Char('.'));
+    }
 }
