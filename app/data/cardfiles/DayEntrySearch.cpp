@@ -109,64 +109,6 @@ Chain FollowChain(const platform::ByteReader& file, uint32_t list)
     return chain;
 }
 
-struct Walk
-{
-    std::vector<uint32_t> entries;  // whole day entries, in file order
-    uint64_t stoppedAt = 0;
-};
-
-// The day entries and lists after the layout's day list, one after another by the sizes they give.
-Walk WalkEntries(const platform::ByteReader& file, uint32_t namedEntry)
-{
-    const uint32_t flags = FormatFlags(kCardVersion, QString());
-    Walk walk;
-    uint64_t at = uint64_t{kCardDayListAt} + kDayListBlockSize;
-    while (at < file.size()) {
-        const uint8_t tag = file.data()[at];
-        uint64_t size = 0;
-        if (const size_t itemSize = DayBlockItemSize(tag, flags); itemSize != 0) {
-            if (const auto count = file.le32(at + 1))
-                size = kBlockHeadSize + uint64_t{*count} * itemSize;
-        } else if (tag == kTagDayEntry || at == namedEntry) {
-            size = EntrySize(file, at);
-        }
-        if (size == 0 || !file.contains(at, size))
-            break;
-        if (tag == kTagDayEntry)
-            walk.entries.push_back(static_cast<uint32_t>(at));
-        at += size;
-    }
-    walk.stoppedAt = at;
-    return walk;
-}
-
-// The entries of a layout file whose chain failed: those the walk finds, those the chain reached beyond where the
-// walk stopped, and on from the last of them as far as the links go forward.
-void RecoverEntries(const platform::ByteReader& file, const Chain& chain, DayEntrySearch& found)
-{
-    const Walk walk = WalkEntries(file, chain.notAnEntry);
-    std::vector<uint32_t> entries = walk.entries;
-    for (const uint32_t entry : chain.entries) {
-        if (entry >= walk.stoppedAt)
-            entries.push_back(entry);
-    }
-    std::sort(entries.begin(), entries.end());
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-    found.pastEnd = false;
-    for (uint32_t next = entries.empty() ? 0 : LinkOf(file, entries.back()); !entries.empty() && next > entries.back();
-         next = LinkOf(file, next)) {
-        // The last link names the end of the file, where the next entry would go.
-        if (next < file.size() && file.data()[next] == kTagDayEntry && RecordEnd(file, next) == 0)
-            found.pastEnd = true;
-        if (next > file.size())
-            found.pastEnd = true;
-        if (!IsDayEntry(file, next))
-            break;
-        entries.push_back(next);
-    }
-    found.entries = std::move(entries);
-}
-
 struct ListsFound
 {
     bool wrongPlace = false;  // a reference names anything but the list the layout keeps there
@@ -206,6 +148,70 @@ ListsFound CheckLayoutLists(const platform::ByteReader& file, uint32_t entry, ui
         }
     }
     return found;
+}
+
+struct Walk
+{
+    std::vector<uint32_t> entries;  // whole day entries, in file order
+    uint64_t stoppedAt = 0;
+};
+
+// The day entries and lists after the layout's day list, one after another by the sizes they give.
+Walk WalkEntries(const platform::ByteReader& file, uint32_t namedEntry)
+{
+    const uint32_t flags = FormatFlags(kCardVersion, QString());
+    Walk walk;
+    uint64_t at = uint64_t{kCardDayListAt} + kDayListBlockSize;
+    while (at < file.size()) {
+        const uint8_t tag = file.data()[at];
+        uint64_t size = 0;
+        if (const size_t itemSize = DayBlockItemSize(tag, flags); itemSize != 0) {
+            if (const auto count = file.le32(at + 1))
+                size = kBlockHeadSize + uint64_t{*count} * itemSize;
+        } else if (tag == kTagDayEntry || at == namedEntry) {
+            size = EntrySize(file, at);
+        }
+        if (size == 0 || !file.contains(at, size))
+            break;
+        // The entry a link names is taken although its own tag is damaged where its lists lie where the layout
+        // keeps them, each with its tag: the night is whole.
+        const auto wholeNight = [&] {
+            const ListsFound lists = CheckLayoutLists(file, static_cast<uint32_t>(at), flags);
+            return !lists.wrongPlace && !lists.pastEnd;
+        };
+        if (tag == kTagDayEntry || (at == namedEntry && wholeNight()))
+            walk.entries.push_back(static_cast<uint32_t>(at));
+        at += size;
+    }
+    walk.stoppedAt = at;
+    return walk;
+}
+
+// The entries of a layout file whose chain failed: those the walk finds, those the chain reached beyond where the
+// walk stopped, and on from the last of them as far as the links go forward.
+void RecoverEntries(const platform::ByteReader& file, const Chain& chain, DayEntrySearch& found)
+{
+    const Walk walk = WalkEntries(file, chain.notAnEntry);
+    std::vector<uint32_t> entries = walk.entries;
+    for (const uint32_t entry : chain.entries) {
+        if (entry >= walk.stoppedAt)
+            entries.push_back(entry);
+    }
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    found.pastEnd = false;
+    for (uint32_t next = entries.empty() ? 0 : LinkOf(file, entries.back()); !entries.empty() && next > entries.back();
+         next = LinkOf(file, next)) {
+        // The last link names the end of the file, where the next entry would go.
+        if (next < file.size() && file.data()[next] == kTagDayEntry && RecordEnd(file, next) == 0)
+            found.pastEnd = true;
+        if (next > file.size())
+            found.pastEnd = true;
+        if (!IsDayEntry(file, next))
+            break;
+        entries.push_back(next);
+    }
+    found.entries = std::move(entries);
 }
 
 }  // namespace

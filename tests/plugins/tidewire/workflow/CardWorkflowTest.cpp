@@ -376,8 +376,10 @@ TEST_F(CardWorkflowTest, ACardFileWhosePointerNamesTheWrongPlaceSaysSoAndHidesNo
         {{"the first night's link", entries[0] + 1, 0x01}, all, damaged},
         {{"a link, its second byte", entries[1] + 2, 0x01}, all, damaged},
         {{"a link, naming a place past the end", entries[1] + 4, 0x80}, all, damaged},
-        {{"a night's own tag", entries[2], 0x01}, {1, 2, 4}, damaged},
-        {{"the last night's own tag", entries[3], 0x80}, {1, 2, 3}, damaged},
+        // A link names the entry and its lists lie where the layout keeps them: the night is whole but for its tag.
+        {{"a night's own tag", entries[2], 0x01}, all, damaged},
+        {{"a night's own tag, the day list's", entries[1], 0x10}, all, damaged},
+        {{"the last night's own tag", entries[3], 0x80}, all, damaged},
         {{"the header's running-day pointer", 28, 0x01}, all, damaged},
         {{"the header's running-day pointer, past the end", 31, 0x80}, all, damaged},
         {{"the running day's own tag", 1070, 0x01}, all, damaged, false},
@@ -491,6 +493,8 @@ TEST_F(CardWorkflowTest, ADownloadNeverUnlinksANightWhoseListsAreNamedWrongly)
         {"the second night's first list's count, past the end", entries[1] + kListsAt + 4, 0x01},
         {"the first night's last list pointer", entries[0] + kListReferencesAt + 24, 0x80},
         {"the last night's second list pointer", entries[3] + kListReferencesAt + 9, 0x01},
+        // The night's own tag read as the day list's: the link names it, its lists are where the layout keeps them.
+        {"the second night's own tag", entries[1], 0x10},
     };
     for (const DamageToCard& damage : cases) {
         SCOPED_TRACE(damage.name);
