@@ -7,6 +7,7 @@
 #include "download/CardDownload.h"
 #include "download/CardFileCheck.h"
 #include "download/CardImage.h"
+#include "download/CardReading.h"
 #include "download/DownloadNames.h"
 
 #include "platform/clock/Clock.h"
@@ -20,14 +21,19 @@ namespace tidewire {
 
 namespace {
 
-// Nothing for a whole card file, a file that is no card file of this layout, or one that cannot be read.
-std::optional<CardDamage> FindDamage(const QString& path)
+// Nothing for a whole card file, a file that is no card file of this layout, or one that cannot be read; a file of
+// this device whose open tells damage or a cut is damaged too.
+std::optional<CardDamage> FindDamage(const QString& path, const CardReading& reading)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
-    return FindCardDamage(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size()));
+    const std::optional<CardDamage> damage =
+        FindCardDamage(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size()));
+    if (damage || !reading.missing.Any())
+        return damage;
+    return CardDamage{reading.serial.has_value()};
 }
 
 class CardRun
@@ -101,9 +107,13 @@ void CardRun::Download()
         }
         return;
     }
-    const bool sameDevice = IsSameCardDevice(*path, DeviceSerial(device));
+    // The file as the open reads it: a file the open reads as this device's, also where its header is damaged, is
+    // this device's; damaged where the open says it is damaged or cut short.
+    const CardReading reading = ReadCardFile(*path);
+    const bool sameDevice = IsSameCardDevice(reading, *path, DeviceSerial(device));
+    const std::optional<CardDamage> damage = FindDamage(*path, reading);
     // A damaged card file of this device, or one that no longer says whose it is, under the device's name.
-    if (const std::optional<CardDamage> damage = FindDamage(*path); damage && (sameDevice || !damage->identified)) {
+    if (damage && (sameDevice || !damage->identified)) {
         AskRepair(*path);
         return;
     }
@@ -151,6 +161,11 @@ void CardRun::Write(CardTarget target, const QString& keptPath)
                              : keptPath;
     DownloadPromptBoxes prompts(m_context);
     const DownloadResult result = DownloadToCard(*m_image, device, *path, target, prompts, kept);
+    // An update that would leave a night out is a damaged file: it is repaired instead, once the user agrees.
+    if (result.failure == DownloadFailure::LeavesNights && target == CardTarget::UpdateFile) {
+        AskRepair(*path);
+        return;
+    }
     // A failure, or saved days whose detail could not be read.
     ShowDownloadFailure(m_context, result);
     if (!result.ok())

@@ -137,6 +137,7 @@ void ShowDownloadFailure(const CommandContext& context, const DownloadResult& re
         context.ui.MessageBox(context.Text("SystemError") + result.message, context.Text("pTip"));
         return;
     case DownloadFailure::NotAnArchive:
+    case DownloadFailure::LeavesNights:
         context.Message("OpenFile", "pTip");
         return;
     case DownloadFailure::WriteFailed:

@@ -6,11 +6,16 @@
 // reply crosses the line at 115200 baud, ten bits a byte, and every request (each one a short frame) is
 // followed by a 40 ms pause. A pseudo-terminal moves the bytes at once, so there the pause alone is the floor
 // ("pacing_s"); "allowed_s" adds the line time of a real cable. The ratios are the time taken over each.
+//
+// A second case measures the card download of the second family from a memory image: an update and a repair of a
+// card file of 30 nights, the work on the file alone.
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -20,10 +25,14 @@
 #include "Serial.h"
 #include "app/data/deviceframes/FrameLink.h"
 #include "download/ArchiveDownload.h"
+#include "download/CardDownload.h"
+#include "download/CardImage.h"
 #include "download/DeviceImage.h"
 #include "download/LinkSectorSource.h"
 #include "tests/support/devicesim/DeviceSim.h"
+#include "tests/plugins/tidewire/download/ImageSectorSource.h"
 #include "tests/support/devicesim/FamilyAImage.h"
+#include "tests/support/devicesim/FamilyBImage.h"
 
 namespace {
 
@@ -146,9 +155,89 @@ void BM_FamilyADownloadWithDetailAt115200(benchmark::State& state)
     state.counters["over_allowed"] = takenSeconds / (lineSeconds + pacingSeconds);
 }
 
+// The second family's card download from a memory image (no line, no pacing): a card file of 30 nights brought up
+// to date from a device holding the 16th to the 45th night (argument 0), or repaired from it (argument 1). What it
+// measures is the work on the file: its reading, the scan, the file built and written (a megabyte and more).
+devicesim::FamilyBImage CardDevice(int first, int nights)
+{
+    devicesim::FamilyBImage image;
+    image.device("SIMB0001", 0x8A).patient("Jane Roe");
+    for (int night = first; night < first + nights; ++night) {
+        devicesim::FamilyBDay day;
+        day.entry = static_cast<uint32_t>(night);
+        day.sequence = static_cast<uint32_t>(night + 1);
+        day.month = 1 + night / 28;
+        day.day = 1 + night % 28;
+        day.runs = {{10, 200}, {0, 10}, {12, 220}};
+        day.apneas = {{1, 2, 12}, {3, 4, 15}};
+        day.leak = {{0, 0, 8, 200}};
+        image.addDay(day);
+    }
+    devicesim::FamilyBRunningDay running;
+    running.month = 3;
+    running.day = 1;
+    running.stream = {1, 1, 29, 0xFF};
+    image.runningDay(running);
+    return image;
+}
+
+class NoDetail : public tidewire::IDownloadPrompts
+{
+public:
+    void ShowNewDays(bool, int) override {}
+    bool AskForDetail() override { return false; }
+};
+
+void BM_CardDownloadFromMemory(benchmark::State& state)
+{
+    constexpr uint32_t kDeviceSectorAt = 0xFC00;
+    const auto sectorOf = [](const std::vector<uint8_t>& image) {
+        std::array<uint8_t, 512> sector{};
+        std::copy_n(image.begin() + kDeviceSectorAt, sector.size(), sector.begin());
+        return sector;
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath("SIMB0001.USR");
+    const std::vector<uint8_t> first = CardDevice(0, 30).build();
+    {
+        ImageSectorSource source(first);
+        tidewire::CCardImage image(source);
+        NoDetail prompts;
+        if (!tidewire::DownloadToCard(image, sectorOf(first), path, tidewire::CardTarget::NewFile, prompts).ok()) {
+            state.SkipWithError("the first file was not written");
+            return;
+        }
+    }
+    QFile written(path);
+    written.open(QIODevice::ReadOnly);
+    const QByteArray base = written.readAll();
+    written.close();
+    const std::vector<uint8_t> device = CardDevice(15, 30).build();
+    const auto target = state.range(0) == 0 ? tidewire::CardTarget::UpdateFile : tidewire::CardTarget::RepairFile;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(base);
+        file.close();
+        QFile::remove(path + ".bak");
+        ImageSectorSource source(device);
+        tidewire::CCardImage image(source);
+        NoDetail prompts;
+        state.ResumeTiming();
+        const tidewire::DownloadResult result =
+            tidewire::DownloadToCard(image, sectorOf(device), path, target, prompts, folder.filePath("kept.old"));
+        if (!result.ok() || result.newDays != 15) {
+            state.SkipWithError("the download failed");
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_FamilyADownloadWithDetailAt115200)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_CardDownloadFromMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The step and search dialogs of the commands are widgets: they need an application object, on the offscreen
 // platform when there is no display.

@@ -109,6 +109,47 @@ Chain FollowChain(const platform::ByteReader& file, uint32_t list)
     return chain;
 }
 
+struct ListsFound
+{
+    bool wrongPlace = false;  // a reference names anything but the list the layout keeps there
+    bool pastEnd = false;     // a list, or the entry's block list, reaches past the end of the file
+};
+
+// The lists of a layout file's day entry follow its block list one after another, in the block list's order: each
+// reference must name its list there, carrying the reference's tag.
+ListsFound CheckLayoutLists(const platform::ByteReader& file, uint32_t entry, uint32_t flags)
+{
+    ListsFound found;
+    const uint64_t size = EntrySize(file, entry);
+    if (size == 0) {
+        found.pastEnd = true;
+        return found;
+    }
+    uint64_t place = uint64_t{entry} + size;
+    for (uint64_t item = uint64_t{entry} + RecordEnd(file, entry); file.data()[item] != kTagEnd; item += kEntrySize) {
+        const uint8_t tag = file.data()[item];
+        const size_t itemSize = DayBlockItemSize(tag, flags);
+        if (itemSize == 0 || *file.le32(item + 1) != place) {
+            found.wrongPlace = true;
+            return found;
+        }
+        if (!file.contains(place, kBlockHeadSize)) {
+            found.pastEnd = true;
+            return found;
+        }
+        if (file.data()[place] != tag) {
+            found.wrongPlace = true;
+            return found;
+        }
+        place += kBlockHeadSize + uint64_t{*file.le32(place + 1)} * itemSize;
+        if (place > file.size()) {
+            found.pastEnd = true;
+            return found;
+        }
+    }
+    return found;
+}
+
 struct Walk
 {
     std::vector<uint32_t> entries;  // whole day entries, in file order
@@ -118,7 +159,7 @@ struct Walk
 // The day entries and lists after the layout's day list, one after another by the sizes they give.
 Walk WalkEntries(const platform::ByteReader& file, uint32_t namedEntry)
 {
-    const uint32_t flags = FormatFlags(*file.le32(kUsrVersionOffset), QString());
+    const uint32_t flags = FormatFlags(kCardVersion, QString());
     Walk walk;
     uint64_t at = uint64_t{kCardDayListAt} + kDayListBlockSize;
     while (at < file.size()) {
@@ -132,7 +173,13 @@ Walk WalkEntries(const platform::ByteReader& file, uint32_t namedEntry)
         }
         if (size == 0 || !file.contains(at, size))
             break;
-        if (tag == kTagDayEntry)
+        // The entry a link names is taken although its own tag is damaged where its lists lie where the layout
+        // keeps them, each with its tag: the night is whole.
+        const auto wholeNight = [&] {
+            const ListsFound lists = CheckLayoutLists(file, static_cast<uint32_t>(at), flags);
+            return !lists.wrongPlace && !lists.pastEnd;
+        };
+        if (tag == kTagDayEntry || (at == namedEntry && wholeNight()))
             walk.entries.push_back(static_cast<uint32_t>(at));
         at += size;
     }
@@ -200,6 +247,14 @@ DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
                 found.pastEnd = recovered.pastEnd;
                 found.damaged = true;
             }
+        }
+    }
+    if (IsDownloadCardLayout(file)) {
+        const uint32_t flags = FormatFlags(kCardVersion, QString());
+        for (const uint32_t entry : found.entries) {
+            const ListsFound lists = CheckLayoutLists(file, entry, flags);
+            found.damaged = found.damaged || lists.wrongPlace;
+            found.pastEnd = found.pastEnd || lists.pastEnd;
         }
     }
     for (const uint32_t entry : found.entries)

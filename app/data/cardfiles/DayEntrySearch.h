@@ -11,7 +11,10 @@
 // chain reaches beyond where the walk stopped, and on from the last of them as far as the links go forward. The
 // walk stops at a byte that starts neither a day entry nor a list, or at one that would reach past the end; only
 // where a link names a day entry at that very byte (the entry's own tag may be what is damaged) does it go on
-// over that entry, sized by its own record and block list, without taking it.
+// over that entry, sized by its own record and block list; it takes that entry where its lists lie where the
+// layout keeps them (below), as the night is whole but for its tag. In such a file each entry's lists
+// follow its block list one after another: a reference that names anything else is damage too, and a list there
+// that reaches past the end of the file was cut short.
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -22,7 +22,7 @@ uint32_t DayField(PackedDate date)
 
 }  // namespace
 
-bool IsDownloadCardLayout(const platform::ByteReader& file)
+bool HasDownloadCardHeader(const platform::ByteReader& file)
 {
     const auto word = [&](size_t field) { return file.le32(field).value_or(0); };
     const uint32_t version = word(kUsrVersionOffset);
@@ -30,6 +30,15 @@ bool IsDownloadCardLayout(const platform::ByteReader& file)
            version >= kCardLowestVersion && version < kCardVersionsAbove &&
            word(kUsrDeviceBlockOffset) == kCardDeviceAt && word(kUsrPatientBlockOffset) == kCardPatientAt &&
            word(kUsrDirectoryOffset) == kCardDirectoryAt;
+}
+
+bool IsDownloadCardLayout(const platform::ByteReader& file)
+{
+    if (HasDownloadCardHeader(file))
+        return true;
+    const auto tagged = [&](uint32_t at, uint8_t tag) { return file.u8(at) == tag; };
+    return tagged(kCardDeviceAt, kTagDevice) && tagged(kCardPatientAt, kTagPatient) &&
+           tagged(kCardDirectoryAt, kTagDirectory);
 }
 
 std::optional<uint32_t> FittingLastDay(uint32_t lastDay, PackedDate lastNight)

@@ -2,8 +2,9 @@
 // The card layout of the user file as the second family's download writes it: the header names the device and
 // patient blocks, the running day and the directory at fixed places, the directory names the settings, the usage
 // record and the detail reservation at fixed places, and the day list follows the detail reservation, its day
-// entries appended after it, each followed by its lists. A file of this layout is told by its header alone; the
-// readers then take a pointer that names anything but the block the layout keeps there as damage.
+// entries appended after it, each followed by its lists. A file of this layout is told by its header, or, where
+// the header is damaged, by the blocks at the layout's fixed places; the readers then take a header field or a
+// pointer that names anything but what the layout keeps there as damage, and read what the layout keeps.
 #include <cstddef>
 #include <cstdint>
 
@@ -20,6 +21,8 @@ inline constexpr size_t kCardSizeField = 12;
 // The versions of the layout: from the lowest on, below the next top byte.
 inline constexpr uint32_t kCardLowestVersion = 0x15000001;
 inline constexpr uint32_t kCardVersionsAbove = 0x16000000;
+// The version the download writes, and the one a file of the layout whose own version is damaged is read with.
+inline constexpr uint32_t kCardVersion = 0x15000102;
 // The last day the header keeps: the download writes it once and never changes it.
 inline constexpr uint32_t kCardFixedLastDay = 0x07D60101;
 
@@ -32,8 +35,11 @@ inline constexpr uint32_t kCardDirectoryAt = 8853;
 inline constexpr uint32_t kCardDetailAt = 8870;
 inline constexpr uint32_t kCardDayListAt = 1057457;
 
-// Magic, header size and a version of the layout; the device and patient blocks and the directory where the
-// layout keeps them (a file that names them elsewhere fails its open as it is).
+// The header names the layout: magic, header size and a version of the layout; the device and patient blocks and
+// the directory where the layout keeps them.
+bool HasDownloadCardHeader(const platform::ByteReader& file);
+// A file of the layout: its header names it, or the device and patient blocks and the directory carry their tags
+// at the layout's places (a damaged header: HasDownloadCardHeader is false).
 bool IsDownloadCardLayout(const platform::ByteReader& file);
 
 // The header's last day (year << 16 | month << 8 | day) when it fits the nights a file of the layout holds: a date

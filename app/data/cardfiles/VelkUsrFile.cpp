@@ -59,13 +59,16 @@ bool CVelkUsrFile::Open(const QString& path, int mode)
     CMemFileMapping::Open(path, mode);
     if (!IsOpen() || !MapRange(0, static_cast<int64_t>(GetSize())))
         return false;
+    // A file of the download's layout whose header is damaged is read as the layout keeps it, the damage told.
+    const platform::ByteReader bytes(FileBytes(0, GetSize()), GetSize());
+    m_downloadLayout = IsDownloadCardLayout(bytes);
+    m_missing.other = m_downloadLayout && !HasDownloadCardHeader(bytes);
     if (GetSize() < kUsrHeaderSize || !ReadRecords() || !ReadSettings()) {
         Fail();
         return false;
     }
     // Asked once: every day-block lookup needs the format flags.
     m_format = AskFormat();
-    m_downloadLayout = IsDownloadCardLayout(platform::ByteReader(FileBytes(0, GetSize()), GetSize()));
     // The nights first: a file of the download's layout checks its last day against them.
     ReadDayList();
     ReadRunningDay();
@@ -132,14 +135,26 @@ uint8_t* CVelkUsrFile::TaggedRecord(uint32_t offset, uint8_t tag, uint64_t lengt
     return block && block[0] == tag ? block + 1 : nullptr;
 }
 
+uint32_t CVelkUsrFile::BlockPlace(size_t field)
+{
+    if (!m_downloadLayout)
+        return HeaderWord(field);
+    switch (field) {
+    case kUsrPatientBlockOffset: return kCardPatientAt;
+    case kUsrDeviceBlockOffset: return kCardDeviceAt;
+    case kUsrDirectoryOffset: return kCardDirectoryAt;
+    default: return HeaderWord(field);
+    }
+}
+
 bool CVelkUsrFile::ReadRecords()
 {
-    if (const uint32_t offset = HeaderWord(kUsrPatientBlockOffset)) {
+    if (const uint32_t offset = BlockPlace(kUsrPatientBlockOffset)) {
         m_patient = WatchedRecord(offset, kTagPatient, kPatientRecordSize);
         if (!m_patient)
             return false;
     }
-    if (const uint32_t offset = HeaderWord(kUsrDeviceBlockOffset)) {
+    if (const uint32_t offset = BlockPlace(kUsrDeviceBlockOffset)) {
         m_device = WatchedRecord(offset, kTagDevice, kDeviceRecordSize);
         if (!m_device)
             return false;
@@ -159,7 +174,7 @@ bool CVelkUsrFile::ReadRecords()
 
 bool CVelkUsrFile::ReadSettings()
 {
-    if (const uint32_t directory = HeaderWord(kUsrDirectoryOffset)) {
+    if (const uint32_t directory = BlockPlace(kUsrDirectoryOffset)) {
         if (!TaggedRecord(directory, kTagDirectory, 0))
             return false;
         const std::optional<uint32_t> entry = DirectoryEntry(kTagSettings);
@@ -182,7 +197,7 @@ bool CVelkUsrFile::ReadSettings()
 
 std::optional<uint32_t> CVelkUsrFile::DirectoryEntry(uint8_t tag)
 {
-    const uint32_t directory = HeaderWord(kUsrDirectoryOffset);
+    const uint32_t directory = BlockPlace(kUsrDirectoryOffset);
     if (directory == 0 || !TaggedRecord(directory, kTagDirectory, 0))
         return std::nullopt;
     // The walk ends at the end tag or at the end of the file, whichever comes first.
@@ -214,7 +229,9 @@ uint8_t* CVelkUsrFile::GetDeviceUsage()
 
 uint32_t CVelkUsrFile::GetFormatVersion() const
 {
-    return const_cast<CVelkUsrFile*>(this)->HeaderWord(kUsrVersionOffset);
+    const uint32_t version = const_cast<CVelkUsrFile*>(this)->HeaderWord(kUsrVersionOffset);
+    const bool layoutVersion = version >= kCardLowestVersion && version < kCardVersionsAbove;
+    return m_downloadLayout && !layoutVersion ? kCardVersion : version;
 }
 
 CVelkUsrFile::Format CVelkUsrFile::AskFormat()

@@ -133,6 +133,9 @@ private:
     // The file's bytes [offset, offset + length) when they lie wholly inside it.
     uint8_t* FileBytes(uint64_t offset, uint64_t length);
     uint32_t HeaderWord(size_t offset);
+    // The block a header field names: in a file of the download's layout the one the layout keeps there, whatever
+    // the field says (a field that says otherwise is damage, told at open).
+    uint32_t BlockPlace(size_t field);
     // The record behind a header offset: its tag must be `tag` and `length` bytes must follow it.
     uint8_t* TaggedRecord(uint32_t offset, uint8_t tag, uint64_t length);
     // A tagged record that is handed out for changing: watched, so that a change never flushed is written back.

@@ -1,14 +1,20 @@
 #include "download/CardDownload.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include <QFile>
 
+#include "app/data/cardfiles/DayEntrySearch.h"
 #include "download/CardFileCheck.h"
+#include "download/CardFileLayout.h"
 #include "download/CardFileWriter.h"
 #include "download/CardImage.h"
+#include "download/CardReading.h"
 #include "download/CardSalvage.h"
+#include "download/NightsKept.h"
+#include "platform/bytes/ByteFields.h"
 #include "platform/files/FileReplace.h"
 
 namespace tidewire {
@@ -24,6 +30,16 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const QString& path)
     return std::vector<uint8_t>(read.begin(), read.end());
 }
 
+// The dates of the nights the open would find in the bytes.
+std::vector<PackedDate> NightsIn(std::span<const uint8_t> file)
+{
+    const platform::ByteReader reader(file);
+    std::vector<PackedDate> dates;
+    for (const uint32_t entry : VelkData::FindDayEntries(file).entries)
+        dates.push_back(*reader.le16(size_t{entry} + cardfile::kDayEntryIndexAt + cardfile::kIndexDateAt));
+    return dates;
+}
+
 DownloadResult CardReadFailure(const CCardImage& image)
 {
     if (!image.SystemError().empty())
@@ -37,6 +53,10 @@ DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> d
                               CardTarget target, IDownloadPrompts& prompts, const QString& keptPath)
 {
     const bool newFile = target == CardTarget::NewFile;
+    // The nights the file holds as its open reads them; a file of another device that a new one replaces holds
+    // none of this device's.
+    const std::vector<PackedDate> held = newFile ? std::vector<PackedDate>{} : ReadCardFile(path).nights;
+    const PackedDate lastNight = held.empty() ? 0 : *std::max_element(held.begin(), held.end());
     std::vector<uint8_t> file;
     CardFileFacts facts;
     if (!newFile) {
@@ -52,8 +72,9 @@ DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> d
         facts = *inspected;
     }
     // A repair takes every night of the device the file lacks, wherever it lies among the nights the file holds.
+    // An update takes the nights after the file's last one by sequence value and by date.
     const int newDays = target == CardTarget::RepairFile ? image.ScanLackingDays(facts.nightDates)
-                                                         : image.ScanNewDays(facts.lastSequence, facts.lastDate);
+                                                         : image.ScanNewDays(facts.lastSequence, facts.lastDate, lastNight);
     if (newDays < 0)
         return CardReadFailure(image);
     switch (WriteCardFile(file, image, deviceSector, newFile)) {
@@ -61,6 +82,11 @@ DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> d
     case CardWrite::DeviceReadFailed: return CardReadFailure(image);
     case CardWrite::NotACardFile: return {DownloadFailure::NotAnArchive, {}};
     }
+    // The file written keeps every night the old one held and every night of the device after its last one.
+    std::vector<PackedDate> deviceAfter = image.NightDates();
+    std::erase_if(deviceAfter, [&](PackedDate date) { return date <= lastNight; });
+    if (!NightsLeftOut(held, deviceAfter, NightsIn(file)).empty())
+        return {DownloadFailure::LeavesNights, {}};
     const platform::ReplaceOutcome saved = keptPath.isEmpty() || target == CardTarget::UpdateFile
                                                ? platform::saveReplacing(path, file, true)
                                                : platform::saveReplacingKeeping(path, file, keptPath);

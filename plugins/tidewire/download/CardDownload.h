@@ -23,7 +23,10 @@ enum class CardTarget
                  // it lacks, replaces it; the damaged file is kept under the name given
 };
 
-// `keptPath`: where NewFile and RepairFile keep the file they replace, a name no later download takes.
+// `keptPath`: where NewFile and RepairFile keep the file they replace, a name no later download takes. Before the
+// file is written, the nights it would hold are compared with those the open reads in the old file and the
+// device's nights after the last of them: where one would be left out nothing is written (LeavesNights).
+// An update takes the device's nights after the file's last one by sequence value and by date.
 DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> deviceSector, const QString& path,
                               CardTarget target, IDownloadPrompts& prompts, const QString& keptPath = {});
 

@@ -1,12 +1,12 @@
 #include "download/CardFileCheck.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "app/data/cardfiles/DayEntrySearch.h"
 #include "download/ArchiveDownload.h"
 #include "download/CardFileLayout.h"
 #include "download/CardImage.h"
+#include "download/CardReading.h"
 #include "download/DownloadNames.h"
 #include "download/UserFileIdentity.h"
 #include "platform/bytes/ByteFields.h"
@@ -66,76 +66,6 @@ bool ReadDirectory(const platform::ByteReader& file, CardFileFacts& facts)
     }
 }
 
-// The day entry's five list blocks, each referenced in its place, carry their tag and lie wholly inside the file
-// with all their items.
-bool ListsInside(const platform::ByteReader& file, uint32_t entry)
-{
-    using namespace cardfile;
-    size_t reference = size_t{entry} + kDayEntryIndexAt + kCardIndexEntrySize;
-    for (size_t list = 0; list < kCardListTags.size(); ++list, reference += 5) {
-        const std::optional<uint32_t> at = file.le32(reference + 1);
-        if (file.u8(reference) != kCardListTags[list] || !at || !TaggedBlock(file, *at, kCardListTags[list], 5))
-            return false;
-        if (!file.contains(size_t{*at} + 5, size_t{*file.le32(size_t{*at} + 1)} * kCardListItemSizes[list]))
-            return false;
-    }
-    return true;
-}
-
-// Follows the day entries from the day list block, at most its count, each wholly inside the file with its lists
-// and visited once; the walk ends at the first step that is not such a day entry, so that days appended after
-// the last one found never overlap a day cut short.
-// Whether the day entry at `at`, or one of the lists it references, reaches past the end of the file.
-bool EntryPastEnd(const platform::ByteReader& file, uint32_t at)
-{
-    using namespace cardfile;
-    if (size_t{at} + kDayEntrySize > file.size())
-        return true;
-    if (file.u8(at) != kTagDayEntry)
-        return false;
-    size_t reference = size_t{at} + kDayEntryIndexAt + kCardIndexEntrySize;
-    for (size_t list = 0; list < kCardListTags.size(); ++list, reference += 5) {
-        const uint64_t listAt = *file.le32(reference + 1);
-        if (listAt + 5 > file.size())
-            return true;
-        if (file.u8(listAt) == kCardListTags[list] &&
-            listAt + 5 + uint64_t{*file.le32(listAt + 1)} * kCardListItemSizes[list] > file.size())
-            return true;
-    }
-    return false;
-}
-
-// Visits the day entries the chain reaches, at most `count`; the offset of the step it stopped at, nothing when
-// it went through the count.
-template <typename Visit>
-std::optional<uint32_t> WalkDayEntries(const platform::ByteReader& file, uint32_t count, uint32_t first,
-                                       Visit visit)
-{
-    using namespace cardfile;
-    std::unordered_set<uint32_t> visited;
-    uint32_t at = first;
-    const uint64_t most = std::min<uint64_t>(count, file.size() / kDayEntrySize);
-    for (uint64_t step = 0; step < most; ++step) {
-        if (!TaggedBlock(file, at, kTagDayEntry, kDayEntrySize) || !ListsInside(file, at) ||
-            !visited.insert(at).second)
-            return at;
-        visit(at);
-        at = *file.le32(at + 1);
-    }
-    return most < count ? std::optional<uint32_t>(at) : std::nullopt;
-}
-
-void WalkDayEntries(const platform::ByteReader& file, uint32_t count, uint32_t first, CardFileFacts& facts)
-{
-    using namespace cardfile;
-    WalkDayEntries(file, count, first, [&](uint32_t at) {
-        facts.lastDayEntry = at;
-        ++facts.daysFound;
-        facts.lastSequence = std::max(facts.lastSequence, *file.le32(at + kDayEntryIndexAt + kIndexSequenceAt));
-        facts.nightDates.push_back(*file.le16(at + kDayEntryIndexAt + kIndexDateAt));
-    });
-}
-
 // The header's day list block, when it is there whole.
 std::optional<uint32_t> DayListOf(const platform::ByteReader& file)
 {
@@ -147,8 +77,8 @@ std::optional<uint32_t> DayListOf(const platform::ByteReader& file)
 }
 
 // What the card readers take as damage in a file of this layout that InspectCardFile does not refuse: a day list,
-// first entry or link that names no whole day entry, a last day that does not fit the nights, a directory whose
-// detail entry names another place.
+// first entry, link or list reference that names the wrong place, a night cut short, a last day that does not fit
+// the nights, a directory whose detail entry names another place.
 bool NamesWrongPlaces(std::span<const uint8_t> bytes, const CardFileFacts& facts)
 {
     using namespace cardfile;
@@ -191,43 +121,36 @@ std::optional<CardFileFacts> InspectCardFile(std::span<const uint8_t> bytes)
     facts.dayListAt = *dayList;
     if (!ReadDirectory(file, facts))
         return std::nullopt;
-    WalkDayEntries(file, *file.le32(*dayList + 1), *file.le32(*dayList + 5), facts);
+    // The nights as the open finds them: the update links its new nights after the last of them.
+    for (const uint32_t at : VelkData::FindDayEntries(bytes).entries) {
+        facts.lastDayEntry = at;
+        ++facts.daysFound;
+        facts.lastSequence = std::max(facts.lastSequence, *file.le32(at + kDayEntryIndexAt + kIndexSequenceAt));
+        facts.nightDates.push_back(*file.le16(at + kDayEntryIndexAt + kIndexDateAt));
+    }
     return facts;
-}
-
-std::vector<uint32_t> WholeDayEntries(std::span<const uint8_t> bytes)
-{
-    using namespace cardfile;
-    const platform::ByteReader file(bytes);
-    std::vector<uint32_t> entries = VelkData::FindDayEntries(bytes).entries;
-    std::erase_if(entries, [&](uint32_t at) {
-        return !TaggedBlock(file, at, kTagDayEntry, kDayEntrySize) || !ListsInside(file, at);
-    });
-    return entries;
 }
 
 std::optional<CardDamage> FindCardDamage(std::span<const uint8_t> bytes)
 {
     using namespace cardfile;
-    if (!HasCardHeader(bytes))
-        return std::nullopt;
     const platform::ByteReader file(bytes);
+    if (!VelkData::IsDownloadCardLayout(file))
+        return std::nullopt;
     const std::optional<CardFileFacts> facts = InspectCardFile(bytes);
-    if (facts && !NamesWrongPlaces(bytes, *facts)) {
-        // Whole but for its days: the chain stops short of its count where the next day reaches past the end.
-        const uint32_t dayList = *file.le32(kDayListField);
-        const std::optional<uint32_t> stop =
-            WalkDayEntries(file, *file.le32(dayList + 1), *file.le32(dayList + 5), [](uint32_t) {});
-        if (!stop || !EntryPastEnd(file, *stop))
-            return std::nullopt;
-    }
+    if (facts && !NamesWrongPlaces(bytes, *facts))
+        return std::nullopt;
     return CardDamage{TaggedBlock(file, kDeviceAt, kTagDevice, kSectorBlockSize)};
 }
 
-bool IsSameCardDevice(const QString& path, std::string_view serial)
+bool IsSameCardDevice(const CardReading& reading, const QString& path, std::string_view serial)
 {
+    const std::string_view own = serial.substr(0, serial.find('\0'));
+    if (reading.opened)
+        return reading.serial == own;
+    // A file the open refuses is judged by the device block its header names.
     const std::optional<UserFileBlocks> blocks = ReadUserFileBlocks(path);
-    return blocks && blocks->device && DeviceSerial(*blocks->device) == serial.substr(0, serial.find('\0'));
+    return blocks && blocks->device && DeviceSerial(*blocks->device) == own;
 }
 
 }  // namespace tidewire

@@ -13,6 +13,8 @@
 
 namespace tidewire {
 
+struct CardReading;
+
 struct CardFileFacts
 {
     PackedDate lastDate = 0;     // the header's last day
@@ -31,21 +33,17 @@ struct CardFileFacts
 
 // Nothing when the bytes are not a card file of this layout: the header (magic, size, a card version, the
 // directory at its fixed place, a last day that is a date), the running day at its fixed place or its empty
-// room, the blocks the directory lists, and the day list block.
+// room, the blocks the directory lists, and the day list block. The nights are those the open finds.
 std::optional<CardFileFacts> InspectCardFile(std::span<const uint8_t> file);
 
 // The header says the bytes are a card file of this layout: magic, header size and a card version.
 bool HasCardHeader(std::span<const uint8_t> file);
 
-// The offsets of the day entries the card readers find (VelkData::FindDayEntries: the chain, or where a pointer
-// names the wrong place every whole day entry the file holds) that are whole with their lists.
-std::vector<uint32_t> WholeDayEntries(std::span<const uint8_t> file);
-
-// A card file of this layout that lacks what it names: InspectCardFile refuses it (cut short or damaged anywhere
-// after its header), the card readers take it as damaged or cut short (a day list, first entry or link that names
-// no whole day entry, a last day that does not fit its nights, the directory's detail entry naming another
-// place), or its chain stops short of the day list's count at a day entry or list that reaches past the end of
-// the file.
+// A card file of this layout (also one whose header is damaged) that lacks what it names: InspectCardFile refuses
+// it (a damaged header, cut short or damaged anywhere after its header), or the card readers take it as damaged or
+// cut short (a day list, first entry, link or list reference that names the wrong place, a night or list that
+// reaches past the end, a last day that does not fit its nights, the directory's detail entry naming another
+// place).
 struct CardDamage
 {
     bool identified = false;  // its device block can still be read
@@ -54,8 +52,8 @@ struct CardDamage
 // Nothing for a whole card file or bytes that are no card file of this layout.
 std::optional<CardDamage> FindCardDamage(std::span<const uint8_t> file);
 
-// Whether the file at path opens, has a device block and the serial number text of its device record equals
-// serial (both up to their first zero byte).
-bool IsSameCardDevice(const QString& path, std::string_view serial);
+// Whether the card file at path, as the open reads it (`reading`), has a device block whose serial number text
+// equals serial (both up to their first zero byte); a file the open refuses by the device block its header names.
+bool IsSameCardDevice(const CardReading& reading, const QString& path, std::string_view serial);
 
 }  // namespace tidewire

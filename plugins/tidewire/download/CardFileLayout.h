@@ -11,7 +11,7 @@
 namespace tidewire::cardfile {
 
 inline constexpr uint32_t kMagic = VelkData::kCardMagic;
-inline constexpr uint32_t kVersion = 0x15000102;
+inline constexpr uint32_t kVersion = VelkData::kCardVersion;
 // The lowest version of the card layout; versions from 0x16000000 on are not this layout.
 inline constexpr uint32_t kLowestVersion = VelkData::kCardLowestVersion;
 inline constexpr uint32_t kVersionsAbove = VelkData::kCardVersionsAbove;

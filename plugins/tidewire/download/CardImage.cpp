@@ -49,6 +49,16 @@ std::array<uint32_t, 5> BlockCounts(std::span<const uint8_t> block)
     return counts;
 }
 
+// The date of a used index entry (an erased date is never used).
+std::optional<PackedDate> UsedDate(std::span<const uint8_t> entry)
+{
+    const platform::ByteReader index(entry);
+    const PackedDate date = index.le16(kCardEntryDateAt).value_or(kErasedDate);
+    if (index.u8(kCardEntryMarkAt) != kUsedCardEntry || date == kErasedDate)
+        return std::nullopt;
+    return date;
+}
+
 }  // namespace
 
 CCardImage::CCardImage(ISectorSource& source)
@@ -71,14 +81,26 @@ uint32_t CCardImage::ReadRange(uint32_t start, uint32_t length, ReadPhase phase)
     return m_memory.ReadRange(start, length, phase);
 }
 
-int CCardImage::ScanNewDays(uint32_t lastSequence, PackedDate lastDate)
+int CCardImage::ScanNewDays(uint32_t lastSequence, PackedDate lastDate, std::optional<PackedDate> lastNight)
 {
-    return Scan([&](uint32_t sequence, PackedDate date) { return sequence > lastSequence && date > lastDate; });
+    return Scan([&](uint32_t sequence, PackedDate date) {
+        return (sequence > lastSequence && date > lastDate) || (lastNight && date > *lastNight);
+    });
 }
 
 int CCardImage::ScanLackingDays(std::span<const PackedDate> held)
 {
     return Scan([&](uint32_t, PackedDate date) { return std::find(held.begin(), held.end(), date) == held.end(); });
+}
+
+std::vector<PackedDate> CCardImage::NightDates() const
+{
+    std::vector<PackedDate> dates;
+    for (uint32_t entry = 0; entry < kCardIndexEntries; ++entry) {
+        if (const std::optional<PackedDate> date = UsedDate(IndexEntry(entry)))
+            dates.push_back(*date);
+    }
+    return dates;
 }
 
 int CCardImage::Scan(const std::function<bool(uint32_t sequence, PackedDate date)>& wanted)
@@ -97,11 +119,8 @@ int CCardImage::Scan(const std::function<bool(uint32_t sequence, PackedDate date
     }
 
     for (uint32_t entry = 0; entry < kCardIndexEntries; ++entry) {
-        const platform::ByteReader index(IndexEntry(entry));
-        const PackedDate date = index.le16(kCardEntryDateAt).value_or(0);
-        const bool isNew = index.u8(kCardEntryMarkAt) == kUsedCardEntry && date != kErasedDate &&
-                           wanted(index.le32(kCardEntrySequenceAt).value_or(0), date);
-        if (!isNew)
+        const std::optional<PackedDate> date = UsedDate(IndexEntry(entry));
+        if (!date || !wanted(platform::ByteReader(IndexEntry(entry)).le32(kCardEntrySequenceAt).value_or(0), *date))
             continue;
         // A block that cannot be read fails the scan: its day would never be asked for again.
         const uint32_t address = kDayBlocksAddress + entry * kDayBlockSize;

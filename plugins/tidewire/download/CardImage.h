@@ -70,13 +70,16 @@ public:
     // (a multiple of 512) or 0 when the range lies outside the image or a sector could not be read.
     uint32_t ReadRange(uint32_t start, uint32_t length, ReadPhase phase);
     // Finds the used index entries whose sequence value is above lastSequence and whose date is after
-    // lastDate, in index order, and copies their day blocks' lists (counts that describe more than the block
-    // holds are cut down, in list order). The number of new days, -1 when the index or a block could not be read.
-    int ScanNewDays(uint32_t lastSequence, PackedDate lastDate);
+    // lastDate, and those dated after lastNight (the file's last night), in index order, and copies their day
+    // blocks' lists (counts that describe more than the block holds are cut down, in list order). The number of
+    // new days, -1 when the index or a block could not be read.
+    int ScanNewDays(uint32_t lastSequence, PackedDate lastDate, std::optional<PackedDate> lastNight = std::nullopt);
     // The same for the used index entries whose date is none of `held`, whatever their sequence value: the
     // nights a repaired file lacks.
     int ScanLackingDays(std::span<const PackedDate> held);
     const std::vector<CardDayEntry>& NewDays() const { return m_newDays; }
+    // The dates of the used index entries the last scan read, in index order.
+    std::vector<PackedDate> NightDates() const;
     std::span<const uint8_t> ListData(const CardDayEntry& day) const;
     // The 64-byte index entry as the last scan put it together.
     std::span<const uint8_t, kCardIndexEntrySize> IndexEntry(uint32_t entry) const;

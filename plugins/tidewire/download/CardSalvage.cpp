@@ -1,6 +1,8 @@
 #include "download/CardSalvage.h"
 
-#include "download/CardFileCheck.h"
+#include <algorithm>
+
+#include "app/data/cardfiles/DayEntrySearch.h"
 #include "download/CardFileLayout.h"
 #include "download/CardFileParts.h"
 #include "download/CardImage.h"
@@ -18,15 +20,55 @@ std::span<const uint8_t> WholeBlock(std::span<const uint8_t> file, size_t at, ui
     return file.subspan(at, size);
 }
 
+// The list of `tag` at `at` with as many of its items as the file holds whole; nothing where no list head with
+// the tag lies there.
+std::optional<std::vector<uint8_t>> ListAt(std::span<const uint8_t> file, uint64_t at, uint8_t tag, size_t itemSize)
+{
+    const platform::ByteReader reader(file);
+    if (at + 5 > file.size() || file[at] != tag)
+        return std::nullopt;
+    const uint64_t held = (file.size() - at - 5) / itemSize;
+    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(*reader.le32(at + 1), held));
+    std::vector<uint8_t> list(file.begin() + static_cast<std::ptrdiff_t>(at),
+                              file.begin() + static_cast<std::ptrdiff_t>(at + 5 + uint64_t{count} * itemSize));
+    PutLe32(list, 1, count);
+    return list;
+}
+
+// The night's five lists: each where its reference names it whole, else where the layout keeps it (right after
+// the list before), with the items the file still holds; an empty list where neither place holds it.
+std::array<std::vector<uint8_t>, 5> NightLists(std::span<const uint8_t> file, uint32_t entry)
+{
+    using namespace cardfile;
+    const platform::ByteReader reader(file);
+    std::array<std::vector<uint8_t>, 5> lists;
+    uint64_t place = uint64_t{entry} + kDayEntrySize;
+    for (size_t list = 0; list < lists.size(); ++list) {
+        const uint8_t tag = kCardListTags[list];
+        const size_t itemSize = kCardListItemSizes[list];
+        const std::optional<uint32_t> reference =
+            reader.le32(size_t{entry} + kDayEntryIndexAt + kCardIndexEntrySize + list * 5 + 1);
+        std::optional<std::vector<uint8_t>> found = reference ? ListAt(file, *reference, tag, itemSize) : std::nullopt;
+        if (found && *reader.le32(*reference + 1) != *platform::ByteReader(*found).le32(1))
+            found.reset();  // cut short where the reference names it: the layout's place may hold it whole
+        if (!found)
+            found = ListAt(file, place, tag, itemSize);
+        lists[list] = found ? std::move(*found) : std::vector<uint8_t>{tag, 0, 0, 0, 0};
+        if (const std::optional<uint32_t> count = reader.le32(place + 1); count && file[place] == tag)
+            place += 5 + uint64_t{*count} * itemSize;
+    }
+    return lists;
+}
+
 }  // namespace
 
 std::optional<std::vector<uint8_t>> SalvageCardFile(std::span<const uint8_t> damaged,
                                                     std::span<const uint8_t, 512> deviceSector)
 {
     using namespace cardfile;
-    if (!HasCardHeader(damaged))
-        return std::nullopt;
     const platform::ByteReader reader(damaged);
+    if (!VelkData::IsDownloadCardLayout(reader))
+        return std::nullopt;
     CardFixedBlocks fixed;
     const auto device = WholeBlock(damaged, kDeviceAt, kTagDevice, kSectorBlockSize);
     fixed.device = device.empty() ? std::span<const uint8_t>(deviceSector) : device.subspan(1);
@@ -40,16 +82,15 @@ std::optional<std::vector<uint8_t>> SalvageCardFile(std::span<const uint8_t> dam
     fixed.usage = WholeBlock(damaged, kUsageAt, kTagUsage, kUsageBlockSize);
     fixed.created = *reader.le32(kCreatedField);
 
-    const std::vector<uint32_t> days = WholeDayEntries(damaged);
+    // Every night the open finds whose index entry is whole, with what is left of its lists.
+    std::vector<uint32_t> nights = VelkData::FindDayEntries(damaged).entries;
+    std::erase_if(nights, [&](uint32_t at) { return size_t{at} + kDayEntryIndexAt + kCardIndexEntrySize > damaged.size(); });
     std::vector<uint8_t> file;
-    StartCardFile(file, fixed, static_cast<uint32_t>(days.size()));
-    for (const uint32_t at : days) {
-        // Each list is checked whole by the walk; its reference sits in the entry after the index entry.
+    StartCardFile(file, fixed, static_cast<uint32_t>(nights.size()));
+    for (const uint32_t at : nights) {
+        const std::array<std::vector<uint8_t>, 5> found = NightLists(damaged, at);
         std::array<std::span<const uint8_t>, 5> lists;
-        for (size_t list = 0; list < lists.size(); ++list) {
-            const size_t listAt = *reader.le32(at + kDayEntryIndexAt + kCardIndexEntrySize + list * 5 + 1);
-            lists[list] = damaged.subspan(listAt, 5 + size_t{*reader.le32(listAt + 1)} * kCardListItemSizes[list]);
-        }
+        std::copy(found.begin(), found.end(), lists.begin());
         AppendDayEntry(file, damaged.subspan(at + kDayEntryIndexAt, kCardIndexEntrySize), lists);
     }
     return file;

@@ -12,6 +12,7 @@
 #include "download/CardDownload.h"
 #include "download/CardFileCheck.h"
 #include "download/CardImage.h"
+#include "download/CardReading.h"
 #include "tests/plugins/tidewire/download/ExpectedCardFile.h"
 #include "tests/plugins/tidewire/download/ImageSectorSource.h"
 #include "tests/support/archivegen.h"
@@ -427,7 +428,8 @@ TEST_F(FamilyBDownloadTest, TheSameDeviceIsTheOneWhoseSerialNumberTheFileHolds)
         {"the same", good, "SIMB0001", true},
         {"a shorter serial", good, "SIMB000", false},
         {"a longer serial", good, "SIMB00012", false},
-        {"no device block", noDevice, "SIMB0001", false},
+        // The open reads the device block where the layout keeps it, and tells the header's damage.
+        {"the header names no device block", noDevice, "SIMB0001", true},
         {"another block there", otherTag, "SIMB0001", false},
         {"cut in the device record", std::vector<uint8_t>(good.begin(), good.begin() + 60), "SIMB0001", false},
         {"no file", std::nullopt, "SIMB0001", false},
@@ -437,7 +439,7 @@ TEST_F(FamilyBDownloadTest, TheSameDeviceIsTheOneWhoseSerialNumberTheFileHolds)
         std::filesystem::remove(FilePath());
         if (test.file)
             archivegen::writeFile(FilePath(), *test.file);
-        EXPECT_EQ(tidewire::IsSameCardDevice(m_path, test.serial), test.same);
+        EXPECT_EQ(tidewire::IsSameCardDevice(tidewire::ReadCardFile(m_path), m_path, test.serial), test.same);
     }
 }
 

@@ -376,8 +376,10 @@ TEST_F(CardWorkflowTest, ACardFileWhosePointerNamesTheWrongPlaceSaysSoAndHidesNo
         {{"the first night's link", entries[0] + 1, 0x01}, all, damaged},
         {{"a link, its second byte", entries[1] + 2, 0x01}, all, damaged},
         {{"a link, naming a place past the end", entries[1] + 4, 0x80}, all, damaged},
-        {{"a night's own tag", entries[2], 0x01}, {1, 2, 4}, damaged},
-        {{"the last night's own tag", entries[3], 0x80}, {1, 2, 3}, damaged},
+        // A link names the entry and its lists lie where the layout keeps them: the night is whole but for its tag.
+        {{"a night's own tag", entries[2], 0x01}, all, damaged},
+        {{"a night's own tag, the day list's", entries[1], 0x10}, all, damaged},
+        {{"the last night's own tag", entries[3], 0x80}, all, damaged},
         {{"the header's running-day pointer", 28, 0x01}, all, damaged},
         {{"the header's running-day pointer, past the end", 31, 0x80}, all, damaged},
         {{"the running day's own tag", 1070, 0x01}, all, damaged, false},
@@ -420,6 +422,7 @@ TEST_F(CardWorkflowTest, ARepairKeepsEveryNightOfTheFileAndTakesEveryNightOfTheD
         {"a night's own tag", entries[2], 0x01},
         {"the header's running-day pointer", 28, 0x01},
         {"the header's last day, after every night", 35, 0x80},
+        {"the header's last day, no date", 32, 0x01},
         {"the directory's detail entry", 8864, 0x01},
         {"a byte short", whole.size() - 1},
         {"cut inside the second night's entry", entries[1] + 50},
@@ -432,6 +435,151 @@ TEST_F(CardWorkflowTest, ARepairKeepsEveryNightOfTheFileAndTakesEveryNightOfTheD
         EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
         EXPECT_TRUE(repaired.runningDay);
         EXPECT_EQ(repaired.runningDayDetail, 1800u);
+    }
+}
+
+// Where a night entry's parts lie in a card file the download wrote: its index entry, the references of its five
+// lists after it, and the lists after the entry.
+constexpr size_t kSequenceAt = 5 + 20;
+constexpr size_t kNightDateAt = 5 + 2;
+constexpr size_t kListReferencesAt = 5 + 64;
+constexpr size_t kListsAt = 99;
+
+// A card file whose header names its own blocks wrongly (its magic, header size, version, device or patient
+// pointer) is read by the open where the layout keeps them, with every night, and said to be damaged; a download
+// from its device takes it for this device's damaged file: it asks the damaged-file question, keeps it under a
+// dated name and repairs it with every night. The device no longer holds the first two nights.
+TEST_F(CardWorkflowTest, ACardFileWhoseHeaderNamesItsOwnBlocksWronglyIsThisDevicesDamagedFile)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const DamageToCard cases[] = {
+        {"the magic, first byte", 0, 0x01},     {"the magic, second byte", 1, 0x80},
+        {"the magic, top byte", 3, 0x01},       {"the version", 7, 0x20},
+        {"the header size", 12, 0x01},          {"the header size, second byte", 13, 0x01},
+        {"the header size, top byte", 15, 0x80}, {"the device pointer", 16, 0x01},
+        {"the device pointer, second byte", 17, 0x01}, {"the device pointer, third byte", 18, 0x80},
+        {"the patient pointer", 25, 0x01},      {"the patient pointer, third byte", 26, 0x01},
+        {"the patient pointer, top byte", 27, 0x80},
+    };
+    for (const DamageToCard& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        const std::vector<uint8_t> damaged = damage.Apply(whole);
+        WriteCardFile(damaged);
+        const OpenedCard opened = OpenCard(CardFile());
+        EXPECT_EQ(opened.missing, MissingData{.other = true});
+        EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
+        EXPECT_EQ(opened.runningDayDetail, 1800u);
+
+        const OpenedCard repaired = DownloadRepairing(damaged, FamilyBDevice(3, 2));
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(repaired.runningDayDetail, 1800u);
+    }
+}
+
+// A night entry whose list reference, or a list's own head, names the wrong place: the open shows every night and
+// says the file is damaged, and a download never unlinks a night after it (the device no longer holds the first
+// two nights): the file is repaired, the night's lists taken where the layout keeps them, the damaged file kept.
+TEST_F(CardWorkflowTest, ADownloadNeverUnlinksANightWhoseListsAreNamedWrongly)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    const DamageToCard cases[] = {
+        {"the second night's first list pointer, past the end", entries[1] + kListReferencesAt + 4, 0x01},
+        {"the second night's first list pointer, a byte off", entries[1] + kListReferencesAt + 1, 0x01},
+        {"the second night's second reference's tag", entries[1] + kListReferencesAt + 5, 0x01},
+        {"the second night's first list's own tag", entries[1] + kListsAt, 0x01},
+        {"the second night's first list's count, past the end", entries[1] + kListsAt + 4, 0x01},
+        {"the first night's last list pointer", entries[0] + kListReferencesAt + 24, 0x80},
+        {"the last night's second list pointer", entries[3] + kListReferencesAt + 9, 0x01},
+        // The night's own tag read as the day list's: the link names it, its lists are where the layout keeps them.
+        {"the second night's own tag", entries[1], 0x10},
+    };
+    for (const DamageToCard& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        const std::vector<uint8_t> damaged = damage.Apply(whole);
+        WriteCardFile(damaged);
+        const OpenedCard opened = OpenCard(CardFile());
+        EXPECT_TRUE(opened.missing.Any());
+        EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
+
+        const OpenedCard repaired = DownloadRepairing(damaged, FamilyBDevice(3, 2));
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+    }
+}
+
+// A card file cut anywhere inside its last night says so on open; a repair keeps every night the file still shows,
+// also where the device no longer holds the first three nights.
+TEST_F(CardWorkflowTest, ACardFileCutInsideItsLastNightSaysSoAndItsRepairKeepsEveryNightItShows)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    for (size_t size = entries[3] + 1; size < whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        WriteCardFile(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+        const OpenedCard opened = OpenCard(CardFile());
+        EXPECT_TRUE(opened.missing.days);
+        EXPECT_EQ(opened.nights.size(), size >= entries[3] + kListReferencesAt ? 4u : 3u);
+    }
+    const struct
+    {
+        DamageToCard damage;
+        std::vector<int> shown;
+    } cases[] = {
+        {{"a byte short", whole.size() - 1}, {1, 2, 3, 4}},
+        {{"cut inside the last night's list references", entries[3] + kListReferencesAt + 3}, {1, 2, 3, 4}},
+        {{"cut inside the last night's lists", entries[3] + kListsAt + 6}, {1, 2, 3, 4}},
+        {{"cut inside the third night's lists", entries[2] + kListsAt + 21}, {1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage.name);
+        const std::vector<uint8_t> damaged = c.damage.Apply(whole);
+        WriteCardFile(damaged);
+        EXPECT_EQ(OpenCard(CardFile()).nights, c.shown);
+        const OpenedCard repaired = DownloadRepairing(damaged, FamilyBDevice(2, 3));
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+    }
+}
+
+// One bit of a night's sequence value flipped: an update still stores every device night dated after the file's
+// last night. A night whose date alone was flipped reads as another date and is not asked for.
+TEST_F(CardWorkflowTest, AnUpdateStoresEveryDeviceNightDatedAfterTheFilesLastNight)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    const struct
+    {
+        DamageToCard damage;
+        std::vector<int> after;
+    } cases[] = {
+        {{"the first night's sequence value, bit 4", entries[0] + kSequenceAt, 0x10}, {1, 2, 3, 4, 5}},
+        {{"the last night's sequence value, top byte", entries[3] + kSequenceAt + 3, 0x04}, {1, 2, 3, 4, 5}},
+        {{"the last night's sequence value, bit 7", entries[3] + kSequenceAt, 0x80}, {1, 2, 3, 4, 5}},
+        // The second night reads as the third's date: one of them is shown, as before the download.
+        {{"the second night's date", entries[1] + kNightDateAt, 0x01}, {1, 3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage.name);
+        std::filesystem::remove_all(DataFolder().toStdString());
+        std::filesystem::create_directories(DataFolder().toStdString());
+        const std::vector<uint8_t> file = c.damage.Apply(whole);
+        WriteCardFile(file);
+        const std::size_t boxesBefore = Boxes().size();
+        Start(FamilyBDevice(3, 2));
+        Download();
+        EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateFileNew", "UpdateRecord", "DownloadRaw"}));
+        EXPECT_EQ(OpenRequests(), 1u);
+        frame.calls.clear();
+        EXPECT_TRUE(KeptCopies().empty());
+        EXPECT_EQ(Bytes(CardFile() + QStringLiteral(".bak")), file);
+        const OpenedCard updated = OpenCard(CardFile());
+        EXPECT_FALSE(updated.missing.Any());
+        EXPECT_EQ(updated.nights, c.after);
     }
 }
 
