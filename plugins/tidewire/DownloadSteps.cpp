@@ -140,6 +140,7 @@ void ShowDownloadFailure(const CommandContext& context, const DownloadResult& re
         context.Message("OpenFile", "pTip");
         return;
     case DownloadFailure::WriteFailed:
+    case DownloadFailure::NightsLeftOut:
         context.ui.Ask(result.message.isEmpty() ? context.Text("DownloadErr") : result.message,
                        context.Text("NotOpenFileTip"), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
         return;
