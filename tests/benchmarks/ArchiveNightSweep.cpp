@@ -2,12 +2,12 @@
 // its night entries' tags, links and channel pointers (with their end marks).
 //  - Opens: how many show fewer nights than the file holds without a word, how many say the file is damaged and how
 //    many refuse it.
-//  - Downloads (a sample of the flips, every bit of every n-th byte): each followed by a download from the archive's
+//  - Downloads (a sample of the flips, every bit of the bytes named below): each followed by a download from the archive's
 //    device, which holds only the file's last two nights and four new ones (the file's running day among them): how
 //    many leave the working file short of a night the whole file held or of a new device night. A night whose own
 //    entry tag was flipped is counted apart.
-// Run: archive_night_sweep [--gtest_filter=*Opens*|*Downloads*]; QUILLON_SWEEP_SAMPLE sets the number of flips
-// downloaded (300 by default).
+// Run: archive_night_sweep [--gtest_filter=*Opens*|*Downloads*]; QUILLON_SWEEP_SAMPLE bounds the number of flips
+// downloaded.
 #include "WorkflowFixture.h"
 
 #include "ArchiveDocument.h"
@@ -177,21 +177,31 @@ TEST_F(ArchiveNightSweepDownloads, Downloads)
     std::set<PackedDate> wanted = whole.nights;
     for (const int day : {1, 2, 3, 4})
         wanted.insert(archivegen::packedDate(2012, 7, day));
-    const std::vector<Place> places = SweptPlaces(written);
+    // The sample: the header's magic, version and size, the day list, the tag of every eighth night and every
+    // 97th of the links' and pointers' bytes.
+    std::vector<Place> places;
+    size_t tags = 0;
+    size_t others = 0;
+    for (const Place& place : SweptPlaces(written)) {
+        const bool take = place.part == "header"     ? place.at < 8 || (place.at >= 12 && place.at < 16)
+                          : place.part == "day list" ? true
+                          : place.part == "tag"      ? tags++ % 8 == 0
+                                                     : others++ % 97 == 0;
+        if (take)
+            places.push_back(place);
+    }
     const char* sampleText = std::getenv("QUILLON_SWEEP_SAMPLE");
-    const size_t sample = sampleText ? std::strtoul(sampleText, nullptr, 10) : 300;
-    const size_t bytesSampled = (sample + 7) / 8;
-    const size_t stride = std::max<size_t>(1, places.size() / bytesSampled);
-    const QString path = QDir(DataFolder()).filePath(QStringLiteral("DEMO-0001Demo Patient.USR"));
+    const size_t sample = sampleText ? std::strtoul(sampleText, nullptr, 10) : places.size() * 8;
     int downloads = 0;
     int shortOfANight = 0;
     int ownNightOnly = 0;
     std::map<std::string, int> shortBy;
-    for (size_t index = 0; index < places.size() && size_t(downloads) < sample; index += stride) {
-        const Place& place = places[index];
+    for (const Place& place : places) {
         for (int bit = 0; bit < 8 && size_t(downloads) < sample; ++bit) {
-            QDir(DataFolder()).removeRecursively();
             Start(ArchivesDevice());
+            QDir(DataFolder()).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(DataFolder()));
+            const QString path = QDir(DataFolder()).filePath(QStringLiteral("DEMO-0001Demo Patient.USR"));
             std::vector<uint8_t> bytes = written.bytes;
             bytes[place.at] ^= static_cast<uint8_t>(1 << bit);
             ASSERT_TRUE(archivegen::writeFile(path.toStdString(), bytes));
