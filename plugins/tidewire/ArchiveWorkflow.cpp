@@ -154,7 +154,7 @@ std::optional<DownloadResult> ArchiveRun::DownloadKeepingNights(const Sector& pa
     const DownloadResult result = DownloadToArchive(*m_image, patientSector, device, path, target,
                                                     platform::CurrentDateTime(), prompts,
                                                     m_repairKeptAs.value_or(QString()));
-    if (result.failure != DownloadFailure::NightsLeftOut || target == ArchiveTarget::RepairFile)
+    if (result.failure != DownloadFailure::LeavesNights || target == ArchiveTarget::RepairFile)
         return result;
     if (copied)
         QFile::remove(*copied);

@@ -137,10 +137,10 @@ void ShowDownloadFailure(const CommandContext& context, const DownloadResult& re
         context.ui.MessageBox(context.Text("SystemError") + result.message, context.Text("pTip"));
         return;
     case DownloadFailure::NotAnArchive:
+    case DownloadFailure::LeavesNights:
         context.Message("OpenFile", "pTip");
         return;
     case DownloadFailure::WriteFailed:
-    case DownloadFailure::NightsLeftOut:
         context.ui.Ask(result.message.isEmpty() ? context.Text("DownloadErr") : result.message,
                        context.Text("NotOpenFileTip"), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
         return;

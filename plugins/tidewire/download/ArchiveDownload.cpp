@@ -233,7 +233,7 @@ DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 5
     if (!written)
         return {DownloadFailure::WriteFailed, {}};
     if (!NightsLeftOut(held, deviceAfter, *written).empty())
-        return {DownloadFailure::NightsLeftOut, {}};
+        return {DownloadFailure::LeavesNights, {}};
     const platform::ReplaceOutcome saved = target == ArchiveTarget::RepairFile
                                                ? platform::saveReplacingKeeping(path, *bytes, keptPath)
                                                : platform::saveReplacing(path, *bytes, true);

@@ -12,8 +12,8 @@ enum class DownloadFailure
     SystemError,   // the sector source threw ("SystemError" + the message)
     NotAnArchive,  // the file to update is not one this writer updates ("OpenFile")
     WriteFailed,   // the new file could not be written (the system's reason)
-    NightsLeftOut, // the file to be written would lack a night the old one holds or a new night of the device:
-                   // nothing is written
+    LeavesNights,  // the file written would lack a night the old one held or a new night of the device; nothing
+                   // written
 };
 
 struct DownloadResult
