@@ -89,6 +89,14 @@ private:
     // Where the archive at path lacks what it names, asks whether to repair it with the device's data (the
     // damaged file kept under a name of its own); false when the user declines. Nothing is asked of a whole file.
     bool AcceptRepair(const QString& path);
+    // Asks whether to repair the archive at path as a damaged file; false when the user declines.
+    bool AskRepair(const QString& path);
+    // A download into the archive at path; a write that would leave out a night the archive there holds, or a new
+    // night of the device, takes that archive for damaged and repairs it when the user agrees (`copied`, a copy of
+    // it made for the download, is removed first); nothing when the user declines.
+    std::optional<DownloadResult> DownloadKeepingNights(const Sector& patientSector, const Sector& device,
+                                                        const QString& path, ArchiveTarget target,
+                                                        const std::optional<QString>& copied = std::nullopt);
     void NewArchive(NewEntry entry);
     int AskArchiveChoice(const Sector& devicePatient, const std::string& deviceSerial);
     bool Load(const QString& path);
@@ -135,6 +143,29 @@ bool ArchiveRun::AcceptRepair(const QString& path)
 {
     if (m_repairKeptAs || !FindDamage(path))
         return true;
+    return AskRepair(path);
+}
+
+std::optional<DownloadResult> ArchiveRun::DownloadKeepingNights(const Sector& patientSector, const Sector& device,
+                                                                const QString& path, ArchiveTarget target,
+                                                                const std::optional<QString>& copied)
+{
+    DownloadPromptBoxes prompts(m_context);
+    const DownloadResult result = DownloadToArchive(*m_image, patientSector, device, path, target,
+                                                    platform::CurrentDateTime(), prompts,
+                                                    m_repairKeptAs.value_or(QString()));
+    if (result.failure != DownloadFailure::LeavesNights || target == ArchiveTarget::RepairFile)
+        return result;
+    if (copied)
+        QFile::remove(*copied);
+    if (!AskRepair(path))
+        return std::nullopt;
+    return DownloadToArchive(*m_image, patientSector, device, path, ArchiveTarget::RepairFile,
+                             platform::CurrentDateTime(), prompts, *m_repairKeptAs);
+}
+
+bool ArchiveRun::AskRepair(const QString& path)
+{
     const QString kept = platform::keptCopyPath(path, platform::CurrentDateTime());
     if (!AskOk(m_context, platform::FormatText(m_context.Text("IsUpdateDamagedFile"), {path, kept}), "pTip",
                platform::MessageIcon::Warning))
@@ -310,14 +341,13 @@ bool ArchiveRun::UpdateInPlace()
             return false;
         }
     }
-    DownloadPromptBoxes prompts(m_context);
     const ArchiveTarget target = m_repairKeptAs ? ArchiveTarget::RepairFile : ArchiveTarget::UpdateFile;
-    const DownloadResult result = DownloadToArchive(*m_image, patientSector, device, m_document.path, target,
-                                                    platform::CurrentDateTime(), prompts,
-                                                    m_repairKeptAs.value_or(QString()));
+    const std::optional<DownloadResult> result = DownloadKeepingNights(patientSector, device, m_document.path, target);
+    if (!result)
+        return false;
     // A failure, or saved days whose detail could not be read.
-    ShowDownloadFailure(m_context, result);
-    if (!result.ok())
+    ShowDownloadFailure(m_context, *result);
+    if (!result->ok())
         return false;
     m_document.Written(m_document.path, patientSector, device);
     return true;
@@ -369,12 +399,11 @@ void ArchiveRun::NewArchive(NewEntry entry)
             return;
         }
     }
-    DownloadPromptBoxes prompts(m_context);
-    const DownloadResult result = DownloadToArchive(*m_image, patientSector, device, *path, ArchiveTarget::NewFile,
-                                                    platform::CurrentDateTime(), prompts);
-    // A failure, or saved days whose detail could not be read.
-    ShowDownloadFailure(m_context, result);
-    if (!result.ok()) {
+    const std::optional<DownloadResult> result =
+        DownloadKeepingNights(patientSector, device, *path, ArchiveTarget::NewFile, kept);
+    if (result)
+        ShowDownloadFailure(m_context, *result);  // a failure, or saved days whose detail could not be read
+    if (!result || !result->ok()) {
         if (kept)
             QFile::remove(*kept);  // the archive is as it was
         return;

@@ -1,6 +1,7 @@
 // A first-family download of 30 new nights and the running day's detail (eight hours of use: 28,800 detail
 // records) from the simulated device on a pseudo-terminal at 115200 baud, through the device commands and
-// the frame link with the real clock, into a new archive file.
+// the frame link with the real clock, into a new archive file; and the repair of that archive damaged, which reads
+// every night again and keeps the file's own.
 //
 // Beside the time taken it reports what the line and the device's pacing allow: every request and every
 // reply crosses the line at 115200 baud, ten bits a byte, and every request (each one a short frame) is
@@ -18,7 +19,9 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "DeviceCommands.h"
 #include "PluginUi.h"
@@ -82,7 +85,37 @@ struct SerialDeleter
     void operator()(Serial* serial) const { FreeCoreObject(&serial); }
 };
 
+// Writes the archive the download goes into, before each run; nothing for a new archive.
+using PrepareArchive = std::function<void(const QString& path)>;
+
+void RunDownload(benchmark::State& state, tidewire::ArchiveTarget target, const PrepareArchive& prepare);
+
 void BM_FamilyADownloadWithDetailAt115200(benchmark::State& state)
+{
+    RunDownload(state, tidewire::ArchiveTarget::NewFile, {});
+}
+
+// The repair of an archive of the same 30 nights whose header's patient pointer has one bit flipped: every night of
+// the device is read, the file's nights kept and checked against the written file.
+void BM_FamilyARepairWithDetailAt115200(benchmark::State& state)
+{
+    std::vector<uint8_t> damaged;
+    RunDownload(state, tidewire::ArchiveTarget::RepairFile, [&](const QString& path) {
+        if (damaged.empty()) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return;
+            const QByteArray bytes = file.readAll();
+            damaged.assign(bytes.begin(), bytes.end());
+            damaged[24] ^= 0x01;
+        }
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(reinterpret_cast<const char*>(damaged.data()), static_cast<qint64>(damaged.size()));
+    });
+}
+
+void RunDownload(benchmark::State& state, tidewire::ArchiveTarget target, const PrepareArchive& prepare)
 {
     devicesim::DeviceSim sim(DeviceWithThirtyNights());
     Serial* made = nullptr;
@@ -114,18 +147,33 @@ void BM_FamilyADownloadWithDetailAt115200(benchmark::State& state)
     std::size_t requests = 0;
     std::size_t lineBytes = 0;
     std::chrono::steady_clock::duration taken{};
+    QTemporaryDir kept;
     for (auto _ : state) {
         QTemporaryDir folder;
+        const QString path = folder.filePath("SIM0001Jane Roe.USR");
+        if (prepare) {
+            // The archive to repair: the device's nights as a new download writes them, then damaged.
+            if (!QFile::copy(kept.filePath("archive"), path)) {
+                tidewire::LinkSectorSource source([&](uint32_t address) { return commands.ReadSector(address); });
+                tidewire::CDeviceImage image(source);
+                WithDetail prompts;
+                tidewire::DownloadToArchive(image, *patient, device, path, tidewire::ArchiveTarget::NewFile,
+                                            QDateTime::currentDateTime(), prompts);
+                QFile::copy(path, kept.filePath("archive"));
+            }
+            prepare(path);
+        }
         const std::size_t logged = sim.requests().size();
         const auto started = std::chrono::steady_clock::now();
         tidewire::LinkSectorSource source([&](uint32_t address) { return commands.ReadSector(address); });
         tidewire::CDeviceImage image(source);
         WithDetail prompts;
         const tidewire::DownloadResult result =
-            tidewire::DownloadToArchive(image, *patient, device, folder.filePath("SIM0001Jane Roe.USR"),
-                                        tidewire::ArchiveTarget::NewFile, QDateTime::currentDateTime(), prompts);
+            tidewire::DownloadToArchive(image, *patient, device, path, target, QDateTime::currentDateTime(), prompts,
+                                        folder.filePath("kept.old"));
         taken += std::chrono::steady_clock::now() - started;
-        if (!result.ok() || result.newDays != kNights || !result.detailWritten) {
+        const int expectedNew = target == tidewire::ArchiveTarget::NewFile ? kNights : 0;
+        if (!result.ok() || result.newDays != expectedNew || !result.detailWritten) {
             state.SkipWithError("the download failed");
             break;
         }
@@ -238,6 +286,7 @@ void BM_CardDownloadFromMemory(benchmark::State& state)
 
 BENCHMARK(BM_FamilyADownloadWithDetailAt115200)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_CardDownloadFromMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FamilyARepairWithDetailAt115200)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The step and search dialogs of the commands are widgets: they need an application object, on the offscreen
 // platform when there is no display.

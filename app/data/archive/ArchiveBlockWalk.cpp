@@ -1,8 +1,10 @@
 #include "app/data/archive/ArchiveBlockWalk.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
+#include "app/data/archive/ArchiveDay.h"
 #include "app/data/archive/ArchiveLayout.h"
 
 namespace Archive {
@@ -84,6 +86,55 @@ std::optional<uint64_t> BlockSize(const platform::ByteReader& file, size_t at, u
     return kBlockHead + uint64_t{*count} * itemBytes;
 }
 
+// Whether a whole night entry, as the writers leave it, starts at `at`: the day-entry tag (unless `anyTag`, where a
+// pointer names a day entry whose own tag may be what is damaged), a link to a later place or none, the summary of
+// a real date, channel pointers of channel tags up to the end mark inside the file, and the channel blocks they
+// name lying one after another right before the entry, as a night is written. Its size when it does.
+std::optional<uint64_t> WholeNightEntrySize(const platform::ByteReader& file, size_t at, bool anyTag)
+{
+    if (!file.contains(at, kEntryHeadSize) || (!anyTag && file.data()[at] != kDayEntryTag))
+        return std::nullopt;
+    const uint32_t link = *file.le32(at + 1);
+    if ((link != 0 && link <= at) || !KeyOf(*file.le16(at + 5 + kSummaryDateOffset)))
+        return std::nullopt;
+    std::optional<uint64_t> blockEnd;  // where the channel block named last ends
+    for (size_t item = at + kEntryHeadSize, read = 0; read <= kMostChannelPointers;
+         item += kChannelPointerSize, ++read) {
+        const auto tag = file.u8(item);
+        const auto offset = file.le32(item + 1);
+        if (!tag || !offset)
+            return std::nullopt;
+        if (*tag == kEndTag) {
+            if (*offset != 0xFFFFFFFF || (blockEnd && *blockEnd != at))
+                return std::nullopt;
+            return item + kChannelPointerSize - at;
+        }
+        const size_t itemBytes = ChannelItemBytes(*tag);
+        const auto count = file.le32(size_t{*offset} + 1);
+        if (itemBytes == 0 || (blockEnd && *blockEnd != *offset) || *offset >= at || file.data()[*offset] != *tag ||
+            !count)
+            return std::nullopt;
+        blockEnd = uint64_t{*offset} + kBlockHead + uint64_t{*count} * itemBytes;
+    }
+    return std::nullopt;
+}
+
+// The first place from `from` on where a whole night entry starts; nothing when there is none.
+std::optional<uint64_t> NextWholeNightEntry(const platform::ByteReader& file, size_t from)
+{
+    const uint8_t* begin = file.data();
+    const uint8_t* end = begin + file.size();
+    for (const uint8_t* at = begin + std::min(from, file.size()); at < end; ++at) {
+        at = static_cast<const uint8_t*>(std::memchr(at, kDayEntryTag, static_cast<size_t>(end - at)));
+        if (!at)
+            return std::nullopt;
+        const auto offset = static_cast<size_t>(at - begin);
+        if (WholeNightEntrySize(file, offset, false))
+            return offset;
+    }
+    return std::nullopt;
+}
+
 bool IsWholeRunningDay(const platform::ByteReader& file, size_t at)
 {
     return file.contains(at, kRunningDayBlockSize) && file.data()[at + kRunningDayStreamTagOffset] == kRunningDayStreamTag;
@@ -93,9 +144,14 @@ bool IsWholeRunningDay(const platform::ByteReader& file, size_t at)
 
 void BlockWalk::NameDamagedBlock(uint32_t offset, uint8_t tag)
 {
+    if (std::find(m_named.begin(), m_named.end(), std::pair(offset, tag)) != m_named.end())
+        return;
     m_named.emplace_back(offset, tag);
-    if (m_walked && m_blocks.stoppedAt == offset)
-        WalkOn();
+    // A walk made before may have gone over the block as what its damaged tag names: it is walked again.
+    if (m_walked && offset <= m_blocks.stoppedAt) {
+        m_blocks = WalkedBlocks{};
+        m_walked = false;
+    }
 }
 
 const WalkedBlocks& BlockWalk::Blocks()
@@ -121,15 +177,29 @@ void BlockWalk::WalkOn()
     uint64_t at = m_blocks.stoppedAt;
     while (at < file.size()) {
         const uint8_t tag = file.data()[at];
+        const auto named = std::find_if(m_named.begin(), m_named.end(),
+                                        [&](const auto& block) { return block.first == at && block.second != tag; });
+        // A night entry a pointer names here whose tag is damaged, maybe into the tag of a block with a size of its
+        // own: gone over as the whole entry it is, not taken.
+        if (named != m_named.end() && named->second == kDayEntryTag) {
+            if (const auto entry = WholeNightEntrySize(file, at, true)) {
+                at += *entry;
+                continue;
+            }
+        }
         auto size = BlockSize(file, at, tag);
         if (!size || !file.contains(at, *size)) {
             // A block a pointer names here, whose own tag is not what it should be: gone over, not taken.
-            const auto named = std::find_if(m_named.begin(), m_named.end(),
-                                            [&](const auto& block) { return block.first == at; });
-            if (named != m_named.end() && named->second != tag)
+            if (named != m_named.end())
                 size = BlockSize(file, at, named->second);
-            if (!size || !file.contains(at, *size))
-                break;
+            if (!size || !file.contains(at, *size)) {
+                // A byte the walk cannot get past: it goes on at the next whole night entry, if any.
+                const auto next = NextWholeNightEntry(file, at + 1);
+                if (!next)
+                    break;
+                at = *next;
+                continue;
+            }
             at += *size;
             continue;
         }

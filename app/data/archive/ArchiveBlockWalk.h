@@ -2,10 +2,12 @@
 // Finding the blocks of an archive whose pointers fail: a day list, directory or block that lies past the end of a
 // file cut short, or a pointer that names a block where the file holds something else. The writers append every
 // block right after the one before it, from the end of the header on, so the blocks can be walked one after another
-// by the sizes their own heads give. The walk stops at the end of the file, at a byte that starts no block of the
-// layout, and at a block whose size its head does not give; it never guesses past them. Only where a pointer names
-// a block of some tag at the very byte the walk stopped at (the block's own tag byte may be what is damaged) does
-// it go on over that block, sized as the pointer names it, without taking the block itself.
+// by the sizes their own heads give. Where a pointer names a block of another tag than the file shows (the block's
+// own tag byte may be what is damaged), the walk goes on over that block as the pointer names it, without taking
+// it: a night entry so named is sized as the whole entry it is even where its damaged tag is that of a block with
+// a size of its own. At a byte that starts no block of the layout, or a block whose size its head does not give or
+// that does not fit, the walk looks for the next whole night entry (its channel blocks right before it, as the
+// writers leave a night) and goes on from there; where there is none it stops.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -22,7 +24,8 @@ struct WalkedBlocks
     std::vector<uint32_t> patientBlocks;     // whole patient blocks
     std::vector<uint32_t> deviceBlocks;      // whole device blocks
     std::vector<uint32_t> runningDayBlocks;  // whole running-day blocks with all three of their tags
-    uint64_t stoppedAt = 0;  // where the walk ended: the file's size, or the first byte it could not get past
+    uint64_t stoppedAt = 0;  // where the walk ended: the file's size, or a byte it could not get past with no
+                             // whole night entry after it
 };
 
 // The size of one item of a day's channel block with this tag; 0 for a tag that names no channel.

@@ -1,6 +1,7 @@
 #include "app/data/archive/ArchiveReader.h"
 
 #include <algorithm>
+#include <bit>
 
 #include <QFile>
 
@@ -114,6 +115,36 @@ bool IsWholeDirectory(const platform::ByteReader& file, uint32_t offset)
         if (!tag || !value || (*value != 0 && file.u8(*value) != tag))
             return false;
     }
+}
+
+enum class HeaderDamage
+{
+    None,
+    MagicOrSize,   // the magic or the header size one bit off what an archive's header holds
+    Version,       // a version above this one, one bit off it
+    NotAnArchive,
+};
+
+bool OneBitApart(uint32_t a, uint32_t b)
+{
+    return std::has_single_bit(a ^ b);
+}
+
+// What the header says of the file. One bit of the magic, the header size or the version (to one above this
+// version) flipped is damage of an archive, as long as the rest of the file bears it out; a header with more than
+// one of them off is none.
+HeaderDamage DamageOf(const _ArchiveHeader& header)
+{
+    const bool magicOff = header.magic != kArchiveMagic;
+    const bool sizeOff = header.headerSize != kHeaderSize;
+    const bool versionOff = header.version > kArchiveVersion;
+    if (int{magicOff} + int{sizeOff} + int{versionOff} > 1 || (magicOff && !OneBitApart(header.magic, kArchiveMagic)) ||
+        (sizeOff && !OneBitApart(header.headerSize, kHeaderSize)) ||
+        (versionOff && !OneBitApart(header.version, kArchiveVersion)))
+        return HeaderDamage::NotAnArchive;
+    if (magicOff || sizeOff)
+        return HeaderDamage::MagicOrSize;
+    return versionOff ? HeaderDamage::Version : HeaderDamage::None;
 }
 
 // The header's last day as the open takes it. The writers store the date of the chain's last day entry there (the
@@ -267,7 +298,8 @@ ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& 
     days.Clear();
     const platform::ByteReader file = bytes.Reader();
     const auto header = ReadHeader(bytes.Bytes());
-    if (!header || !IsArchiveHeader(*header)) {
+    const HeaderDamage damage = header ? DamageOf(*header) : HeaderDamage::NotAnArchive;
+    if (damage == HeaderDamage::NotAnArchive) {
         result.error = OpenError::NotAnArchive;
         return result;
     }
@@ -275,15 +307,23 @@ ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& 
     contents.header = *header;
     _ArchiveHeader& found = contents.header;
     MissingData& missing = contents.missing;
-    if (found.version <= kLastVersionWithoutDirectory) {
+    if (damage == HeaderDamage::Version || found.version <= kLastVersionWithoutDirectory) {
         // An older version has no directory. A file that holds a whole directory where its header names one is of
         // this version, its version field damaged: it is read, and never upgraded, as what it is.
         if (IsWholeDirectory(file, found.directory)) {
             found.version = kArchiveVersion;
             missing.other = true;
+        } else if (damage == HeaderDamage::Version) {
+            result.error = OpenError::NotAnArchive;
+            return result;
         } else {
             found.directory = 0;
         }
+    }
+    if (damage == HeaderDamage::MagicOrSize) {
+        found.magic = kArchiveMagic;
+        found.headerSize = kHeaderSize;
+        missing.other = true;
     }
 
     contents.patientBlock.fill(0xFF);
@@ -333,6 +373,11 @@ ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& 
         }
     }
     missing |= days.ChannelBlocksLacking();
+    // A damaged magic or header size is taken for an archive's only where the file holds its patient and device.
+    if (damage == HeaderDamage::MagicOrSize && !(contents.hasPatient && contents.hasDevice)) {
+        days.Clear();
+        return ArchiveOpenResult{OpenError::NotAnArchive, {}, {}};
+    }
     return result;
 }
 

@@ -49,8 +49,10 @@ struct ArchiveContents
 {
     _ArchiveHeader header;  // as read; offsets of blocks found absent or stale are cleared, of blocks found by
                             // walking the file where their pointer failed are those of the blocks read; a
-                            // damaged last day is that of the file's last day entry, and a damaged version that
-                            // names an older one in a file holding this version's directory is this version
+                            // damaged last day is that of the file's last day entry, a damaged version that
+                            // names an older one, or one bit above this one, in a file holding this version's
+                            // directory is this version, and a magic or header size one bit off is an archive's
+                            // where the file holds its patient and device blocks
     RecordBlock patientBlock{};  // 0xFF-filled when absent
     RecordBlock deviceBlock{};   // as stored (model word high byte first); 0xFF-filled when absent
     bool hasPatient = false;

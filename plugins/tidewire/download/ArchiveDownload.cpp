@@ -13,6 +13,7 @@
 #include "app/data/archive/ArchiveStore.h"
 #include "app/data/archive/ArchiveWriter.h"
 #include "download/DeviceImage.h"
+#include "download/NightsKept.h"
 #include "platform/files/FileReplace.h"
 
 namespace tidewire {
@@ -31,6 +32,35 @@ Archive::ArchiveOpenOptions EveryDay()
     options.selectFrom = QDate(2000, 1, 1);
     options.selectTo = QDate(2127, 12, 31);
     return options;
+}
+
+// The dates of the model's stored nights, in its order.
+std::vector<PackedDate> StoredNights(const Archive::ArchiveDayModel& days)
+{
+    std::vector<PackedDate> dates;
+    for (const Archive::ArchiveDay& day : days.Days())
+        if (!day.runningDay)
+            dates.push_back(day.GetDate());
+    return dates;
+}
+
+// The stored nights of the archive at `path` as its open reads them; none where there is no archive.
+std::vector<PackedDate> NightsHeld(const QString& path)
+{
+    Archive::ArchiveDayModel days;
+    if (!Archive::ReadArchiveFile(path, EveryDay(), days, nullptr).ok())
+        return {};
+    return StoredNights(days);
+}
+
+// The device's nights dated after the last of the nights held.
+std::vector<PackedDate> NightsAfter(std::vector<PackedDate> device, const std::vector<PackedDate>& held)
+{
+    if (!held.empty()) {
+        const PackedDate last = *std::max_element(held.begin(), held.end());
+        std::erase_if(device, [&](PackedDate date) { return date <= last; });
+    }
+    return device;
 }
 
 struct ExistingArchive
@@ -75,9 +105,8 @@ std::optional<ExistingArchive> ReadExisting(const QString& path, bool repair, co
         return std::nullopt;
     existing.lastDate = *lastDate;
     existing.runningDayDate = opened.contents.runningDayDate;
-    for (const Archive::ArchiveDay& day : days.Days())
-        if (!day.runningDay)
-            existing.storedDates.insert(day.GetDate());
+    for (const PackedDate date : StoredNights(days))
+        existing.storedDates.insert(date);
     if (days.HasRunningDay()) {
         const std::span<const uint8_t> records = days.Days().back().Detail().Records();
         existing.runningDayDetail.assign(records.begin(), records.end());
@@ -89,6 +118,15 @@ bool ReadsBack(const std::vector<uint8_t>& bytes)
 {
     Archive::ArchiveDayModel days;
     return Archive::ReadArchive(Archive::FileImage::Copy(bytes), EveryDay(), days, nullptr).ok();
+}
+
+// The stored nights of the archive about to be written, as the open will read them; nothing when it does not read.
+std::optional<std::vector<PackedDate>> NightsWritten(const std::vector<uint8_t>& bytes)
+{
+    Archive::ArchiveDayModel days;
+    if (!Archive::ReadArchive(Archive::FileImage::Copy(bytes), EveryDay(), days, nullptr).ok())
+        return std::nullopt;
+    return StoredNights(days);
 }
 
 DownloadResult ReadFailure(const CDeviceImage& image)
@@ -151,6 +189,8 @@ DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 5
                                  ArchiveTarget target, const QDateTime& now, IDownloadPrompts& prompts,
                                  const QString& keptPath)
 {
+    // What the archive there holds as its open reads it: no night of it is left out of the file written.
+    const std::vector<PackedDate> held = NightsHeld(path);
     std::optional<ExistingArchive> existing;
     if (target != ArchiveTarget::NewFile) {
         existing = ReadExisting(path, target == ArchiveTarget::RepairFile, now);
@@ -168,6 +208,7 @@ DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 5
     int newDays = image.ScanNewDays(lastDate, currentDate, maxRecordLength);
     if (newDays < 0)
         return ReadFailure(image);
+    const std::vector<PackedDate> deviceAfter = NightsAfter(StoredNights(image.Days()), held);
 
     // The file's running day has become a stored day on the device: its detail goes with it into its day entry,
     // so that the detail block is free for the next running day's.
@@ -188,8 +229,11 @@ DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 5
     const auto bytes = BuildArchive(existing ? &existing->bytes : nullptr, archive);
     if (image.ReadFailed())
         return ReadFailure(image);
-    if (!bytes || !ReadsBack(*bytes))
+    const std::optional<std::vector<PackedDate>> written = bytes ? NightsWritten(*bytes) : std::nullopt;
+    if (!written)
         return {DownloadFailure::WriteFailed, {}};
+    if (!NightsLeftOut(held, deviceAfter, *written).empty())
+        return {DownloadFailure::LeavesNights, {}};
     const platform::ReplaceOutcome saved = target == ArchiveTarget::RepairFile
                                                ? platform::saveReplacingKeeping(path, *bytes, keptPath)
                                                : platform::saveReplacing(path, *bytes, true);

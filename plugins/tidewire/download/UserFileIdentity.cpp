@@ -53,13 +53,16 @@ std::optional<RecordSector> ReadBlock(QFile& file, uint32_t offset, uint8_t tag)
     return block;
 }
 
-// The patient and device blocks of an archive as its open finds them, also where the header's pointers fail.
-UserFileBlocks FoundArchiveBlocks(const QString& path)
+// The patient and device blocks of an archive as its open finds them, also where the header's pointers fail or
+// its header is damaged; none where the open takes the file for no archive.
+std::optional<UserFileBlocks> FoundArchiveBlocks(const QString& path)
 {
     Archive::ArchiveOpenOptions storedDays;
     storedDays.storedDaysOnly = true;
     Archive::ArchiveDayModel days;
     const Archive::ArchiveOpenResult read = Archive::ReadArchiveFile(path, storedDays, days, nullptr);
+    if (!read.ok())
+        return std::nullopt;
     UserFileBlocks blocks;
     if (read.contents.hasPatient)
         blocks.patient = read.contents.patientBlock;
@@ -78,13 +81,18 @@ std::optional<UserFileBlocks> ReadUserFileBlocks(const QString& path)
     const QByteArray head = file.read(Archive::kHeaderSize);
     const auto header = Archive::ReadHeader(
         std::span(reinterpret_cast<const uint8_t*>(head.constData()), static_cast<std::size_t>(head.size())));
-    if (!header || header->magic != Archive::kArchiveMagic || header->headerSize != Archive::kHeaderSize)
+    if (!header)
         return std::nullopt;
+    // A header the archive's open reads as damaged is the open's to judge.
+    if (header->magic != Archive::kArchiveMagic || header->headerSize != Archive::kHeaderSize)
+        return FoundArchiveBlocks(path);
     UserFileBlocks blocks;
     blocks.patient = ReadBlock(file, header->patientBlock, Archive::kPatientTag);
     blocks.device = ReadBlock(file, header->deviceBlock, Archive::kDeviceTag);
-    if ((!blocks.patient || !blocks.device) && Archive::IsArchiveHeader(*header))
-        return FoundArchiveBlocks(path);
+    if (!blocks.patient || !blocks.device) {
+        if (std::optional<UserFileBlocks> found = FoundArchiveBlocks(path))
+            return found;
+    }
     return blocks;
 }
 

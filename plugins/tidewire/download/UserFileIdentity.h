@@ -23,8 +23,8 @@ struct UserFileBlocks
 };
 
 // The blocks of a file that starts with a user-file header (archive or card layout), where its header says; an
-// archive whose header names either where the file holds something else gives those its open finds instead.
-// None when the file cannot be read or is no user file.
+// archive whose header names either where the file holds something else, or whose magic or header size is
+// damaged, gives those its open finds instead. None when the file cannot be read or is no user file.
 std::optional<UserFileBlocks> ReadUserFileBlocks(const QString& path);
 
 // The identity fields of two patient records are equal: the name and the three birth-date bytes.

@@ -144,6 +144,55 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"DetailBlockWrongTag", [](auto& b, const auto& w) { b[w.detail] = 0xD4; }, true, 4, 3}),
     [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
+// One bit flipped in the header's magic, size or version, or in a night entry's tag (into the tag of a block with a
+// size of its own): the open says the file is damaged and shows every night but, for the tag, that one night.
+TEST_F(ArchiveTest, OneFlippedBitOfTheHeaderOrOfANightsTagHidesNoOtherNight)
+{
+    const Written whole = ThreeDaysWithRunningDay().build();
+    const struct
+    {
+        const char* name;
+        std::function<size_t(const Written&)> at;
+        uint8_t flip;
+        std::vector<int> days;  // of the stored nights shown; the running day follows
+    } cases[] = {
+        {"magic byte 2 bit 4", [](const Written&) { return size_t{2}; }, 0x10, {1, 2, 3}},
+        {"magic byte 3 bit 0", [](const Written&) { return size_t{3}; }, 0x01, {1, 2, 3}},
+        {"header size byte 12 bit 1", [](const Written&) { return size_t{12}; }, 0x02, {1, 2, 3}},
+        {"header size byte 15 bit 7", [](const Written&) { return size_t{15}; }, 0x80, {1, 2, 3}},
+        {"version byte 4 bit 3", [](const Written&) { return size_t{4}; }, 0x08, {1, 2, 3}},
+        {"version byte 5 bit 4", [](const Written&) { return size_t{5}; }, 0x10, {1, 2, 3}},
+        {"version byte 6 bit 1", [](const Written&) { return size_t{6}; }, 0x02, {1, 2, 3}},
+        {"version byte 7 bit 7", [](const Written&) { return size_t{7}; }, 0x80, {1, 2, 3}},
+        {"second night's tag bit 4", [](const Written& w) { return size_t{w.entries[1]}; }, 0x10, {1, 3}},
+        {"second night's tag bit 5", [](const Written& w) { return size_t{w.entries[1]}; }, 0x20, {1, 3}},
+        {"first night's tag bit 5", [](const Written& w) { return size_t{w.entries[0]}; }, 0x20, {2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = whole.bytes;
+        bytes[c.at(whole)] ^= c.flip;
+        const auto result = WriteBytesAndOpen(bytes);
+        ASSERT_TRUE(result.ok());
+        EXPECT_TRUE(result.contents.missing.other);
+        EXPECT_EQ(result.contents.header.version, Archive::kArchiveVersion);
+        std::vector<int> days;
+        for (const Archive::ArchiveDay& day : m_days.Days())
+            if (!day.runningDay)
+                days.push_back(day.GetDate() & 0x1F);
+        EXPECT_EQ(days, c.days);
+        EXPECT_TRUE(m_days.HasRunningDay());
+        EXPECT_TRUE(FileUnchanged());
+    }
+    // A magic one bit off in a file whose header names neither patient nor device is no archive.
+    std::vector<uint8_t> nameless = whole.bytes;
+    nameless[2] ^= 0x10;
+    Set32(nameless, 16, 0);
+    Set32(nameless, 24, 0);
+    EXPECT_EQ(WriteBytesAndOpen(nameless).error, Archive::OpenError::NotAnArchive);
+    EXPECT_EQ(m_days.DayCount(), 0);
+}
+
 // Cut at every block boundary and inside every block: always refused or opened, never more loaded than the file
 // holds, the file left as it was.
 TEST_F(ArchiveTest, TruncatedAtAnyBlockOpensWithWhatIsLeft)

@@ -35,16 +35,16 @@ using Keys = std::vector<std::string>;
 
 constexpr std::size_t kPhoneAt = 68;
 
-// A device with `nights` nights in May 2024 and a running day on 1 June; the patient, when named, born
-// 1980-02-29.
+// A device with the nights `firstNight` to `nights` of May 2024 and a running day on 1 June; the patient, when
+// named, born 1980-02-29.
 devicesim::DeviceState FamilyADevice(int nights, std::optional<std::string> patient = std::string("Ana Lee"),
-                                     const std::string& phone = {})
+                                     const std::string& phone = {}, int firstNight = 1)
 {
     devicesim::FamilyAImage image;
     image.device("SIM0001", 0x8A);
     if (patient)
         image.patient(*patient, 80, 2, 29);
-    for (int night = 1; night <= nights; ++night) {
+    for (int night = firstNight; night <= nights; ++night) {
         devicesim::FamilyADay day;
         day.day = night;
         day.runs = {{10, 200}, {0, 10}, {12, 220}};
@@ -577,6 +577,114 @@ TEST_F(ArchiveWorkflowTest, ARepairAsksTheDeviceForEveryNightAfterTheLastOneTheF
         EXPECT_EQ(days.DayCount(), 5);  // the device's four nights and the running day
         EXPECT_EQ(KeptCopies().size(), 1u);
     }
+}
+
+// The nights the archive at `bytes` holds as the program's reader finds them: their days of the month.
+std::vector<int> NightsOf(const std::vector<uint8_t>& bytes)
+{
+    Archive::ArchiveOpenOptions everything;
+    everything.everyEntry = true;
+    Archive::ArchiveDayModel days;
+    Archive::ReadArchive(Archive::FileImage::Copy(bytes), everything, days, nullptr);
+    std::vector<int> nights;
+    for (const Archive::ArchiveDay& day : days.Days())
+        if (!day.runningDay)
+            nights.push_back(day.GetDate() & 0x1F);
+    return nights;
+}
+
+// One bit of the magic, the header size or the version flipped: the archive is still this device's, read whole by
+// the open. The download asks whether to repair it, and the repair holds every night of the file with the device's
+// new ones, although the device no longer holds the file's first nights; the damaged file is kept as it was.
+TEST_F(ArchiveWorkflowTest, AnArchiveWithOneBitOfItsMagicSizeOrVersionFlippedIsRepairedWithEveryNight)
+{
+    FirstArchive();
+    const std::vector<uint8_t> first = Bytes("SIM0001Ana Lee.USR");
+    const struct
+    {
+        size_t at;
+        uint8_t flip;
+    } cases[] = {{2, 0x10}, {3, 0x01}, {12, 0x02}, {13, 0x01}, {15, 0x80}, {4, 0x08}, {4, 0x20},
+                 {5, 0x10}, {5, 0x40}, {6, 0x01}, {6, 0x02}, {6, 0x10}, {7, 0x80}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "byte " << c.at << " flip " << int{c.flip});
+        for (const std::string& name : KeptCopies())
+            ASSERT_TRUE(QFile::remove(FileOf(name.c_str())));
+        std::vector<uint8_t> damaged = first;
+        damaged[c.at] ^= c.flip;
+        ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), damaged));
+        frame.calls.clear();
+        dialogsShown.clear();
+
+        Start(FamilyADevice(5, std::string("Ana Lee"), {}, 3));
+        Archive::ArchiveDayModel days;
+        DownloadRepairing(days);
+        EXPECT_TRUE(dialogsShown.empty());
+        EXPECT_EQ(NightsOf(Bytes("SIM0001Ana Lee.USR")), (std::vector<int>{1, 2, 3, 4, 5}));
+        const Keys kept = KeptCopies();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+    }
+}
+
+// A night entry whose tag is flipped into the tag of a block with a size of its own (the day list's, the memory
+// copy's) loses that night alone: the open and the repair go on over it to the nights after it, which the device no
+// longer holds.
+TEST_F(ArchiveWorkflowTest, ANightWhoseTagTurnedIntoAnotherBlocksTagIsTheOnlyOneTheRepairLeavesOut)
+{
+    Start(FamilyADevice(4));
+    Download();
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    const std::vector<uint8_t> first = Bytes("SIM0001Ana Lee.USR");
+    Archive::ArchiveDayModel whole;
+    ReadBack(first, whole);
+    ASSERT_EQ(whole.DayCount(), 5);
+    for (const uint8_t flip : {uint8_t{0x10}, uint8_t{0x20}}) {
+        SCOPED_TRACE(int{flip});
+        for (const std::string& name : KeptCopies())
+            ASSERT_TRUE(QFile::remove(FileOf(name.c_str())));
+        std::vector<uint8_t> damaged = first;
+        damaged[whole.Days()[1].entryOffset] ^= flip;
+        ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), damaged));
+        EXPECT_EQ(NightsOf(damaged), (std::vector<int>{1, 3, 4}));
+        frame.calls.clear();
+
+        Start(FamilyADevice(6, std::string("Ana Lee"), {}, 4));
+        Archive::ArchiveDayModel days;
+        DownloadRepairing(days);
+        EXPECT_EQ(NightsOf(Bytes("SIM0001Ana Lee.USR")), (std::vector<int>{1, 3, 4, 5, 6}));
+        const Keys kept = KeptCopies();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+    }
+}
+
+// A new archive that would replace one holding nights the device no longer has: the old archive is taken as
+// damaged, the repair question is asked, and the archive keeps those nights beside the device's; declined, nothing
+// is written.
+TEST_F(ArchiveWorkflowTest, ANewArchiveThatWouldLeaveOutNightsOfTheOneItReplacesRepairsThatOneInstead)
+{
+    FirstArchive();
+    const std::vector<uint8_t> first = Bytes("SIM0001Ana Lee.USR");
+    Start(FamilyADevice(5, std::string("Ana Lee"), {}, 4));
+    answers["IsUpdateDamagedFile"] = platform::IDCANCEL;
+    std::size_t boxesBefore = Boxes().size();
+    Create();
+    EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"DoNewFile", "ReplaceArchive", "IsUpdateDamagedFile"}));
+    EXPECT_TRUE(OpenRequests().empty());
+    EXPECT_EQ(Files(), (Keys{"SIM0001Ana Lee.USR"}));
+    EXPECT_EQ(Bytes("SIM0001Ana Lee.USR"), first);
+
+    answers.erase("IsUpdateDamagedFile");
+    boxesBefore = Boxes().size();
+    Create();
+    EXPECT_EQ(BoxesSince(boxesBefore),
+              (Keys{"DoNewFile", "ReplaceArchive", "IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    EXPECT_EQ(NightsOf(Bytes("SIM0001Ana Lee.USR")), (std::vector<int>{1, 2, 3, 4, 5}));
+    const Keys kept = KeptCopies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Bytes(kept[0].c_str()), first);
 }
 
 // Where the archive should be written stands a folder: the download says that this path cannot be written, naming
