@@ -1,6 +1,7 @@
 #include "app/shell/DataFileCheck.h"
 
 #include "NotSupported.h"
+#include "app/data/archive/ArchiveHeader.h"
 #include "platform/bytes/ByteFields.h"
 
 #include <QFile>
@@ -41,6 +42,11 @@ DataFileCheck KindOfHeader(std::span<const uint8_t> header)
     const auto version = fields.le32(kHeaderVersionAt);
     if (!version)
         return {};
+    // An archive's header with one bit of its magic, size or version flipped is still the archive's: its open
+    // reads it as damaged where the file bears that out.
+    const auto archive = Archive::ReadHeader(header);
+    if (archive && Archive::DamageOf(*archive) != Archive::HeaderDamage::NotAnArchive)
+        return Ready(DataFileKind::Archive);
     if (*version >= kFirstCardVersion)
         return Ready(DataFileKind::Card);
     if (fields.le32(kHeaderMagicAt) == kDataFileMagic && fields.le32(kHeaderSizeAt) == kDataFileHeaderSize)

@@ -11,7 +11,7 @@ inline constexpr qint64 kMinDataFileSize = 8192;
 enum class DataFileKind
 {
     Card,     // version word at or above the first card-layout version (compared unsigned)
-    Archive,  // an older version word, with the archive's magic and header size
+    Archive,  // an older version word, with the archive's magic and header size, or one of the three a bit off
 };
 
 enum class DataFileStatus

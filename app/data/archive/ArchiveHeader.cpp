@@ -2,6 +2,8 @@
 
 #include "platform/bytes/ByteFields.h"
 
+#include <bit>
+
 namespace Archive {
 
 namespace {
@@ -14,6 +16,11 @@ constexpr uint32_t _ArchiveHeader::*kHeaderFields[] = {
     &_ArchiveHeader::stamp,       &_ArchiveHeader::directory,
 };
 static_assert(std::size(kHeaderFields) * 4 == kHeaderSize);
+
+bool OneBitApart(uint32_t a, uint32_t b)
+{
+    return std::has_single_bit(a ^ b);
+}
 
 }  // namespace
 
@@ -46,6 +53,20 @@ std::array<uint8_t, kHeaderSize> HeaderBytes(const _ArchiveHeader& header)
 bool IsArchiveHeader(const _ArchiveHeader& header)
 {
     return header.magic == kArchiveMagic && header.headerSize == kHeaderSize && header.version <= kArchiveVersion;
+}
+
+HeaderDamage DamageOf(const _ArchiveHeader& header)
+{
+    const bool magicOff = header.magic != kArchiveMagic;
+    const bool sizeOff = header.headerSize != kHeaderSize;
+    const bool versionOff = header.version > kArchiveVersion;
+    if (int{magicOff} + int{sizeOff} + int{versionOff} > 1 || (magicOff && !OneBitApart(header.magic, kArchiveMagic)) ||
+        (sizeOff && !OneBitApart(header.headerSize, kHeaderSize)) ||
+        (versionOff && !OneBitApart(header.version, kArchiveVersion)))
+        return HeaderDamage::NotAnArchive;
+    if (magicOff || sizeOff)
+        return HeaderDamage::MagicOrSize;
+    return versionOff ? HeaderDamage::Version : HeaderDamage::None;
 }
 
 uint32_t LastDayField(PackedDate date)

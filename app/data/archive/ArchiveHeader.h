@@ -37,6 +37,18 @@ std::array<uint8_t, kHeaderSize> HeaderBytes(const _ArchiveHeader& header);
 // archive layout (this one or an older one).
 bool IsArchiveHeader(const _ArchiveHeader& header);
 
+// What a header says of its file. One bit of the magic, the header size or the version (to one above this version)
+// flipped is damage of an archive, as long as the rest of the file bears it out; a header with more than one of
+// them off names no archive.
+enum class HeaderDamage
+{
+    None,
+    MagicOrSize,  // the magic or the header size one bit off what an archive's header holds
+    Version,      // a version above this one, one bit off it
+    NotAnArchive,
+};
+HeaderDamage DamageOf(const _ArchiveHeader& header);
+
 // The lastDay field (year << 16 | month << 8 | day) for a packed date; 0 for 0.
 uint32_t LastDayField(PackedDate date);
 // The lastDay field as a packed date; 0 for 0, nothing for a year the packed date cannot hold.

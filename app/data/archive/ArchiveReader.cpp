@@ -1,7 +1,6 @@
 #include "app/data/archive/ArchiveReader.h"
 
 #include <algorithm>
-#include <bit>
 
 #include <QFile>
 
@@ -115,36 +114,6 @@ bool IsWholeDirectory(const platform::ByteReader& file, uint32_t offset)
         if (!tag || !value || (*value != 0 && file.u8(*value) != tag))
             return false;
     }
-}
-
-enum class HeaderDamage
-{
-    None,
-    MagicOrSize,   // the magic or the header size one bit off what an archive's header holds
-    Version,       // a version above this one, one bit off it
-    NotAnArchive,
-};
-
-bool OneBitApart(uint32_t a, uint32_t b)
-{
-    return std::has_single_bit(a ^ b);
-}
-
-// What the header says of the file. One bit of the magic, the header size or the version (to one above this
-// version) flipped is damage of an archive, as long as the rest of the file bears it out; a header with more than
-// one of them off is none.
-HeaderDamage DamageOf(const _ArchiveHeader& header)
-{
-    const bool magicOff = header.magic != kArchiveMagic;
-    const bool sizeOff = header.headerSize != kHeaderSize;
-    const bool versionOff = header.version > kArchiveVersion;
-    if (int{magicOff} + int{sizeOff} + int{versionOff} > 1 || (magicOff && !OneBitApart(header.magic, kArchiveMagic)) ||
-        (sizeOff && !OneBitApart(header.headerSize, kHeaderSize)) ||
-        (versionOff && !OneBitApart(header.version, kArchiveVersion)))
-        return HeaderDamage::NotAnArchive;
-    if (magicOff || sizeOff)
-        return HeaderDamage::MagicOrSize;
-    return versionOff ? HeaderDamage::Version : HeaderDamage::None;
 }
 
 // The header's last day as the open takes it. The writers store the date of the chain's last day entry there (the
