@@ -201,9 +201,9 @@ private:
     // The height of the bars' value font: the tick font's, made smaller where the widest value in it would be
     // wider than `room`, so that neighbouring values do not run into each other.
     int ValueFontHeight(platform::DrawContext* dc, int room) const;
-    // Where the values over 3-D bars may stand: inside the plot frame, two blank pixels (on paper a quarter of a
-    // millimetre) clear of its lines (and so right of the value axis and its numbers, below the back wall's top
-    // and left of the legend).
+    // Where the values over 3-D bars may stand: inside the back wall, two blank pixels (on paper a quarter of a
+    // millimetre) clear of its lines (and so right of the value axis, its numbers and the floor lines beside the
+    // plot, below the back wall's top and left of the legend).
     QRect ValueRoom() const;
     // A bar or box width worked out from the step: at least one pixel where the step is fractional.
     int FigureWidth(int width) const { return FractionalStep() ? std::max(1, width) : width; }

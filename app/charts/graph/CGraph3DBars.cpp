@@ -55,6 +55,18 @@ QRect TextBox(QPoint at, int escapement, int width, const TEXTMETRIC& metrics)
     return escapement == 0 ? box : TurnedTextArea(box, at, escapement).boundingRect().adjusted(0, 0, -1, -1);
 }
 
+// How far right of the middle of its front face a bar's values stand: a depth, over the middle of its top face's
+// back edge, where every value so stands `gap` clear of the next bar's front face; else as far as every value
+// does (where the faces are deep beside the bars' spacing, the back edge lies over the next bar, and a reader
+// would take the value for that bar's).
+int ValueOffset(const std::vector<BarValues>& bars, int depth, int gap)
+{
+    int offset = depth;
+    for (size_t i = 0; i + 1 < bars.size(); ++i)
+        offset = std::min(offset, bars[i + 1].left - 1 - gap - (bars[i].left + bars[i].right) / 2);
+    return std::max(0, offset);
+}
+
 } // namespace
 
 // The values of a chart in one orientation, each bar's at its place, and how that went.
@@ -128,10 +140,11 @@ void CGraph::Draw3DBox(DrawContext* dc, int left, int top, int right, int bottom
 
 QRect CGraph::ValueRoom() const
 {
-    // Two blank pixels (on paper a quarter of a millimetre) inside the frame's lines.
+    // Two blank pixels (on paper a quarter of a millimetre) inside the back wall's lines: its left edge stands a
+    // depth right of the front box's, and the floor's lines run between them.
     const int clear = 1 + std::max(2, (m_leastTextGap + 1) / 2);
     const QRect frame = PlotFrame();
-    return frame.adjusted(clear, clear, -clear, -clear);
+    return frame.adjusted(clear + m_depth, clear, -clear, -clear - m_depth);
 }
 
 std::vector<BarValues> CGraph::ValueBars() const
@@ -218,8 +231,9 @@ CGraph::BarValuePlaces CGraph::PlaceBarValues(DrawContext* dc, const std::vector
     const int uprightGap = fontHeight / 3;  // between the upright values of one bar, read one after the other
     const QRect room = ValueRoom();
     std::vector<valueplacement::Bar> boxes;
+    const int offset = ValueOffset(bars, m_depth, gap);
     for (const BarValues& bar : bars) {
-        const int x = (bar.left + bar.right) / 2 + m_depth;
+        const int x = (bar.left + bar.right) / 2 + offset;
         BarValuePlaces::ValuePlace place{{}, escapement, {}};
         // An upright value's text begins at the end of its box, where a lying value has the blank of its
         // descent under its digits: it keeps the gap from its own bar as from the others.
@@ -239,14 +253,20 @@ CGraph::BarValuePlaces CGraph::PlaceBarValues(DrawContext* dc, const std::vector
             place.box |= turned.translated(move);
             uprightBottom = turned.translated(move).top() - uprightGap;
         }
-        // Over a bar cut at the plot's top there is no room: its values come down into the plot frame.
+        // Over a bar cut at the plot's top there is no room: its values come down into the plot frame. Over a bar
+        // of no height their digits (above the blank of a lying value's descent) keep clear of the floor's back
+        // line.
         if (bar.cut && place.box.top() < room.top())
             place = place.Moved({0, room.top() - place.box.top()});
+        const int digitsBottom = place.box.bottom() - (upright ? 0 : metrics.tmDescent);
+        if (digitsBottom > room.bottom())
+            place = place.Moved({0, room.bottom() - digitsBottom});
         result.places.push_back(place);
         const int bottom = bar.boxes.empty() ? m_plotBottom : bar.boxes.front().bottom;
-        // Beside upright digits lies the blank of their descent, right of their baseline.
-        boxes.push_back({QRect(QPoint(bar.left, bar.top - m_depth), QPoint(bar.right + m_depth, bottom)), place.box,
-                         escapement == 900 ? metrics.tmDescent : 0});
+        // Beside upright digits lies the blank of their descent, right of their baseline. The front face ends a
+        // pixel before the right edge it is drawn to, where the side face begins.
+        const QRect figure(QPoint(bar.left, bar.top - m_depth), QPoint(bar.right + m_depth, bottom));
+        boxes.push_back({figure, place.box, escapement == 900 ? metrics.tmDescent : 0, figure.right() - (bar.right - 1)});
     }
     dc->SelectObject(entry);
     const valueplacement::Placement placement = valueplacement::Place(room, gap, boxes);

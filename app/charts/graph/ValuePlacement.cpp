@@ -53,6 +53,24 @@ std::optional<int> AsideMove(const std::vector<Bar>& bars, size_t i, const QRect
     return right < 0 ? right : left;
 }
 
+// Whether a middle at `x` stands over bar `i`: over its figure, and over no other bar's front face (a reader takes
+// a value for the bar it stands over).
+bool StandsOver(const std::vector<Bar>& bars, size_t i, int x)
+{
+    const QRect& figure = bars[i].figure;
+    if (x < figure.left() || x > figure.right())
+        return false;
+    // The bars on the left stand with their fronts' left edges at or before x, those on the right at or after
+    // their own's: only the nearest can reach it.
+    const auto frontRight = [&](size_t j) { return bars[j].figure.right() - bars[j].depth; };
+    if (i > 0 && frontRight(i - 1) >= x)
+        return false;
+    for (size_t j = i + 1; j < bars.size() && bars[j].figure.left() <= x; ++j)
+        if (frontRight(j) >= x)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 Placement Place(const QRect& room, int gap, const std::vector<Bar>& bars)
@@ -68,13 +86,12 @@ Placement Place(const QRect& room, int gap, const std::vector<Bar>& bars)
         const QRect& own = bars[i].values;
         if (own.isEmpty())
             continue;  // a bar without values (a category whose values are all missing) has none to place
-        const int middle = own.center().x();
         QRect box = own.translated(AxisMove(own.left(), own.right(), room.left(), room.right()), 0);
-        if (box.left() > middle || box.right() < middle)
+        if (!StandsOver(bars, i, box.center().x()))
             return {Outcome::Crowded, {}};
         // Aside from the figures of the other bars it reaches into at its height, where a move within the room
-        // that keeps its middle over its own bar's figure clears them all and the values placed before; else up
-        // over the figures. Beside a figure the value keeps two blank pixels at least, where the blank under its
+        // that keeps its middle over its own bar clears them all and the values placed before; else up over the
+        // figures. Beside a figure the value keeps two blank pixels at least, where the blank under its
         // digits does not keep it clear.
         const auto meetsPlaced = [&](const QRect& candidate) {
             const QRect kept = candidate.adjusted(-gap, -gap, gap, gap);
@@ -92,11 +109,9 @@ Placement Place(const QRect& room, int gap, const std::vector<Bar>& bars)
         // The figures are kept clear of by the values' digits, the values placed before by their whole box.
         const auto digits = [&](const QRect& candidate) { return candidate.adjusted(0, 0, -bars[i].blankRight, 0); };
         const std::optional<int> aside = AsideMove(bars, i, digits(box), sideGap);
-        const QRect& figure = bars[i].figure;
         const QRect moved = box.translated(aside.value_or(0), 0);
         if (aside && *aside != 0 && moved.left() >= room.left() && moved.right() <= room.right() &&
-            moved.center().x() >= figure.left() && moved.center().x() <= figure.right() &&
-            !Met(bars, i, digits(moved), sideGap) && !meetsPlaced(moved))
+            StandsOver(bars, i, moved.center().x()) && !Met(bars, i, digits(moved), sideGap) && !meetsPlaced(moved))
             box = moved;
         for (std::optional<size_t> met; (met = Met(bars, i, digits(box), gap));)
             box.moveBottom(bars[*met].figure.top() - gap - 1);

@@ -1,5 +1,5 @@
 // The values over the bars of a 3-D bar chart drawn on paper: two values side by side on one line keep half a
-// millimetre apart, the least room between texts on paper, however closely the bars stand.
+// millimetre apart, the least room between texts on paper, however closely the bars stand, or none is written.
 #include "platform/draw/PaperFace.h"
 #include "tests/app/charts/ChartFixture.h"
 
@@ -20,12 +20,18 @@ constexpr int kPageHeight = 4960;
 
 TEST(BarValuesOnPaper, ValuesSideBySideKeepHalfAMillimetreApart)
 {
-    // Values of three digits over ever more, ever narrower bars across the page, as many as still let every value
-    // stand over its bar: neighbours differ by a little, so that their values stand side by side on one line, where
-    // they meet first.
-    const std::pair<int, int> cases[] = {{6, 1},  {10, 1}, {16, 1}, {24, 1}, {31, 1}, {40, 1}, {6, 2},  {10, 2},
-                                         {16, 2}, {24, 2}, {31, 2}, {40, 2}, {6, 3},  {10, 3}, {16, 3}, {24, 3}};
-    for (const auto& [categories, groups] : cases) {
+    // Values of three digits over ever more, ever narrower bars across the page: neighbours differ by a little, so
+    // that their values stand side by side on one line, where they meet first. Where the bars of a group stand so
+    // narrow beside the faces' depth that no value can stand over its own bar clear of its neighbours' faces
+    // (31 and 40 categories of 2, 24 of 3), the chart writes none.
+    const struct {
+        int categories;
+        int groups;
+        bool written;
+    } cases[] = {{6, 1, true},  {10, 1, true}, {16, 1, true}, {24, 1, true},  {31, 1, true},  {40, 1, true},
+                 {6, 2, true},  {10, 2, true}, {16, 2, true}, {24, 2, true},  {31, 2, false}, {40, 2, false},
+                 {6, 3, true},  {10, 3, true}, {16, 3, true}, {24, 3, false}};
+    for (const auto& [categories, groups, written] : cases) {
         SCOPED_TRACE(testing::Message() << categories << " categories of " << groups);
         std::vector<std::vector<int>> values(static_cast<size_t>(categories), std::vector<int>(static_cast<size_t>(groups)));
         for (int i = 0; i < categories; ++i)
@@ -43,6 +49,10 @@ TEST(BarValuesOnPaper, ValuesSideBySideKeepHalfAMillimetreApart)
             const int value = text.text.toInt();
             if (value % 2 == 1 && value > 100 && value < 160)
                 boxes.push_back(CoveredArea(text));
+        }
+        if (!written) {
+            EXPECT_TRUE(boxes.empty()) << boxes.size() << " values written";
+            continue;
         }
         ASSERT_EQ(boxes.size(), size_t(categories * groups)) << "every bar's value is written";
         int sideBySide = 0;

@@ -62,7 +62,9 @@ TEST(BarGraph3D, LabelFormatsByDecimals)
 // raised to twice its range leaves room for two blank pixels under the frame's top line; and three bars in a
 // larger face, one reaching nearly to the top of the scale, so that its value over it would cross the plot frame's
 // top line. Every value is written inside the plot frame, clear of its lines, of the axis numbers and of the other
-// values.
+// values. Where the middle one of the nineteen reaches nearly to the top of the scale, its upright value has no
+// room under the frame's top line even on a scale of twice the range: the chart writes none of the values and
+// keeps its scale.
 TEST(BarGraph3D, EveryValueStandsInsideTheFrameClearOfTheOthers)
 {
     struct Case {
@@ -70,8 +72,10 @@ TEST(BarGraph3D, EveryValueStandsInsideTheFrameClearOfTheOthers)
         int bars;
         int tickFontSize;
         int middle;  // the middle bar's value
+        bool written;
     };
-    for (const Case& c : {Case{"nineteen narrow bars", 19, 14, 470}, Case{"three bars in a larger face", 3, 24, 497}}) {
+    for (const Case& c : {Case{"nineteen narrow bars", 19, 14, 470, true}, Case{"three bars in a larger face", 3, 24, 497, true},
+                          Case{"nineteen narrow bars, the middle one nearly at the top", 19, 14, 497, false}}) {
         SCOPED_TRACE(c.what);
         std::vector<std::vector<int>> rows;
         for (int i = 0; i < c.bars; ++i)
@@ -103,7 +107,9 @@ TEST(BarGraph3D, EveryValueStandsInsideTheFrameClearOfTheOthers)
                             !area.adjusted(-1, -1, 1, 1).intersects(CoveredArea(other)))
                     << value.text.toStdString() << " touches " << other.text.toStdString();
         }
-        EXPECT_EQ(values, c.bars);
+        EXPECT_EQ(values, c.written ? c.bars : 0);
+        EXPECT_EQ(CallsOf(dc, QStringLiteral("TextOut"), QStringLiteral("\"50\"")).size(), c.written ? 0 : 1)
+            << "the value axis ends at 50 where no value is written";
     }
 }
 

@@ -6,7 +6,8 @@
 // 11 pixels, none on paper is below 6 points, overlaps another by more than a quarter of a millimetre or stands
 // less than half a millimetre from another on its line, no word is broken
 // across two lines where its language's hyphenation patterns do not break it, no turned text inks its glyphs
-// into one another, every 3-D bar shows its value above itself, clear of the bars and of the plot frame's lines,
+// into one another, every 3-D bar shows its value above itself, its middle over its own bar and over no other
+// bar's front face, clear of the bars and of the back wall's lines,
 // just above its bar unless a text or the bars beside it keep it higher, all of a chart's values in one
 // orientation,
 // slanted dates ink inside their chart's frame, the trend charts place the year's days apart, every chart's plot keeps half its chart's width and
@@ -416,8 +417,8 @@ std::vector<ThreeDBar> ThreeDBars(const RecordingContext& dc, size_t from, size_
     return bars;
 }
 
-// Every 3-D bar in a frame whose chart writes values has its value written above it: a text of its own whose
-// middle stands over the bar.
+// Every 3-D bar in a frame whose chart writes values has its value written above it: a text of its own inside the
+// frame whose middle stands over the bar.
 QStringList BarValueFaults(const TextBoxes& texts, const std::vector<ThreeDBar>& bars, const std::vector<QRect>& frames)
 {
     QStringList faults;
@@ -433,7 +434,7 @@ QStringList BarValueFaults(const TextBoxes& texts, const std::vector<ThreeDBar>&
             bool found = false;
             for (size_t t = 0; t < texts.size() && !found; ++t) {
                 const QRect taken = Taken(texts[t]);
-                if (Blank(texts[t]) || used.count(t) || taken.bottom() > bar.bottom() ||
+                if (Blank(texts[t]) || used.count(t) || !frame.contains(taken) || taken.bottom() > bar.bottom() ||
                     taken.center().x() < bar.left() - 1 || taken.center().x() > bar.right() + 1 ||
                     taken.center().x() < frame.left() || taken.center().x() > frame.right())
                     continue;
@@ -454,87 +455,191 @@ QStringList BarValueFaults(const TextBoxes& texts, const std::vector<ThreeDBar>&
     return faults;
 }
 
-// The values written in the plot frames of 3-D bar charts stand where a reader finds them: each a pixel clear
-// above the bar under its middle (its own bar), keeping clear of the frame's lines, none inking a bar's face, and
-// all of one chart in one orientation. The values keep `clearance` blank pixels inside the frame's lines; in the
-// frames of `singleBarFrames` (charts of one value a bar) each value, lying or upright, stands no more than
-// `mostOver` above its own bar unless wherever it stood just above it, its middle over the bar, it would come
-// within `gap` of another text or another bar.
-QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeDBar>& bars,
-                                const std::vector<QRect>& frames, int clearance, int gap, int mostOver,
-                                const std::vector<QRect>& singleBarFrames)
+// A 3-D bar chart as last drawn, in device pixels of the surface: the chart, its plot frame and the back wall
+// inside it (the frame less the depth at the left, where the floor lines run up beside the plot, and at the
+// bottom).
+struct BarPlot {
+    const CGraph* chart;
+    QRect frame;
+    QRect wall;
+};
+
+std::vector<BarPlot> BarPlots(const CDailyChart& charts, std::initializer_list<CDailyChart::Kind> kinds,
+                              const platform::DrawContext& dc)
 {
-    static const QRegularExpression value(QStringLiteral("^-?\\d+([.,]\\d+)?%?$"));
-    QStringList faults;
-    for (const QRect& frame : frames) {
-        std::vector<const ThreeDBar*> inFrame;
-        for (const ThreeDBar& bar : bars)
-            if (frame.contains(bar.area.center()))
-                inFrame.push_back(&bar);
-        if (inFrame.empty())
+    std::vector<BarPlot> plots;
+    for (const CDailyChart::Kind kind : kinds) {
+        const CGraph* chart = charts.Chart(kind);
+        if (!chart || (chart->GetGraphType() != 30 && chart->GetGraphType() != 320))
             continue;
-        const bool singleBars = std::find(singleBarFrames.begin(), singleBarFrames.end(), frame) != singleBarFrames.end();
+        const QRect frame = PlotFrame(*chart, dc);
+        const platform::POINT origin = dc.LPtoDP({0, 0});
+        const platform::POINT depth = dc.LPtoDP({chart->GetDepth(), chart->GetDepth()});
+        plots.push_back({chart, frame, frame.adjusted(std::abs(depth.x - origin.x), 0, 0, -std::abs(depth.y - origin.y))});
+    }
+    return plots;
+}
+
+// The bars of a chart in the order it writes their values: for each category each group's value that is not
+// negative, a bar of its own, or in a stacked chart one stack of the category's values; how many values each
+// writes and whether it is drawn (one of no height is not).
+struct ValuedBar {
+    int values = 0;
+    bool drawn = false;
+};
+
+std::vector<ValuedBar> ValuedBars(const CGraph& chart)
+{
+    std::vector<ValuedBar> bars;
+    for (int i = 0; i < chart.GetSeriesCount(); ++i) {
+        ValuedBar stack;
+        for (int k = 0; k < chart.GetMaxDataSets(); ++k) {
+            const int raw = chart.GetSeries(i)->GetValue(k);
+            if (raw < 0)
+                continue;
+            if (chart.GetGraphType() == 320) {
+                ++stack.values;
+                stack.drawn = stack.drawn || raw > 0;
+            } else {
+                bars.push_back({1, raw > 0});
+            }
+        }
+        if (chart.GetGraphType() == 320)
+            bars.push_back(stack);
+    }
+    return bars;
+}
+
+// The drawn bars of a plot in their order, the boxes of a stack (one front above the other) taken together.
+std::vector<ThreeDBar> Columns(const std::vector<ThreeDBar>& bars, const QRect& frame)
+{
+    std::vector<ThreeDBar> columns;
+    for (const ThreeDBar& bar : bars) {
+        if (!frame.contains(bar.area.center()))
+            continue;
+        const QRect front = bar.faces.front().boundingRect();
+        if (!columns.empty()) {
+            ThreeDBar& last = columns.back();
+            const QRect lastFront = last.faces.front().boundingRect();
+            if (lastFront.left() == front.left() && lastFront.right() == front.right()) {
+                last.faces.front() = QPolygon(lastFront | front);
+                last.faces.insert(last.faces.end(), bar.faces.begin() + 1, bar.faces.end());
+                last.area |= bar.area;
+                continue;
+            }
+        }
+        columns.push_back(bar);
+    }
+    return columns;
+}
+
+// The values written in the plot frames of 3-D bar charts stand where a reader finds them: each value (taken for
+// its bar in the order the chart writes them) has its middle over its own bar, its front face or its top, and
+// over no other bar's front face, a pixel clear above it, keeping clear of the back wall's lines, none inking a
+// bar's face, and all of one chart in one orientation. The values keep `clearance` blank pixels inside the back
+// wall's lines; in a chart of one value a bar each value, lying or upright, stands no more than `mostOver` above
+// its own bar unless wherever it stood just above it, its middle over the bar, it would come within `gap` of
+// another text or another bar (give or take `unit`, a unit of the chart's drawing in device pixels).
+QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeDBar>& bars,
+                                const std::vector<BarPlot>& plots, int clearance, int gap, int mostOver, int unit)
+{
+    static const QRegularExpression value(QStringLiteral("^(-|<)?\\d+([.,]\\d+)?%?$"));
+    QStringList faults;
+    for (const BarPlot& plot : plots) {
+        const QRect& frame = plot.frame;
+        const std::vector<ThreeDBar> columns = Columns(bars, frame);
+        const bool singleBars = plot.chart->GetGraphType() == 30 && plot.chart->GetMaxDataSets() == 1;
         const QString where = QStringLiteral("in the plot frame %1,%2 %3x%4: ").arg(frame.x()).arg(frame.y())
                                   .arg(frame.width()).arg(frame.height());
+        std::vector<const RecordingContext::TextBox*> written;  // in the order written
+        for (const auto& text : texts)
+            if (!Blank(text) && value.match(text.text.trimmed()).hasMatch() &&
+                frame.contains(text.inked.isNull() ? Taken(text) : text.inked))
+                written.push_back(&text);
+        if (written.empty())
+            continue;  // the chart leaves its values out
+        const std::vector<ValuedBar> valued = ValuedBars(*plot.chart);
+        int expected = 0;
+        int drawn = 0;
+        for (const ValuedBar& bar : valued) {
+            expected += bar.values;
+            drawn += bar.drawn ? 1 : 0;
+        }
+        if (int(written.size()) != expected || int(columns.size()) != drawn) {
+            faults << QStringLiteral("%1 values over %2 bars for %3 values over %4 bars ")
+                              .arg(written.size()).arg(columns.size()).arg(expected).arg(drawn) + where;
+            continue;
+        }
         std::map<int, QStringList> byOrientation;
-        for (const auto& text : texts) {
-            const QRect taken = text.inked.isNull() ? Taken(text) : text.inked;
-            if (Blank(text) || !value.match(text.text.trimmed()).hasMatch() || !frame.contains(taken))
-                continue;
-            byOrientation[text.escapement] << text.text;
-            // The bar whose top face's back edge (where its value stands, a depth right of its front) is nearest
-            // the value's middle; of a stack, its top box.
-            const ThreeDBar* own = nullptr;
-            const auto offset = [&](const ThreeDBar* bar) {
-                const QRect front = bar->faces.front().boundingRect();
-                return std::abs(front.center().x() + bar->area.right() - front.right() - taken.center().x());
-            };
-            const auto nearer = [&](const ThreeDBar* bar) {
-                return offset(bar) < offset(own) || (offset(bar) == offset(own) && bar->area.top() < own->area.top());
-            };
-            for (const ThreeDBar* bar : inFrame)
-                if (taken.center().x() >= bar->area.left() && taken.center().x() <= bar->area.right() &&
-                    (!own || nearer(bar)))
-                    own = bar;
-            // A value over no bar is that of an empty category; a value's ink keeps a blank pixel over its bar.
-            if (own && taken.bottom() >= own->area.top() - 1)
-                faults << QStringLiteral("a value not a pixel clear above its own bar (its top at %1) ")
-                                  .arg(own->area.top()) + where + Describe(text);
-            // Just above its own bar, where it would keep the gap from every other text and from the other bars.
-            const int over = own ? own->area.top() - 1 - taken.bottom() : 0;
-            if (singleBars && over > mostOver) {
-                const QRect there = taken.translated(0, over);
-                // A place just above its bar, its middle over the bar, that keeps the gap from every other text and
-                // from the other bars.
-                const auto clear = [&](const QRect& place) {
-                    const QRect kept = place.adjusted(-gap, -gap, gap, gap);
-                    return std::none_of(texts.begin(), texts.end(), [&](const auto& other) {
-                               return &other != &text && !Blank(other) && Taken(other).intersects(kept);
-                           }) &&
-                           std::none_of(inFrame.begin(), inFrame.end(), [&](const ThreeDBar* bar) {
-                               return bar != own && bar->area.intersects(kept);
+        size_t next = 0;
+        size_t column = 0;
+        for (const ValuedBar& bar : valued) {
+            const ThreeDBar* own = bar.drawn ? &columns[column++] : nullptr;
+            for (int n = 0; n < bar.values; ++n) {
+                const RecordingContext::TextBox& text = *written[next++];
+                const QRect taken = text.inked.isNull() ? Taken(text) : text.inked;
+                byOrientation[text.escapement] << text.text;
+                // Its middle over its own bar, the front face or the top that no other bar stands in front of; a
+                // value of no drawn bar over no bar's front face.
+                const auto overOwn = [&](int x) {
+                    return (!own || (x >= own->faces.front().boundingRect().left() && x <= own->area.right())) &&
+                           std::none_of(columns.begin(), columns.end(), [&](const ThreeDBar& other) {
+                               const QRect front = other.faces.front().boundingRect();
+                               return &other != own && x >= front.left() && x <= front.right();
                            });
                 };
-                bool room = false;
-                for (int x = own->area.left(); x <= own->area.right() && !room; ++x)
-                    room = clear(there.translated(x - there.center().x(), 0));
-                if (room)
-                    faults << QStringLiteral("a value %1 over its own bar (its top at %2), with room just above it ")
-                                      .arg(over).arg(own->area.top()) + where + Describe(text);
+                const int middle = Covered(text).boundingRect().center().x();
+                if (!overOwn(middle))
+                    faults << QStringLiteral("a value's middle at x %1 not over its own bar %2 ")
+                                      .arg(middle)
+                                      .arg(own ? QStringLiteral("%1..%2").arg(own->area.left()).arg(own->area.right())
+                                               : QStringLiteral("of no height")) +
+                                  QStringLiteral("or over another bar's front face ") + where + Describe(text);
+                // A value's ink keeps a blank pixel over its bar.
+                if (own && taken.bottom() >= own->area.top() - 1)
+                    faults << QStringLiteral("a value not a pixel clear above its own bar (its top at %1) ")
+                                      .arg(own->area.top()) + where + Describe(text);
+                // Just above its own bar, where it would keep the gap from every other text and from the other bars.
+                const int over = own ? own->area.top() - 1 - taken.bottom() : 0;
+                if (singleBars && over > mostOver) {
+                    // The value's whole box, as the chart keeps it apart, its ink a pixel over the bar.
+                    const QRect there = Taken(text).translated(0, over);
+                    // A place just above its bar, its middle over the bar, inside the back wall's lines, that keeps
+                    // the gap from every other text and from the other bars.
+                    // The chart measures in units of its own, a distance rounded up to whole ones.
+                    const auto clear = [&](const QRect& place) {
+                        const QRect kept = place.adjusted(-gap - unit, -gap - unit, gap + unit, gap + unit);
+                        const int inside = 1 + clearance + unit;
+                        return plot.wall.adjusted(inside, inside, -inside, -inside).contains(place) &&
+                               std::none_of(texts.begin(), texts.end(), [&](const auto& other) {
+                                   return &other != &text && !Blank(other) && Taken(other).intersects(kept);
+                               }) &&
+                               std::none_of(columns.begin(), columns.end(), [&](const ThreeDBar& other) {
+                                   return &other != own && other.area.intersects(kept);
+                               });
+                    };
+                    bool room = false;
+                    for (int x = own->area.left(); x <= own->area.right() && !room; ++x)
+                        room = overOwn(x) && clear(there.translated(x - there.center().x(), 0));
+                    if (room)
+                        faults << QStringLiteral("a value %1 over its own bar (its top at %2), with room just above it ")
+                                          .arg(over).arg(own->area.top()) + where + Describe(text);
+                }
+                const int inside = 1 + clearance;
+                if (!plot.wall.adjusted(inside, inside, -inside, -inside).contains(taken))
+                    faults << QStringLiteral("a value less than %1 clear of the back wall's lines %2,%3 %4x%5 ")
+                                      .arg(clearance).arg(plot.wall.x()).arg(plot.wall.y()).arg(plot.wall.width())
+                                      .arg(plot.wall.height()) + where + Describe(text);
+                bool onAFace = false;
+                for (const ThreeDBar& other : columns) {
+                    const QRect both = other.area.intersected(text.inked);
+                    for (int y = both.top(); y <= both.bottom() && !onAFace; ++y)
+                        for (int x = both.left(); x <= both.right() && !onAFace; ++x)
+                            onAFace = text.inks({x, y}) && other.covers({x, y});
+                }
+                if (onAFace)
+                    faults << QStringLiteral("a value inks a bar's face ") + where + Describe(text);
             }
-            const int inside = 1 + clearance;
-            if (!frame.adjusted(inside, inside, -inside, -inside).contains(text.inked.isNull() ? taken : text.inked))
-                faults << QStringLiteral("a value less than %1 clear of the plot frame's lines ").arg(clearance) +
-                              where + Describe(text);
-            bool onAFace = false;
-            for (const ThreeDBar* bar : inFrame) {
-                const QRect both = bar->area.intersected(text.inked);
-                for (int y = both.top(); y <= both.bottom() && !onAFace; ++y)
-                    for (int x = both.left(); x <= both.right() && !onAFace; ++x)
-                        onAFace = text.inks({x, y}) && bar->covers({x, y});
-            }
-            if (onAFace)
-                faults << QStringLiteral("a value inks a bar's face ") + where + Describe(text);
         }
         if (byOrientation.size() > 1) {
             QStringList orientations;
@@ -1170,10 +1275,6 @@ void ExpectScreenInk(const TextBoxes& texts)
     ExpectNoFaults(TurnedInkFaults(texts), "turned texts inking into themselves");
 }
 
-// The charts of one value a bar.
-constexpr std::initializer_list<CDailyChart::Kind> kSingleBarKinds = {CDailyChart::PressureDistribution,
-                                                                      CDailyChart::DayDistribution};
-
 // A paint of the view onto a context measured as the painter inks, at the size of the views' client area.
 struct ScreenPaint {
     explicit ScreenPaint(CCDiaily& view) { view.Paint(dc); }
@@ -1194,8 +1295,8 @@ void CheckScreenPage(const CCDiaily& view, const ScreenPaint& paint, std::initia
     ExpectNoFaults(PlotFrameFaults(dc.texts(), frames), "plot frames");
     ExpectNoFaults(PlotRoomFaults(view.Charts(), kinds, dc), "room of the plots");
     ExpectNoFaults(BarValueFaults(dc.texts(), ThreeDBars(dc, 0, dc.entries().size()), frames), "values of the bars");
-    ExpectNoFaults(BarValuePlaceFaults(dc.texts(), ThreeDBars(dc, 0, dc.entries().size()), frames,
-                                       kScreenClearance, 2, kScreenValueRise, PlotFrames(view.Charts(), kSingleBarKinds, dc)),
+    ExpectNoFaults(BarValuePlaceFaults(dc.texts(), ThreeDBars(dc, 0, dc.entries().size()), BarPlots(view.Charts(), kinds, dc),
+                                       kScreenClearance, 2, kScreenValueRise, 0),
                    "where the bars' values stand");
     ExpectNoFaults(SlantedLabelFrameFaults(dc, 0, dc.texts(), kScreenClearance), "slanted dates in their chart frames");
     ExpectScreenInk(dc.texts());
@@ -1265,8 +1366,11 @@ void CheckPrintedReport(CCDiaily& view, bool dayList, const Paper& paper)
         const TextBoxes texts(page.texts().begin() + std::ptrdiff_t(firstText), page.texts().end());
         const std::vector<ThreeDBar> bars = ThreeDBars(page, firstCall, page.entries().size());
         chartFaults << PlotFrameFaults(texts, frames) << BarValueFaults(texts, bars, frames)
-                    << BarValuePlaceFaults(texts, bars, frames, kQuarterMillimetre, kHalfMillimetre, kPaperValueRise,
-                                           PlotFrames(view.Charts(), kSingleBarKinds, dc))
+                    << BarValuePlaceFaults(texts, bars,
+                                           kind == kTrendChartPage ? std::vector<BarPlot>{}
+                                                                   : BarPlots(view.Charts(), kDistributionKinds, dc),
+                                           kQuarterMillimetre, kHalfMillimetre, kPaperValueRise,
+                                           (dc.LPtoDP({1000, 0}).x - dc.LPtoDP({0, 0}).x + 999) / 1000)
                     << SlantedLabelFrameFaults(page, firstCall, texts, kQuarterMillimetre);
     };
     parts.chooseSections = [dayList](std::vector<int>& chosen) {
