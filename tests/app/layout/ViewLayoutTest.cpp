@@ -1016,21 +1016,27 @@ void CheckWeekdays(CIDataIO& source, int firstRow)
     }
 }
 
-// The statistics page's rows, right of the left panel (from x 200): their labels and values in one face, as on
-// paper. The section titles and the period line above them are in the title face.
+// The statistics page's rows, right of the day chart (from 20 pixels left of the section titles, where the labels
+// may reach): their labels and values in one face, as on paper. The section titles and the period line above them
+// are in the title face.
 QStringList StatisticsRowFaceFaults(const TextBoxes& texts)
 {
     QStringList titles;
     for (const char* key : {"StatisUsedInformation", "StatisTreatPAHI", "StatisLeak", "StatisLeakTidalVolume",
                             "StatisMinuteVentilation", "StatisRespiratoryRate", "SetSPO2"})
         titles << gLanguageMap[key];
+    const auto named = [&](const QString& name) {
+        return std::find_if(texts.begin(), texts.end(), [&](const auto& text) { return text.text == name; });
+    };
     const QString usedDays = gLanguageMap["StatisTotalUsedDays"] + u':';
-    const auto rowFace = std::find_if(texts.begin(), texts.end(), [&](const auto& text) { return text.text == usedDays; });
-    if (rowFace == texts.end())
-        return {QStringLiteral("no row \"%1\"").arg(usedDays)};
+    const auto rowFace = named(usedDays);
+    const auto firstTitle = named(gLanguageMap["StatisUsedInformation"]);
+    if (rowFace == texts.end() || firstTitle == texts.end())
+        return {QStringLiteral("no row \"%1\" or no title above it").arg(usedDays)};
     QStringList faults;
     for (const auto& text : texts)
-        if (text.box.left() >= 200 && text.box.top() > rowFace->box.top() - 20 && !titles.contains(text.text) &&
+        if (text.box.left() >= firstTitle->box.left() - 20 && text.box.top() > rowFace->box.top() - 20 &&
+            !titles.contains(text.text) &&
             !Blank(text) && text.faceHeight != rowFace->faceHeight)
             faults << QStringLiteral("a row's text in a face of %1, the first row's %2: ")
                           .arg(text.faceHeight).arg(rowFace->faceHeight) + Describe(text);
