@@ -143,33 +143,46 @@ void CReportSections::DrawHead(const Pass& pass, int y, const QString& rangeText
     DrawSeparator(dc, y, pass.lineHeight);
 }
 
-void CReportSections::DrawSection(const Pass& pass, int& y, int advance, const std::string& titleKey,
-                                  std::span<const Row> rows)
+void CReportSections::DrawSections(const Pass& pass, int& y, std::span<const Section> sections)
 {
     platform::DrawContext* dc = pass.dc;
-    const int s = pass.lineHeight;
-    y += advance;
-    dc->SetTextAlign(platform::TA_LEFT);
-    dc->SetTextColor(kTitleColour);
-    dc->SelectObject(pass.titleFont);
-    dc->TextOut(titleLeft, y, ReportText(titleKey));
-    dc->SetTextColor(kTextColour);
-    // A page too narrow for the section's texts draws them smaller rather than past its edges; on the screen
-    // not below the least face its labels keep (8 points, ideographs 9), where a label that still does not fit
-    // breaks onto two lines.
+    // A page too narrow for its sections' texts draws them smaller rather than past its edges, all its rows in one
+    // face; on the screen not below the least face its labels keep (8 points, ideographs 9), where a label that
+    // still does not fit breaks onto two lines.
     platform::Font textFont = pass.textFont;
     dc->SelectObject(textFont);
     QString labelTexts;
-    for (const Row& row : rows)
-        labelTexts += row.leftLabel + row.rightLabel;
+    for (const Section& section : sections)
+        for (const Row& row : section.rows)
+            labelTexts += row.leftLabel + row.rightLabel;
     const int least = platform::LeastScreenFaceHeight(*dc, labelTexts);
-    std::vector<RowLabels> labels = SingleLineLabels(rows);
-    for (int tries = 0; tries < 8 && std::abs(textFont.height) > std::max(6, least) && !RowsFit(dc, rows, labels);
-         ++tries) {
+    const auto everyRowFits = [&] {
+        return std::all_of(sections.begin(), sections.end(), [&](const Section& section) {
+            return RowsFit(dc, section.rows, SingleLineLabels(section.rows));
+        });
+    };
+    for (int tries = 0; tries < 8 && std::abs(textFont.height) > std::max(6, least) && !everyRowFits(); ++tries) {
         const int smaller = textFont.height * 9 / 10;
         textFont.height = std::abs(smaller) >= least ? smaller : (smaller < 0 ? -least : least);
         dc->SelectObject(textFont);
     }
+    for (const Section& section : sections)
+        DrawSection(pass, y, section, textFont);
+}
+
+void CReportSections::DrawSection(const Pass& pass, int& y, const Section& section, const platform::Font& textFont)
+{
+    platform::DrawContext* dc = pass.dc;
+    const int s = pass.lineHeight;
+    const std::span<const Row> rows = section.rows;
+    y += section.advance;
+    dc->SetTextAlign(platform::TA_LEFT);
+    dc->SetTextColor(kTitleColour);
+    dc->SelectObject(pass.titleFont);
+    dc->TextOut(titleLeft, y, ReportText(section.titleKey));
+    dc->SetTextColor(kTextColour);
+    dc->SelectObject(textFont);
+    std::vector<RowLabels> labels = SingleLineLabels(rows);
     if (!RowsFit(dc, rows, labels))
         labels = BrokenLabels(dc, rows);
     const int lineStep = dc->GetTextMetrics().tmHeight;
@@ -271,26 +284,28 @@ bool CReportSections::RowsFit(platform::DrawContext* dc, std::span<const Row> ro
     return true;
 }
 
-void CReportSections::DrawUsage(const Pass& pass, int& y, int advance, int dayCount)
+CReportSections::Section CReportSections::UsageSection(CIDataIO& source, int advance, int dayCount) const
 {
-    CIDataIO& source = pass.source;
     const QString usedDays = source.GetUsedDaysText();
     const QString over4h = source.GetDaysOver4hText();
     const int unusedDays = std::max(0, dayCount - LeadingNumber(usedDays));
     const QString percent = dayCount <= 0
         ? QStringLiteral("0")
         : QString::number(std::min(100.0, LeadingNumber(over4h) * 100.0 / dayCount), 'f', 1) + u'%';
-    const Row rows[] = {
-        {ReportLabel("StatisTotalUsedDays"), usedDays, ReportLabel("StatisTotalUnusedDays"), QString::number(unusedDays)},
-        {ReportLabel("StatisUsedDaysBig4"), over4h, ReportLabel("StatisUsedDaysSmall4"), source.GetDaysUnder4hText()},
-        {ReportLabel("StatisUsedDaysPercent"), percent, ReportLabel("StatisAvgDailyUsage"), source.GetAvgDailyUsageText()},
-    };
-    DrawSection(pass, y, advance, "StatisUsedInformation", rows);
+    return {advance,
+            "StatisUsedInformation",
+            {
+                {ReportLabel("StatisTotalUsedDays"), usedDays, ReportLabel("StatisTotalUnusedDays"),
+                 QString::number(unusedDays)},
+                {ReportLabel("StatisUsedDaysBig4"), over4h, ReportLabel("StatisUsedDaysSmall4"),
+                 source.GetDaysUnder4hText()},
+                {ReportLabel("StatisUsedDaysPercent"), percent, ReportLabel("StatisAvgDailyUsage"),
+                 source.GetAvgDailyUsageText()},
+            }};
 }
 
-void CReportSections::DrawPressureAndAHI(const Pass& pass, int& y, int advance, bool withIndices)
+CReportSections::Section CReportSections::PressureAndAHISection(CIDataIO& source, int advance, bool withIndices) const
 {
-    CIDataIO& source = pass.source;
     std::vector<Row> rows = {
         {ReportText("StatisAvgTreatP") + pressureUnit, source.GetAvgTreatPressureText(),
          ReportText("StatisP95") + pressureUnit, source.GetP95PressureText()},
@@ -300,18 +315,23 @@ void CReportSections::DrawPressureAndAHI(const Pass& pass, int& y, int advance, 
         rows.push_back({ReportLabel("StatisAvgAI"), source.GetAvgAIText(), ReportLabel("StatisAvgHI"), source.GetAvgHIText()});
         rows.push_back({ReportLabel("StatisAvgCAI"), source.GetAvgCAIText(), ReportLabel("StatisAvgOAI"), source.GetAvgOAIText()});
     }
-    DrawSection(pass, y, advance, "StatisTreatPAHI", rows);
+    return {advance, "StatisTreatPAHI", std::move(rows)};
 }
 
 void CReportSections::DrawBasicStatistics(const Pass& pass, int y, const QString& rangeText, int dayCount)
 {
+    CIDataIO& source = pass.source;
     const int advance = 2 * pass.lineHeight;
     DrawHead(pass, y, rangeText, dayCount);
-    DrawUsage(pass, y, advance, dayCount);
-    DrawPressureAndAHI(pass, y, advance, false);
-    const Row leak[] = {{ReportText("StatisAvgLeak") + flowUnit, pass.source.GetAvgLeakText(),
-                         ReportText("StatisMaxLeak") + flowUnit, pass.source.GetMaxLeakText()}};
-    DrawSection(pass, y, advance, "StatisLeak", leak);
+    const Section sections[] = {
+        UsageSection(source, advance, dayCount),
+        PressureAndAHISection(source, advance, false),
+        {advance,
+         "StatisLeak",
+         {{ReportText("StatisAvgLeak") + flowUnit, source.GetAvgLeakText(), ReportText("StatisMaxLeak") + flowUnit,
+           source.GetMaxLeakText()}}},
+    };
+    DrawSections(pass, y, sections);
 }
 
 void CReportSections::DrawFullStatistics(const Pass& pass, int y, const QString& rangeText, int dayCount)
@@ -320,8 +340,8 @@ void CReportSections::DrawFullStatistics(const Pass& pass, int y, const QString&
     const int s = pass.lineHeight;
     const int advance = s * 3 / 2;
     DrawHead(pass, y, rangeText, dayCount);
-    DrawUsage(pass, y, advance, dayCount);
-    DrawPressureAndAHI(pass, y, advance, (source.GetFeatureFlags() & 0x08) != 0);
+    std::vector<Section> sections = {UsageSection(source, advance, dayCount),
+                                     PressureAndAHISection(source, advance, (source.GetFeatureFlags() & 0x08) != 0)};
 
     const int percentile = LeakPercentile(sys ? sys->GetUserDataFolder() : QString());
     const QString percentileCaption = ReportText("StatisLeak95") + u' ' + QString::number(percentile) + flowUnit;
@@ -329,28 +349,30 @@ void CReportSections::DrawFullStatistics(const Pass& pass, int y, const QString&
                       ReportText("StatisMaxLeak") + flowUnit, source.GetMaxLeakText()};
     const Row percentileRow{percentileCaption, source.GetLeakPercentileText(static_cast<uint32_t>(percentile)), {}, {}};
     if (hasVentilation) {
-        const Row rows[] = {leakRow, percentileRow,
-                            {ReportText("StatisAvgVolume") + volumeUnit, source.GetAvgTidalVolumeText(),
-                             ReportText("StatisMaxVolume") + volumeUnit, source.GetMaxTidalVolumeText()}};
-        DrawSection(pass, y, advance, "StatisLeakTidalVolume", rows);
-        const Row minuteVentilation[] = {
-            {ReportText("StatisAvgMinuteVentilation") + flowUnit, source.GetAvgMinuteVentText(),
-             ReportText("StatisMaxMinuteVentilation") + flowUnit, source.GetMaxMinuteVentText()}};
-        DrawSection(pass, y, advance, "StatisMinuteVentilation", minuteVentilation);
-        const Row respiratoryRate[] = {
-            {ReportText("StatisAvgRespiratoryRate") + rateUnit, source.GetAvgRespRateText(),
-             ReportText("StatisMaxRespiratoryRate") + rateUnit, source.GetMaxRespRateText()},
-            {ReportLabel("StatisIRate"), source.GetIRateText(), ReportLabel("StatisERate"), source.GetERateText()}};
-        DrawSection(pass, y, advance, "StatisRespiratoryRate", respiratoryRate);
+        sections.push_back({advance,
+                            "StatisLeakTidalVolume",
+                            {leakRow, percentileRow,
+                             {ReportText("StatisAvgVolume") + volumeUnit, source.GetAvgTidalVolumeText(),
+                              ReportText("StatisMaxVolume") + volumeUnit, source.GetMaxTidalVolumeText()}}});
+        sections.push_back({advance,
+                            "StatisMinuteVentilation",
+                            {{ReportText("StatisAvgMinuteVentilation") + flowUnit, source.GetAvgMinuteVentText(),
+                              ReportText("StatisMaxMinuteVentilation") + flowUnit, source.GetMaxMinuteVentText()}}});
+        sections.push_back({advance,
+                            "StatisRespiratoryRate",
+                            {{ReportText("StatisAvgRespiratoryRate") + rateUnit, source.GetAvgRespRateText(),
+                              ReportText("StatisMaxRespiratoryRate") + rateUnit, source.GetMaxRespRateText()},
+                             {ReportLabel("StatisIRate"), source.GetIRateText(), ReportLabel("StatisERate"),
+                              source.GetERateText()}}});
     } else {
-        const Row rows[] = {leakRow, percentileRow};
-        DrawSection(pass, y, 2 * s, "StatisLeak", rows);
+        sections.push_back({2 * s, "StatisLeak", {leakRow, percentileRow}});
     }
-    if (hasOximetry) {
-        const Row oximetry[] = {
-            {ReportText("StatisAvgSpO2") + percentUnit, source.GetAvgSpO2Text(),
-             ReportText("StatisPulseRate") + rateUnit, source.GetAvgPulseRateText()},
-            {ReportText("StatisMinSpO2") + percentUnit, source.GetMinSpO2Text(), ReportLabel("StatisODI"), source.GetODIText()}};
-        DrawSection(pass, y, advance, "SetSPO2", oximetry);
-    }
+    if (hasOximetry)
+        sections.push_back({advance,
+                            "SetSPO2",
+                            {{ReportText("StatisAvgSpO2") + percentUnit, source.GetAvgSpO2Text(),
+                              ReportText("StatisPulseRate") + rateUnit, source.GetAvgPulseRateText()},
+                             {ReportText("StatisMinSpO2") + percentUnit, source.GetMinSpO2Text(),
+                              ReportLabel("StatisODI"), source.GetODIText()}}});
+    DrawSections(pass, y, sections);
 }

@@ -65,9 +65,18 @@ private:
     void DrawSeparator(platform::DrawContext* dc, int y, int lineHeight) const;
     // The range line and the day count; returns y.
     void DrawHead(const Pass& pass, int y, const QString& rangeText, int dayCount);
-    // Moves y down by `advance`, draws the title and the rows and a separator below the last row; y ends on
-    // the last row's line.
-    void DrawSection(const Pass& pass, int& y, int advance, const std::string& titleKey, std::span<const Row> rows);
+    // A titled group of rows, `advance` below the line before it.
+    struct Section
+    {
+        int advance;
+        std::string titleKey;
+        std::vector<Row> rows;
+    };
+    // Draws the sections one below the other from y, every row in one face; y ends on the last row's line.
+    void DrawSections(const Pass& pass, int& y, std::span<const Section> sections);
+    // Moves y down by the section's advance, draws the title and the rows in `textFont` and a separator below the
+    // last row; y ends on the last row's line.
+    void DrawSection(const Pass& pass, int& y, const Section& section, const platform::Font& textFont);
     // A row's two labels as drawn: one line each, or two where the row does not fit in the least face.
     struct RowLabels
     {
@@ -82,9 +91,8 @@ private:
     int RightLabelEdge(platform::DrawContext* dc, std::span<const Row> rows, std::span<const RowLabels> labels) const;
     // Whether the section's rows, in the selected font, stay between the page's left and right edges.
     bool RowsFit(platform::DrawContext* dc, std::span<const Row> rows, std::span<const RowLabels> labels) const;
-    Row UsageRow(CIDataIO& source, int line, int dayCount) const;
-    void DrawUsage(const Pass& pass, int& y, int advance, int dayCount);
-    void DrawPressureAndAHI(const Pass& pass, int& y, int advance, bool withIndices);
+    Section UsageSection(CIDataIO& source, int advance, int dayCount) const;
+    Section PressureAndAHISection(CIDataIO& source, int advance, bool withIndices) const;
     void DetermineDeviceClass(CIDataIO& source);
 
     int labelRight1 = 0;

@@ -85,10 +85,10 @@ double FontResolver::probedCell(const QFont& base)
     return cell;
 }
 
-std::shared_ptr<const ResolvedFont> FontResolver::resolve(const Font& font)
+std::shared_ptr<const ResolvedFont> FontResolver::resolve(const Font& font, bool paper)
 {
     for (const auto& [key, resolved] : m_cache)
-        if (key == font)
+        if (key.paper == paper && key.font == font)
             return resolved;
     if (m_cache.size() >= cacheLimit)
         m_cache.clear();
@@ -101,9 +101,12 @@ std::shared_ptr<const ResolvedFont> FontResolver::resolve(const Font& font)
         if (natural.averageCharWidth() > 0)
             qfont.setStretch(std::clamp(int(std::lround(100.0 * font.width / natural.averageCharWidth())), 1, 4000));
     }
+    // Scripts that cannot be written without shaping are shaped still.
+    if (paper)
+        qfont.setStyleStrategy(QFont::PreferNoShaping);
     const QFontMetricsF metrics(qfont);
     auto resolved = std::make_shared<const ResolvedFont>(qfont, metrics, textMetricOf(metrics, emSize));
-    m_cache.emplace_back(font, resolved);
+    m_cache.emplace_back(Key{font, paper}, resolved);
     return resolved;
 }
 

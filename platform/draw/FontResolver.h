@@ -35,8 +35,11 @@ class FontResolver {
 public:
     static constexpr const char* fallbackFace = "DejaVu Sans";
 
-    // Shared, so that a font a context holds outlives the cache dropping it.
-    std::shared_ptr<const ResolvedFont> resolve(const Font& font);
+    // Shared, so that a font a context holds outlives the cache dropping it. For paper the face draws one glyph
+    // for each character, joining none into a ligature: a printed text's glyphs carry its letters, so that a
+    // reader of the file finds and copies the text as it reads (a joined "tt" would carry no text). It is
+    // measured so too.
+    std::shared_ptr<const ResolvedFont> resolve(const Font& font, bool paper = false);
     void clear()
     {
         m_cache.clear();
@@ -47,7 +50,11 @@ private:
     int emPixelSize(const QFont& base, int height);
     double probedCell(const QFont& base);
 
-    std::vector<std::pair<Font, std::shared_ptr<const ResolvedFont>>> m_cache;
+    struct Key {
+        Font font;
+        bool paper;
+    };
+    std::vector<std::pair<Key, std::shared_ptr<const ResolvedFont>>> m_cache;
     std::vector<std::pair<QFont, double>> m_probedCells;
 };
 

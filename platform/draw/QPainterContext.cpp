@@ -260,7 +260,7 @@ void QPainterContext::fillWholePixels(const QRect& box, const QColor& color)
 const ResolvedFont& QPainterContext::currentFont() const
 {
     if (!m_font || !(m_fontKey == state().font)) {
-        m_font = ThreadTextCaches::forThisThread().fonts.resolve(state().font);
+        m_font = ThreadTextCaches::forThisThread().fonts.resolve(state().font, IsPrinting());
         m_fontKey = state().font;
     }
     return *m_font;
@@ -271,7 +271,7 @@ const std::shared_ptr<const ResolvedFont>& QPainterContext::fontFor(const QStrin
     currentFont();
     if (state().font.weight <= FW_NORMAL || !HasIdeographs(text))
         return m_font;
-    m_textFont = ThreadTextCaches::forThisThread().fonts.resolve(FontForText(state().font, text));
+    m_textFont = ThreadTextCaches::forThisThread().fonts.resolve(FontForText(state().font, text), IsPrinting());
     return m_textFont;
 }
 

@@ -548,7 +548,7 @@ int RecordingContext::DrawText(const QString& text, RECT& rect, unsigned format)
 SIZE RecordingContext::GetTextExtent(const QString& text) const
 {
     if (m_metrics != Metrics::ByHand) {
-        const auto font = ThreadTextCaches::forThisThread().fonts.resolve(FontForText(GetCurrentFont(), text));
+        const auto font = ThreadTextCaches::forThisThread().fonts.resolve(FontForText(GetCurrentFont(), text), IsPrinting());
         return {int(std::lround(font->advance(text))), font->textMetric.tmHeight};
     }
     const int cell = cellHeight(GetCurrentFont());
@@ -558,7 +558,7 @@ SIZE RecordingContext::GetTextExtent(const QString& text) const
 TEXTMETRIC RecordingContext::GetTextMetrics() const
 {
     if (m_metrics != Metrics::ByHand)
-        return ThreadTextCaches::forThisThread().fonts.resolve(GetCurrentFont())->textMetric;
+        return ThreadTextCaches::forThisThread().fonts.resolve(GetCurrentFont(), IsPrinting())->textMetric;
     const int cell = cellHeight(GetCurrentFont());
     TEXTMETRIC tm;
     tm.tmHeight = cell;

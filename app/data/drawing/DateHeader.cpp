@@ -1,6 +1,7 @@
 #include "app/data/drawing/DateHeader.h"
 
 #include "platform/draw/DrawContext.h"
+#include "platform/draw/TextFit.h"
 
 namespace VelkData {
 
@@ -17,9 +18,17 @@ void DrawDateHeader(platform::DrawContext* dc, const QString& caption, const QSt
 {
     const unsigned align = dc->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
     dc->TextOut(kTextX, kCaptionY, caption);
+    const platform::Font face = dc->GetCurrentFont();
+    const platform::TextFit fit =
+        platform::FitText(*dc, datedText, kRoomRight - kTextX, 1, platform::LeastScreenFaceHeight(*dc, datedText));
     const qsizetype gap = datedText.indexOf(QLatin1String("  "));
-    if (gap < 0 || dc->GetTextExtent(datedText).cx <= kRoomRight - kTextX) {
+    if (!fit.lines.isEmpty() || gap < 0) {
+        platform::Font fitted = face;
+        if (!fit.lines.isEmpty())
+            fitted.height = face.height < 0 ? -fit.height : fit.height;
+        dc->SelectObject(fitted);
         dc->TextOut(kTextX, kDateY, datedText);
+        dc->SelectObject(face);
     } else {
         dc->TextOut(kTextX, kDateY, datedText.left(gap));
         dc->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);

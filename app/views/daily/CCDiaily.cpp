@@ -80,8 +80,15 @@ QSize CCDiaily::minimumSizeHint() const
 // The selection keys of the whole main window while the view is shown, with Alt not held: Ctrl+A selects every
 // day, Ctrl+Z clears the selection. The key press is taken before the control with the focus sees it (a date
 // picker would select its text), and its shortcut override is accepted so that no shortcut takes the key.
+// Also the pointer entering one of the view's controls, which tells the view nothing: for Qt the pointer is still
+// inside the view.
 bool CCDiaily::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Enter) {
+        const auto* entered = qobject_cast<QWidget*>(watched);
+        if (entered && entered != this && isAncestorOf(entered))
+            PointerGone();
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return CView::eventFilter(watched, event);
     const auto* target = qobject_cast<QWidget*>(watched);

@@ -96,6 +96,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -150,6 +151,9 @@ private:
     // Where the frame behind the page entry under the pointer may stand, its lines included: what a change of
     // that entry paints again.
     static QRect PageEntryFrameArea();
+    // The page entry under the pointer (0: none); a change paints its frame's area again.
+    void SetHoverEntry(int entry);
+    void PointerGone();
     void PageEntryText(platform::DrawContext& dc, int y, const QString& text);
     void CutText(platform::DrawContext& dc, int x, int y, int right, const QString& text);
     // Places the period box so that its widest entry shows whole beside its label, which is `labelWidth` wide

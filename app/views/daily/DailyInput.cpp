@@ -234,10 +234,30 @@ void CCDiaily::mouseMoveEvent(QMouseEvent* event)
     } else {
         m_tipTimer.start(500, this);
     }
-    if (hover != m_hoverEntry) {
-        m_hoverEntry = hover;
-        update(PageEntryFrameArea());
-    }
+    SetHoverEntry(hover);
+}
+
+void CCDiaily::SetHoverEntry(int entry)
+{
+    if (entry == m_hoverEntry)
+        return;
+    m_hoverEntry = entry;
+    update(PageEntryFrameArea());
+}
+
+// The pointer left the view's own surface: out of the window (its title bar, another window), onto another part of
+// the window (the menu bar, a toolbar) or onto one of the view's controls (the period box, a date picker, a scroll
+// bar), which take the moves from there on. Nothing stays under the pointer: no entry's frame, no tip to come.
+void CCDiaily::PointerGone()
+{
+    m_tipTimer.stop();
+    SetHoverEntry(0);
+}
+
+void CCDiaily::leaveEvent(QEvent* event)
+{
+    PointerGone();
+    CView::leaveEvent(event);
 }
 
 bool CCDiaily::event(QEvent* event)

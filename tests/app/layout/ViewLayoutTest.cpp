@@ -1088,16 +1088,64 @@ QStringList PatientRowFaceFaults(const TextBoxes& texts)
     return faults;
 }
 
+// The detail view's date box: the day's date and its weekday stand together on the date's line (from x 10), as
+// the source writes them, the date, two blanks and the weekday.
+QStringList DateBoxFaults(const TextBoxes& texts)
+{
+    static const QRegularExpression dated(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}(  \\S+)?$"));
+    QStringList faults;
+    bool found = false;
+    for (const auto& text : texts) {
+        const QRegularExpressionMatch match = dated.match(text.text);
+        if (!match.hasMatch() || text.box.left() != 10)
+            continue;
+        found = true;
+        if (match.captured(1).isEmpty())
+            faults << QStringLiteral("the date stands without its weekday: ") + Describe(text);
+    }
+    if (!found)
+        faults << QStringLiteral("no date in the date box");
+    return faults;
+}
+
 // The detail view's screen on each of seven days from `firstRow` of the day list: the date box holds every
-// weekday's name.
+// weekday's name beside its date.
 void CheckWeekdays(CIDataIO& source, int firstRow)
 {
     for (int row = firstRow; row < firstRow + 7; ++row) {
         ASSERT_TRUE(source.SelectDayAtRow(row)) << "row " << row;
         const DrawnSurface screen = DetailScreenSurface(source);
-        ExpectNoFaults(LayoutFaults(screen.texts, screen.area, OnScreen(screen.panels)),
-                       "detail view of row " + std::to_string(row));
+        const std::string name = "detail view of row " + std::to_string(row);
+        ExpectNoFaults(LayoutFaults(screen.texts, screen.area, OnScreen(screen.panels)), name);
+        ExpectNoFaults(DateBoxFaults(screen.texts), name + ": date box");
     }
+}
+
+// The statistics page's rows, right of the day chart (from 20 pixels left of the section titles, where the labels
+// may reach): their labels and values in one face, as on paper. The section titles and the period line above them
+// are in the title face.
+QStringList StatisticsRowFaceFaults(const TextBoxes& texts)
+{
+    QStringList titles;
+    for (const char* key : {"StatisUsedInformation", "StatisTreatPAHI", "StatisLeak", "StatisLeakTidalVolume",
+                            "StatisMinuteVentilation", "StatisRespiratoryRate", "SetSPO2"})
+        titles << gLanguageMap[key];
+    const auto named = [&](const QString& name) {
+        return std::find_if(texts.begin(), texts.end(), [&](const auto& text) { return text.text == name; });
+    };
+    const QString usedDays = gLanguageMap["StatisTotalUsedDays"] + u':';
+    const auto rowFace = named(usedDays);
+    const auto firstTitle = named(gLanguageMap["StatisUsedInformation"]);
+    if (rowFace == texts.end() || firstTitle == texts.end())
+        return {QStringLiteral("no row \"%1\" or no title above it").arg(usedDays)};
+    QStringList faults;
+    for (const auto& text : texts)
+        if (text.box.left() >= firstTitle->box.left() - 20 && text.box.top() > rowFace->box.top() - 20 &&
+            !titles.contains(text.text) &&
+            !Blank(text) && text.faceHeight != rowFace->faceHeight)
+            faults << QStringLiteral("a row's text in a face of %1, the first row's %2: ")
+                          .arg(text.faceHeight).arg(rowFace->faceHeight) + Describe(text);
+    return faults;
 }
 
 // The program's open data while it lives: `source` opened on `path` with every day in the window and selected;
@@ -1513,6 +1561,7 @@ void CheckDailyPages(const QString& path, DemoData demo)
             view.OnCommand(ID_DAILY_STATISTICS);
             const ScreenPaint paint(view);
             CheckScreenPage(view, paint, {});
+            ExpectNoFaults(StatisticsRowFaceFaults(paint.dc.texts()), "statistics rows");
         }
         if (year) {
             // The day list prints every day whichever are selected: it is printed with every day selected.

@@ -642,6 +642,35 @@ TEST_F(MenuPrintTest, ThePrintedDayListCarriesItsValuesFromEveryPage)
     }
 }
 
+// The printed day list in German reads back as it is written: a caption whose letters the face would join
+// ("Mittel", its "tt") keeps every letter in the file's text, so that a search of the printed report finds it.
+TEST_F(MenuPrintTest, ThePrintedDayListsTextIsFoundAsItReads)
+{
+    WriteProgramFile(QStringLiteral("Language/Deutsch.la"), ShippedFile(QStringLiteral("Language/Deutsch.la")));
+    SeedLanguageSetting(QStringLiteral("Deutsch.la"));
+    StartWithDailyView(kNights);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(gLanguageMap["ShowMean"], QStringLiteral("Mittel"));
+    platform::ScopedModalDialogAnswerer sections([](QDialog& dialog) {
+        for (const char* box : {"1051", "1052", "1053"})
+            if (auto* check = dialog.findChild<QCheckBox*>(QString::fromLatin1(box)))
+                check->setChecked(false);
+        return ConfirmTheSections(dialog);
+    });
+    const QString pdf = m_files.filePath(QStringLiteral("list.pdf"));
+    platform::ScopedPrintAnswerer toFile([&pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    ASSERT_TRUE(ChooseEntry("PrintCommand"));
+    const QString text = testsupport::PdfText(pdf);
+    ASSERT_FALSE(text.isEmpty());
+    for (const char* caption : {"ShowInit", "ShowMean", "ShowP95", "ShowLeak", "ShowCommp", "AHI"})
+        EXPECT_TRUE(text.contains(gLanguageMap[caption]))
+            << caption << " \"" << gLanguageMap[caption].toStdString() << "\" in\n" << text.toStdString();
+}
+
 // Each print job is named after the program and the report: the daily report, and the detail report of a night
 // with its date as the view shows it.
 TEST_F(MenuPrintTest, PrintJobsAreNamedAfterTheProgramAndTheReport)
