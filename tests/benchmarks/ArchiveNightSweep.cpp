@@ -139,27 +139,11 @@ constexpr char kSerial[] = "DEMO-0001";
 // The archive's device: the file's last two nights, four nights after them and a running day.
 devicesim::DeviceState ArchivesDevice()
 {
-    devicesim::FamilyAImage image;
-    image.device(kSerial, 0x8A).patient("Demo Patient", 71, 4, 12);
-    for (const auto& [month, day] : {std::pair{6, 29}, {6, 30}, {7, 1}, {7, 2}, {7, 3}, {7, 4}}) {
-        devicesim::FamilyADay night;
-        night.year = 2012;
-        night.month = month;
-        night.day = day;
-        night.runs = {{10, 200}, {12, 220}};
-        image.addDay(night);
-    }
-    devicesim::FamilyARunningDay running;
-    running.year = 2012;
-    running.month = 7;
-    running.day = 5;
-    running.slotTail[4] = 0xFF;
-    running.stream = {1, 10, 30, 0xFF};
-    image.runningDay(running).detail(600);
-    devicesim::DeviceState state = devicesim::familyA();
-    state.image = image.build();
-    state.deviceRecord = image.deviceRecord();
-    return state;
+    std::vector<devicesim::FamilyADay> nights;
+    for (const auto& [month, day] : {std::pair{6, 29}, {6, 30}, {7, 1}, {7, 2}, {7, 3}, {7, 4}})
+        nights.push_back(devicesim::familyANight({2012, month, day}));
+    return devicesim::familyADevice(kSerial, devicesim::FamilyAPatient{"Demo Patient", 71, 4, 12}, nights,
+                                    {2012, 7, 5}, 600);
 }
 
 class ArchiveNightSweepDownloads : public WorkflowTest

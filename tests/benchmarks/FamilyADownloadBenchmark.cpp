@@ -208,8 +208,7 @@ void RunDownload(benchmark::State& state, tidewire::ArchiveTarget target, const 
 // measures is the work on the file: its reading, the scan, the file built and written (a megabyte and more).
 devicesim::FamilyBImage CardDevice(int first, int nights)
 {
-    devicesim::FamilyBImage image;
-    image.device("SIMB0001", 0x8A).patient("Jane Roe");
+    std::vector<devicesim::FamilyBDay> days;
     for (int night = first; night < first + nights; ++night) {
         devicesim::FamilyBDay day;
         day.entry = static_cast<uint32_t>(night);
@@ -219,14 +218,9 @@ devicesim::FamilyBImage CardDevice(int first, int nights)
         day.runs = {{10, 200}, {0, 10}, {12, 220}};
         day.apneas = {{1, 2, 12}, {3, 4, 15}};
         day.leak = {{0, 0, 8, 200}};
-        image.addDay(day);
+        days.push_back(day);
     }
-    devicesim::FamilyBRunningDay running;
-    running.month = 3;
-    running.day = 1;
-    running.stream = {1, 1, 29, 0xFF};
-    image.runningDay(running);
-    return image;
+    return devicesim::familyBImage("Jane Roe", days, {2024, 3, 1});
 }
 
 class NoDetail : public tidewire::IDownloadPrompts

@@ -53,27 +53,11 @@ archivegen::ArchiveFile OpenArchiveFile()
 // nights after them and is recording a fourth.
 devicesim::DeviceState ArchivesDevice()
 {
-    devicesim::FamilyAImage image;
-    image.device(kSerial, 0x8A).patient(kPatient, kBirth[0], kBirth[1], kBirth[2]);
-    for (const auto& [month, day] : {std::pair{6, 29}, {6, 30}, {7, 1}, {7, 2}, {7, 3}}) {
-        devicesim::FamilyADay night;
-        night.year = 2012;
-        night.month = month;
-        night.day = day;
-        night.runs = {{10, 200}, {12, 220}};
-        image.addDay(night);
-    }
-    devicesim::FamilyARunningDay running;
-    running.year = 2012;
-    running.month = 7;
-    running.day = 4;
-    running.slotTail[4] = 0xFF;
-    running.stream = {1, 10, 30, 0xFF};
-    image.runningDay(running).detail(600);
-    devicesim::DeviceState state = devicesim::familyA();
-    state.image = image.build();
-    state.deviceRecord = image.deviceRecord();
-    return state;
+    std::vector<devicesim::FamilyADay> nights;
+    for (const auto& [month, day] : {std::pair{6, 29}, {6, 30}, {7, 1}, {7, 2}, {7, 3}})
+        nights.push_back(devicesim::familyANight({2012, month, day}));
+    return devicesim::familyADevice(kSerial, devicesim::FamilyAPatient{kPatient, kBirth[0], kBirth[1], kBirth[2]},
+                                    nights, {2012, 7, 4}, 600);
 }
 
 // The days of the archive at `path`, as the program's reader finds them; -1 when it does not open.

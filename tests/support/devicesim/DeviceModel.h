@@ -24,6 +24,14 @@ struct DeviceState
     std::vector<uint8_t> image;         // the memory, read by sector
 };
 
+// A calendar day as the device fixtures give dates.
+struct CalendarDay
+{
+    int year = 2024;
+    int month = 1;
+    int day = 1;
+};
+
 // A family A or B device with a patterned image (each byte (address * 7 + address / 512) & 0xFF) and
 // an empty patient record.
 DeviceState familyA();

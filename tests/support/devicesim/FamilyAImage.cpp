@@ -146,26 +146,45 @@ std::vector<uint8_t> FamilyAImage::build() const
     return image;
 }
 
-DeviceState familyAWithNights(int nights)
+FamilyADay familyANight(const CalendarDay& date)
+{
+    FamilyADay night;
+    night.year = date.year;
+    night.month = date.month;
+    night.day = date.day;
+    night.runs = {{10, 200}, {12, 220}};
+    return night;
+}
+
+DeviceState familyADevice(const std::string& serial, const std::optional<FamilyAPatient>& patient,
+                          const std::vector<FamilyADay>& nights, const CalendarDay& runningDay,
+                          uint32_t detailRecords)
 {
     FamilyAImage image;
-    image.device("SIM0001", 0x8A).patient("Ana Lee", 80, 2, 29);
-    for (int night = 1; night <= nights; ++night) {
-        FamilyADay day;
-        day.day = night;
-        day.runs = {{10, 200}, {12, 220}};
-        image.addDay(day);
-    }
+    image.device(serial, 0x8A);
+    if (patient)
+        image.patient(patient->name, patient->birthYear, patient->birthMonth, patient->birthDay);
+    for (const FamilyADay& night : nights)
+        image.addDay(night);
     FamilyARunningDay running;
-    running.month = 6;
-    running.day = 1;
+    running.year = runningDay.year;
+    running.month = runningDay.month;
+    running.day = runningDay.day;
     running.slotTail[4] = 0xFF;
     running.stream = {1, 10, 30, 0xFF};
-    image.runningDay(running).detail(1800);
+    image.runningDay(running).detail(detailRecords);
     DeviceState state = familyA();
     state.image = image.build();
     state.deviceRecord = image.deviceRecord();
     return state;
+}
+
+DeviceState familyAWithNights(int nights)
+{
+    std::vector<FamilyADay> days;
+    for (int night = 1; night <= nights; ++night)
+        days.push_back(familyANight({2024, 5, night}));
+    return familyADevice("SIM0001", FamilyAPatient{"Ana Lee", 80, 2, 29}, days, {2024, 6, 1}, 1800);
 }
 
 }  // namespace devicesim

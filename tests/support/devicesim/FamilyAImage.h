@@ -75,6 +75,24 @@ private:
     uint8_t m_type = 0x8A;
 };
 
+// A registered patient: the name and the birth date (year of the century, month, day).
+struct FamilyAPatient
+{
+    std::string name;
+    uint8_t birthYear = 0;
+    uint8_t birthMonth = 1;
+    uint8_t birthDay = 1;
+};
+
+// A night on `date` of two pressure runs: step 10 for 200 minutes, then step 12 for 220.
+FamilyADay familyANight(const CalendarDay& date);
+
+// A first-family device (type 0x8A) of `serial` holding `nights` and a running day on `runningDay` (one event in
+// its stream) with `detailRecords` detail records; the patient registered where one is given.
+DeviceState familyADevice(const std::string& serial, const std::optional<FamilyAPatient>& patient,
+                          const std::vector<FamilyADay>& nights, const CalendarDay& runningDay,
+                          uint32_t detailRecords);
+
 // A first-family device with a registered patient (Ana Lee, born 1980-02-29; serial SIM0001, type 0x8A), the
 // nights 1 to `nights` of May 2024, and a running day on 1 June with half an hour of detail.
 DeviceState familyAWithNights(int nights);

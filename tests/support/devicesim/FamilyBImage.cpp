@@ -193,4 +193,46 @@ std::vector<uint8_t> FamilyBImage::build() const
     return image;
 }
 
+FamilyBImage familyBImage(const std::string& patient, const std::vector<FamilyBDay>& nights,
+                          const CalendarDay& runningDay)
+{
+    FamilyBImage image;
+    image.device("SIMB0001", 0x8A).patient(patient);
+    for (const FamilyBDay& night : nights)
+        image.addDay(night);
+    FamilyBRunningDay running;
+    running.year = runningDay.year;
+    running.month = runningDay.month;
+    running.day = runningDay.day;
+    running.stream = {1, 1, 29, 0xFF};
+    image.runningDay(running);
+    return image;
+}
+
+DeviceState familyBFrom(const FamilyBImage& image)
+{
+    DeviceState state = familyB();
+    state.image = image.build();
+    state.deviceRecord.assign(state.image.begin() + kFamilyBDeviceRecord,
+                              state.image.begin() + kFamilyBDeviceRecord + 108);
+    return state;
+}
+
+DeviceState familyBWithNights(int days, int first)
+{
+    std::vector<FamilyBDay> nights;
+    for (int day = first; day < first + days; ++day) {
+        FamilyBDay night;
+        night.entry = static_cast<uint32_t>(day);
+        night.sequence = static_cast<uint32_t>(day + 1);
+        night.day = day + 1;
+        night.runs = {{10, 200}, {12, 220}};
+        night.apneas = {{1, 2, 12}};
+        nights.push_back(night);
+    }
+    FamilyBImage image = familyBImage("Ana Lee", nights, {2024, 6, 1});
+    image.detail(1800);
+    return familyBFrom(image);
+}
+
 }  // namespace devicesim

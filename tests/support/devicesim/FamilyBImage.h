@@ -5,6 +5,8 @@
 // summary stream at 0x10020, the settings ring at 0x16000 (64-byte entries) and the usage ring at 0x18000
 // (16-byte entries), the detail records at 0x210000, the patient record at 0xF000 and the device record at
 // 0xFC00. Everything else is 0xFF.
+#include "tests/support/devicesim/DeviceModel.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -76,5 +78,17 @@ private:
     std::string m_serial = "SIMB0001";
     uint8_t m_type = 0x8A;
 };
+
+// A second-family device image (serial SIMB0001, type 0x8A) of `patient` holding `nights` and a running day on
+// `runningDay` (one event in its summary stream).
+FamilyBImage familyBImage(const std::string& patient, const std::vector<FamilyBDay>& nights,
+                          const CalendarDay& runningDay);
+
+// A second-family device answering from `image`: its memory, and the device record kept in it.
+DeviceState familyBFrom(const FamilyBImage& image);
+
+// Ana Lee's second-family device holding the nights of May 2024 from `first` + 1 on, `days` of them (index entry
+// `first` on, each of two pressure runs and an apnea), and a running day on 1 June with half an hour of detail.
+DeviceState familyBWithNights(int days, int first = 0);
 
 }  // namespace devicesim

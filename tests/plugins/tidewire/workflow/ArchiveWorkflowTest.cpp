@@ -40,26 +40,18 @@ constexpr std::size_t kPhoneAt = 68;
 devicesim::DeviceState FamilyADevice(int nights, std::optional<std::string> patient = std::string("Ana Lee"),
                                      const std::string& phone = {}, int firstNight = 1)
 {
-    devicesim::FamilyAImage image;
-    image.device("SIM0001", 0x8A);
-    if (patient)
-        image.patient(*patient, 80, 2, 29);
+    std::vector<devicesim::FamilyADay> days;
     for (int night = firstNight; night <= nights; ++night) {
         devicesim::FamilyADay day;
         day.day = night;
         day.runs = {{10, 200}, {0, 10}, {12, 220}};
         day.apneas = {{1, 2, 12}};
-        image.addDay(day);
+        days.push_back(day);
     }
-    devicesim::FamilyARunningDay running;
-    running.month = 6;
-    running.day = 1;
-    running.slotTail[4] = 0xFF;
-    running.stream = {1, 10, 30, 0xFF};
-    image.runningDay(running).detail(1800);
-    devicesim::DeviceState state = devicesim::familyA();
-    state.image = image.build();
-    state.deviceRecord = image.deviceRecord();
+    std::optional<devicesim::FamilyAPatient> registered;
+    if (patient)
+        registered = devicesim::FamilyAPatient{*patient, 80, 2, 29};
+    devicesim::DeviceState state = devicesim::familyADevice("SIM0001", registered, days, {2024, 6, 1}, 1800);
     std::copy(phone.begin(), phone.end(), state.image.begin() + devicesim::kPatientAddress + kPhoneAt);
     return state;
 }
@@ -134,6 +126,20 @@ protected:
         ASSERT_EQ(OpenRequests().size(), 1u);
         frame.calls.clear();
         dialogsShown.clear();
+    }
+    // `bytes` as the archive, with no copy of it kept beside it.
+    void PutArchive(const std::vector<uint8_t>& bytes)
+    {
+        for (const std::string& name : KeptCopies())
+            ASSERT_TRUE(QFile::remove(FileOf(name.c_str())));
+        ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), bytes));
+    }
+    // One copy is kept beside the archive, and it holds `bytes`.
+    void ExpectKeptCopy(const std::vector<uint8_t>& bytes) const
+    {
+        const Keys kept = KeptCopies();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(Bytes(kept[0].c_str()), bytes);
     }
 
     tidewire::ArchiveDocument document;
@@ -493,11 +499,9 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoAnArchiveWithAHeaderFieldFlippedRepairs
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const std::string& name : KeptCopies())
-            ASSERT_TRUE(QFile::remove(FileOf(name.c_str())));
         std::vector<uint8_t> damaged = first;
         damaged[c.at] ^= c.flip;
-        ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), damaged));
+        ASSERT_NO_FATAL_FAILURE(PutArchive(damaged));
         frame.calls.clear();
         dialogsShown.clear();
 
@@ -510,11 +514,7 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoAnArchiveWithAHeaderFieldFlippedRepairs
             EXPECT_EQ(days.Days()[3].GetDate(), archivegen::packedDate(2024, 5, 4));
         }
         EXPECT_EQ(days.Days().back().Detail().Count(), 1800u);
-        const Keys kept = KeptCopies();
-        EXPECT_EQ(kept.size(), 1u);
-        if (kept.size() == 1) {
-            EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
-        }
+        ExpectKeptCopy(damaged);
     }
 }
 
@@ -546,9 +546,7 @@ TEST_F(ArchiveWorkflowTest, ARepairTakesANightLostInsideTheArchiveFromTheDevice)
                                             archivegen::packedDate(2024, 6, 1)}));
     EXPECT_EQ(days.Days().back().Detail().Count(), 1800u);
     EXPECT_EQ(BoxTexts()[BoxTexts().size() - 2], QStringLiteral("UpdateRecord 2"));
-    const Keys kept = KeptCopies();
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+    ExpectKeptCopy(damaged);
 }
 
 // Cut inside a night's entry, the archive holds only the nights before it: the repair takes its last day from
@@ -562,9 +560,7 @@ TEST_F(ArchiveWorkflowTest, ARepairAsksTheDeviceForEveryNightAfterTheLastOneTheF
     ASSERT_EQ(whole.DayCount(), 4);
     for (const int night : {1, 2}) {
         SCOPED_TRACE(night);
-        for (const std::string& name : KeptCopies())
-            ASSERT_TRUE(QFile::remove(FileOf(name.c_str())));
-        ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), first));
+        ASSERT_NO_FATAL_FAILURE(PutArchive(first));
         CutShort("SIM0001Ana Lee.USR", whole.Days()[static_cast<size_t>(night)].entryOffset + 10);
         Archive::ArchiveDayModel held;
         ReadBack(Bytes("SIM0001Ana Lee.USR"), held);
@@ -608,11 +604,9 @@ TEST_F(ArchiveWorkflowTest, AnArchiveWithOneBitOfItsMagicSizeOrVersionFlippedIsR
                  {5, 0x10}, {5, 0x40}, {6, 0x01}, {6, 0x02}, {6, 0x10}, {7, 0x80}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "byte " << c.at << " flip " << int{c.flip});
-        for (const std::string& name : KeptCopies())
-            ASSERT_TRUE(QFile::remove(FileOf(name.c_str())));
         std::vector<uint8_t> damaged = first;
         damaged[c.at] ^= c.flip;
-        ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), damaged));
+        ASSERT_NO_FATAL_FAILURE(PutArchive(damaged));
         frame.calls.clear();
         dialogsShown.clear();
 
@@ -621,9 +615,7 @@ TEST_F(ArchiveWorkflowTest, AnArchiveWithOneBitOfItsMagicSizeOrVersionFlippedIsR
         DownloadRepairing(days);
         EXPECT_TRUE(dialogsShown.empty());
         EXPECT_EQ(NightsOf(Bytes("SIM0001Ana Lee.USR")), (std::vector<int>{1, 2, 3, 4, 5}));
-        const Keys kept = KeptCopies();
-        ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+        ASSERT_NO_FATAL_FAILURE(ExpectKeptCopy(damaged));
     }
 }
 
@@ -641,11 +633,9 @@ TEST_F(ArchiveWorkflowTest, ANightWhoseTagTurnedIntoAnotherBlocksTagIsTheOnlyOne
     ASSERT_EQ(whole.DayCount(), 5);
     for (const uint8_t flip : {uint8_t{0x10}, uint8_t{0x20}}) {
         SCOPED_TRACE(int{flip});
-        for (const std::string& name : KeptCopies())
-            ASSERT_TRUE(QFile::remove(FileOf(name.c_str())));
         std::vector<uint8_t> damaged = first;
         damaged[whole.Days()[1].entryOffset] ^= flip;
-        ASSERT_TRUE(archivegen::writeFile(FileOf("SIM0001Ana Lee.USR").toStdString(), damaged));
+        ASSERT_NO_FATAL_FAILURE(PutArchive(damaged));
         EXPECT_EQ(NightsOf(damaged), (std::vector<int>{1, 3, 4}));
         frame.calls.clear();
 
@@ -653,9 +643,7 @@ TEST_F(ArchiveWorkflowTest, ANightWhoseTagTurnedIntoAnotherBlocksTagIsTheOnlyOne
         Archive::ArchiveDayModel days;
         DownloadRepairing(days);
         EXPECT_EQ(NightsOf(Bytes("SIM0001Ana Lee.USR")), (std::vector<int>{1, 3, 4, 5, 6}));
-        const Keys kept = KeptCopies();
-        ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+        ASSERT_NO_FATAL_FAILURE(ExpectKeptCopy(damaged));
     }
 }
 
@@ -682,9 +670,7 @@ TEST_F(ArchiveWorkflowTest, ANewArchiveThatWouldLeaveOutNightsOfTheOneItReplaces
               (Keys{"DoNewFile", "ReplaceArchive", "IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
     ASSERT_EQ(OpenRequests().size(), 1u);
     EXPECT_EQ(NightsOf(Bytes("SIM0001Ana Lee.USR")), (std::vector<int>{1, 2, 3, 4, 5}));
-    const Keys kept = KeptCopies();
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(Bytes(kept[0].c_str()), first);
+    ExpectKeptCopy(first);
 }
 
 // Where the archive should be written stands a folder: the download says that this path cannot be written, naming

@@ -8,11 +8,10 @@
 #include "WorkflowFixture.h"
 
 #include "CardWorkflow.h"
+#include "download/CardReading.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/archivegen.h"
 #include "tests/support/devicesim/FamilyBImage.h"
-
-#include "app/data/cardfiles/VelkUsrFile.h"
 
 #include <QDir>
 
@@ -26,30 +25,6 @@ namespace workflowtests {
 
 namespace {
 
-devicesim::DeviceState Device(int days, int first)
-{
-    devicesim::FamilyBImage image;
-    image.device("SIMB0001", 0x8A).patient("Ana Lee");
-    for (int day = first; day < first + days; ++day) {
-        devicesim::FamilyBDay entry;
-        entry.entry = static_cast<uint32_t>(day);
-        entry.sequence = static_cast<uint32_t>(day + 1);
-        entry.day = day + 1;
-        entry.runs = {{10, 200}, {12, 220}};
-        entry.apneas = {{1, 2, 12}};
-        image.addDay(entry);
-    }
-    devicesim::FamilyBRunningDay running;
-    running.month = 6;
-    running.day = 1;
-    running.stream = {1, 1, 29, 0xFF};
-    image.runningDay(running).detail(1800);
-    devicesim::DeviceState state = devicesim::familyB();
-    state.image = image.build();
-    state.deviceRecord.assign(state.image.begin() + 0xFC00, state.image.begin() + 0xFC00 + 108);
-    return state;
-}
-
 struct Opened
 {
     bool opened = false;
@@ -59,17 +34,12 @@ struct Opened
 
 Opened Open(const QString& path)
 {
-    VelkFile::CVelkUsrFile file;
+    const tidewire::CardReading reading = tidewire::ReadCardFile(path);
     Opened result;
-    if (!file.Open(path))
-        return result;
-    result.opened = true;
-    result.told = file.Missing().Any();
-    for (const auto day : file.Days()) {
-        const int date = day[2] | day[3] << 8;
-        if (date != file.RunningDayDate())
-            result.nights.insert(date & 0x1F);
-    }
+    result.opened = reading.opened;
+    result.told = reading.missing.Any();
+    for (const PackedDate date : reading.nights)
+        result.nights.insert(date & 0x1F);
     return result;
 }
 
@@ -89,7 +59,7 @@ constexpr size_t kDayListAt = 1057457;
 
 TEST_F(CardNightSweep, Run)
 {
-    Start(Device(4, 0));
+    Start(devicesim::familyBWithNights(4, 0));
     answers["DownloadRaw"] = platform::IDYES;
     tidewire::DownloadCard(context, commands);
     answers["DownloadRaw"] = platform::IDNO;
@@ -157,7 +127,7 @@ TEST_F(CardNightSweep, Run)
     int short_ = 0, shortFlips = 0;
     for (const Damage& damage : sample) {
         Fresh(apply(damage));
-        Start(Device(3, 2));
+        Start(devicesim::familyBWithNights(3, 2));
         tidewire::DownloadCard(context, commands);
         const Opened after = Open(CardFile());
         const bool whole5 = after.nights == std::set<int>{1, 2, 3, 4, 5};

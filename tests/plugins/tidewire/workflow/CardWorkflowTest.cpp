@@ -37,32 +37,6 @@ namespace {
 
 using CardKeys = std::vector<std::string>;
 
-// A device holding the nights of May from `first` + 1 on, `days` of them; its running day is on June 1st.
-devicesim::DeviceState FamilyBDevice(int days, int first = 0)
-{
-    devicesim::FamilyBImage image;
-    image.device("SIMB0001", 0x8A).patient("Ana Lee");
-    for (int day = first; day < first + days; ++day) {
-        devicesim::FamilyBDay entry;
-        entry.entry = static_cast<uint32_t>(day);
-        entry.sequence = static_cast<uint32_t>(day + 1);
-        entry.day = day + 1;
-        entry.runs = {{10, 200}, {12, 220}};
-        entry.apneas = {{1, 2, 12}};
-        image.addDay(entry);
-    }
-    devicesim::FamilyBRunningDay running;
-    running.month = 6;
-    running.day = 1;
-    running.stream = {1, 1, 29, 0xFF};
-    image.runningDay(running).detail(1800);
-    devicesim::DeviceState state = devicesim::familyB();
-    state.image = image.build();
-    std::vector<uint8_t> record(state.image.begin() + 0xFC00, state.image.begin() + 0xFC00 + 108);
-    state.deviceRecord = record;
-    return state;
-}
-
 // Where the card layout keeps its day list: after the detail reservation.
 constexpr size_t kDayListAt = 1057457;
 constexpr size_t kDayListBlockSize = 9;
@@ -112,7 +86,7 @@ protected:
     // The card file with the detail records of its running day, from a device holding the first nights.
     std::vector<uint8_t> FirstCardFile(int nights = 3)
     {
-        Start(FamilyBDevice(nights));
+        Start(devicesim::familyBWithNights(nights));
         answers["DownloadRaw"] = platform::IDYES;
         Download();
         answers["DownloadRaw"] = platform::IDNO;
@@ -174,7 +148,7 @@ protected:
 
 TEST_F(CardWorkflowTest, ANewCardFileAndThenItsUpdateAreOpenedOnceComplete)
 {
-    Start(FamilyBDevice(3));
+    Start(devicesim::familyBWithNights(3));
     Download();
     EXPECT_EQ(Boxes(), (CardKeys{"CreateUserFile", "TotalRecord", "DownloadRaw"}));
     ASSERT_EQ(frame.calls.size(), 1u);
@@ -182,7 +156,7 @@ TEST_F(CardWorkflowTest, ANewCardFileAndThenItsUpdateAreOpenedOnceComplete)
     EXPECT_EQ(frame.calls[0].daysAtRequest, 4);  // three days and the running day
     const auto first = Bytes(CardFile());
 
-    Start(FamilyBDevice(4));
+    Start(devicesim::familyBWithNights(4));
     frame.calls.clear();
     Download();
     const CardKeys boxes = Boxes();
@@ -197,13 +171,13 @@ TEST_F(CardWorkflowTest, ANewCardFileAndThenItsUpdateAreOpenedOnceComplete)
 // that the file it writes is whole and every day in it holds its own lists.
 TEST_F(CardWorkflowTest, AnUpdateOfACardFileCutShortWritesAWholeFile)
 {
-    Start(FamilyBDevice(3));
+    Start(devicesim::familyBWithNights(3));
     Download();
     std::vector<uint8_t> cut = Bytes(CardFile());
     cut.resize(cut.size() - 5);  // inside the lists of the third day
     ASSERT_TRUE(archivegen::writeFile(CardFile().toStdString(), cut));
 
-    Start(FamilyBDevice(4));
+    Start(devicesim::familyBWithNights(4));
     Download();
     EXPECT_EQ(Boxes().back(), "DownloadRaw");
     ASSERT_EQ(frame.calls.size(), 2u);
@@ -286,7 +260,7 @@ TEST_F(CardWorkflowTest, ADownloadIntoACardFileCutShortKeepsWhatItHoldsAndTheDam
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> damaged(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.size));
-        const OpenedCard repaired = DownloadRepairing(damaged, FamilyBDevice(3, 2));
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(3, 2));
         EXPECT_FALSE(repaired.missing.Any());
         EXPECT_EQ(repaired.nights, c.nights);
         EXPECT_TRUE(repaired.runningDay);
@@ -296,7 +270,7 @@ TEST_F(CardWorkflowTest, ADownloadIntoACardFileCutShortKeepsWhatItHoldsAndTheDam
 
         // The next download updates the whole file, its older version as ".bak"; the damaged file stays.
         const std::size_t boxesBeforeNext = Boxes().size();
-        Start(FamilyBDevice(3, 3));
+        Start(devicesim::familyBWithNights(3, 3));
         Download();
         EXPECT_EQ(BoxesSince(boxesBeforeNext), (CardKeys{"IsUpdateFileNew", "UpdateRecord", "DownloadRaw"}));
         EXPECT_EQ(OpenRequests(), 1u);
@@ -312,7 +286,7 @@ TEST_F(CardWorkflowTest, ADownloadIntoACardFileCutShortKeepsWhatItHoldsAndTheDam
     const std::vector<uint8_t> damaged(whole.begin(), whole.begin() + 20000);
     WriteCardFile(damaged);
     answers["IsUpdateDamagedFile"] = platform::IDCANCEL;
-    Start(FamilyBDevice(3, 2));
+    Start(devicesim::familyBWithNights(3, 2));
     Download();
     EXPECT_EQ(Boxes().back(), "IsUpdateDamagedFile");
     EXPECT_EQ(OpenRequests(), 0u);
@@ -430,7 +404,7 @@ TEST_F(CardWorkflowTest, ARepairKeepsEveryNightOfTheFileAndTakesEveryNightOfTheD
     };
     for (const DamageToCard& damage : cases) {
         SCOPED_TRACE(damage.name);
-        const OpenedCard repaired = DownloadRepairing(damage.Apply(whole), FamilyBDevice(4, 1));
+        const OpenedCard repaired = DownloadRepairing(damage.Apply(whole), devicesim::familyBWithNights(4, 1));
         EXPECT_FALSE(repaired.missing.Any());
         EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
         EXPECT_TRUE(repaired.runningDay);
@@ -470,7 +444,7 @@ TEST_F(CardWorkflowTest, ACardFileWhoseHeaderNamesItsOwnBlocksWronglyIsThisDevic
         EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
         EXPECT_EQ(opened.runningDayDetail, 1800u);
 
-        const OpenedCard repaired = DownloadRepairing(damaged, FamilyBDevice(3, 2));
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(3, 2));
         EXPECT_FALSE(repaired.missing.Any());
         EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
         EXPECT_EQ(repaired.runningDayDetail, 1800u);
@@ -504,7 +478,7 @@ TEST_F(CardWorkflowTest, ADownloadNeverUnlinksANightWhoseListsAreNamedWrongly)
         EXPECT_TRUE(opened.missing.Any());
         EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
 
-        const OpenedCard repaired = DownloadRepairing(damaged, FamilyBDevice(3, 2));
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(3, 2));
         EXPECT_FALSE(repaired.missing.Any());
         EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
     }
@@ -539,7 +513,7 @@ TEST_F(CardWorkflowTest, ACardFileCutInsideItsLastNightSaysSoAndItsRepairKeepsEv
         const std::vector<uint8_t> damaged = c.damage.Apply(whole);
         WriteCardFile(damaged);
         EXPECT_EQ(OpenCard(CardFile()).nights, c.shown);
-        const OpenedCard repaired = DownloadRepairing(damaged, FamilyBDevice(2, 3));
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
         EXPECT_FALSE(repaired.missing.Any());
         EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
     }
@@ -570,7 +544,7 @@ TEST_F(CardWorkflowTest, AnUpdateStoresEveryDeviceNightDatedAfterTheFilesLastNig
         const std::vector<uint8_t> file = c.damage.Apply(whole);
         WriteCardFile(file);
         const std::size_t boxesBefore = Boxes().size();
-        Start(FamilyBDevice(3, 2));
+        Start(devicesim::familyBWithNights(3, 2));
         Download();
         EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateFileNew", "UpdateRecord", "DownloadRaw"}));
         EXPECT_EQ(OpenRequests(), 1u);
@@ -591,7 +565,7 @@ TEST_F(CardWorkflowTest, ACardFileThatLostItsDeviceBlockIsOfferedForRepair)
     const std::vector<uint8_t> damaged(whole.begin(), whole.begin() + 300);
     WriteCardFile(damaged);
     const std::size_t boxesBefore = Boxes().size();
-    Start(FamilyBDevice(3, 2));
+    Start(devicesim::familyBWithNights(3, 2));
     Download();
     EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
     ASSERT_EQ(OpenRequests(), 1u);
@@ -605,12 +579,12 @@ TEST_F(CardWorkflowTest, ACardFileThatLostItsDeviceBlockIsOfferedForRepair)
 
 TEST_F(CardWorkflowTest, TheFileTheProgramHasOpenSendsItToItsHomePageWithoutADownload)
 {
-    Start(FamilyBDevice(2));
+    Start(devicesim::familyBWithNights(2));
     Download();
     const auto written = Bytes(CardFile());
     frame.calls.clear();
     SetOpenFile(true, CardFile());
-    Start(FamilyBDevice(3));
+    Start(devicesim::familyBWithNights(3));
     Download();
     EXPECT_EQ(Boxes().back(), "FileOpend");
     ASSERT_EQ(frame.calls.size(), 1u);
@@ -631,7 +605,7 @@ TEST_F(CardWorkflowTest, TheFileTheProgramHasOpenSendsItToItsHomePageWithoutADow
 
 TEST_F(CardWorkflowTest, AFileOfAnotherDeviceUnderTheSameNameIsReplacedOnlyWhenTheUserAgrees)
 {
-    Start(FamilyBDevice(2));
+    Start(devicesim::familyBWithNights(2));
     archivegen::ArchiveFile foreign;
     foreign.device = archivegen::Device{};
     foreign.device->serial = "OTHER";
@@ -656,7 +630,7 @@ TEST_F(CardWorkflowTest, AFileOfAnotherDeviceUnderTheSameNameIsReplacedOnlyWhenT
 
     // The next download keeps the older version of its own file as ".bak" and leaves the other device's file be.
     const std::size_t boxesBefore = Boxes().size();
-    Start(FamilyBDevice(3));
+    Start(devicesim::familyBWithNights(3));
     Download();
     EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateFileNew", "UpdateRecord", "DownloadRaw"}));
     EXPECT_EQ(KeptCopies(), kept);
@@ -668,7 +642,7 @@ TEST_F(CardWorkflowTest, AFileOfAnotherDeviceUnderTheSameNameIsReplacedOnlyWhenT
 // which says when no device is found; a device found elsewhere is downloaded.
 TEST_F(CardWorkflowTest, WithoutAnAnswerAtTheStoredPortThePortsAreSearchedWithTheSearchDialog)
 {
-    Start(FamilyBDevice(2));
+    Start(devicesim::familyBWithNights(2));
     devicesim::DeviceSim silent;
     silent.addFault({devicesim::Fault::StopAnswering, -1, -1, 1});
     ASSERT_TRUE(services.db->SetComIndex(QString::fromStdString(silent.path())));
@@ -699,7 +673,7 @@ TEST_F(CardWorkflowTest, WithoutAnAnswerAtTheStoredPortThePortsAreSearchedWithTh
 // command, while another device command still is until the download's thread has ended.
 TEST_F(CardWorkflowTest, TheProgramsPromptAfterTheOpenRequestIsNotRefusedAsABusyDevice)
 {
-    Start(FamilyBDevice(2));
+    Start(devicesim::familyBWithNights(2));
     tidewire::CommandRunner runner;
     std::optional<bool> promptRan;
     std::optional<bool> deviceCommandRan;
