@@ -12,6 +12,9 @@
 
 namespace testsupport {
 
+// Set in the child process a test runs the program (or a window) in on its own X server.
+inline constexpr const char* kOnTheXServerVariable = "QUILLON_TEST_ON_THE_X_SERVER";
+
 class XServer
 {
 public:

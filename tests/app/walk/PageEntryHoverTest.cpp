@@ -27,10 +27,8 @@
 
 namespace {
 
-// Set in the process that runs the program on the X server.
-constexpr const char* kOnTheXServerVariable = "QUILLON_TEST_ON_THE_X_SERVER";
 // Larger than the window, which leaves room above it where a window manager puts the title bar.
-constexpr QSize kScreen(1280, 1024);
+constexpr QSize kHoverScreen(1280, 1024);
 constexpr QPoint kBarChartsEntry(150, 210);  // the left panel's second page entry
 
 class PageEntryHover : public RunningProgram
@@ -40,14 +38,14 @@ protected:
 
     std::string RunOnTheXServer()
     {
-        const testsupport::XServer server(kScreen);
+        const testsupport::XServer server(kHoverScreen);
         if (!server.Failure().empty())
             return server.Failure();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.insert(QStringLiteral("DISPLAY"), server.Display());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QString::fromLatin1(kOnTheXServerVariable), QStringLiteral("1"));
+        environment.insert(QString::fromLatin1(testsupport::kOnTheXServerVariable), QStringLiteral("1"));
         return RunThisTestAgain(environment);
     }
 
@@ -77,7 +75,7 @@ protected:
 
 TEST_F(PageEntryHover, TheEntrysFrameGoesWhenThePointerLeavesTheViewInOneJump)
 {
-    if (!qEnvironmentVariableIsSet(kOnTheXServerVariable)) {
+    if (!qEnvironmentVariableIsSet(testsupport::kOnTheXServerVariable)) {
         ASSERT_TRUE(testsupport::XServer::Installed()) << "Xvfb is not installed (scripts/install-deps installs it)";
         const std::string run = RunOnTheXServer();
         EXPECT_TRUE(run.empty()) << "the program on the X server " << run << " (its output is above)";

@@ -21,8 +21,6 @@
 
 namespace {
 
-// Set in the process that runs the program on the X server.
-constexpr const char* kOnTheXServerVariable = "QUILLON_TEST_ON_THE_X_SERVER";
 constexpr QSize kScreen(1024, 768);
 
 std::string Describe(const QRect& rect)
@@ -52,14 +50,14 @@ protected:
         xprop.start(QStringLiteral("xprop"), WindowManagerStandIn::SupportedByTheWindowManager());
         if (!xprop.waitForFinished(60000) || xprop.exitStatus() != QProcess::NormalExit || xprop.exitCode() != 0)
             return "xprop did not name what the window manager reports: " + xprop.errorString().toStdString();
-        environment.insert(QString::fromLatin1(kOnTheXServerVariable), QStringLiteral("1"));
+        environment.insert(QString::fromLatin1(testsupport::kOnTheXServerVariable), QStringLiteral("1"));
         return RunThisTestAgain(environment);
     }
 };
 
 TEST_F(RestoredByTheWindowManager, TheWholeWindowLiesOnTheScreenWhenTheDecorationsComeLast)
 {
-    if (!qEnvironmentVariableIsSet(kOnTheXServerVariable)) {
+    if (!qEnvironmentVariableIsSet(testsupport::kOnTheXServerVariable)) {
         ASSERT_TRUE(testsupport::XServer::Installed() && !QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
             << "Xvfb or xprop is not installed (scripts/install-deps installs them)";
         const std::string run = RunOnTheXServer();

@@ -37,8 +37,6 @@
 
 namespace {
 
-// Set in the process that runs a case on the X server.
-constexpr const char* kOnTheXServerVariable = "QUILLON_TEST_ON_THE_X_SERVER";
 
 // How often each case shows its box in a row: a box placed wrongly now and then shows among them.
 constexpr int kShows = 6;
@@ -53,7 +51,7 @@ std::string Describe(const QRect& rect)
 // it, in a fresh process whose platform is X11, and returns false. In such a process: true, and the case runs here.
 bool OnTheXServer()
 {
-    if (qEnvironmentVariableIsSet(kOnTheXServerVariable))
+    if (qEnvironmentVariableIsSet(testsupport::kOnTheXServerVariable))
         return true;
     EXPECT_TRUE(testsupport::XServer::Installed()) << "Xvfb is not installed (scripts/install-deps installs it)";
     if (!testsupport::XWindowManager::Installed()) {
@@ -77,7 +75,7 @@ bool OnTheXServer()
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.insert(QStringLiteral("DISPLAY"), server.Display());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QString::fromLatin1(kOnTheXServerVariable), QStringLiteral("1"));
+        environment.insert(QString::fromLatin1(testsupport::kOnTheXServerVariable), QStringLiteral("1"));
         const std::string run = RunThisTestAgain(environment);
         EXPECT_EQ(run, "") << "the case on the X server (its output is above)";
     }
