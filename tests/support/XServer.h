@@ -4,6 +4,7 @@
 #include "tests/support/WaitWithEvents.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSize>
 #include <QStandardPaths>
 
@@ -53,6 +54,18 @@ public:
     const std::string& Failure() const { return m_failure; }
     // The display's name for DISPLAY (":5").
     const QString& Display() const { return m_display; }
+
+    // This process's environment for a child that runs on this server's display on X11, marked as such
+    // (`kOnTheXServerVariable`).
+    QProcessEnvironment ChildEnvironment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("DISPLAY"), m_display);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QString::fromLatin1(kOnTheXServerVariable), QStringLiteral("1"));
+        return environment;
+    }
 
 private:
     QProcess m_server;

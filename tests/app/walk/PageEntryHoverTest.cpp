@@ -41,11 +41,7 @@ protected:
         const testsupport::XServer server(kHoverScreen);
         if (!server.Failure().empty())
             return server.Failure();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.insert(QStringLiteral("DISPLAY"), server.Display());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QString::fromLatin1(testsupport::kOnTheXServerVariable), QStringLiteral("1"));
+        const QProcessEnvironment environment = server.ChildEnvironment();
         return RunThisTestAgain(environment);
     }
 

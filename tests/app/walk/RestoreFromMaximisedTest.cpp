@@ -41,16 +41,12 @@ protected:
         const testsupport::XServer server(kScreen);
         if (!server.Failure().empty())
             return server.Failure();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.insert(QStringLiteral("DISPLAY"), server.Display());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const QProcessEnvironment environment = server.ChildEnvironment();
         QProcess xprop;
         xprop.setProcessEnvironment(environment);
         xprop.start(QStringLiteral("xprop"), WindowManagerStandIn::SupportedByTheWindowManager());
         if (!xprop.waitForFinished(60000) || xprop.exitStatus() != QProcess::NormalExit || xprop.exitCode() != 0)
             return "xprop did not name what the window manager reports: " + xprop.errorString().toStdString();
-        environment.insert(QString::fromLatin1(testsupport::kOnTheXServerVariable), QStringLiteral("1"));
         return RunThisTestAgain(environment);
     }
 };

@@ -71,11 +71,7 @@ bool OnTheXServer()
         EXPECT_EQ(windowManager.Failure(), "");
         if (!windowManager.Failure().empty())
             continue;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.insert(QStringLiteral("DISPLAY"), server.Display());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QString::fromLatin1(testsupport::kOnTheXServerVariable), QStringLiteral("1"));
+        const QProcessEnvironment environment = server.ChildEnvironment();
         const std::string run = RunThisTestAgain(environment);
         EXPECT_EQ(run, "") << "the case on the X server (its output is above)";
     }
