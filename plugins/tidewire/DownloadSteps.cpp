@@ -137,8 +137,11 @@ void ShowDownloadFailure(const CommandContext& context, const DownloadResult& re
         context.ui.MessageBox(context.Text("SystemError") + result.message, context.Text("pTip"));
         return;
     case DownloadFailure::NotAnArchive:
-    case DownloadFailure::LeavesNights:
         context.Message("OpenFile", "pTip");
+        return;
+    case DownloadFailure::LeavesNights:
+        context.ui.Ask(context.Text("WriteLosesNights"), context.Text("pTip"), platform::MessageButtons::Ok,
+                       platform::MessageIcon::Warning);
         return;
     case DownloadFailure::WriteFailed:
         context.ui.Ask(result.message.isEmpty() ? context.Text("DownloadErr") : result.message,
