@@ -203,8 +203,9 @@ TEST_F(ArchiveTest, TheWalkGoesOnAtTheNextWholeNightPastABlockItCannotSize)
     EXPECT_EQ(walked.runningDayBlocks, std::vector<uint32_t>{demo.runningDay});
     EXPECT_EQ(walked.detailBlocks, std::vector<uint32_t>{demo.detail});
     for (const uint32_t entry : demo.entries) {
-        if (entry > 12288 + 512)
+        if (entry > 12288 + 512) {
             EXPECT_TRUE(std::ranges::binary_search(walked.dayEntries, entry)) << entry;
+        }
     }
 
     // Through the open: the running day too.
