@@ -10,7 +10,7 @@
 // blocks before it; where there is none it stops.
 //
 // A night is there when its own day entry is whole, however its channel blocks are damaged: the file is also
-// searched for every whole day entry wherever it lies (`WholeDayEntries`).
+// searched for every whole day entry wherever it lies (`FindWholeDayEntries`).
 #include <cstddef>
 #include <cstdint>
 #include <optional>

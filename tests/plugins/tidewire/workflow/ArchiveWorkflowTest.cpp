@@ -699,7 +699,8 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoAnArchiveWithNightsDamagedAroundTheirEn
              b[Le32At(b, entry(1) + Archive::kEntryHeadSize + 1)] = 0;
          },
          4, {1, 2, 3, 4, 5}},
-        {"the second night's month made 13", [&](std::vector<uint8_t>& b) { b[entry(1) + 8] ^= 0x01; }, 2, {1, 2, 3, 4, 5}},
+        {"the second night's month made 13", [&](std::vector<uint8_t>& b) { b[entry(1) + 8] ^= 0x01; }, 2,
+         {1, 2, 3, 4, 5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
