@@ -22,6 +22,7 @@ struct ArchiveData
 {
     QTemporaryDir folder;
     std::filesystem::path file;
+    std::filesystem::path brokenChain;  // the same archive with its first night's link pointing nowhere
 
     ArchiveData()
     {
@@ -29,7 +30,11 @@ struct ArchiveData
         options.days = kThreeYears;
         options.lastDay = QDate(2014, 6, 30);
         file = std::filesystem::path(folder.path().toStdString()) / "ARCHIVE.USR";
-        demo::DemoArchive(options).write(file);
+        const archivegen::Written written = demo::DemoArchive(options).write(file);
+        std::vector<uint8_t> broken = written.bytes;
+        broken[written.entries.front() + 2] ^= 0x20;
+        brokenChain = std::filesystem::path(folder.path().toStdString()) / "BROKEN.USR";
+        archivegen::writeFile(brokenChain, broken);
     }
 };
 
@@ -56,6 +61,25 @@ void OpenThroughTheArchiveReader(benchmark::State& state)
     state.counters["days"] = days.DayCount();
 }
 BENCHMARK(OpenThroughTheArchiveReader)->Unit(benchmark::kMillisecond);
+
+// The open of the archive whose chain breaks at its first night: its nights are found by walking and searching it.
+void OpenWithABrokenChain(benchmark::State& state)
+{
+    const QString path = QString::fromStdString(Data().brokenChain.string());
+    Archive::ArchiveOpenOptions options;
+    options.selectFrom = QDate(2000, 1, 1);
+    options.selectTo = QDate(2127, 12, 31);
+    Archive::ArchiveDayModel days;
+    for (auto _ : state) {
+        if (!Archive::OpenArchive(path, options, days, nullptr).ok()) {
+            state.SkipWithError("the archive does not open");
+            return;
+        }
+        benchmark::DoNotOptimize(days.Days().data());
+    }
+    state.counters["days"] = days.DayCount();
+}
+BENCHMARK(OpenWithABrokenChain)->Unit(benchmark::kMillisecond);
 
 // Every day's series used once (a day's channel blocks are read at their first use); the items counted.
 size_t UseEverySeries(const Archive::ArchiveDayModel& days)

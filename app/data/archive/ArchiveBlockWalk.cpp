@@ -86,13 +86,13 @@ std::optional<uint64_t> BlockSize(const platform::ByteReader& file, size_t at, u
     return kBlockHead + uint64_t{*count} * itemBytes;
 }
 
-// Whether a whole night entry, as the writers leave it, starts at `at`: the day-entry tag (unless `anyTag`, where a
-// pointer names a day entry whose own tag may be what is damaged), a link to a later place or none, the summary of
-// a real date, channel pointers of channel tags up to the end mark inside the file, and the channel blocks they
-// name lying one after another right before the entry, as a night is written. Its size when it does.
-std::optional<uint64_t> WholeNightEntrySize(const platform::ByteReader& file, size_t at, bool anyTag)
+// Whether the night entry a pointer names at `at`, whose own tag may be what is damaged, lies there whole as the
+// writers leave it: a link to a later place or none, the summary of a real date, channel pointers of channel tags
+// up to the end mark inside the file, and the channel blocks they name lying one after another right before the
+// entry, as a night is written. Its size when it does.
+std::optional<uint64_t> NamedNightEntrySize(const platform::ByteReader& file, size_t at)
 {
-    if (!file.contains(at, kEntryHeadSize) || (!anyTag && file.data()[at] != kDayEntryTag))
+    if (!file.contains(at, kEntryHeadSize))
         return std::nullopt;
     const uint32_t link = *file.le32(at + 1);
     if ((link != 0 && link <= at) || !KeyOf(*file.le16(at + 5 + kSummaryDateOffset)))
@@ -119,28 +119,53 @@ std::optional<uint64_t> WholeNightEntrySize(const platform::ByteReader& file, si
     return std::nullopt;
 }
 
-// The first place from `from` on where a whole night entry starts; nothing when there is none.
-std::optional<uint64_t> NextWholeNightEntry(const platform::ByteReader& file, size_t from)
-{
-    const uint8_t* begin = file.data();
-    const uint8_t* end = begin + file.size();
-    for (const uint8_t* at = begin + std::min(from, file.size()); at < end; ++at) {
-        at = static_cast<const uint8_t*>(std::memchr(at, kDayEntryTag, static_cast<size_t>(end - at)));
-        if (!at)
-            return std::nullopt;
-        const auto offset = static_cast<size_t>(at - begin);
-        if (WholeNightEntrySize(file, offset, false))
-            return offset;
-    }
-    return std::nullopt;
-}
-
 bool IsWholeRunningDay(const platform::ByteReader& file, size_t at)
 {
     return file.contains(at, kRunningDayBlockSize) && file.data()[at + kRunningDayStreamTagOffset] == kRunningDayStreamTag;
 }
 
 }  // namespace
+
+std::optional<uint64_t> WholeDayEntrySize(const platform::ByteReader& file, size_t at)
+{
+    if (!file.contains(at, kEntryHeadSize) || file.data()[at] != kDayEntryTag)
+        return std::nullopt;
+    const uint32_t link = *file.le32(at + 1);
+    if ((link != 0 && (link <= at || link >= kLargestArchive)) || !KeyOf(*file.le16(at + 5 + kSummaryDateOffset)))
+        return std::nullopt;
+    for (size_t item = at + kEntryHeadSize, read = 0; read <= kMostChannelPointers;
+         item += kChannelPointerSize, ++read) {
+        const auto tag = file.u8(item);
+        const auto offset = file.le32(item + 1);
+        if (!tag || !offset)
+            return std::nullopt;
+        if (*tag == kEndTag)
+            return *offset == 0xFFFFFFFF ? std::optional<uint64_t>(item + kChannelPointerSize - at) : std::nullopt;
+        if ((*tag & kChannelTagMask) != kChannelTagFamily || *offset < kHeaderSize || *offset >= at)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::vector<uint32_t> FindWholeDayEntries(const platform::ByteReader& file)
+{
+    std::vector<uint32_t> entries;
+    const uint8_t* begin = file.data();
+    const uint8_t* end = begin + file.size();
+    for (const uint8_t* at = begin + std::min<size_t>(kHeaderSize, file.size()); at < end;) {
+        at = static_cast<const uint8_t*>(std::memchr(at, kDayEntryTag, static_cast<size_t>(end - at)));
+        if (!at)
+            break;
+        const auto offset = static_cast<size_t>(at - begin);
+        if (const auto size = WholeDayEntrySize(file, offset)) {
+            entries.push_back(static_cast<uint32_t>(offset));
+            at += *size;
+        } else {
+            ++at;
+        }
+    }
+    return entries;
+}
 
 void BlockWalk::NameDamagedBlock(uint32_t offset, uint8_t tag)
 {
@@ -164,6 +189,13 @@ const WalkedBlocks& BlockWalk::Blocks()
     return m_blocks;
 }
 
+const std::vector<uint32_t>& BlockWalk::WholeEntries()
+{
+    if (!m_wholeEntries)
+        m_wholeEntries = FindWholeDayEntries(m_file);
+    return *m_wholeEntries;
+}
+
 uint32_t BlockWalk::EntryAfter(uint32_t offset)
 {
     const std::vector<uint32_t>& entries = Blocks().dayEntries;
@@ -182,7 +214,7 @@ void BlockWalk::WalkOn()
         // A night entry a pointer names here whose tag is damaged, maybe into the tag of a block with a size of its
         // own: gone over as the whole entry it is, not taken.
         if (named != m_named.end() && named->second == kDayEntryTag) {
-            if (const auto entry = WholeNightEntrySize(file, at, true)) {
+            if (const auto entry = NamedNightEntrySize(file, at)) {
                 at += *entry;
                 continue;
             }
@@ -193,9 +225,10 @@ void BlockWalk::WalkOn()
             if (named != m_named.end())
                 size = BlockSize(file, at, named->second);
             if (!size || !file.contains(at, *size)) {
-                // A byte the walk cannot get past: it goes on at the next whole night entry, if any.
-                const auto next = NextWholeNightEntry(file, at + 1);
-                if (!next)
+                // A byte the walk cannot get past: it goes on at the next whole day entry, if any.
+                const std::vector<uint32_t>& whole = WholeEntries();
+                const auto next = std::upper_bound(whole.begin(), whole.end(), at);
+                if (next == whole.end())
                     break;
                 at = *next;
                 continue;

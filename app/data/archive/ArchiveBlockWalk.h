@@ -6,10 +6,14 @@
 // own tag byte may be what is damaged), the walk goes on over that block as the pointer names it, without taking
 // it: a night entry so named is sized as the whole entry it is even where its damaged tag is that of a block with
 // a size of its own. At a byte that starts no block of the layout, or a block whose size its head does not give or
-// that does not fit, the walk looks for the next whole night entry (its channel blocks right before it, as the
-// writers leave a night) and goes on from there; where there is none it stops.
+// that does not fit, the walk goes on at the next whole day entry of the file, whatever became of the channel
+// blocks before it; where there is none it stops.
+//
+// A night is there when its own day entry is whole, however its channel blocks are damaged: the file is also
+// searched for every whole day entry wherever it lies (`FindWholeDayEntries`).
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,6 +35,15 @@ struct WalkedBlocks
 // The size of one item of a day's channel block with this tag; 0 for a tag that names no channel.
 size_t ChannelItemBytes(uint8_t tag);
 
+// Whether a whole day entry starts at `at`: the day-entry tag, a link to a later place inside the largest archive or
+// none, the summary of a real date, channel pointers of channel tags (those the readers skip too) naming places
+// between the header and the entry, and the end mark with its 0xFFFFFFFF, all inside the file. Its size when it does.
+std::optional<uint64_t> WholeDayEntrySize(const platform::ByteReader& file, size_t at);
+
+// Every whole day entry of the file in file order, found by its tag wherever it lies; none is looked for inside an
+// entry found before it.
+std::vector<uint32_t> FindWholeDayEntries(const platform::ByteReader& file);
+
 // The walk of one file's blocks, made at its first use and kept.
 class BlockWalk
 {
@@ -42,6 +55,8 @@ public:
     const WalkedBlocks& Blocks();
     // The first whole day entry after `offset` in file order; 0 when there is none.
     uint32_t EntryAfter(uint32_t offset);
+    // Every whole day entry of the file (`FindWholeDayEntries`), searched at the first need and kept.
+    const std::vector<uint32_t>& WholeEntries();
 
 private:
     void WalkOn();
@@ -50,6 +65,7 @@ private:
     std::vector<std::pair<uint32_t, uint8_t>> m_named;  // offset, the tag a pointer names there
     WalkedBlocks m_blocks;
     bool m_walked = false;
+    std::optional<std::vector<uint32_t>> m_wholeEntries;
 };
 
 }  // namespace Archive

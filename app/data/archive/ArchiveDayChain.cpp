@@ -1,6 +1,7 @@
 // The day list of the archive file: reading its chain of day entries into the model, writing the model as a new
 // day list, appending the model's days to an existing chain, and the last day the device has summarised.
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <unordered_set>
 
@@ -120,23 +121,28 @@ ChainPath FollowChain(const platform::ByteReader& file, uint32_t first, std::opt
     return path;
 }
 
-// The day entries of a file whose chain broke or whose day list is gone (`chain` null): every whole entry the walk
-// of the blocks finds, those the chain reached beyond where the walk stopped, and on from the last of them as far
-// as its links go, in file order (the writers append each entry after the one before it). Says what is missing.
+// The day entries of a file whose chain broke or whose day list is gone (`chain` null): every whole day entry the
+// file holds (a night is there when its own entry is whole, whatever became of its channel blocks), those the walk
+// of the blocks finds, those the chain reached that are whole or lie beyond where the walk stopped, and on from the
+// last of them as far as its links go, in file order (the writers append each entry after the one before it).
+// Says what is missing.
 std::vector<uint32_t> RecoveredEntries(const platform::ByteReader& file, const ChainPath* chain, BlockWalk& walk,
                                        MissingData& missing)
 {
     if (chain && chain->notAnEntry != 0)
         walk.NameDamagedBlock(chain->notAnEntry, kDayEntryTag);
     const WalkedBlocks& walked = walk.Blocks();
-    std::vector<uint32_t> entries = walked.dayEntries;
+    const std::vector<uint32_t>& whole = walk.WholeEntries();
+    std::vector<uint32_t> entries;
+    entries.reserve(walked.dayEntries.size() + whole.size());
+    std::ranges::set_union(walked.dayEntries, whole, std::back_inserter(entries));
     if (chain) {
         for (const uint32_t entry : chain->entries)
-            if (entry >= walked.stoppedAt)
+            if (entry >= walked.stoppedAt || WholeDayEntrySize(file, entry))
                 entries.push_back(entry);
-        std::sort(entries.begin(), entries.end());
-        entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     }
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     bool tailPastEnd = false;
     if (!entries.empty()) {
         const ChainPath tail = FollowChain(file, LinkOf(file, entries.back()), std::nullopt);
@@ -185,6 +191,9 @@ DayListLoad ArchiveDayModel::LoadDayList(const FileImage& image, uint32_t dayLis
                 walk.NameDamagedBlock(dayListOffset, kDayListTag);
             entries = RecoveredEntries(file, nullptr, walk, load.missing);
         }
+    } else if (!walk.WholeEntries().empty()) {
+        // The header names no day list, yet the file holds whole day entries: the pointer is damaged.
+        entries = RecoveredEntries(file, nullptr, walk, load.missing);
     }
     return LoadEntries(image, entries, filter, progress, entries.size() + (runningDayFollows ? 1 : 0), load);
 }
@@ -211,6 +220,10 @@ DayListLoad ArchiveDayModel::LoadEntries(const FileImage& image, const std::vect
         const ParsedEntry parsed = m_days.emplace_back().ParseEntry(*m_channelSource, offset, filter);
         if (parsed.result != EntryResult::NoEntry)
             load.lastEntryDate = parsed.storedDate;
+        // A night of a date no calendar holds is left out, or taken as stored by a reader of every entry; either way
+        // the file holds a night it cannot show.
+        if (parsed.result != EntryResult::NoEntry && !parsed.date)
+            load.missing.days = true;
         if (parsed.date) {
             if (index == 0)
                 firstDay = parsed.date;

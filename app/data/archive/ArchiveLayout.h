@@ -10,6 +10,8 @@ constexpr uint32_t kArchiveMagic = 0x83470153;
 constexpr uint32_t kArchiveVersion = 0x10000003;     // this layout; older versions have no directory
 constexpr uint32_t kLastVersionWithoutDirectory = 0x10000002;
 constexpr uint32_t kHeaderSize = 44;
+// Far beyond any archive a device can fill; a larger file is not read, and no offset of a block reaches it.
+constexpr uint64_t kLargestArchive = uint64_t{1} << 30;
 
 // Block tags.
 constexpr uint8_t kDayListTag = 0xF1;
@@ -31,6 +33,9 @@ constexpr uint8_t kApneasTag = 0x83;
 constexpr uint8_t kHypopneasTag = 0x84;
 constexpr uint8_t kDetailTag = 0x85;
 constexpr uint8_t kLeakTag = 0x86;
+// Every channel tag, also one the readers do not know and skip, has this high nibble.
+constexpr uint8_t kChannelTagMask = 0xF0;
+constexpr uint8_t kChannelTagFamily = 0x80;
 
 // Day list: tag, u32 entry count, u32 first entry offset.
 constexpr size_t kDayListSize = 9;

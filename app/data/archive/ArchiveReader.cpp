@@ -12,9 +12,6 @@ namespace Archive {
 
 namespace {
 
-// Far beyond any archive a device can fill; a larger file is not read into memory.
-constexpr qint64 kLargestArchive = qint64{1} << 30;
-
 enum class ReadOutcome
 {
     Read,
@@ -30,7 +27,7 @@ ReadOutcome ReadWholeFile(const QString& path, FileImage& bytes, QString& messag
         return ReadOutcome::Failed;
     }
     const qint64 size = file.size();
-    if (size > kLargestArchive)
+    if (size < 0 || static_cast<uint64_t>(size) > kLargestArchive)
         return ReadOutcome::TooLarge;
     bytes = FileImage::ForOverwrite(static_cast<size_t>(size));
     if (file.read(reinterpret_cast<char*>(bytes.Writable()), size) != size) {

@@ -1,5 +1,8 @@
 #include "app/data/archive/ArchiveSalvage.h"
 
+#include <algorithm>
+
+#include "app/data/archive/ArchiveBlockWalk.h"
 #include "app/data/archive/ArchiveReader.h"
 #include "app/data/archive/ArchiveStore.h"
 #include "app/data/archive/ArchiveWriter.h"
@@ -30,6 +33,19 @@ void MergeNights(const ArchiveDayModel& file, const ArchiveDayModel& added, Arch
         merged.AppendDay() = file.Days().back();
 }
 
+// The whole day entries of a file the open refuses (its header names no archive): read under a header of this
+// version that names no block, so that the entries are found by searching the file. Fails where there are none.
+ArchiveOpenResult ReadNightsOfRefusedFile(const FileImage& bytes, const ArchiveOpenOptions& options,
+                                          ArchiveDayModel& days)
+{
+    if (FindWholeDayEntries(bytes.Reader()).empty())
+        return ArchiveOpenResult{OpenError::NotAnArchive, {}, {}};
+    FileImage nightsOnly = FileImage::Copy(bytes.Bytes());
+    const auto header = HeaderBytes(_ArchiveHeader{});
+    std::copy(header.begin(), header.end(), nightsOnly.Writable());
+    return ReadArchive(nightsOnly, options, days, nullptr);
+}
+
 }  // namespace
 
 std::optional<std::vector<uint8_t>> SalvageArchive(const FileImage& bytes, const QDateTime& now,
@@ -38,9 +54,13 @@ std::optional<std::vector<uint8_t>> SalvageArchive(const FileImage& bytes, const
     ArchiveOpenOptions everything;
     everything.everyEntry = true;
     ArchiveDayModel days;
-    const ArchiveOpenResult read = ReadArchive(bytes, everything, days, nullptr);
+    ArchiveOpenResult read = ReadArchive(bytes, everything, days, nullptr);
+    if (read.error == OpenError::NotAnArchive)
+        read = ReadNightsOfRefusedFile(bytes, everything, days);
     if (!read.ok())
         return std::nullopt;
+    // A night of a date no calendar holds cannot be shown or put in date order: it stays in the damaged file kept.
+    days.DropDays([](const ArchiveDay& day) { return !day.runningDay && !KeyOf(day.GetDate()); });
     const ArchiveContents& contents = read.contents;
     ArchiveDayModel merged;
     if (addedNights)

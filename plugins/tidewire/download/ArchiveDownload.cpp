@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/data/archive/ArchiveBlockWalk.h"
 #include "app/data/archive/ArchiveReader.h"
 #include "app/data/archive/ArchiveSalvage.h"
 #include "app/data/archive/ArchiveStore.h"
@@ -44,13 +45,30 @@ std::vector<PackedDate> StoredNights(const Archive::ArchiveDayModel& days)
     return dates;
 }
 
-// The stored nights of the archive at `path` as its open reads them; none where there is no archive.
+std::optional<std::vector<uint8_t>> ReadArchiveBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray read = file.readAll();
+    return std::vector<uint8_t>(read.begin(), read.end());
+}
+
+// The stored nights of the archive at `path` as its open reads them. Where the open refuses the file or reads no
+// night, the nights of the whole day entries it holds, as a repair would keep them; none where there is no file.
 std::vector<PackedDate> NightsHeld(const QString& path)
 {
     Archive::ArchiveDayModel days;
-    if (!Archive::ReadArchiveFile(path, EveryDay(), days, nullptr).ok())
+    if (Archive::ReadArchiveFile(path, EveryDay(), days, nullptr).ok() && !StoredNights(days).empty())
+        return StoredNights(days);
+    const std::optional<std::vector<uint8_t>> bytes = ReadArchiveBytes(path);
+    if (!bytes)
         return {};
-    return StoredNights(days);
+    const platform::ByteReader file(bytes->data(), bytes->size());
+    std::vector<PackedDate> nights;
+    for (const uint32_t entry : Archive::FindWholeDayEntries(file))
+        nights.push_back(*file.le16(size_t{entry} + 5 + Archive::kSummaryDateOffset));
+    return nights;
 }
 
 // The device's nights dated after the last of the nights held.
@@ -72,15 +90,6 @@ struct ExistingArchive
     std::set<PackedDate> storedDates;       // of the stored days it holds
     std::vector<uint8_t> damaged;           // to repair: the damaged file's bytes
 };
-
-std::optional<std::vector<uint8_t>> ReadArchiveBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray read = file.readAll();
-    return std::vector<uint8_t>(read.begin(), read.end());
-}
 
 // The archive to update, checked before anything is read from the device; to repair, what the damaged file still
 // holds as a whole archive. An archive that lacks what it names is updated only by a repair.

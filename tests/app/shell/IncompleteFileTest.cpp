@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,12 +46,16 @@ protected:
             std::filesystem::resize_file(path, *size);
         return QString::fromStdString(path.string());
     }
-    // The demo archive in a folder of its own with the bits `flip` of the byte at `at` flipped.
-    QString FlippedDemoArchive(const std::string& folder, size_t at, uint8_t flip) const
+    // The demo archive in a folder of its own with the bits `flip` of the byte at `at` flipped, and those of
+    // `alsoFlipped` (byte, bits) too.
+    QString FlippedDemoArchive(const std::string& folder, size_t at, uint8_t flip,
+                               const std::vector<std::pair<size_t, uint8_t>>& alsoFlipped = {}) const
     {
         const QString path = DemoArchive(folder, std::nullopt);
         std::vector<uint8_t> bytes = ReadFileBytes(path.toStdString());
         bytes[at] ^= flip;
+        for (const auto& [byte, bits] : alsoFlipped)
+            bytes[byte] ^= bits;
         EXPECT_TRUE(archivegen::writeFile(path.toStdString(), bytes));
         return path;
     }
@@ -165,6 +170,12 @@ TEST_F(IncompleteFileTest, AFileCutShortOpensWithWhatItHoldsAndSaysOnceWhatIsMis
          Notice(false, false)},
         {"archive whose version reads a far later one", FlippedDemoArchive("archive-later", 7, 0x80), 92, true,
          Notice(false, false)},
+        // A broken link and a night's list head hit at once: every night is shown, its lists lost and told.
+        {"archive whose link of 05-22 and a list head of 06-25 are flipped",
+         FlippedDemoArchive("archive-two-flips", 14413, 0x04, {{23020, 0x40}}), 92, true, Notice(true, false)},
+        // A night whose month reads 13 cannot be shown: it is left out, and told.
+        {"archive whose night of 05-11 reads month 13", FlippedDemoArchive("archive-month-13", 11574, 0x01), 91,
+         true, Notice(true, false)},
         {"whole card set", DemoCardSet("card-whole", ".usr", std::nullopt), 91, true, std::nullopt},
         {"card user file cut among its days", DemoCardSet("card-usr-20000", ".usr", 20000), 8, false,
          Notice(true, false)},

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <stop_token>
 #include <thread>
@@ -671,6 +672,74 @@ TEST_F(ArchiveWorkflowTest, ANewArchiveThatWouldLeaveOutNightsOfTheOneItReplaces
     ASSERT_EQ(OpenRequests().size(), 1u);
     EXPECT_EQ(NightsOf(Bytes("SIM0001Ana Lee.USR")), (std::vector<int>{1, 2, 3, 4, 5}));
     ExpectKeptCopy(first);
+}
+
+// A night whose entry is whole is kept by the repair however else the file is damaged, and a night of a date no
+// calendar holds makes the download take the file for damaged: the repair question is asked instead of the plain
+// update's, and the repaired file holds every other night with the device's. The device holds the nights from
+// `deviceFirst` on.
+TEST_F(ArchiveWorkflowTest, ADownloadIntoAnArchiveWithNightsDamagedAroundTheirEntriesRepairsItKeepingThem)
+{
+    FirstArchive();
+    const std::vector<uint8_t> first = Bytes("SIM0001Ana Lee.USR");
+    Archive::ArchiveDayModel whole;
+    ReadBack(first, whole);
+    ASSERT_EQ(whole.DayCount(), 4);
+    const auto entry = [&](size_t night) { return size_t{whole.Days()[night].entryOffset}; };
+    const struct
+    {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        int deviceFirst;
+        std::vector<int> nights;
+    } cases[] = {
+        {"the first night's link and the second night's first channel block",
+         [&](std::vector<uint8_t>& b) {
+             b[entry(0) + 2] ^= 0x20;
+             b[Le32At(b, entry(1) + Archive::kEntryHeadSize + 1)] = 0;
+         },
+         4, {1, 2, 3, 4, 5}},
+        {"the second night's month made 13", [&](std::vector<uint8_t>& b) { b[entry(1) + 8] ^= 0x01; }, 2,
+         {1, 2, 3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> damaged = first;
+        c.damage(damaged);
+        ASSERT_NO_FATAL_FAILURE(PutArchive(damaged));
+        frame.calls.clear();
+
+        Start(FamilyADevice(5, std::string("Ana Lee"), {}, c.deviceFirst));
+        Archive::ArchiveDayModel days;
+        DownloadRepairing(days);
+        EXPECT_EQ(NightsOf(Bytes("SIM0001Ana Lee.USR")), c.nights);
+        ASSERT_NO_FATAL_FAILURE(ExpectKeptCopy(damaged));
+    }
+}
+
+// A file the open refuses (its header no archive's) that holds whole nights is not replaced by a new archive
+// without them: the download asks whether to repair it, and the repair keeps them beside the device's nights.
+TEST_F(ArchiveWorkflowTest, AFileTheOpenRefusesIsReplacedOnlyByARepairKeepingItsNights)
+{
+    FirstArchive();
+    std::vector<uint8_t> damaged = Bytes("SIM0001Ana Lee.USR");
+    std::fill_n(damaged.begin(), 16, 0);
+    ASSERT_NO_FATAL_FAILURE(PutArchive(damaged));
+    Archive::ArchiveDayModel refused;
+    ASSERT_FALSE(ReadBack(damaged, refused).ok());
+
+    Start(FamilyADevice(5, std::string("Ana Lee"), {}, 4));
+    std::size_t boxesBefore = Boxes().size();
+    Download();
+    EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"CreateUserFile", "linkDeviceCreate", "ReplaceArchive",
+                                             "IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    EXPECT_EQ(NightsOf(Bytes("SIM0001Ana Lee.USR")), (std::vector<int>{1, 2, 3, 4, 5}));
+    Archive::ArchiveDayModel repaired;
+    const auto read = ReadBack(Bytes("SIM0001Ana Lee.USR"), repaired);
+    EXPECT_FALSE(read.contents.missing.Any());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(read.contents.patientBlock.data()), 7), "Ana Lee");
+    ExpectKeptCopy(damaged);
 }
 
 // Where the archive should be written stands a folder: the download says that this path cannot be written, naming

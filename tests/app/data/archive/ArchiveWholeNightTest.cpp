@@ -1,0 +1,260 @@
+// A night is there when its own day entry is whole. Damage to the demo archive's chain, lists and channel blocks,
+// one fault or several at once, hides no night whose entry is whole: the open shows each and says the file is
+// damaged, and the archive a repair salvages from the file keeps each. A night of a date no calendar holds is left
+// out, and told.
+#include <functional>
+#include <random>
+#include <set>
+
+#include "app/data/archive/ArchiveBlockWalk.h"
+#include "app/data/archive/ArchiveSalvage.h"
+#include "tests/app/data/archive/ArchiveFixture.h"
+#include "tools/demo-card/DemoArchive.h"
+
+namespace archivetest {
+namespace {
+
+using archivegen::Written;
+using ByteVector = std::vector<uint8_t>;
+
+const Written& Demo()
+{
+    static const Written written = demo::DemoArchive(demo::DemoArchiveOptions()).build();
+    return written;
+}
+
+uint32_t Le32(const ByteVector& bytes, size_t at)
+{
+    return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+}
+
+uint16_t NightDateOf(const ByteVector& bytes, uint32_t entry)
+{
+    return static_cast<uint16_t>(bytes[entry + 7] | bytes[entry + 8] << 8);
+}
+
+// The entry's bytes as written: head, channel pointers, end mark.
+size_t EntrySize(const ByteVector& bytes, uint32_t entry)
+{
+    size_t item = entry + Archive::kEntryHeadSize;
+    while (bytes[item] != Archive::kEndTag)
+        item += Archive::kChannelPointerSize;
+    return item + Archive::kChannelPointerSize - entry;
+}
+
+// The entry of the night of this date.
+uint32_t EntryOf(int month, int day)
+{
+    const Written& demo = Demo();
+    for (const uint32_t entry : demo.entries)
+        if (NightDateOf(demo.bytes, entry) == Packed(2012, month, day))
+            return entry;
+    ADD_FAILURE() << "no night " << month << "-" << day;
+    return 0;
+}
+
+// The dates of the nights whose entries the damage left as written.
+std::set<uint16_t> WholeNights(const ByteVector& damaged)
+{
+    const Written& demo = Demo();
+    std::set<uint16_t> nights;
+    for (const uint32_t entry : demo.entries) {
+        const auto begin = demo.bytes.begin() + entry;
+        if (std::equal(begin, begin + static_cast<std::ptrdiff_t>(EntrySize(demo.bytes, entry)),
+                       damaged.begin() + entry))
+            nights.insert(NightDateOf(demo.bytes, entry));
+    }
+    return nights;
+}
+
+std::set<uint16_t> StoredNights(const Archive::ArchiveDayModel& days)
+{
+    std::set<uint16_t> nights;
+    for (const Archive::ArchiveDay& day : days.Days())
+        if (!day.runningDay)
+            nights.insert(day.GetDate());
+    return nights;
+}
+
+void Put32(ByteVector& bytes, size_t at, uint32_t value)
+{
+    for (size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void Flip(ByteVector& bytes, size_t at, int bit)
+{
+    bytes[at] ^= static_cast<uint8_t>(1u << bit);
+}
+
+// Thirty bits flipped at random places of the 512 bytes from `from`, the same each run.
+void ThirtyFlips(ByteVector& bytes, size_t from, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    for (int flip = 0; flip < 30; ++flip)
+        Flip(bytes, from + random() % 512, static_cast<int>(random() % 8));
+}
+
+// The night of 05-20 has a channel block of a tag the readers do not know and skip (its pointer names it so), and
+// the chain is broken before it.
+void UnknownChannelTag(ByteVector& bytes)
+{
+    const uint32_t entry = EntryOf(5, 20);
+    const size_t pointer = entry + Archive::kEntryHeadSize;
+    bytes[pointer] = 0x87;
+    bytes[Le32(bytes, pointer + 1)] = 0x87;
+    Flip(bytes, EntryOf(5, 10) + 2, 5);
+}
+
+struct DamageCase
+{
+    const char* name;
+    std::function<void(ByteVector&)> damage;
+    std::vector<uint32_t> alsoWhole;  // entries the damage touched that are whole all the same
+};
+
+// Every night whose entry is whole is shown, the damage is told, and the salvaged archive keeps those nights.
+TEST_F(ArchiveTest, EveryNightWhoseEntryIsWholeIsShownAndKeptWhateverElseIsDamaged)
+{
+    const Written& demo = Demo();
+    ASSERT_EQ(demo.entries.size(), 91u);
+    ASSERT_EQ(EntryOf(5, 22) + 1, 14413u - 1);  // the flip at 14,413 hits the link of 05-22
+    const DamageCase cases[] = {
+        {"link of 05-22 and a list head of 06-25",
+         [](ByteVector& b) {
+             Flip(b, 14413, 2);
+             Flip(b, 23020, 6);
+         },
+         {}},
+        {"512 zero bytes from 12,288", [](ByteVector& b) { std::fill_n(b.begin() + 12288, 512, 0); }, {}},
+        {"512 zero bytes from 20,480", [](ByteVector& b) { std::fill_n(b.begin() + 20480, 512, 0); }, {}},
+        {"the day list pointer gone", [](ByteVector& b) { std::fill_n(b.begin() + 20, 4, 0); }, {}},
+        {"a channel tag the readers skip before a night entry", UnknownChannelTag, {EntryOf(5, 20)}},
+        {"thirty flips from 9,000", [](ByteVector& b) { ThirtyFlips(b, 9000, 1); }, {}},
+        {"thirty flips from 13,500", [](ByteVector& b) { ThirtyFlips(b, 13500, 2); }, {}},
+        {"thirty flips from 17,000", [](ByteVector& b) { ThirtyFlips(b, 17000, 3); }, {}},
+        {"thirty flips from 21,000", [](ByteVector& b) { ThirtyFlips(b, 21000, 4); }, {}},
+        {"thirty flips from 24,000", [](ByteVector& b) { ThirtyFlips(b, 24000, 5); }, {}},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteVector damaged = demo.bytes;
+        c.damage(damaged);
+        std::set<uint16_t> whole = WholeNights(damaged);
+        for (const uint32_t entry : c.alsoWhole)
+            whole.insert(NightDateOf(demo.bytes, entry));
+
+        const auto opened = WriteBytesAndOpen(damaged);
+        ASSERT_TRUE(opened.ok());
+        EXPECT_TRUE(opened.contents.missing.Any());
+        const std::set<uint16_t> shown = StoredNights(m_days);
+        EXPECT_TRUE(std::includes(shown.begin(), shown.end(), whole.begin(), whole.end()))
+            << shown.size() << " nights shown of " << whole.size() << " whole";
+        EXPECT_TRUE(FileUnchanged());
+
+        const auto salvaged = Archive::SalvageArchive(Archive::FileImage::Copy(damaged), kNow);
+        ASSERT_TRUE(salvaged);
+        Archive::ArchiveDayModel kept;
+        const auto reread = Archive::ReadArchive(Archive::FileImage::Copy(*salvaged), m_options, kept, nullptr);
+        ASSERT_TRUE(reread.ok());
+        EXPECT_FALSE(reread.contents.missing.Any());
+        const std::set<uint16_t> keptNights = StoredNights(kept);
+        EXPECT_TRUE(std::includes(keptNights.begin(), keptNights.end(), whole.begin(), whole.end()))
+            << keptNights.size() << " nights kept of " << whole.size() << " whole";
+    }
+}
+
+// A night whose channel blocks are gone shows what its entry holds: its date, use and pressures.
+TEST_F(ArchiveTest, ANightWithoutItsChannelBlocksShowsWhatItsEntryHolds)
+{
+    ByteVector damaged = Demo().bytes;
+    Flip(damaged, 14413, 2);
+    const uint32_t entry = EntryOf(5, 25);
+    for (size_t pointer = entry + Archive::kEntryHeadSize; damaged[pointer] != Archive::kEndTag;
+         pointer += Archive::kChannelPointerSize)
+        damaged[Le32(damaged, pointer + 1)] = 0;
+    const auto opened = WriteBytesAndOpen(damaged);
+    ASSERT_TRUE(opened.ok());
+    EXPECT_TRUE(opened.contents.missing.days);
+    const auto night = std::find_if(m_days.Days().begin(), m_days.Days().end(),
+                                    [&](const Archive::ArchiveDay& day) { return day.entryOffset == entry; });
+    ASSERT_NE(night, m_days.Days().end());
+    const uint8_t* summary = damaged.data() + entry + 5;
+    EXPECT_EQ(night->GetUsage(),
+              summary[Archive::kSummaryUsageOffset] | summary[Archive::kSummaryUsageOffset + 1] << 8);
+    EXPECT_EQ(night->GetMeanPressure(), summary[Archive::kSummaryMeanPressureOffset]);
+    EXPECT_NE(night->GetUsage(), 0);
+    EXPECT_TRUE(night->Runs().empty());
+    EXPECT_TRUE(night->Apneas().items.empty());
+}
+
+// Two faults at once, a broken chain and a block the walk cannot get past: the walk goes on at the next whole night
+// and finds the blocks after it, the running day's among them, to the end of the file.
+TEST_F(ArchiveTest, TheWalkGoesOnAtTheNextWholeNightPastABlockItCannotSize)
+{
+    const Written& demo = Demo();
+    ByteVector damaged = demo.bytes;
+    Flip(damaged, 14413, 2);
+    std::fill_n(damaged.begin() + 12288, 512, 0);
+    const platform::ByteReader file(damaged.data(), damaged.size());
+    Archive::BlockWalk walk(file);
+    const Archive::WalkedBlocks& walked = walk.Blocks();
+    EXPECT_EQ(walked.stoppedAt, damaged.size());
+    EXPECT_EQ(walked.runningDayBlocks, std::vector<uint32_t>{demo.runningDay});
+    EXPECT_EQ(walked.detailBlocks, std::vector<uint32_t>{demo.detail});
+    for (const uint32_t entry : demo.entries) {
+        if (entry > 12288 + 512) {
+            EXPECT_TRUE(std::ranges::binary_search(walked.dayEntries, entry)) << entry;
+        }
+    }
+
+    // Through the open: the running day too.
+    Put32(damaged, 28, 0xFFFFFFF0);
+    const auto opened = WriteBytesAndOpen(damaged);
+    ASSERT_TRUE(opened.ok());
+    EXPECT_TRUE(m_days.HasRunningDay());
+}
+
+// A night of a date no calendar holds (05-11 with its month flipped to 13) is left out, and the open says the file
+// holds a night it cannot show; the salvaged archive holds every other night and lacks nothing.
+TEST_F(ArchiveTest, ANightOfAnImpossibleDateIsLeftOutAndTold)
+{
+    const Written& demo = Demo();
+    ASSERT_EQ(EntryOf(5, 11) + 8, 11574u);
+    ByteVector damaged = demo.bytes;
+    Flip(damaged, 11574, 0);
+    const auto opened = WriteBytesAndOpen(damaged);
+    ASSERT_TRUE(opened.ok());
+    EXPECT_TRUE(opened.contents.missing.days);
+    std::set<uint16_t> expected = WholeNights(demo.bytes);
+    expected.erase(Packed(2012, 5, 11));
+    EXPECT_EQ(StoredNights(m_days), expected);
+
+    const auto salvaged = Archive::SalvageArchive(Archive::FileImage::Copy(damaged), kNow);
+    ASSERT_TRUE(salvaged);
+    Archive::ArchiveDayModel kept;
+    m_options.storedDaysOnly = true;
+    const auto reread = Archive::ReadArchive(Archive::FileImage::Copy(*salvaged), m_options, kept, nullptr);
+    EXPECT_FALSE(reread.contents.missing.Any());
+    EXPECT_EQ(StoredNights(kept), expected);
+}
+
+// A file the open refuses, its header no archive's, still holds its nights: the salvage keeps every one.
+TEST_F(ArchiveTest, TheSalvageOfAFileTheOpenRefusesKeepsItsWholeNights)
+{
+    ByteVector damaged = Demo().bytes;
+    std::fill_n(damaged.begin(), 16, 0);
+    EXPECT_EQ(WriteBytesAndOpen(damaged).error, Archive::OpenError::NotAnArchive);
+    const auto salvaged = Archive::SalvageArchive(Archive::FileImage::Copy(damaged), kNow);
+    ASSERT_TRUE(salvaged);
+    Archive::ArchiveDayModel kept;
+    const auto reread = Archive::ReadArchive(Archive::FileImage::Copy(*salvaged), m_options, kept, nullptr);
+    ASSERT_TRUE(reread.ok());
+    EXPECT_EQ(StoredNights(kept), WholeNights(Demo().bytes));
+
+    // ByteVector that hold no night are no archive to salvage.
+    EXPECT_FALSE(Archive::SalvageArchive(Archive::FileImage::Copy(ByteVector(20000, 0xE1)), kNow));
+}
+
+}  // namespace
+}  // namespace archivetest
