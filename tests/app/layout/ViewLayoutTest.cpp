@@ -6,8 +6,9 @@
 // 11 pixels, none on paper is below 6 points, overlaps another by more than a quarter of a millimetre or stands
 // less than half a millimetre from another on its line, no word is broken
 // across two lines where its language's hyphenation patterns do not break it, no turned text inks its glyphs
-// into one another, every 3-D bar shows its value above itself, its middle over its own bar and over no other
-// bar's front face, clear of the bars and of the back wall's lines,
+// into one another, every 3-D bar shows its value above itself, its middle over its own bar, over no other
+// bar's front face and nearer its own bar's front middle than any other's, clear of the bars and of the back
+// wall's lines,
 // just above its bar unless a text or the bars beside it keep it higher, all of a chart's values in one
 // orientation,
 // slanted dates ink inside their chart's frame, the trend charts place the year's days apart, every chart's plot keeps half its chart's width and
