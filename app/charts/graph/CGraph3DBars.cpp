@@ -56,14 +56,21 @@ QRect TextBox(QPoint at, int escapement, int width, const TEXTMETRIC& metrics)
 }
 
 // How far right of the middle of its front face a bar's values stand: a depth, over the middle of its top face's
-// back edge, where every value so stands `gap` clear of the next bar's front face; else as far as every value
-// does (where the faces are deep beside the bars' spacing, the back edge lies over the next bar, and a reader
+// back edge, where every value so stands `gap` clear of the next bar's front face and nearer the middle of its
+// own bar's front than of the next one's by `gap` and a pixel to spare; else as far as every value does (where
+// the faces are deep beside the bars' spacing, the back edge lies over the next bar or nearer it, and a reader
 // would take the value for that bar's).
 int ValueOffset(const std::vector<BarValues>& bars, int depth, int gap)
 {
     int offset = depth;
-    for (size_t i = 0; i + 1 < bars.size(); ++i)
-        offset = std::min(offset, bars[i + 1].left - 1 - gap - (bars[i].left + bars[i].right) / 2);
+    for (size_t i = 0; i + 1 < bars.size(); ++i) {
+        const int middle = (bars[i].left + bars[i].right) / 2;
+        // Twice the middles of the two fronts, each drawn up to the pixel before its right edge.
+        const int twiceOwn = bars[i].left + bars[i].right - 1;
+        const int twiceNext = bars[i + 1].left + bars[i + 1].right - 1;
+        const int nearest = (twiceOwn + twiceNext - 2 * gap) / 4 - 1;
+        offset = std::min({offset, bars[i + 1].left - 1 - gap - middle, nearest - middle});
+    }
     return std::max(0, offset);
 }
 

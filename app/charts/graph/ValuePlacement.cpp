@@ -1,6 +1,7 @@
 #include "app/charts/graph/ValuePlacement.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -53,9 +54,10 @@ std::optional<int> AsideMove(const std::vector<Bar>& bars, size_t i, const QRect
     return right < 0 ? right : left;
 }
 
-// Whether a middle at `x` stands over bar `i`: over its figure, and over no other bar's front face (a reader takes
-// a value for the bar it stands over).
-bool StandsOver(const std::vector<Bar>& bars, size_t i, int x)
+// Whether a middle at `x` stands over bar `i`: over its figure, over no other bar's front face, and nearer the
+// middle of its own bar's front than of any other's by `gap` at least (a reader takes a value for the bar it
+// stands over, and where it stands over none, for the bar whose front it stands nearest).
+bool StandsOver(const std::vector<Bar>& bars, size_t i, int x, int gap)
 {
     const QRect& figure = bars[i].figure;
     if (x < figure.left() || x > figure.right())
@@ -68,7 +70,11 @@ bool StandsOver(const std::vector<Bar>& bars, size_t i, int x)
     for (size_t j = i + 1; j < bars.size() && bars[j].figure.left() <= x; ++j)
         if (frontRight(j) >= x)
             return false;
-    return true;
+    // Twice the distance from the middle of a bar's front, in whole pixels; the fronts' middles rise from left to
+    // right, so the bars beside it are the nearest others.
+    const auto twiceApart = [&](size_t j) { return std::abs(2 * x - (bars[j].figure.left() + frontRight(j))); };
+    const int own = twiceApart(i) + 2 * gap;
+    return (i == 0 || own <= twiceApart(i - 1)) && (i + 1 == bars.size() || own <= twiceApart(i + 1));
 }
 
 }  // namespace
@@ -87,7 +93,7 @@ Placement Place(const QRect& room, int gap, const std::vector<Bar>& bars)
         if (own.isEmpty())
             continue;  // a bar without values (a category whose values are all missing) has none to place
         QRect box = own.translated(AxisMove(own.left(), own.right(), room.left(), room.right()), 0);
-        if (!StandsOver(bars, i, box.center().x()))
+        if (!StandsOver(bars, i, box.center().x(), gap))
             return {Outcome::Crowded, {}};
         // Aside from the figures of the other bars it reaches into at its height, where a move within the room
         // that keeps its middle over its own bar clears them all and the values placed before; else up over the
@@ -111,7 +117,7 @@ Placement Place(const QRect& room, int gap, const std::vector<Bar>& bars)
         const std::optional<int> aside = AsideMove(bars, i, digits(box), sideGap);
         const QRect moved = box.translated(aside.value_or(0), 0);
         if (aside && *aside != 0 && moved.left() >= room.left() && moved.right() <= room.right() &&
-            StandsOver(bars, i, moved.center().x()) && !Met(bars, i, digits(moved), sideGap) && !meetsPlaced(moved))
+            StandsOver(bars, i, moved.center().x(), gap) && !Met(bars, i, digits(moved), sideGap) && !meetsPlaced(moved))
             box = moved;
         for (std::optional<size_t> met; (met = Met(bars, i, digits(box), gap));)
             box.moveBottom(bars[*met].figure.top() - gap - 1);

@@ -1,5 +1,6 @@
 // Where the values over a chart's bars stand, all of them in one orientation. Each bar's values (a box for them
-// all) stand over their own bar: their middle over its figure and over no other bar's front face, at their place
+// all) stand over their own bar: their middle over its figure and over no other bar's front face, nearer the
+// middle of its front than of any other bar's by a gap at least, at their place
 // just over it, moved in sideways where they would reach out of the room for values (never so far that their
 // middle leaves their own bar), moved aside a gap clear of the figures of other bars beside them where such a move
 // within the room keeps their middle so, and only else raised over the figures that stand in their way, a gap

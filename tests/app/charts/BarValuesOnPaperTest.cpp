@@ -1,10 +1,14 @@
 // The values over the bars of a 3-D bar chart drawn on paper: two values side by side on one line keep half a
-// millimetre apart, the least room between texts on paper, however closely the bars stand, or none is written.
+// millimetre apart, the least room between texts on paper, however closely the bars stand, and each stands nearer
+// its own bar than any other, or none is written.
 #include "platform/draw/PaperFace.h"
 #include "tests/app/charts/ChartFixture.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -64,5 +68,20 @@ TEST(BarValuesOnPaper, ValuesSideBySideKeepHalfAMillimetreApart)
             }
         EXPECT_GT(sideBySide, 0) << "values stand side by side on one line";
         EXPECT_GE(least, platform::LeastPaperGap(dc)) << sideBySide << " values beside their left neighbour's";
+        // Each value's middle stands nearer the middle of its own bar's front than of any other bar's: a reader
+        // takes it for that bar's.
+        static const QRegularExpression corners(QStringLiteral("^Rectangle\\((-?\\d+),-?\\d+,(-?\\d+),"));
+        std::vector<double> fronts;
+        for (const QString& call : CallsOf(dc, QStringLiteral("Rectangle"), QStringLiteral(",%1)").arg(chart->GetPlotBottom())))
+            if (const QRegularExpressionMatch front = corners.match(call); front.hasMatch())
+                fronts.push_back((front.captured(1).toInt() + front.captured(2).toInt() - 1) / 2.0);
+        ASSERT_EQ(fronts.size(), boxes.size()) << "a front face for every bar";
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const double middle = boxes[i].left() + (boxes[i].width() - 1) / 2.0;
+            for (size_t j = 0; j < fronts.size(); ++j)
+                EXPECT_TRUE(j == i || std::abs(middle - fronts[i]) < std::abs(middle - fronts[j]))
+                    << "value " << i << " at " << middle << ", its bar's front at " << fronts[i] << ", bar " << j
+                    << "'s at " << fronts[j];
+        }
     }
 }

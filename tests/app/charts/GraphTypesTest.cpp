@@ -64,7 +64,8 @@ TEST(BarGraph3D, LabelFormatsByDecimals)
 // top line. Every value is written inside the plot frame, clear of its lines, of the axis numbers and of the other
 // values. Where the middle one of the nineteen reaches nearly to the top of the scale, its upright value has no
 // room under the frame's top line even on a scale of twice the range: the chart writes none of the values and
-// keeps its scale.
+// keeps its scale. The nineteen bars stand on a chart a little wider than the others: on theirs the first value,
+// kept inside the back wall, would stand as near the second bar's front as its own, and the chart writes none.
 TEST(BarGraph3D, EveryValueStandsInsideTheFrameClearOfTheOthers)
 {
     struct Case {
@@ -73,9 +74,11 @@ TEST(BarGraph3D, EveryValueStandsInsideTheFrameClearOfTheOthers)
         int tickFontSize;
         int middle;  // the middle bar's value
         bool written;
+        int left = 600;  // of the chart
     };
-    for (const Case& c : {Case{"nineteen narrow bars", 19, 14, 470, true}, Case{"three bars in a larger face", 3, 24, 497, true},
-                          Case{"nineteen narrow bars, the middle one nearly at the top", 19, 14, 497, false}}) {
+    for (const Case& c : {Case{"nineteen narrow bars", 19, 14, 470, true, 560}, Case{"three bars in a larger face", 3, 24, 497, true},
+                          Case{"nineteen narrow bars, the middle one nearly at the top", 19, 14, 497, false},
+                          Case{"nineteen bars too narrow for the first value", 19, 14, 470, false}}) {
         SCOPED_TRACE(c.what);
         std::vector<std::vector<int>> rows;
         for (int i = 0; i < c.bars; ++i)
@@ -90,7 +93,7 @@ TEST(BarGraph3D, EveryValueStandsInsideTheFrameClearOfTheOthers)
         chart->SetValueDecimals(1);
         chart->SetYAxisScale(0, 50, 10);
         RecordingContext dc(1024, 768, false, RecordingContext::Metrics::Faces);
-        const RECT rect{600, 100, 995, 290};
+        const RECT rect{c.left, 100, 995, 290};
         chart->DrawGraph(&dc, &rect, true);
 
         const QRect room = chart->PlotFrame().adjusted(1, 1, -1, -1);
@@ -164,8 +167,9 @@ TEST(BarGraph3D, ValuesOverBarsAtTheTopOfTheScaleStayInsideThePlotFrame)
 
 // Values in tenths of a percent on a chart of the daily view's size: a chart decides for all its values at once.
 // Few bars write them lying; bars too narrow for lying values write them all upright; bars narrower than an
-// upright value write none, however many there are, rather than pile them up; values that stand clear of each
-// other but lack height over the highest bars get a scale that reaches higher.
+// upright value write none, however many there are, rather than pile them up, and so do bars where the first
+// value, kept inside the back wall, would stand as near the second bar's front as its own; values that stand
+// clear of each other but lack height over the highest bars get a scale that reaches higher.
 TEST(BarGraph3D, AChartWritesAllItsValuesLyingAllUprightOrNone)
 {
     struct Case {
@@ -177,7 +181,8 @@ TEST(BarGraph3D, AChartWritesAllItsValuesLyingAllUprightOrNone)
         int scaleTop;
     };
     const Case cases[] = {{"five bars", 5, 300, 5, 0, 50},
-                          {"nineteen bars", 19, 300, 19, 900, 50},
+                          {"fifteen bars", 15, 300, 15, 900, 50},
+                          {"nineteen bars", 19, 300, 0, 0, 50},
                           {"a bar near the top of the scale", 5, 480, 5, 0, 60},
                           {"two hundred bars", 200, 300, 0, 0, 50},
                           {"a year of bars", 365, 300, 0, 0, 50}};

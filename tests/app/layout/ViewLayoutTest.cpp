@@ -6,8 +6,9 @@
 // 11 pixels, none on paper is below 6 points, overlaps another by more than a quarter of a millimetre or stands
 // less than half a millimetre from another on its line, no word is broken
 // across two lines where its language's hyphenation patterns do not break it, no turned text inks its glyphs
-// into one another, every 3-D bar shows its value above itself, its middle over its own bar and over no other
-// bar's front face, clear of the bars and of the back wall's lines,
+// into one another, every 3-D bar shows its value above itself, its middle over its own bar, over no other
+// bar's front face and nearer its own bar's front middle than any other's, clear of the bars and of the back
+// wall's lines,
 // just above its bar unless a text or the bars beside it keep it higher, all of a chart's values in one
 // orientation,
 // slanted dates ink inside their chart's frame, the trend charts place the year's days apart, every chart's plot keeps half its chart's width and
@@ -533,9 +534,36 @@ std::vector<ThreeDBar> Columns(const std::vector<ThreeDBar>& bars, const QRect& 
     return columns;
 }
 
+// The middles of the front faces of a chart's bars in the order it writes their values, in device pixels: a bar
+// of no height, which draws no front, has its middle where it would stand between the drawn bars beside it (the
+// bars stand evenly spaced). Empty where fewer than two bars are drawn.
+std::vector<double> FrontMiddles(const std::vector<ValuedBar>& valued, const std::vector<ThreeDBar>& columns)
+{
+    std::vector<std::pair<size_t, double>> drawn;  // the valued bar's index, its front's middle
+    size_t column = 0;
+    for (size_t i = 0; i < valued.size(); ++i)
+        if (valued[i].drawn) {
+            const QRect front = columns[column++].faces.front().boundingRect();
+            drawn.emplace_back(i, (front.left() + front.right()) / 2.0);
+        }
+    if (drawn.size() < 2)
+        return {};
+    std::vector<double> middles(valued.size());
+    size_t after = 1;  // the drawn bar that closes the span the bar lies in (or nearest to it at either end)
+    for (size_t i = 0; i < valued.size(); ++i) {
+        while (after + 1 < drawn.size() && drawn[after].first < i)
+            ++after;
+        const auto& [from, fromMiddle] = drawn[after - 1];
+        const auto& [to, toMiddle] = drawn[after];
+        middles[i] = fromMiddle + (toMiddle - fromMiddle) * (double(i) - double(from)) / double(to - from);
+    }
+    return middles;
+}
+
 // The values written in the plot frames of 3-D bar charts stand where a reader finds them: each value (taken for
 // its bar in the order the chart writes them) has its middle over its own bar, its front face or its top, and
-// over no other bar's front face, a pixel clear above it, keeping clear of the back wall's lines, none inking a
+// over no other bar's front face, nearer the middle of its own bar's front than of any other bar's (a reader
+// takes a value for the bar whose front it stands nearest), a pixel clear above it, keeping clear of the back wall's lines, none inking a
 // bar's face, and all of one chart in one orientation. The values keep `clearance` blank pixels inside the back
 // wall's lines; in a chart of one value a bar each value, lying or upright, stands no more than `mostOver` above
 // its own bar unless wherever it stood just above it, its middle over the bar, it would come within `gap` of
@@ -571,9 +599,11 @@ QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeD
             continue;
         }
         std::map<int, QStringList> byOrientation;
+        const std::vector<double> fronts = FrontMiddles(valued, columns);
         size_t next = 0;
         size_t column = 0;
-        for (const ValuedBar& bar : valued) {
+        for (size_t index = 0; index < valued.size(); ++index) {
+            const ValuedBar& bar = valued[index];
             const ThreeDBar* own = bar.drawn ? &columns[column++] : nullptr;
             for (int n = 0; n < bar.values; ++n) {
                 const RecordingContext::TextBox& text = *written[next++];
@@ -588,6 +618,13 @@ QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeD
                                return &other != own && x >= front.left() && x <= front.right();
                            });
                 };
+                // Nearer the middle of its own bar's front than of any other bar's, by `margin` at least.
+                const auto nearOwn = [&](int x, double margin) {
+                    for (size_t other = 0; other < fronts.size(); ++other)
+                        if (other != index && std::abs(x - fronts[index]) + margin >= std::abs(x - fronts[other]))
+                            return other;
+                    return fronts.size();
+                };
                 const int middle = Covered(text).boundingRect().center().x();
                 if (!overOwn(middle))
                     faults << QStringLiteral("a value's middle at x %1 not over its own bar %2 ")
@@ -595,6 +632,11 @@ QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeD
                                       .arg(own ? QStringLiteral("%1..%2").arg(own->area.left()).arg(own->area.right())
                                                : QStringLiteral("of no height")) +
                                   QStringLiteral("or over another bar's front face ") + where + Describe(text);
+                if (const size_t other = nearOwn(middle, 0); other < fronts.size())
+                    faults << QStringLiteral("a value's middle at x %1 no nearer its own bar's front middle %2 "
+                                             "than bar %3's %4 ")
+                                      .arg(middle).arg(fronts[index]).arg(other + 1).arg(fronts[other]) +
+                                  where + Describe(text);
                 // A value's ink keeps a blank pixel over its bar.
                 if (own && taken.bottom() >= own->area.top() - 1)
                     faults << QStringLiteral("a value not a pixel clear above its own bar (its top at %1) ")
@@ -604,8 +646,9 @@ QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeD
                 if (singleBars && over > mostOver) {
                     // The value's whole box, as the chart keeps it apart, its ink a pixel over the bar.
                     const QRect there = Taken(text).translated(0, over);
-                    // A place just above its bar, its middle over the bar, inside the back wall's lines, that keeps
-                    // the gap from every other text and from the other bars.
+                    // A place just above its bar, its middle over the bar and nearer its front's middle than any
+                    // other bar's by the gap, inside the back wall's lines, that keeps the gap from every other
+                    // text and from the other bars.
                     // The chart measures in units of its own, a distance rounded up to whole ones.
                     const auto clear = [&](const QRect& place) {
                         const QRect kept = place.adjusted(-gap - unit, -gap - unit, gap + unit, gap + unit);
@@ -620,7 +663,8 @@ QStringList BarValuePlaceFaults(const TextBoxes& texts, const std::vector<ThreeD
                     };
                     bool room = false;
                     for (int x = own->area.left(); x <= own->area.right() && !room; ++x)
-                        room = overOwn(x) && clear(there.translated(x - there.center().x(), 0));
+                        room = overOwn(x) && nearOwn(x, gap + unit) == fronts.size() &&
+                               clear(there.translated(x - there.center().x(), 0));
                     if (room)
                         faults << QStringLiteral("a value %1 over its own bar (its top at %2), with room just above it ")
                                           .arg(over).arg(own->area.top()) + where + Describe(text);
