@@ -590,14 +590,13 @@ TEST_F(CardWorkflowTest, EveryNightWhoseEntryIsWholeIsShownAndKeptWhateverIsDama
         std::vector<int> shown;
     } cases[] = {
         {"512 zero bytes over the day list and the first night's entry", {{1057024, 0, 512}}, {2, 3, 4}},
-        {"the day list's tag and the second night's first list's tag",
-         {{kDayListAt, 0x80}, {entries[1] + kListsAt, 0x01}}, {1, 2, 3, 4}},
-        {"the first night's link and the second night's lists zeroed",
-         {{entries[0] + 1, 0x01}, {entries[1] + kListsAt, 0, listsBytes}}, {1, 2, 3, 4}},
-        {"the first night's link past the end and the third night's lists zeroed",
-         {{entries[0] + 4, 0x80}, {entries[2] + kListsAt, 0, listsBytes}}, {1, 2, 3, 4}},
-        {"the day list zeroed and the third night's first list's count past the end",
-         {{kDayListAt, 0, kDayListBlockSize}, {entries[2] + kListsAt + 4, 0x40}}, {1, 2, 3, 4}},
+        // The chain broken after a night whose lists cannot be sized.
+        {"the second night's first list's tag and the third night's link",
+         {{entries[1] + kListsAt, 0x01}, {entries[2] + 1, 0x01}}, {1, 2, 3, 4}},
+        {"the second night's lists zeroed and the third night's link past the end",
+         {{entries[1] + kListsAt, 0, listsBytes}, {entries[2] + 4, 0x80}}, {1, 2, 3, 4}},
+        {"the day list zeroed, the third night's first list's count past the end and its link",
+         {{kDayListAt, 0, kDayListBlockSize}, {entries[2] + kListsAt + 4, 0x40}, {entries[2] + 1, 0x02}}, {1, 2, 3, 4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -695,6 +694,66 @@ TEST_F(CardWorkflowTest, AFixedBlockWhoseTagIsDamagedIsThisFilesDamagedBlockAndI
         EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
         EXPECT_EQ(ChainOf(Bytes(CardFile())).size(), 5u) << "each night once";
     }
+}
+
+// A night whose block list names its third list as central apneas (0x87) instead of hypopneas, the list itself
+// carrying that tag where the layout keeps it: the file is whole and the open shows it so, and an update links the
+// device's new nights after the last night of the chain, keeping every night of the file.
+TEST_F(CardWorkflowTest, AnUpdateKeepsEveryNightOfAWholeFileWhoseListsAreNamedInAnotherOrder)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    std::vector<uint8_t> file = whole;
+    const size_t second = entries[1];
+    size_t third = second + kListsAt;
+    third += 5 + size_t{Le32At(file, third + 1)} * 2;  // the pressure minutes
+    third += 5 + size_t{Le32At(file, third + 1)} * 3;  // the obstructive apneas
+    ASSERT_EQ(file[third], 0x84);
+    file[third] = 0x87;
+    file[second + kListReferencesAt + 10] = 0x87;
+    WriteCardFile(file);
+    const OpenedCard opened = OpenCard(CardFile());
+    ASSERT_FALSE(opened.missing.Any());
+    ASSERT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
+
+    const std::size_t boxesBefore = Boxes().size();
+    Start(devicesim::familyBWithNights(2, 3));
+    Download();
+    EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateFileNew", "UpdateRecord", "DownloadRaw"}));
+    EXPECT_EQ(OpenRequests(), 1u);
+    EXPECT_EQ(Bytes(CardFile() + QStringLiteral(".bak")), file);
+    const OpenedCard updated = OpenCard(CardFile());
+    EXPECT_FALSE(updated.missing.Any());
+    EXPECT_EQ(updated.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// The last night cut inside its record, whose first word no longer names the long record: the open shows the night
+// from what is left of its record and says the file is cut short, but a repair cannot take the night (its record is
+// not whole) and the device no longer holds it. Nothing is written: the file stays as it was, no copy is kept and
+// nothing is opened.
+TEST_F(CardWorkflowTest, ARepairThatWouldLeaveANightOutWritesNothing)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    std::vector<uint8_t> damaged(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(entries[3] + 40));
+    damaged[entries[3] + 5] ^= 0x40;
+    WriteCardFile(damaged);
+    const OpenedCard opened = OpenCard(CardFile());
+    ASSERT_TRUE(opened.missing.Any());
+    ASSERT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
+
+    const std::size_t boxesBefore = Boxes().size();
+    Start(devicesim::familyBWithNights(2, 0));
+    Download();
+    const CardKeys boxes = BoxesSince(boxesBefore);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front(), "IsUpdateDamagedFile");
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "DownloadRaw"), 0);
+    EXPECT_EQ(OpenRequests(), 0u);
+    EXPECT_EQ(Bytes(CardFile()), damaged);
+    EXPECT_EQ(Files(), CardKeys{"SIMB0001.USR"});
 }
 
 // A card file cut so short that its device block is gone still bears the device's name: it is offered for repair,
