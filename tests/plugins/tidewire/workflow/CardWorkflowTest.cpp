@@ -612,6 +612,34 @@ TEST_F(CardWorkflowTest, EveryNightWhoseEntryIsWholeIsShownAndKeptWhateverIsDama
         EXPECT_FALSE(repaired.missing.Any());
         EXPECT_EQ(repaired.nights, kept);
     }
+
+    // A bad sector (512 zero bytes) at every 256-byte step from before the day list through the nights: every
+    // night whose entry it leaves whole is shown, the damage told, and the repair keeps them (a night the chain
+    // still reaches with what is left of its entry is shown and kept too).
+    for (size_t from = kDayListAt / 256 * 256 - 256; from < whole.size(); from += 256) {
+        SCOPED_TRACE(from);
+        const size_t to = std::min(from + 512, whole.size());
+        std::vector<int> wholeNights;
+        for (size_t night = 0; night < entries.size(); ++night) {
+            if (entries[night] + kListsAt <= from || entries[night] >= to)
+                wholeNights.push_back(static_cast<int>(night) + 1);
+        }
+        const std::vector<uint8_t> damaged = Harmed(whole, {{from, 0, to - from}});
+        WriteCardFile(damaged);
+        const OpenedCard opened = OpenCard(CardFile());
+        EXPECT_TRUE(opened.missing.Any());
+        EXPECT_TRUE(std::includes(opened.nights.begin(), opened.nights.end(), wholeNights.begin(), wholeNights.end()))
+            << ::testing::PrintToString(opened.nights);
+
+        std::vector<int> kept = opened.nights;
+        for (const int night : {4, 5}) {
+            if (std::find(kept.begin(), kept.end(), night) == kept.end())
+                kept.push_back(night);
+        }
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, kept);
+    }
 }
 
 // One bit of a night's date that makes it another night's date, or the running day's: the open shows one record of
