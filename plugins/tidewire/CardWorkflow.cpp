@@ -9,6 +9,9 @@
 #include "download/CardImage.h"
 #include "download/CardReading.h"
 #include "download/DownloadNames.h"
+#include "download/UserFileIdentity.h"
+
+#include "app/data/cardfiles/DayEntrySearch.h"
 
 #include "platform/clock/Clock.h"
 #include "platform/files/KeptCopy.h"
@@ -22,18 +25,25 @@ namespace tidewire {
 namespace {
 
 // Nothing for a whole card file, a file that is no card file of this layout, or one that cannot be read; a file of
-// this device whose open tells damage or a cut is damaged too.
+// this device whose open tells damage or a cut is damaged too, and so is a file that holds whole night entries the
+// open does not read (it refuses the file or reads no night).
 std::optional<CardDamage> FindDamage(const QString& path, const CardReading& reading)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    const std::optional<CardDamage> damage =
-        FindCardDamage(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size()));
-    if (damage || !reading.missing.Any())
+    const QByteArray read = file.readAll();
+    const std::span bytes(reinterpret_cast<const uint8_t*>(read.constData()), static_cast<size_t>(read.size()));
+    const std::optional<CardDamage> damage = FindCardDamage(bytes);
+    if (damage)
         return damage;
-    return CardDamage{reading.serial.has_value()};
+    if (reading.missing.Any())
+        return CardDamage{reading.serial.has_value()};
+    if ((!reading.opened || reading.nights.empty()) && !VelkData::FindDayEntries(bytes).entries.empty()) {
+        const std::optional<UserFileBlocks> blocks = ReadUserFileBlocks(path);
+        return CardDamage{reading.serial.has_value() || (blocks && blocks->device)};
+    }
+    return std::nullopt;
 }
 
 class CardRun

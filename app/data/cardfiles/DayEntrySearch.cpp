@@ -1,7 +1,10 @@
 #include "app/data/cardfiles/DayEntrySearch.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
+#include <QDate>
 #include <QString>
 
 #include "app/data/cardfiles/DownloadCardLayout.h"
@@ -15,6 +18,8 @@ namespace {
 
 constexpr size_t kSmallestEntry = kDayEntryHeadSize + kShortDayRecordSize;
 constexpr size_t kDayDateAt = 2;
+// The lists the download writes for each night, each named in the entry's block list.
+constexpr size_t kLayoutLists = 5;
 
 // The record's first word, the offset of its block list, gives its form.
 size_t RecordSize(const platform::ByteReader& file, uint64_t at)
@@ -150,52 +155,84 @@ ListsFound CheckLayoutLists(const platform::ByteReader& file, uint32_t entry, ui
     return found;
 }
 
-struct Walk
+// How much of a day entry of the download's layout lies at `at`: the record's form word names the long record, the
+// block list after it carries a list tag in each of its items and the end item after the layout's five lists.
+enum class EntryShape
 {
-    std::vector<uint32_t> entries;  // whole day entries, in file order
-    uint64_t stoppedAt = 0;
+    None,      // no entry of the layout
+    CutShort,  // an entry of the layout as far as the file goes, its block list reaching past its end
+    Whole,     // tag aside, the whole entry through its end item
 };
 
-// The day entries and lists after the layout's day list, one after another by the sizes they give.
-Walk WalkEntries(const platform::ByteReader& file, uint32_t namedEntry)
+EntryShape ShapeOf(const platform::ByteReader& file, uint64_t at, uint32_t flags)
 {
-    const uint32_t flags = FormatFlags(kCardVersion, QString());
-    Walk walk;
-    uint64_t at = uint64_t{kCardDayListAt} + kDayListBlockSize;
-    while (at < file.size()) {
-        const uint8_t tag = file.data()[at];
-        uint64_t size = 0;
-        if (const size_t itemSize = DayBlockItemSize(tag, flags); itemSize != 0) {
-            if (const auto count = file.le32(at + 1))
-                size = kBlockHeadSize + uint64_t{*count} * itemSize;
-        } else if (tag == kTagDayEntry || at == namedEntry) {
-            size = EntrySize(file, at);
-        }
-        if (size == 0 || !file.contains(at, size))
-            break;
-        // The entry a link names is taken although its own tag is damaged where its lists lie where the layout
-        // keeps them, each with its tag: the night is whole.
-        const auto wholeNight = [&] {
-            const ListsFound lists = CheckLayoutLists(file, static_cast<uint32_t>(at), flags);
-            return !lists.wrongPlace && !lists.pastEnd;
-        };
-        if (tag == kTagDayEntry || (at == namedEntry && wholeNight()))
-            walk.entries.push_back(static_cast<uint32_t>(at));
-        at += size;
+    if (!file.contains(at, kDayEntryHeadSize + 2) || *file.le16(at + kDayEntryHeadSize) != kLongDayRecordSize)
+        return EntryShape::None;
+    const uint64_t list = at + kDayEntryHeadSize + kLongDayRecordSize;
+    for (size_t item = 0; item <= kLayoutLists; ++item) {
+        const std::optional<uint8_t> tag = file.u8(list + item * kEntrySize);
+        if (!tag)
+            return EntryShape::CutShort;
+        const bool expected = item == kLayoutLists ? *tag == kTagEnd : DayBlockItemSize(*tag, flags) != 0;
+        if (!expected)
+            return EntryShape::None;
     }
-    walk.stoppedAt = at;
-    return walk;
+    return file.contains(list, (kLayoutLists + 1) * kEntrySize) ? EntryShape::Whole : EntryShape::CutShort;
 }
 
-// The entries of a layout file whose chain failed: those the walk finds, those the chain reached beyond where the
-// walk stopped, and on from the last of them as far as the links go forward.
+// A date of the calendar in the years a packed date holds.
+bool IsRealDate(PackedDate date)
+{
+    return QDate(2000 + (date >> 9), (date >> 5) & 0x0F, date & 0x1F).isValid();
+}
+
+// A whole night entry of the layout found by its bytes alone, not named by any link: its exact tag, a link that
+// names a place after the entry inside the file or at its end (where the next entry would go), a date of the
+// calendar and the whole entry through its end item. List data cannot pass for it by chance.
+bool IsFoundEntry(const platform::ByteReader& file, uint64_t at, uint32_t flags)
+{
+    if (file.data()[at] != kTagDayEntry || ShapeOf(file, at, flags) != EntryShape::Whole)
+        return false;
+    const uint64_t link = LinkOf(file, static_cast<uint32_t>(at));
+    const uint64_t entryEnd = at + kDayEntryHeadSize + kLongDayRecordSize + (kLayoutLists + 1) * kEntrySize;
+    return link >= entryEnd && link <= file.size() &&
+           IsRealDate(*file.le16(at + kDayEntryHeadSize + kDayDateAt));
+}
+
+// Every whole night entry of the layout in the file after its day list, in file order, wherever the chain, the
+// lists or the bytes around it are damaged.
+std::vector<uint32_t> SearchEntries(const platform::ByteReader& file, uint32_t flags)
+{
+    std::vector<uint32_t> entries;
+    const uint8_t* bytes = file.data();
+    const uint8_t* end = bytes + file.size();
+    for (const uint8_t* at = bytes + std::min<size_t>(kCardDayListAt + kDayListBlockSize, file.size()); at < end;
+         ++at) {
+        at = static_cast<const uint8_t*>(std::memchr(at, kTagDayEntry, static_cast<size_t>(end - at)));
+        if (!at)
+            break;
+        if (IsFoundEntry(file, static_cast<uint64_t>(at - bytes), flags))
+            entries.push_back(static_cast<uint32_t>(at - bytes));
+    }
+    return entries;
+}
+
+// The entries of a layout file whose chain failed: every whole night entry the search finds, those the chain
+// reached that are entries of the layout (also one cut short by the end of the file), the entry a link names whose
+// own tag is damaged where its lists lie where the layout keeps them (the night is whole but for its tag), and on
+// from the last of them as far as the links go forward.
 void RecoverEntries(const platform::ByteReader& file, const Chain& chain, DayEntrySearch& found)
 {
-    const Walk walk = WalkEntries(file, chain.notAnEntry);
-    std::vector<uint32_t> entries = walk.entries;
+    const uint32_t flags = FormatFlags(kCardVersion, QString());
+    std::vector<uint32_t> entries = SearchEntries(file, flags);
     for (const uint32_t entry : chain.entries) {
-        if (entry >= walk.stoppedAt)
+        if (ShapeOf(file, entry, flags) != EntryShape::None)
             entries.push_back(entry);
+    }
+    if (const uint32_t named = chain.notAnEntry; named != 0 && ShapeOf(file, named, flags) == EntryShape::Whole) {
+        const ListsFound lists = CheckLayoutLists(file, named, flags);
+        if (!lists.wrongPlace && !lists.pastEnd)
+            entries.push_back(named);
     }
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
@@ -232,21 +269,22 @@ DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
     found.entries = chain.entries;
     found.pastEnd = chain.pastEnd;
     if (IsDownloadCardLayout(file)) {
-        // The chain went wrong, or its count stops short of a further whole entry: damage. A chain that ends at
-        // the end of the file was cut short, unless the walk finds whole entries beyond its last.
+        // The chain went wrong, its count stops short of a further whole entry, or the file holds a whole night
+        // entry the chain does not reach: damage. A chain that ends at the end of the file was cut short.
         const bool listDamaged = list != kCardDayListAt || (listInFile && !isList);
         const bool countShort = chain.complete && chain.afterLast < file.size() &&
                                 (chain.entries.empty() || chain.afterLast > chain.entries.back()) &&
                                 IsDayEntry(file, chain.afterLast);
-        if (listDamaged || chain.failed || countShort || chain.pastEnd) {
-            DayEntrySearch recovered;
-            RecoverEntries(file, chain, recovered);
-            const bool beyondChain = recovered.entries.size() > chain.entries.size();
-            if (listDamaged || chain.failed || countShort || beyondChain) {
-                found.entries = std::move(recovered.entries);
-                found.pastEnd = recovered.pastEnd;
-                found.damaged = true;
-            }
+        DayEntrySearch recovered;
+        RecoverEntries(file, chain, recovered);
+        std::vector<uint32_t> reached = chain.entries;
+        std::sort(reached.begin(), reached.end());
+        const bool beyondChain = !std::includes(reached.begin(), reached.end(), recovered.entries.begin(),
+                                                recovered.entries.end());
+        if (listDamaged || chain.failed || countShort || beyondChain) {
+            found.entries = std::move(recovered.entries);
+            found.pastEnd = recovered.pastEnd;
+            found.damaged = true;
         }
     }
     if (IsDownloadCardLayout(file)) {

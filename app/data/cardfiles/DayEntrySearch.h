@@ -5,16 +5,14 @@
 //
 // In a file of the download's card layout (DownloadCardLayout.h) a day list that is not where the layout keeps
 // it, and a first entry or link that names anything but a whole day entry before the count is reached (also a
-// link of 0, or one that comes back), is damage, and so is a last link that names a further whole day entry: the
-// entries are then found by walking the day list's entries and lists one after another from the layout's day list
-// on by the sizes they give (the download appends each entry and its lists after the one before), with those the
-// chain reaches beyond where the walk stopped, and on from the last of them as far as the links go forward. The
-// walk stops at a byte that starts neither a day entry nor a list, or at one that would reach past the end; only
-// where a link names a day entry at that very byte (the entry's own tag may be what is damaged) does it go on
-// over that entry, sized by its own record and block list; it takes that entry where its lists lie where the
-// layout keeps them (below), as the night is whole but for its tag. In such a file each entry's lists
-// follow its block list one after another: a reference that names anything else is damage too, and a list there
-// that reaches past the end of the file was cut short.
+// link of 0, or one that comes back), is damage, and so is a last link that names a further whole day entry or a
+// whole night entry the chain does not reach. A night is there when its own day entry is whole, whatever is damaged
+// around it: the entries are then every whole night entry a search of the file after the layout's day list finds (its exact tag, a link that names a place
+// after it inside the file or at its end, a date of the calendar, the long record and a block list of list tags
+// through its end item), with those the chain reached, the entry a link names whose own tag is damaged where its
+// lists lie where the layout keeps them (the night is whole but for its tag), and on from the last of them as far
+// as the links go forward. In such a file each entry's lists follow its block list one after another: a reference
+// that names anything else is damage too, and a list there that reaches past the end of the file was cut short.
 #include <cstddef>
 #include <cstdint>
 #include <span>

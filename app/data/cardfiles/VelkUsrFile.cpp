@@ -1,6 +1,7 @@
 #include "app/data/cardfiles/VelkUsrFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "app/data/model/TherapyDays.h"
@@ -16,6 +17,13 @@ namespace VelkFile {
 using namespace VelkData;
 
 namespace {
+
+// The blocks the download's layout keeps at fixed places, each with its tag.
+bool IsFixedBlockPlace(uint32_t offset, uint8_t tag)
+{
+    return (offset == kCardPatientAt && tag == kTagPatient) || (offset == kCardDeviceAt && tag == kTagDevice) ||
+           (offset == kCardDirectoryAt && tag == kTagDirectory) || (offset == kCardSettingsAt && tag == kTagSettings);
+}
 
 // Words at a place already checked to lie inside the file (read for every entry of the day chain and lists).
 uint16_t Le16(const uint8_t* bytes)
@@ -132,7 +140,16 @@ uint32_t CVelkUsrFile::HeaderWord(size_t offset)
 uint8_t* CVelkUsrFile::TaggedRecord(uint32_t offset, uint8_t tag, uint64_t length)
 {
     uint8_t* block = FileBytes(offset, 1 + length);
-    return block && block[0] == tag ? block + 1 : nullptr;
+    if (!block)
+        return nullptr;
+    if (block[0] == tag)
+        return block + 1;
+    // A block of the download's layout at its fixed place whose tag is one bit off is this file's damaged block.
+    if (m_downloadLayout && IsFixedBlockPlace(offset, tag) && std::popcount(static_cast<uint8_t>(block[0] ^ tag)) == 1) {
+        m_missing.other = true;
+        return block + 1;
+    }
+    return nullptr;
 }
 
 uint32_t CVelkUsrFile::BlockPlace(size_t field)
@@ -380,6 +397,11 @@ void CVelkUsrFile::SettleDayList()
         for (size_t i = 0; i < dated.size(); ++i)
             m_days[i] = dated[i].second;
     }
+    // The download writes one night of a date, and its running day after them: two records of one date in such
+    // a file are damage, one of them hidden by the list below.
+    const auto sameDate = [](const auto& a, const auto& b) { return a.first == b.first; };
+    if (m_downloadLayout && std::adjacent_find(dated.begin(), dated.end(), sameDate) != dated.end())
+        m_missing.other = true;
     const quillon::DateTime noData(2000, 1, 1);
     m_firstDay = m_days.empty() ? noData : PackedDateToDate(DateOf(m_days.front()));
     m_lastDay = m_days.empty() ? noData : PackedDateToDate(DateOf(m_days.back()));

@@ -101,7 +101,9 @@ public:
     // past the file's end (days), the running day's detail records do (detail), or optional records do (other).
     // In a file of the second family's download layout a pointer that names the wrong place is damage too
     // (other): the day list, a first entry or link that names no whole day entry (DayEntrySearch), the running
-    // day's pointer or block, a last day that does not fit the nights, the directory's detail entry. The days
+    // day's pointer or block, a last day that does not fit the nights, the directory's detail entry; a patient,
+    // device, directory or settings block at its fixed place whose tag is one bit off (read as the file's damaged
+    // block); two records of one date (nights or a night and the running day; the day list keeps one). The days
     // that could be read are in the day list all the same: in a damaged file every whole day entry found.
     const MissingData& Missing() const { return m_missing; }
     // Whether the device records say the data come from a bilevel device; nothing when they do not say.

@@ -53,16 +53,25 @@ DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> d
                               CardTarget target, IDownloadPrompts& prompts, const QString& keptPath)
 {
     const bool newFile = target == CardTarget::NewFile;
-    // The nights the file holds as its open reads them; a file of another device that a new one replaces holds
-    // none of this device's.
-    const std::vector<PackedDate> held = newFile ? std::vector<PackedDate>{} : ReadCardFile(path).nights;
+    // The nights the file holds: those its open reads and every whole night entry in its bytes (as a repair
+    // counts them), also where the open refuses the file or reads none; a file of another device that a new one
+    // replaces holds none of this device's.
+    std::vector<PackedDate> held;
+    std::optional<std::vector<uint8_t>> existing;
+    if (!newFile) {
+        held = ReadCardFile(path).nights;
+        existing = ReadWholeFile(path);
+        if (existing) {
+            const std::vector<PackedDate> entries = NightsIn(*existing);
+            held.insert(held.end(), entries.begin(), entries.end());
+        }
+    }
     const PackedDate lastNight = held.empty() ? 0 : *std::max_element(held.begin(), held.end());
     std::vector<uint8_t> file;
     CardFileFacts facts;
     if (!newFile) {
         // The file to update is checked before anything is read from the device: a whole one, or to repair what
         // the damaged one still holds as a whole card file.
-        std::optional<std::vector<uint8_t>> existing = ReadWholeFile(path);
         if (existing && target == CardTarget::RepairFile)
             existing = SalvageCardFile(*existing, deviceSector);
         const std::optional<CardFileFacts> inspected = existing ? InspectCardFile(*existing) : std::nullopt;

@@ -416,7 +416,9 @@ TEST_F(FamilyBDownloadTest, TheSameDeviceIsTheOneWhoseSerialNumberTheFileHolds)
     auto noDevice = good;
     std::fill_n(noDevice.begin() + 16, 4, uint8_t{0});
     auto otherTag = good;
-    otherTag[44] = 0xF2;
+    otherTag[44] = 0xF5;  // two bits off: another block's tag
+    auto tagOneBitOff = good;
+    tagOneBitOff[44] = 0xF2;
     struct Case
     {
         const char* name;
@@ -431,6 +433,8 @@ TEST_F(FamilyBDownloadTest, TheSameDeviceIsTheOneWhoseSerialNumberTheFileHolds)
         // The open reads the device block where the layout keeps it, and tells the header's damage.
         {"the header names no device block", noDevice, "SIMB0001", true},
         {"another block there", otherTag, "SIMB0001", false},
+        // A device block at its place whose tag is one bit off is this file's damaged device block.
+        {"the device block's tag one bit off", tagOneBitOff, "SIMB0001", true},
         {"cut in the device record", std::vector<uint8_t>(good.begin(), good.begin() + 60), "SIMB0001", false},
         {"no file", std::nullopt, "SIMB0001", false},
     };

@@ -520,7 +520,7 @@ TEST_F(CardWorkflowTest, ACardFileCutInsideItsLastNightSaysSoAndItsRepairKeepsEv
 }
 
 // One bit of a night's sequence value flipped: an update still stores every device night dated after the file's
-// last night. A night whose date alone was flipped reads as another date and is not asked for.
+// last night.
 TEST_F(CardWorkflowTest, AnUpdateStoresEveryDeviceNightDatedAfterTheFilesLastNight)
 {
     const std::vector<uint8_t> whole = FirstCardFile(4);
@@ -534,8 +534,6 @@ TEST_F(CardWorkflowTest, AnUpdateStoresEveryDeviceNightDatedAfterTheFilesLastNig
         {{"the first night's sequence value, bit 4", entries[0] + kSequenceAt, 0x10}, {1, 2, 3, 4, 5}},
         {{"the last night's sequence value, top byte", entries[3] + kSequenceAt + 3, 0x04}, {1, 2, 3, 4, 5}},
         {{"the last night's sequence value, bit 7", entries[3] + kSequenceAt, 0x80}, {1, 2, 3, 4, 5}},
-        // The second night reads as the third's date: one of them is shown, as before the download.
-        {{"the second night's date", entries[1] + kNightDateAt, 0x01}, {1, 3, 4, 5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage.name);
@@ -555,6 +553,235 @@ TEST_F(CardWorkflowTest, AnUpdateStoresEveryDeviceNightDatedAfterTheFilesLastNig
         EXPECT_FALSE(updated.missing.Any());
         EXPECT_EQ(updated.nights, c.after);
     }
+}
+
+// Damage at several places of a card file: bits flipped and runs of zero bytes (a bad sector).
+struct Harm
+{
+    size_t at;
+    uint8_t flip = 0;   // the bits flipped at `at`
+    size_t zeros = 0;   // or a run of this many zero bytes from `at`
+};
+
+std::vector<uint8_t> Harmed(std::vector<uint8_t> card, const std::vector<Harm>& harms)
+{
+    for (const Harm& harm : harms) {
+        if (harm.zeros == 0)
+            card[harm.at] ^= harm.flip;
+        else
+            std::fill_n(card.begin() + static_cast<std::ptrdiff_t>(harm.at), harm.zeros, uint8_t{0});
+    }
+    return card;
+}
+
+// A night is there when its own entry is whole: where the chain is broken and a night's lists are damaged too, or a
+// run of zero bytes wipes the day list and a night's entry, the open shows every night whose entry is whole and says
+// the file is damaged, and a repair from a device that no longer holds the older nights keeps them.
+TEST_F(CardWorkflowTest, EveryNightWhoseEntryIsWholeIsShownAndKeptWhateverIsDamagedAroundIt)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    const size_t listsBytes = entries[1] - entries[0] - kListsAt;
+    const struct
+    {
+        const char* name;
+        std::vector<Harm> harms;
+        std::vector<int> shown;
+    } cases[] = {
+        {"512 zero bytes over the day list and the first night's entry", {{1057024, 0, 512}}, {2, 3, 4}},
+        // The chain broken after a night whose lists cannot be sized.
+        {"the second night's first list's tag and the third night's link",
+         {{entries[1] + kListsAt, 0x01}, {entries[2] + 1, 0x01}}, {1, 2, 3, 4}},
+        {"the second night's lists zeroed and the third night's link past the end",
+         {{entries[1] + kListsAt, 0, listsBytes}, {entries[2] + 4, 0x80}}, {1, 2, 3, 4}},
+        {"the day list zeroed, the third night's first list's count past the end and its link",
+         {{kDayListAt, 0, kDayListBlockSize}, {entries[2] + kListsAt + 4, 0x40}, {entries[2] + 1, 0x02}}, {1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> damaged = Harmed(whole, c.harms);
+        WriteCardFile(damaged);
+        const OpenedCard opened = OpenCard(CardFile());
+        EXPECT_TRUE(opened.missing.other);
+        EXPECT_EQ(opened.nights, c.shown);
+
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
+        std::vector<int> kept = c.shown;
+        kept.push_back(5);
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, kept);
+    }
+
+    // A bad sector (512 zero bytes) at every 256-byte step from before the day list through the nights: every
+    // night whose entry it leaves whole is shown, the damage told, and the repair keeps them (a night the chain
+    // still reaches with what is left of its entry is shown and kept too).
+    for (size_t from = kDayListAt / 256 * 256 - 256; from < whole.size(); from += 256) {
+        SCOPED_TRACE(from);
+        const size_t to = std::min(from + 512, whole.size());
+        std::vector<int> wholeNights;
+        for (size_t night = 0; night < entries.size(); ++night) {
+            if (entries[night] + kListsAt <= from || entries[night] >= to)
+                wholeNights.push_back(static_cast<int>(night) + 1);
+        }
+        const std::vector<uint8_t> damaged = Harmed(whole, {{from, 0, to - from}});
+        WriteCardFile(damaged);
+        const OpenedCard opened = OpenCard(CardFile());
+        EXPECT_TRUE(opened.missing.Any());
+        EXPECT_TRUE(std::includes(opened.nights.begin(), opened.nights.end(), wholeNights.begin(), wholeNights.end()))
+            << ::testing::PrintToString(opened.nights);
+
+        std::vector<int> kept = opened.nights;
+        for (const int night : {4, 5}) {
+            if (std::find(kept.begin(), kept.end(), night) == kept.end())
+                kept.push_back(night);
+        }
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, kept);
+    }
+}
+
+// One bit of a night's date that makes it another night's date, or the running day's: the open shows one record of
+// the date and says the file is damaged; a download takes the file for damaged and repairs it keeping every whole
+// night, so that no night is hidden without a word before or after it. The device holds the fourth and fifth night.
+TEST_F(CardWorkflowTest, TwoRecordsOfOneDateAreToldAndTheRepairKeepsEveryNight)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    const struct
+    {
+        DamageToCard damage;
+        std::vector<int> shown;
+        std::vector<int> repaired;
+        MissingData repairedMissing;
+    } cases[] = {
+        // Both records of the date stay, and the repaired file still says so. The running day is June's first.
+        {{"the second night's date, the third's", entries[1] + kNightDateAt, 0x01}, {1, 3, 4}, {1, 3, 4, 5},
+         {.other = true}},
+        {{"the first night's date, the third's", entries[0] + kNightDateAt, 0x02}, {2, 3, 4}, {2, 3, 4, 5},
+         {.other = true}},
+        {{"the first night's date, the running day's", entries[0] + kNightDateAt, 0x60}, {2, 3, 4}, {2, 3, 4, 5},
+         {.other = true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage.name);
+        const std::vector<uint8_t> damaged = c.damage.Apply(whole);
+        WriteCardFile(damaged);
+        const OpenedCard opened = OpenCard(CardFile());
+        EXPECT_EQ(opened.missing, MissingData{.other = true});
+        EXPECT_EQ(opened.nights, c.shown);
+
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
+        EXPECT_EQ(repaired.missing, c.repairedMissing);
+        EXPECT_EQ(repaired.nights, c.repaired);
+        VelkFile::CVelkUsrFile card;
+        ASSERT_TRUE(card.Open(CardFile()));
+        EXPECT_EQ(ChainOf(Bytes(CardFile())).size(), c.repaired.size() + (c.repairedMissing.Any() ? 1u : 0u))
+            << "every whole night of the file is kept";
+    }
+}
+
+// A block at its fixed place whose tag is one bit off (the patient, device, directory or settings block) is this
+// file's damaged block: the open shows every night and says the file is damaged, and a download repairs it with
+// every night. A block whose tag is gone makes the open refuse the file: the download still counts the nights its
+// entries hold and repairs it, never updating it or replacing it as another device's file. The device holds the
+// fourth and fifth night.
+TEST_F(CardWorkflowTest, AFixedBlockWhoseTagIsDamagedIsThisFilesDamagedBlockAndItsNightsAreKept)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const struct
+    {
+        DamageToCard damage;
+        bool opens;
+    } cases[] = {
+        {{"the patient block's tag, bit 0", 557, 0x01}, true},
+        {{"the patient block's tag, bit 3", 557, 0x08}, true},
+        {{"the patient block's tag, bit 5", 557, 0x20}, true},
+        {{"the patient block's tag, bit 7", 557, 0x80}, true},
+        {{"the device block's tag, bit 5", 44, 0x20}, true},
+        {{"the device block's tag, bit 0", 44, 0x01}, true},
+        {{"the directory's tag, bit 1", 8853, 0x02}, true},
+        {{"the settings block's tag, bit 3", 8769, 0x08}, true},
+        {{"the patient block's tag gone", 557, 0xF2}, false},
+        {{"the device block's tag gone", 44, 0xF3}, false},
+        {{"the device block's tag, two bits", 44, 0x21}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage.name);
+        const std::vector<uint8_t> damaged = c.damage.Apply(whole);
+        WriteCardFile(damaged);
+        if (c.opens) {
+            const OpenedCard opened = OpenCard(CardFile());
+            EXPECT_EQ(opened.missing, MissingData{.other = true});
+            EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
+        }
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(ChainOf(Bytes(CardFile())).size(), 5u) << "each night once";
+    }
+}
+
+// A night whose block list names its third list as central apneas (0x87) instead of hypopneas, the list itself
+// carrying that tag where the layout keeps it: the file is whole and the open shows it so, and an update links the
+// device's new nights after the last night of the chain, keeping every night of the file.
+TEST_F(CardWorkflowTest, AnUpdateKeepsEveryNightOfAWholeFileWhoseListsAreNamedInAnotherOrder)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    std::vector<uint8_t> file = whole;
+    const size_t second = entries[1];
+    size_t third = second + kListsAt;
+    third += 5 + size_t{Le32At(file, third + 1)} * 2;  // the pressure minutes
+    third += 5 + size_t{Le32At(file, third + 1)} * 3;  // the obstructive apneas
+    ASSERT_EQ(file[third], 0x84);
+    file[third] = 0x87;
+    file[second + kListReferencesAt + 10] = 0x87;
+    WriteCardFile(file);
+    const OpenedCard opened = OpenCard(CardFile());
+    ASSERT_FALSE(opened.missing.Any());
+    ASSERT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
+
+    const std::size_t boxesBefore = Boxes().size();
+    Start(devicesim::familyBWithNights(2, 3));
+    Download();
+    EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateFileNew", "UpdateRecord", "DownloadRaw"}));
+    EXPECT_EQ(OpenRequests(), 1u);
+    EXPECT_EQ(Bytes(CardFile() + QStringLiteral(".bak")), file);
+    const OpenedCard updated = OpenCard(CardFile());
+    EXPECT_FALSE(updated.missing.Any());
+    EXPECT_EQ(updated.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// The last night cut inside its record, whose first word no longer names the long record: the open shows the night
+// from what is left of its record and says the file is cut short, but a repair cannot take the night (its record is
+// not whole) and the device no longer holds it. Nothing is written: the file stays as it was, no copy is kept and
+// nothing is opened.
+TEST_F(CardWorkflowTest, ARepairThatWouldLeaveANightOutWritesNothing)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    std::vector<uint8_t> damaged(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(entries[3] + 40));
+    damaged[entries[3] + 5] ^= 0x40;
+    WriteCardFile(damaged);
+    const OpenedCard opened = OpenCard(CardFile());
+    ASSERT_TRUE(opened.missing.Any());
+    ASSERT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
+
+    const std::size_t boxesBefore = Boxes().size();
+    Start(devicesim::familyBWithNights(2, 0));
+    Download();
+    const CardKeys boxes = BoxesSince(boxesBefore);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front(), "IsUpdateDamagedFile");
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "DownloadRaw"), 0);
+    EXPECT_EQ(OpenRequests(), 0u);
+    EXPECT_EQ(Bytes(CardFile()), damaged);
+    EXPECT_EQ(Files(), CardKeys{"SIMB0001.USR"});
 }
 
 // A card file cut so short that its device block is gone still bears the device's name: it is offered for repair,
