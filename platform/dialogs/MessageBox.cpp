@@ -33,9 +33,10 @@ MessageBoxAnswerer& MessageBoxAnswererSlot()
 // before its window shows, so that the window manager places a box that fits and nothing moves or resizes it
 // afterwards: its size follows from the message and the screen alone, and the message box's own sizing (which
 // would narrow it again at each later layout request) is left out. Its text is the message itself, or where the box
-// breaks a line before a path or inside a word wider than its lines, the message with that blank turned into a line
-// break and a line break put inside that word; whatever road a copy of the text takes (Ctrl+C, the text's own menu or keys), it gives the message as it was written, and Ctrl+C copies the
-// whole message where no part of it is selected.
+// breaks a line before a path or inside a word wider than the box can be, the message with that blank turned into a
+// line break and a line break put inside that word; whatever road a copy of the text takes (Ctrl+C, the text's own
+// menu or keys), it gives the message as it was written, and Ctrl+C copies the whole message where no part of it is
+// selected.
 class PathKeepingMessageBox : public QMessageBox
 {
 public:

@@ -78,8 +78,9 @@ bool OnTheXServer(std::initializer_list<WindowManager> managers = {WindowManager
     }
     for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080)}) {
         for (const WindowManager manager : managers) {
-            SCOPED_TRACE(testing::Message() << "a screen of " << screen.width() << " x " << screen.height() << " under "
-                                            << (manager == WindowManager::Openbox ? "openbox" : "a place-keeping manager"));
+            SCOPED_TRACE(testing::Message()
+                         << "a screen of " << screen.width() << " x " << screen.height() << " under "
+                         << (manager == WindowManager::Openbox ? "openbox" : "a place-keeping window manager"));
             const testsupport::XServer server(screen);
             EXPECT_EQ(server.Failure(), "");
             if (!server.Failure().empty())
@@ -251,8 +252,8 @@ std::string PutInCorner(QWidget& window, Qt::Corner corner)
         return outside.Look(id).frame == frame && window.frameGeometry() == frame;
     };
     if (!testsupport::WaitWithEvents(there, std::chrono::seconds(60)))
-        return "the window's frame did not reach " + Describe(frame) + ": it is at " + Describe(outside.Look(id).frame) +
-               ", the program has it at " + Describe(window.frameGeometry());
+        return "the window's frame did not reach " + Describe(frame) + ": it is at " +
+               Describe(outside.Look(id).frame) + ", the program has it at " + Describe(window.frameGeometry());
     return {};
 }
 
@@ -412,7 +413,8 @@ TEST(MessageBox, OverAnOwnerInACornerOfTheScreenItShowsWholeInsideTheScreen)
     // window would reach past the screen's edges.
     const QString text =
         QStringLiteral("file not found: /home/tester/Documents/Quillon/Files/QD240001Demo Patient.USR");
-    for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner, Qt::BottomLeftCorner, Qt::BottomRightCorner}) {
+    for (const Qt::Corner corner :
+         {Qt::TopLeftCorner, Qt::TopRightCorner, Qt::BottomLeftCorner, Qt::BottomRightCorner}) {
         SCOPED_TRACE(testing::Message() << "the owner in corner " << corner);
         QWidget owner;
         owner.setWindowTitle(QStringLiteral("Quillon"));
