@@ -33,14 +33,15 @@ MessageBoxAnswerer& MessageBoxAnswererSlot()
 // before its window shows, so that the window manager places a box that fits and nothing moves or resizes it
 // afterwards: its size follows from the message and the screen alone, and the message box's own sizing (which
 // would narrow it again at each later layout request) is left out. Its text is the message itself, or where the box
-// breaks a line before a path, the message with that blank turned into a line break; whatever road a copy of the
-// text takes (Ctrl+C, the text's own menu or keys), it gives the message as it was written, and Ctrl+C copies the
-// whole message where no part of it is selected.
+// breaks a line before a path or inside a word wider than the box can be, the message with that blank turned into a
+// line break and a line break put inside that word; whatever road a copy of the text takes (Ctrl+C, the text's own
+// menu or keys), it gives the message as it was written, and Ctrl+C copies the whole message where no part of it is
+// selected.
 class PathKeepingMessageBox : public QMessageBox
 {
 public:
     PathKeepingMessageBox(Icon icon, const QString& title, const QString& text, QWidget* owner)
-        : QMessageBox(icon, title, text, NoButton, owner), m_message(text)
+        : QMessageBox(icon, title, text, NoButton, owner), m_message(text), m_lines{0, text, {}}
     {
         connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &PathKeepingMessageBox::KeepCopyAsWritten);
     }
@@ -79,14 +80,16 @@ protected:
 private:
     QLabel* Label() const { return findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
 
-    // The part of the message selected in the box's text, where there is one. The text differs from the message at
-    // most in blanks turned into line breaks, so that each of its characters stands for the message's at its place.
+    // The part of the message selected in the box's text, where there is one: the text is the message with the
+    // line breaks of its lines (`InMessage`).
     std::optional<QString> Selected() const
     {
         const QLabel* label = Label();
         if (!label || !label->hasSelectedText())
             return std::nullopt;
-        return m_message.mid(label->selectionStart(), label->selectedText().size());
+        const qsizetype start = label->selectionStart();
+        const TextSpan selected = InMessage(m_lines, {start, start + label->selectedText().size()});
+        return m_message.mid(selected.start, selected.end - selected.start);
     }
 
     // A copy of the selected text holds the line breaks the box made: the clipboard gets the message's own blanks.
@@ -140,13 +143,13 @@ private:
         for (const QString& paragraph : m_message.split(u'\n'))
             oneLine = std::max(oneLine, metrics.horizontalAdvance(paragraph));
         const bool wrap = oneLine > least;
-        const PathLines lines = wrap ? LayOutPaths(m_message, label->font(), least, most) : PathLines{oneLine, m_message};
+        m_lines = wrap ? LayOutPaths(m_message, label->font(), least, most) : PathLines{oneLine, m_message, {}};
         if (label->wordWrap() != wrap)
             label->setWordWrap(wrap);
-        if (label->text() != lines.text)
-            label->setText(lines.text);
+        if (label->text() != m_lines.text)
+            label->setText(m_lines.text);
         layout()->activate();
-        const int boxWidth = std::min(std::max(chrome + lines.width, layout()->totalMinimumSize().width()),
+        const int boxWidth = std::min(std::max(chrome + m_lines.width, layout()->totalMinimumSize().width()),
                                       area.width() - frame.left() - frame.right());
         const int boxHeight = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(boxWidth)
                                                             : layout()->totalMinimumSize().height();
@@ -171,6 +174,7 @@ private:
     }
 
     QString m_message;
+    PathLines m_lines;  // the message's lines in the box
 };
 
 QMessageBox::Icon ToQtIcon(MessageIcon icon)

@@ -79,13 +79,15 @@ qsizetype LastWordOfPath(const QString& text, const QList<TextSpan>& words, qsiz
     return last;
 }
 
-// Where the lines of the text begin at the width, its line feeds breaking lines as a label's paragraphs do.
-QList<qsizetype> LineStarts(QString text, const QFont& font, int width)
+// Where the lines of the text begin at the width, its line feeds breaking lines as a label's paragraphs do; a word
+// wider than the width reaches past the line's end, as in a label, unless `wrap` breaks it anywhere.
+QList<qsizetype> LineStarts(QString text, const QFont& font, int width,
+                            QTextOption::WrapMode wrap = QTextOption::WordWrap)
 {
     text.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(text, font);
     QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
+    option.setWrapMode(wrap);
     layout.setTextOption(option);
     QList<qsizetype> starts;
     layout.beginLayout();
@@ -105,6 +107,22 @@ const TextSpan* BrokenPath(const QString& text, const QList<TextSpan>& paths, co
         if (std::any_of(starts.begin(), starts.end(), [&](qsizetype s) { return s > path.start && s < path.end; }))
             return &path;
     return nullptr;
+}
+
+// A word wider than the widest the box's text can be gets a line break inserted where it reaches the end of a line
+// that wide, as a label would break it if it broke words anywhere. A label widens for its widest word: it then
+// widens no further than that, and its lines keep all of the word.
+void BreakWordsWiderThan(int most, PathLines& lines, const QFont& font)
+{
+    for (;;) {
+        const QList<qsizetype> atWords = LineStarts(lines.text, font, most);
+        const QList<qsizetype> anywhere = LineStarts(lines.text, font, most, QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const auto differ = std::mismatch(anywhere.begin(), anywhere.end(), atWords.begin(), atWords.end()).first;
+        if (differ == anywhere.end())
+            return;
+        lines.text.insert(*differ, u'\n');
+        lines.inserted.append(*differ);
+    }
 }
 
 }  // namespace
@@ -135,17 +153,30 @@ PathLines LayOutPaths(const QString& text, const QFont& font, int least, int mos
             widest = std::max(widest, width);
         }
     }
-    for (int width = widest; width <= most; ++width)
-        if (!BrokenPath(text, fitting, font, width))
-            return {width, text};
+    PathLines lines{widest, text, {}};
+    for (int width = widest; width <= most; ++width) {
+        if (!BrokenPath(text, fitting, font, width)) {
+            lines.width = width;
+            BreakWordsWiderThan(most, lines, font);
+            return lines;
+        }
+    }
     // No width keeps them all whole: each path that breaks begins a line instead, where it fits.
-    PathLines lines{widest, text};
     while (const TextSpan* broken = BrokenPath(lines.text, fitting, font, widest)) {
         if (broken->start == 0 || lines.text[broken->start - 1] == u'\n')
             break;  // it begins a line already
         lines.text[broken->start - 1] = u'\n';
     }
+    BreakWordsWiderThan(most, lines, font);
     return lines;
+}
+
+TextSpan InMessage(const PathLines& lines, TextSpan shown)
+{
+    const auto before = [&](qsizetype place) {
+        return std::lower_bound(lines.inserted.begin(), lines.inserted.end(), place) - lines.inserted.begin();
+    };
+    return {shown.start - before(shown.start), shown.end - before(shown.end)};
 }
 
 }  // namespace platform

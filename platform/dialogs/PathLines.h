@@ -1,8 +1,10 @@
 #pragma once
 // Where the text of a message box breaks into lines, so that a file path it names reads whole: a path (`PathsIn`)
 // no wider than the box can be stands whole on one line; a wider one breaks where the lines of the
-// box break any word, at its slashes among others. The text shown is the message itself wherever a width of the
-// box allows that, so that selecting it gives the message as it was written.
+// box break any word, at its slashes among others, and a name in it (or any word) wider than the box can be breaks
+// inside itself where a line ends. The text shown is the message itself wherever a width of the box allows that,
+// so that selecting it gives the message as it was written; else the message with line breaks, each of which
+// `InMessage` leads back to the message.
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -26,12 +28,19 @@ QList<TextSpan> PathsIn(const QString& text);
 struct PathLines
 {
     int width = 0;  // the width of the box's text
-    QString text;   // the message, or where no width keeps every path whole, with a line break before such a path
+    // The message; where no width keeps every path whole, with a line break for the blank before such a path; and
+    // with a line break inserted wherever a word wider than the box can be reaches the end of a line.
+    QString text;
+    QList<qsizetype> inserted;  // where `text` holds a line break that the message does not, in ascending order
 };
 
 // The text laid out as a word-wrapped label lays it out in `font`: at the least width from `least` (and no
 // narrower than the widest path that fits) up to `most` at which every path no wider than `most` stands whole
 // on one line; where there is none, at the first of these widths, each path that would break beginning a line.
+// A word wider than `most` breaks where it reaches the end of a line `most` wide.
 PathLines LayOutPaths(const QString& text, const QFont& font, int least, int most);
+
+// The stretch of the message that a stretch of the laid-out text shows.
+TextSpan InMessage(const PathLines& lines, TextSpan shown);
 
 }  // namespace platform

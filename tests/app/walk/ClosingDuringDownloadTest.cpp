@@ -4,7 +4,9 @@
 // program opens no file, shows no other view and asks nothing; the downloaded file is complete on disk and listed
 // among the recent files at the next start, and the stored settings name no file to reopen.
 // Closing ends the process: the program runs and closes in a fresh run of this test program (the child, told by
-// its environment), in the same home as this one, which then starts the program again.
+// its environment), in the same home as this one, which then starts the program again. The child's process ends
+// before any object of its own is destroyed: it takes the given home and removes its own folder before closing, so
+// that it leaves no folder in the temporary folder.
 #include "tests/app/walk/ProgramWithDevice.h"
 #include "tests/support/ThisTestAgain.h"
 
@@ -12,31 +14,33 @@
 #include "DBClass.h"
 #include "app/globals/Globals.h"
 #include "platform/dialogs/ModalDialog.h"
+#include "tests/support/ScratchHome.h"
 #include "tests/support/UnprivilegedRun.h"
 #include "tests/support/WaitWithEvents.h"
 #include "tests/support/devicesim/DeviceSim.h"
 #include "tests/support/devicesim/FamilyAImage.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Set for the child: the home folder it shares with the test that started it.
-constexpr char kClosingChildHome[] = "QUILLON_CLOSING_CHILD_HOME";
+// Set for the child, which runs in the home folder of the test that started it (`kGivenHomeVariable`).
+constexpr char kClosingChild[] = "QUILLON_CLOSING_CHILD";
 
 QString ChildLogPath(const QString& home)
 {
@@ -91,15 +95,8 @@ protected:
     void SetUp() override
     {
         // The parent starts the program only once the child has closed it.
-        const char* home = std::getenv(kClosingChildHome);
-        if (!home)
+        if (!qEnvironmentVariableIsSet(kClosingChild))
             return;
-        m_childHome = QString::fromLocal8Bit(home);
-        const std::string root = m_childHome.toStdString();
-        setenv("HOME", root.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root + "/.local/share").c_str(), 1);
-        setenv("XDG_STATE_HOME", (root + "/.local/state").c_str(), 1);
         PlugInDevice(devicesim::familyAWithNights(3));
         if (HasFatalFailure())
             return;
@@ -110,7 +107,7 @@ protected:
     // its answer to the end of the session (the second rate switch), the person closes the program.
     void DownloadAndClose()
     {
-        const ChildLog log(ChildLogPath(m_childHome));
+        const ChildLog log(ChildLogPath(HomePath()));
         bool closing = false;
         m_answer = [&](const platform::MessageBoxRequest& box) {
             if (closing) {
@@ -136,6 +133,7 @@ protected:
                 return;
             closing = true;
             log.Write(QStringLiteral("closing"));
+            m_files.remove();  // closing ends the process before any folder of its own is removed
             m_frame->close();
             log.Write(QStringLiteral("closing did not end the program"));
         });
@@ -149,26 +147,32 @@ protected:
         m_answer = nullptr;
     }
 
-    // The parent: the child run to its end; what it saw.
+    // The parent: the child run to its end, with a temporary folder of its own in which it leaves no folder of its
+    // own; what it saw.
     QStringList RunTheChild() const
     {
-        const QString home = QString::fromLocal8Bit(std::getenv("HOME"));
+        const QTemporaryDir childTemporary;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kClosingChildHome), home);
+        environment.insert(QString::fromLatin1(kClosingChild), QStringLiteral("1"));
+        environment.insert(QString::fromLatin1(testsupport::kGivenHomeVariable), HomePath());
+        environment.insert(QStringLiteral("TMPDIR"), childTemporary.path());
         environment.remove(QString::fromLatin1(testsupport::kUnprivilegedVariable));
         EXPECT_EQ(RunThisTestAgain(environment), "");
-        QFile file(ChildLogPath(home));
+        // The temporary folders of this test program (QTemporaryDir's, named after it).
+        const QStringList left = QDir(childTemporary.path())
+                                     .entryList({QCoreApplication::applicationName() + QStringLiteral("-*")},
+                                                QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_EQ(left.join(u' ').toStdString(), "") << "left in the temporary folder";
+        QFile file(ChildLogPath(HomePath()));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
             return {};
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-
-    QString m_childHome;
 };
 
 TEST_F(DownloadEndingWhileClosing, OpensNothingAndListsTheCompleteFileAtTheNextStart)
 {
-    if (!m_childHome.isEmpty()) {
+    if (qEnvironmentVariableIsSet(kClosingChild)) {
         DownloadAndClose();
         return;
     }

@@ -1,14 +1,18 @@
 // The message box as a person sees it on an X server (Xvfb) of 1024 x 768 and of 1920 x 1080 under a real window
 // manager (openbox), shown many times in a row: a file's path that the message names, blanks and all, stands whole
-// on one line of the box where the screen is wide enough for it, and breaks at its slashes where it is not. The
-// box is laid out once, before it shows: from the moment it shows it keeps its size, and every show lies inside
-// the screen with its title bar, its OK button and every line of its text, as the X server has it for any other
-// client (as xwininfo reads it). Ctrl+C copies the whole message as soon as the box shows, and selecting the box's
-// text and copying it gives the message as it was written, without a line break the box made for its layout.
+// on one line of the box where the screen is wide enough for it, and breaks at its slashes where it is not; a
+// single name wider than the screen breaks inside itself. The box is laid out once, before it shows: from the
+// moment it shows it keeps its size, and every show lies inside the screen with its title bar, its OK button and
+// every line of its text, as the X server has it for any other client (as xwininfo reads it), also over an owner
+// in a corner of the screen, where the box places itself: under openbox, and under a window manager that keeps a
+// window where the program puts it, with a frame thicker than Qt assumes. Ctrl+C copies the whole message as soon
+// as the box shows, and selecting the box's text and copying it gives the message as it was written, without a
+// line break the box made for its layout.
 #include "platform/dialogs/MessageBox.h"
 #include "tests/support/ThisTestAgain.h"
 #include "tests/support/WaitWithEvents.h"
 #include "tests/support/XOutside.h"
+#include "tests/support/XPlaceKeepingWindowManager.h"
 #include "tests/support/XServer.h"
 #include "tests/support/XWindowManager.h"
 
@@ -18,11 +22,13 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMargins>
 #include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -31,6 +37,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,9 +54,17 @@ std::string Describe(const QRect& rect)
            "," + std::to_string(rect.y());
 }
 
+// The frame of the window manager that keeps windows where the program puts them: its title bar and borders
+// thicker than Qt assumes a frame to be (at most 40 and 10).
+const QMargins kThickFrame(12, 60, 12, 12);
+
+enum class WindowManager { Openbox, PlaceKeeping };
+
 // Outside the X server: runs the current case again on an X server of each screen size with openbox managing
-// it, in a fresh process whose platform is X11, and returns false. In such a process: true, and the case runs here.
-bool OnTheXServer()
+// it, and where asked also with a window manager that keeps windows where the program puts them
+// (`XPlaceKeepingWindowManager`, with `kThickFrame`), each time in a fresh process whose platform is X11, and
+// returns false. In such a process: true, and the case runs here.
+bool OnTheXServer(std::initializer_list<WindowManager> managers = {WindowManager::Openbox})
 {
     if (qEnvironmentVariableIsSet(testsupport::kOnTheXServerVariable))
         return true;
@@ -62,18 +77,25 @@ bool OnTheXServer()
         return false;
     }
     for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080)}) {
-        SCOPED_TRACE(testing::Message() << "a screen of " << screen.width() << " x " << screen.height());
-        const testsupport::XServer server(screen);
-        EXPECT_EQ(server.Failure(), "");
-        if (!server.Failure().empty())
-            continue;
-        const testsupport::XWindowManager windowManager(server.Display());
-        EXPECT_EQ(windowManager.Failure(), "");
-        if (!windowManager.Failure().empty())
-            continue;
-        const QProcessEnvironment environment = server.ChildEnvironment();
-        const std::string run = RunThisTestAgain(environment);
-        EXPECT_EQ(run, "") << "the case on the X server (its output is above)";
+        for (const WindowManager manager : managers) {
+            SCOPED_TRACE(testing::Message()
+                         << "a screen of " << screen.width() << " x " << screen.height() << " under "
+                         << (manager == WindowManager::Openbox ? "openbox" : "a place-keeping window manager"));
+            const testsupport::XServer server(screen);
+            EXPECT_EQ(server.Failure(), "");
+            if (!server.Failure().empty())
+                continue;
+            std::optional<testsupport::XWindowManager> openbox;
+            std::optional<testsupport::XPlaceKeepingWindowManager> placeKeeping;
+            const std::string failure = manager == WindowManager::Openbox
+                                            ? openbox.emplace(server.Display()).Failure()
+                                            : placeKeeping.emplace(server.Display(), kThickFrame).Failure();
+            EXPECT_EQ(failure, "");
+            if (!failure.empty())
+                continue;
+            const std::string run = RunThisTestAgain(server.ChildEnvironment());
+            EXPECT_EQ(run, "") << "the case on the X server (its output is above)";
+        }
     }
     return false;
 }
@@ -160,9 +182,10 @@ bool Watch(QWidget* box, const QLabel& label, testsupport::XOutside& outside, Sh
     return true;
 }
 
-// The box as it shows the text, as the program shows "file not found" (a warning with an OK button, no owner),
-// once settled; the person presses Ctrl+C, then selects all its text with the keyboard and copies it.
-ShownBox Show(const QString& text)
+// The box as it shows the text, as the program shows "file not found" (a warning with an OK button, over the owner's
+// window where there is one), once settled; the person presses Ctrl+C, then selects all its text with the keyboard
+// and copies it.
+ShownBox Show(const QString& text, QWidget* owner = nullptr)
 {
     ShownBox shown;
     QTimer::singleShot(0, [&] {
@@ -193,11 +216,45 @@ ShownBox Show(const QString& text)
         box->accept();
     });
     platform::MessageBoxRequest request;
+    request.owner = owner;
     request.text = text;
     request.caption = QStringLiteral("Open");
     request.icon = platform::MessageIcon::Warning;
     platform::ShowMessageBox(request);
     return shown;
+}
+
+// Moves the window, framed by the window manager, into a corner of the screen, as a person drags it there; once
+// the X server has its frame there and the program knows that frame. What went wrong, if anything.
+std::string PutInCorner(QWidget& window, Qt::Corner corner)
+{
+    testsupport::XOutside outside(qEnvironmentVariable("DISPLAY"));
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const auto framed = [&] {
+        const testsupport::XOutside::Sight sight = outside.Look(id);
+        return sight.viewable && sight.frame != sight.inside;
+    };
+    if (!outside.Connected() || !testsupport::WaitWithEvents(framed, std::chrono::seconds(60)))
+        return "the window was not framed within a minute";
+    const testsupport::XOutside::Sight sight = outside.Look(id);
+    const QRect screen = window.screen()->geometry();
+    QRect frame = sight.frame;
+    if (corner == Qt::TopLeftCorner || corner == Qt::BottomLeftCorner)
+        frame.moveLeft(screen.left());
+    else
+        frame.moveRight(screen.right());
+    if (corner == Qt::TopLeftCorner || corner == Qt::TopRightCorner)
+        frame.moveTop(screen.top());
+    else
+        frame.moveBottom(screen.bottom());
+    window.windowHandle()->setPosition(frame.topLeft() + sight.inside.topLeft() - sight.frame.topLeft());
+    const auto there = [&] {
+        return outside.Look(id).frame == frame && window.frameGeometry() == frame;
+    };
+    if (!testsupport::WaitWithEvents(there, std::chrono::seconds(60)))
+        return "the window's frame did not reach " + Describe(frame) + ": it is at " +
+               Describe(outside.Look(id).frame) + ", the program has it at " + Describe(window.frameGeometry());
+    return {};
 }
 
 QString Joined(const ShownBox& shown)
@@ -322,6 +379,11 @@ TEST(MessageBox, APathWiderThanTheScreenBreaksAtItsSlashesInsideTheScreen)
     while (metrics.horizontalAdvance(kept) <= screenWidth)
         kept += QStringLiteral("/abcdefghij");
     kept += QStringLiteral("/DEMO.USR1.old");
+    // A single folder's name wider than the screen.
+    QString wideName;
+    for (int part = 1; metrics.horizontalAdvance(wideName) <= screenWidth; ++part)
+        wideName += LongFolderName(part);
+    const QString wideNamePath = QStringLiteral("/home/tester/") + wideName + QStringLiteral("/DEMO.USR");
 
     for (int show = 1; show <= kShows; ++show) {
         SCOPED_TRACE(testing::Message() << "show " << show);
@@ -334,5 +396,35 @@ TEST(MessageBox, APathWiderThanTheScreenBreaksAtItsSlashesInsideTheScreen)
         const ShownBox keptShown = Show(keptText);
         ExpectShownWhole(keptShown, keptText);
         ExpectBrokenAtSlashes(keptShown, kept + QLatin1Char('.'));
+
+        // The name breaks inside itself: all of it shows, line after line.
+        const QString wideNameText = QStringLiteral("file not found: ") + wideNamePath;
+        const ShownBox wideNameShown = Show(wideNameText);
+        ExpectShownWhole(wideNameShown, wideNameText);
+        EXPECT_TRUE(wideNameShown.lines.join(QString()).contains(wideNamePath)) << Joined(wideNameShown).toStdString();
+    }
+}
+
+TEST(MessageBox, OverAnOwnerInACornerOfTheScreenItShowsWholeInsideTheScreen)
+{
+    if (!OnTheXServer({WindowManager::Openbox, WindowManager::PlaceKeeping}))
+        return;
+    // "file not found" for a recent file, over the program's window dragged into a corner: the box centred on that
+    // window would reach past the screen's edges.
+    const QString text =
+        QStringLiteral("file not found: /home/tester/Documents/Quillon/Files/QD240001Demo Patient.USR");
+    for (const Qt::Corner corner :
+         {Qt::TopLeftCorner, Qt::TopRightCorner, Qt::BottomLeftCorner, Qt::BottomRightCorner}) {
+        SCOPED_TRACE(testing::Message() << "the owner in corner " << corner);
+        QWidget owner;
+        owner.setWindowTitle(QStringLiteral("Quillon"));
+        owner.resize(200, 50);
+        owner.show();
+        const std::string placed = PutInCorner(owner, corner);
+        ASSERT_EQ(placed, "");
+        for (int show = 1; show <= kShows; ++show) {
+            SCOPED_TRACE(testing::Message() << "show " << show);
+            ExpectShownWhole(Show(text, &owner), text);
+        }
     }
 }
