@@ -778,6 +778,7 @@ TEST_F(CardWorkflowTest, ARepairThatWouldLeaveANightOutWritesNothing)
     const CardKeys boxes = BoxesSince(boxesBefore);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.front(), "IsUpdateDamagedFile");
+    EXPECT_EQ(boxes.back(), "WriteLosesNights");
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "DownloadRaw"), 0);
     EXPECT_EQ(OpenRequests(), 0u);
     EXPECT_EQ(Bytes(CardFile()), damaged);
