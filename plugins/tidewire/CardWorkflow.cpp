@@ -15,9 +15,9 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/files/KeptCopy.h"
+#include "platform/files/WholeFile.h"
 #include "platform/text/TypedFormat.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace tidewire {
@@ -29,11 +29,10 @@ namespace {
 // open does not read (it refuses the file or reads no night).
 std::optional<CardDamage> FindDamage(const QString& path, const CardReading& reading)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<std::vector<uint8_t>> read = platform::readWholeFile(path);
+    if (!read)
         return std::nullopt;
-    const QByteArray read = file.readAll();
-    const std::span bytes(reinterpret_cast<const uint8_t*>(read.constData()), static_cast<size_t>(read.size()));
+    const std::span<const uint8_t> bytes(*read);
     const std::optional<CardDamage> damage = FindCardDamage(bytes);
     if (damage)
         return damage;

@@ -13,10 +13,8 @@
 #include "tests/support/devicesim/FamilyAImage.h"
 #include "tools/demo-card/DemoArchive.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
-#include <cstdio>
 
 namespace workflowtests {
 
@@ -112,14 +110,9 @@ protected:
 
 TEST_F(ArchiveNightSweep, Run)
 {
-    std::vector<std::string> arguments;
-    for (const QString& argument : QCoreApplication::arguments())
-        arguments.push_back(argument.toStdString());
-    const std::optional<nightsweep::Options> options = nightsweep::ParseOptions(arguments);
-    if (!options) {
-        std::fputs(nightsweep::kUsage, stderr);
+    const std::optional<nightsweep::Options> options = nightsweep::OptionsOfThisRun();
+    if (!options)
         FAIL();
-    }
     answers["DownloadRaw"] = platform::IDNO;
     registerName = QStringLiteral("Demo Patient");
 

@@ -44,9 +44,10 @@ const ArchiveData& Data()
     return data;
 }
 
-void OpenThroughTheArchiveReader(benchmark::State& state)
+// The open of the archive at `file` through the archive reader, every day selected.
+void OpenArchiveAt(benchmark::State& state, const std::filesystem::path& file)
 {
-    const QString path = QString::fromStdString(Data().file.string());
+    const QString path = QString::fromStdString(file.string());
     Archive::ArchiveOpenOptions options;
     options.selectFrom = QDate(2000, 1, 1);
     options.selectTo = QDate(2127, 12, 31);
@@ -60,24 +61,17 @@ void OpenThroughTheArchiveReader(benchmark::State& state)
     }
     state.counters["days"] = days.DayCount();
 }
+
+void OpenThroughTheArchiveReader(benchmark::State& state)
+{
+    OpenArchiveAt(state, Data().file);
+}
 BENCHMARK(OpenThroughTheArchiveReader)->Unit(benchmark::kMillisecond);
 
 // The open of the archive whose chain breaks at its first night: its nights are found by walking and searching it.
 void OpenWithABrokenChain(benchmark::State& state)
 {
-    const QString path = QString::fromStdString(Data().brokenChain.string());
-    Archive::ArchiveOpenOptions options;
-    options.selectFrom = QDate(2000, 1, 1);
-    options.selectTo = QDate(2127, 12, 31);
-    Archive::ArchiveDayModel days;
-    for (auto _ : state) {
-        if (!Archive::OpenArchive(path, options, days, nullptr).ok()) {
-            state.SkipWithError("the archive does not open");
-            return;
-        }
-        benchmark::DoNotOptimize(days.Days().data());
-    }
-    state.counters["days"] = days.DayCount();
+    OpenArchiveAt(state, Data().brokenChain);
 }
 BENCHMARK(OpenWithABrokenChain)->Unit(benchmark::kMillisecond);
 

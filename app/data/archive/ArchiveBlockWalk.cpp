@@ -86,37 +86,49 @@ std::optional<uint64_t> BlockSize(const platform::ByteReader& file, size_t at, u
     return kBlockHead + uint64_t{*count} * itemBytes;
 }
 
-// Whether the night entry a pointer names at `at`, whose own tag may be what is damaged, lies there whole as the
-// writers leave it: a link to a later place or none, the summary of a real date, channel pointers of channel tags
-// up to the end mark inside the file, and the channel blocks they name lying one after another right before the
-// entry, as a night is written. Its size when it does.
-std::optional<uint64_t> NamedNightEntrySize(const platform::ByteReader& file, size_t at)
+// The size of the entry at `at` through its end mark inside the file, its link pointing later or nowhere and its
+// summary holding a real date, where `pointerFits(tag, offset)` holds for each of its channel pointers; nothing
+// where it does not lie so.
+template <typename PointerFits>
+std::optional<uint64_t> EntryThroughEndMark(const platform::ByteReader& file, size_t at, PointerFits&& pointerFits)
 {
     if (!file.contains(at, kEntryHeadSize))
         return std::nullopt;
     const uint32_t link = *file.le32(at + 1);
     if ((link != 0 && link <= at) || !KeyOf(*file.le16(at + 5 + kSummaryDateOffset)))
         return std::nullopt;
-    std::optional<uint64_t> blockEnd;  // where the channel block named last ends
     for (size_t item = at + kEntryHeadSize, read = 0; read <= kMostChannelPointers;
          item += kChannelPointerSize, ++read) {
         const auto tag = file.u8(item);
         const auto offset = file.le32(item + 1);
         if (!tag || !offset)
             return std::nullopt;
-        if (*tag == kEndTag) {
-            if (*offset != 0xFFFFFFFF || (blockEnd && *blockEnd != at))
-                return std::nullopt;
-            return item + kChannelPointerSize - at;
-        }
-        const size_t itemBytes = ChannelItemBytes(*tag);
-        const auto count = file.le32(size_t{*offset} + 1);
-        if (itemBytes == 0 || (blockEnd && *blockEnd != *offset) || *offset >= at || file.data()[*offset] != *tag ||
-            !count)
+        if (*tag == kEndTag)
+            return *offset == 0xFFFFFFFF ? std::optional<uint64_t>(item + kChannelPointerSize - at) : std::nullopt;
+        if (!pointerFits(*tag, *offset))
             return std::nullopt;
-        blockEnd = uint64_t{*offset} + kBlockHead + uint64_t{*count} * itemBytes;
     }
     return std::nullopt;
+}
+
+// Whether the night entry a pointer names at `at`, whose own tag may be what is damaged, lies there whole as the
+// writers leave it: a whole entry (above) whose channel pointers name channel blocks of their tags lying one after
+// another right before the entry, as a night is written. Its size when it does.
+std::optional<uint64_t> NamedNightEntrySize(const platform::ByteReader& file, size_t at)
+{
+    std::optional<uint64_t> blockEnd;  // where the channel block named last ends
+    const auto size = EntryThroughEndMark(file, at, [&](uint8_t tag, uint32_t offset) {
+        const size_t itemBytes = ChannelItemBytes(tag);
+        const auto count = file.le32(size_t{offset} + 1);
+        if (itemBytes == 0 || (blockEnd && *blockEnd != offset) || offset >= at || file.data()[offset] != tag ||
+            !count)
+            return false;
+        blockEnd = uint64_t{offset} + kBlockHead + uint64_t{*count} * itemBytes;
+        return true;
+    });
+    if (!size || (blockEnd && *blockEnd != at))
+        return std::nullopt;
+    return size;
 }
 
 bool IsWholeRunningDay(const platform::ByteReader& file, size_t at)
@@ -128,23 +140,11 @@ bool IsWholeRunningDay(const platform::ByteReader& file, size_t at)
 
 std::optional<uint64_t> WholeDayEntrySize(const platform::ByteReader& file, size_t at)
 {
-    if (!file.contains(at, kEntryHeadSize) || file.data()[at] != kDayEntryTag)
+    if (!file.contains(at, kEntryHeadSize) || file.data()[at] != kDayEntryTag || *file.le32(at + 1) >= kLargestArchive)
         return std::nullopt;
-    const uint32_t link = *file.le32(at + 1);
-    if ((link != 0 && (link <= at || link >= kLargestArchive)) || !KeyOf(*file.le16(at + 5 + kSummaryDateOffset)))
-        return std::nullopt;
-    for (size_t item = at + kEntryHeadSize, read = 0; read <= kMostChannelPointers;
-         item += kChannelPointerSize, ++read) {
-        const auto tag = file.u8(item);
-        const auto offset = file.le32(item + 1);
-        if (!tag || !offset)
-            return std::nullopt;
-        if (*tag == kEndTag)
-            return *offset == 0xFFFFFFFF ? std::optional<uint64_t>(item + kChannelPointerSize - at) : std::nullopt;
-        if ((*tag & kChannelTagMask) != kChannelTagFamily || *offset < kHeaderSize || *offset >= at)
-            return std::nullopt;
-    }
-    return std::nullopt;
+    return EntryThroughEndMark(file, at, [&](uint8_t tag, uint32_t offset) {
+        return (tag & kChannelTagMask) == kChannelTagFamily && offset >= kHeaderSize && offset < at;
+    });
 }
 
 std::vector<uint32_t> FindWholeDayEntries(const platform::ByteReader& file)

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "app/data/archive/ArchiveBlockWalk.h"
@@ -16,6 +15,7 @@
 #include "download/DeviceImage.h"
 #include "download/NightsKept.h"
 #include "platform/files/FileReplace.h"
+#include "platform/files/WholeFile.h"
 
 namespace tidewire {
 
@@ -45,15 +45,6 @@ std::vector<PackedDate> StoredNights(const Archive::ArchiveDayModel& days)
     return dates;
 }
 
-std::optional<std::vector<uint8_t>> ReadArchiveBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray read = file.readAll();
-    return std::vector<uint8_t>(read.begin(), read.end());
-}
-
 // The stored nights of the archive at `path` as its open reads them. Where the open refuses the file or reads no
 // night, the nights of the whole day entries it holds, as a repair would keep them; none where there is no file.
 std::vector<PackedDate> NightsHeld(const QString& path)
@@ -61,7 +52,7 @@ std::vector<PackedDate> NightsHeld(const QString& path)
     Archive::ArchiveDayModel days;
     if (Archive::ReadArchiveFile(path, EveryDay(), days, nullptr).ok() && !StoredNights(days).empty())
         return StoredNights(days);
-    const std::optional<std::vector<uint8_t>> bytes = ReadArchiveBytes(path);
+    const std::optional<std::vector<uint8_t>> bytes = platform::readWholeFile(path);
     if (!bytes)
         return {};
     const platform::ByteReader file(bytes->data(), bytes->size());
@@ -95,7 +86,7 @@ struct ExistingArchive
 // holds as a whole archive. An archive that lacks what it names is updated only by a repair.
 std::optional<ExistingArchive> ReadExisting(const QString& path, bool repair, const QDateTime& now)
 {
-    std::optional<std::vector<uint8_t>> bytes = ReadArchiveBytes(path);
+    std::optional<std::vector<uint8_t>> bytes = platform::readWholeFile(path);
     ExistingArchive existing;
     if (bytes && repair) {
         existing.damaged = std::move(*bytes);

@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include <QFile>
 
 #include "app/data/cardfiles/DayEntrySearch.h"
 #include "download/CardFileCheck.h"
@@ -16,19 +15,11 @@
 #include "download/NightsKept.h"
 #include "platform/bytes/ByteFields.h"
 #include "platform/files/FileReplace.h"
+#include "platform/files/WholeFile.h"
 
 namespace tidewire {
 
 namespace {
-
-std::optional<std::vector<uint8_t>> ReadWholeFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray read = file.readAll();
-    return std::vector<uint8_t>(read.begin(), read.end());
-}
 
 // The dates of the nights the open would find in the bytes.
 std::vector<PackedDate> NightsIn(std::span<const uint8_t> file)
@@ -60,7 +51,7 @@ DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> d
     std::optional<std::vector<uint8_t>> existing;
     if (!newFile) {
         held = ReadCardFile(path).nights;
-        existing = ReadWholeFile(path);
+        existing = platform::readWholeFile(path);
         if (existing) {
             const std::vector<PackedDate> entries = NightsIn(*existing);
             held.insert(held.end(), entries.begin(), entries.end());

@@ -13,10 +13,8 @@
 #include "tests/support/archivegen.h"
 #include "tests/support/devicesim/FamilyBImage.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
-#include <cstdio>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -95,14 +93,9 @@ protected:
 
 TEST_F(CardNightSweep, Run)
 {
-    std::vector<std::string> arguments;
-    for (const QString& argument : QCoreApplication::arguments())
-        arguments.push_back(argument.toStdString());
-    const std::optional<nightsweep::Options> options = nightsweep::ParseOptions(arguments);
-    if (!options) {
-        std::fputs(nightsweep::kUsage, stderr);
+    const std::optional<nightsweep::Options> options = nightsweep::OptionsOfThisRun();
+    if (!options)
         FAIL();
-    }
     Start(devicesim::familyBWithNights(4, 0));
     answers["DownloadRaw"] = platform::IDYES;
     tidewire::DownloadCard(context, commands);

@@ -6,6 +6,8 @@
 #include <random>
 #include <set>
 
+#include <QCoreApplication>
+
 namespace nightsweep {
 
 namespace {
@@ -300,6 +302,8 @@ std::vector<Damage> FlipPairs(const Layout& layout, size_t pairs)
     return cases;
 }
 
+namespace {
+
 const char* const kUsage =
     "options: --part a|b|c (several: --part ab; all by default), --shard i/n (every n-th case from the i-th, from 0),\n"
     "         --pairs N (pairs of flips in part c, 320 by default), --opens-only (no downloads), --verbose\n"
@@ -351,6 +355,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments)
             return std::nullopt;
         }
     }
+    return options;
+}
+
+}  // namespace
+
+std::optional<Options> OptionsOfThisRun()
+{
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments())
+        arguments.push_back(argument.toStdString());
+    std::optional<Options> options = ParseOptions(arguments);
+    if (!options)
+        std::fputs(kUsage, stderr);
     return options;
 }
 

@@ -96,9 +96,8 @@ struct Options
     std::optional<Damage> only;  // one case given by hand (--flip, --zeros): judged alone, verbose
 };
 
-// From the program's arguments (kUsage). Nothing where an argument is not understood.
-std::optional<Options> ParseOptions(const std::vector<std::string>& arguments);
-extern const char* const kUsage;
+// The options of this run, from the program's arguments; nothing, the usage printed, where one is not understood.
+std::optional<Options> OptionsOfThisRun();
 
 // Runs the parts and shard the options name and prints the summary (and, verbose, every failing case).
 void Run(const Family& family, const Options& options);
