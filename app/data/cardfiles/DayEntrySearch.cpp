@@ -21,9 +21,12 @@ constexpr size_t kDayDateAt = 2;
 // The lists the download writes for each night, each named in the entry's block list.
 constexpr size_t kLayoutLists = 5;
 
-// The record's first word, the offset of its block list, gives its form.
+// The record's first word, the offset of its block list, gives its form; the download's layout writes the long
+// form only, so there a damaged form word does not move the night's block list.
 size_t RecordSize(const platform::ByteReader& file, uint64_t at)
 {
+    if (IsDownloadCardLayout(file))
+        return kLongDayRecordSize;
     return *file.le16(at + kDayEntryHeadSize) >= kLongDayRecordSize ? kLongDayRecordSize : kShortDayRecordSize;
 }
 
@@ -291,7 +294,8 @@ DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
         const uint32_t flags = FormatFlags(kCardVersion, QString());
         for (const uint32_t entry : found.entries) {
             const ListsFound lists = CheckLayoutLists(file, entry, flags);
-            found.damaged = found.damaged || lists.wrongPlace;
+            const bool formDamaged = file.le16(size_t{entry} + kDayEntryHeadSize) != kLongDayRecordSize;
+            found.damaged = found.damaged || lists.wrongPlace || formDamaged;
             found.pastEnd = found.pastEnd || lists.pastEnd;
         }
     }

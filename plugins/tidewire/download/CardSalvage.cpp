@@ -1,9 +1,11 @@
 #include "download/CardSalvage.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "app/data/cardfiles/DayEntrySearch.h"
+#include "app/data/cardfiles/UsrFileLayout.h"
 #include "download/CardFileLayout.h"
 #include "download/CardFileParts.h"
 #include "download/CardImage.h"
@@ -106,7 +108,11 @@ std::optional<std::vector<uint8_t>> SalvageCardFile(std::span<const uint8_t> dam
         const std::array<std::vector<uint8_t>, 5> found = NightLists(damaged, at, end);
         std::array<std::span<const uint8_t>, 5> lists;
         std::copy(found.begin(), found.end(), lists.begin());
-        AppendDayEntry(file, damaged.subspan(at + kDayEntryIndexAt, kCardIndexEntrySize), lists);
+        // The night's record in the layout's one form, whatever its damaged form word says.
+        std::array<uint8_t, kCardIndexEntrySize> record;
+        std::copy_n(damaged.begin() + at + kDayEntryIndexAt, kCardIndexEntrySize, record.begin());
+        platform::ByteWriter(record).le16(0, static_cast<uint16_t>(VelkData::kLongDayRecordSize));
+        AppendDayEntry(file, record, lists);
     }
     return file;
 }

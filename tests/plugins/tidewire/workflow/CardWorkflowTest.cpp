@@ -756,11 +756,10 @@ TEST_F(CardWorkflowTest, AnUpdateKeepsEveryNightOfAWholeFileWhoseListsAreNamedIn
     EXPECT_EQ(updated.nights, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
-// The last night cut inside its record, whose first word no longer names the long record: the open shows the night
-// from what is left of its record and says the file is cut short, but a repair cannot take the night (its record is
-// not whole) and the device no longer holds it. Nothing is written: the file stays as it was, no copy is kept and
-// nothing is opened.
-TEST_F(CardWorkflowTest, ARepairThatWouldLeaveANightOutWritesNothing)
+// The last night cut inside its record, whose first word no longer names the long record: the layout's nights have
+// the long record only, so the night is not whole and is not shown from what is left of it (a short record's reading
+// of its bytes); the cut is told, and a repair keeps every whole night and adds the device's.
+TEST_F(CardWorkflowTest, ANightCutInsideItsRecordIsToldAndNotReadInAnotherForm)
 {
     const std::vector<uint8_t> whole = FirstCardFile(4);
     const std::vector<size_t> entries = ChainOf(whole);
@@ -769,20 +768,12 @@ TEST_F(CardWorkflowTest, ARepairThatWouldLeaveANightOutWritesNothing)
     damaged[entries[3] + 5] ^= 0x40;
     WriteCardFile(damaged);
     const OpenedCard opened = OpenCard(CardFile());
-    ASSERT_TRUE(opened.missing.Any());
-    ASSERT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(opened.missing.Any());
+    EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3}));
 
-    const std::size_t boxesBefore = Boxes().size();
-    Start(devicesim::familyBWithNights(2, 0));
-    Download();
-    const CardKeys boxes = BoxesSince(boxesBefore);
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.front(), "IsUpdateDamagedFile");
-    EXPECT_EQ(boxes.back(), "WriteLosesNights");
-    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "DownloadRaw"), 0);
-    EXPECT_EQ(OpenRequests(), 0u);
-    EXPECT_EQ(Bytes(CardFile()), damaged);
-    EXPECT_EQ(Files(), CardKeys{"SIMB0001.USR"});
+    const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(3, 2));
+    EXPECT_FALSE(repaired.missing.Any());
+    EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 // A card file cut so short that its device block is gone still bears the device's name: it is offered for repair,
@@ -917,6 +908,32 @@ TEST_F(CardWorkflowTest, TheProgramsPromptAfterTheOpenRequestIsNotRefusedAsABusy
     EXPECT_EQ(deviceCommandRan, false);
     EXPECT_FALSE(runner.IsBusy());
     EXPECT_TRUE(runner.Start("Download", [](std::stop_token) {}));  // once the download's thread has ended
+}
+
+// The download's layout writes every night's record in its long form: a night whose form word is damaged is read in
+// that form and the damage told, and a download repairs the file with every night and the device's new one.
+TEST_F(CardWorkflowTest, ANightWhoseRecordFormWordIsDamagedIsReadInTheLayoutsFormAndKept)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    const DamageToCard damages[] = {
+        {"the first night's form word, bit 6", entries[0] + 5, 0x40},
+        {"the third night's form word, bit 0", entries[2] + 5, 0x01},
+        {"the last night's form word, high byte", entries[3] + 6, 0x80},
+    };
+    for (const DamageToCard& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const std::vector<uint8_t> damaged = damage.Apply(whole);
+        WriteCardFile(damaged);
+        const OpenedCard opened = OpenCard(CardFile());
+        EXPECT_TRUE(opened.missing.Any());
+        EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
+
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(3, 2));
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+    }
 }
 
 }  // namespace
