@@ -135,14 +135,16 @@ uint8_t* CVelkFiles::HeaderRecord(size_t headerOffset, uint8_t tag, uint64_t len
     return record && record[0] == tag ? record + 1 : nullptr;
 }
 
+// The records as the user file read them on opening: a block of the download's layout whose tag is one bit off is
+// the file's own damaged block, told as such, and its fields are shown.
 uint8_t* CVelkFiles::Patient()
 {
-    return HeaderRecord(kUsrPatientBlockOffset, kTagPatient, kPatientRecordSize);
+    return m_usr.GetUserInfo();
 }
 
 uint8_t* CVelkFiles::Device()
 {
-    return HeaderRecord(kUsrDeviceBlockOffset, kTagDevice, kDeviceRecordSize);
+    return m_usr.GetDeviceRecord();
 }
 
 QString CVelkFiles::GetPatientName()

@@ -14,6 +14,7 @@
 #include "tests/support/devicesim/FamilyBImage.h"
 
 #include "DBClass.h"
+#include "app/data/cardfiles/UsrFileLayout.h"
 #include "app/data/cardfiles/VelkUsrFile.h"
 #include "app/data/cardsource/CDataIOShell.h"
 #include "tests/support/RecordingSourceHost.h"
@@ -49,6 +50,8 @@ struct OpenedCard
     std::vector<int> nights;
     bool runningDay = false;
     size_t runningDayDetail = 0;
+    std::vector<uint8_t> patient;  // the patient record, empty where the open shows none
+    QString serial;
 };
 
 OpenedCard OpenCard(const QString& path)
@@ -60,6 +63,9 @@ OpenedCard OpenCard(const QString& path)
     if (host.outcomes.empty())
         return opened;
     opened.missing = host.outcomes.back().missing;
+    if (const uint8_t* patient = card.GetUserInfo())
+        opened.patient.assign(patient, patient + VelkData::kPatientRecordSize);
+    opened.serial = card.GetSerialNo();
     const OpenCardSet& set = card.CardSet();
     for (int day = 0; day < set.DayCount(); ++day) {
         if (set.IsRunningDay(day)) {
@@ -708,14 +714,21 @@ TEST_F(CardWorkflowTest, AFixedBlockWhoseTagIsDamagedIsThisFilesDamagedBlockAndI
         {{"the device block's tag gone", 44, 0xF3}, false},
         {{"the device block's tag, two bits", 44, 0x21}, false},
     };
+    WriteCardFile(whole);
+    const OpenedCard wholeOpened = OpenCard(CardFile());
+    ASSERT_FALSE(wholeOpened.patient.empty());
+    ASSERT_FALSE(wholeOpened.serial.isEmpty());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage.name);
         const std::vector<uint8_t> damaged = c.damage.Apply(whole);
         WriteCardFile(damaged);
         if (c.opens) {
+            // The damaged block's fields are shown as the whole file's.
             const OpenedCard opened = OpenCard(CardFile());
             EXPECT_EQ(opened.missing, MissingData{.other = true});
             EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
+            EXPECT_EQ(opened.patient, wholeOpened.patient);
+            EXPECT_EQ(opened.serial, wholeOpened.serial);
         }
         const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
         EXPECT_FALSE(repaired.missing.Any());
