@@ -1,8 +1,8 @@
-// Measuring, not a test (built, never run by ctest): a card file of four nights (1 to 4 May) and a running day
-// written by a download, damaged case by case as NightSweep.h lists, each case opened with the program's card
-// reader and followed by a download from a device that holds only the third to the fifth night (every question
-// answered yes).
-// Run: card_night_sweep [--part a|b|c] [--shard i/n] [--pairs N] [--opens-only] [--verbose]
+// Measuring, not a test (built, never run by ctest): a card file of N nights (1 to N May; four unless --nights
+// says) and a running day written by a download, damaged case by case as NightSweep.h lists, each case opened with
+// the program's card reader and followed by a download from a device that holds only the file's last two nights and
+// the next one (every question answered yes).
+// Run: card_night_sweep [--part a|b|c] [--shard i/n] [--pairs N] [--nights N] [--opens-only] [--verbose]
 #include "WorkflowFixture.h"
 
 #include "CardWorkflow.h"
@@ -81,10 +81,10 @@ protected:
         return ReadAt(CardFile());
     }
     // The working file after a download into `bytes`, as the open reads it.
-    Opened DownloadInto(const std::vector<uint8_t>& bytes)
+    Opened DownloadInto(const std::vector<uint8_t>& bytes, int fileNights)
     {
         Fresh(bytes);
-        Start(devicesim::familyBWithNights(3, 2));
+        Start(devicesim::familyBWithNights(3, fileNights - 2));
         frame.calls.clear();
         tidewire::DownloadCard(context, commands);
         return ReadAt(CardFile());
@@ -96,7 +96,8 @@ TEST_F(CardNightSweep, Run)
     const std::optional<nightsweep::Options> options = nightsweep::OptionsOfThisRun();
     if (!options)
         FAIL();
-    Start(devicesim::familyBWithNights(4, 0));
+    const int nights = options->cardNights;
+    Start(devicesim::familyBWithNights(nights, 0));
     answers["DownloadRaw"] = platform::IDYES;
     tidewire::DownloadCard(context, commands);
     answers["DownloadRaw"] = platform::IDNO;
@@ -104,12 +105,12 @@ TEST_F(CardNightSweep, Run)
     nightsweep::Family family;
     family.name = "card";
     family.layout = LayoutOf(ReadFileBytes(CardFile().toStdString()));
-    ASSERT_EQ(family.layout.nights.size(), 4u);
+    ASSERT_EQ(family.layout.nights.size(), static_cast<size_t>(nights));
     const Opened whole = ReadAt(CardFile());
-    ASSERT_TRUE(whole.opened && !whole.told && whole.nights.size() == 4);
-    family.newDeviceNights.insert(static_cast<PackedDate>(24 << 9 | 5 << 5 | 5));
+    ASSERT_TRUE(whole.opened && !whole.told && whole.nights.size() == static_cast<size_t>(nights));
+    family.newDeviceNights.insert(static_cast<PackedDate>(24 << 9 | 5 << 5 | (nights + 1)));
     family.open = [this](const std::vector<uint8_t>& bytes) { return OpenBytes(bytes); };
-    family.download = [this](const std::vector<uint8_t>& bytes) { return DownloadInto(bytes); };
+    family.download = [this, nights](const std::vector<uint8_t>& bytes) { return DownloadInto(bytes, nights); };
     nightsweep::Run(family, *options);
 }
 

@@ -307,7 +307,8 @@ namespace {
 const char* const kUsage =
     "options: --part a|b|c (several: --part ab; all by default), --shard i/n (every n-th case from the i-th, from 0),\n"
     "         --pairs N (pairs of flips in part c, 320 by default), --opens-only (no downloads), --verbose\n"
-    "         (every failing case), or one case alone: --flip OFFSET:BIT (repeatable) and/or --zeros OFFSET (512)\n";
+    "         (every failing case), or one case alone: --flip OFFSET:BIT (repeatable) and/or --zeros OFFSET (512);\n"
+    "         the card family: --nights N (the nights of its file, 2 to 29, 4 by default)\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments)
 {
@@ -342,6 +343,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments)
             options.only->zeros = 512;
         } else if (argument == "--pairs" && hasValue) {
             options.pairs = std::stoul(arguments[++i]);
+        } else if (argument == "--nights" && hasValue) {
+            options.cardNights = std::stoi(arguments[++i]);
+            if (options.cardNights < 2 || options.cardNights > 29)
+                return std::nullopt;
         } else if (argument == "--shard" && hasValue) {
             const std::string& shard = arguments[++i];
             const size_t slash = shard.find('/');

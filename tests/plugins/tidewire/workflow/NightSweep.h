@@ -91,6 +91,7 @@ struct Options
     size_t shard = 0;
     size_t shards = 1;
     size_t pairs = 320;
+    int cardNights = 4;  // the nights of the card family's file, in May from the first on
     bool downloads = true;
     bool verbose = false;
     std::optional<Damage> only;  // one case given by hand (--flip, --zeros): judged alone, verbose
