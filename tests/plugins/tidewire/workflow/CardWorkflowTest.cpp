@@ -457,9 +457,10 @@ TEST_F(CardWorkflowTest, ACardFileWhoseHeaderNamesItsOwnBlocksWronglyIsThisDevic
     }
 }
 
-// A night entry whose list reference, or a list's own head, names the wrong place: the open shows every night and
-// says the file is damaged, and a download never unlinks a night after it (the device no longer holds the first
-// two nights): the file is repaired, the night's lists taken where the layout keeps them, the damaged file kept.
+// A night entry whose list reference, or a list's own head, names the wrong place, or whose record's form word is
+// damaged: the open shows every night and says the file is damaged, and a download never unlinks a night after it
+// (the device no longer holds the first two nights): the file is repaired, the night's lists taken where the layout
+// keeps them, the damaged file kept.
 TEST_F(CardWorkflowTest, ADownloadNeverUnlinksANightWhoseListsAreNamedWrongly)
 {
     const std::vector<uint8_t> whole = FirstCardFile(4);
@@ -475,6 +476,10 @@ TEST_F(CardWorkflowTest, ADownloadNeverUnlinksANightWhoseListsAreNamedWrongly)
         {"the last night's second list pointer", entries[3] + kListReferencesAt + 9, 0x01},
         // The night's own tag read as the day list's: the link names it, its lists are where the layout keeps them.
         {"the second night's own tag", entries[1], 0x10},
+        // The layout writes the long record only: a damaged form word does not move a night's lists.
+        {"the first night's record form word, bit 6", entries[0] + 5, 0x40},
+        {"the third night's record form word, bit 0", entries[2] + 5, 0x01},
+        {"the last night's record form word, high byte", entries[3] + 6, 0x80},
     };
     for (const DamageToCard& damage : cases) {
         SCOPED_TRACE(damage.name);
@@ -921,32 +926,6 @@ TEST_F(CardWorkflowTest, TheProgramsPromptAfterTheOpenRequestIsNotRefusedAsABusy
     EXPECT_EQ(deviceCommandRan, false);
     EXPECT_FALSE(runner.IsBusy());
     EXPECT_TRUE(runner.Start("Download", [](std::stop_token) {}));  // once the download's thread has ended
-}
-
-// The download's layout writes every night's record in its long form: a night whose form word is damaged is read in
-// that form and the damage told, and a download repairs the file with every night and the device's new one.
-TEST_F(CardWorkflowTest, ANightWhoseRecordFormWordIsDamagedIsReadInTheLayoutsFormAndKept)
-{
-    const std::vector<uint8_t> whole = FirstCardFile(4);
-    const std::vector<size_t> entries = ChainOf(whole);
-    ASSERT_EQ(entries.size(), 4u);
-    const DamageToCard damages[] = {
-        {"the first night's form word, bit 6", entries[0] + 5, 0x40},
-        {"the third night's form word, bit 0", entries[2] + 5, 0x01},
-        {"the last night's form word, high byte", entries[3] + 6, 0x80},
-    };
-    for (const DamageToCard& damage : damages) {
-        SCOPED_TRACE(damage.name);
-        const std::vector<uint8_t> damaged = damage.Apply(whole);
-        WriteCardFile(damaged);
-        const OpenedCard opened = OpenCard(CardFile());
-        EXPECT_TRUE(opened.missing.Any());
-        EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
-
-        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(3, 2));
-        EXPECT_FALSE(repaired.missing.Any());
-        EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
-    }
 }
 
 }  // namespace
