@@ -7,8 +7,10 @@
 // in a corner of the screen, where the box places itself: under openbox, and under a window manager that keeps a
 // window where the program puts it, with a frame thicker than Qt assumes. Ctrl+C copies the whole message as soon
 // as the box shows, and selecting the box's text and copying it gives the message as it was written, without a
-// line break the box made for its layout.
+// line break the box made for its layout; so does a part of it selected with the mouse where the box broke a name
+// inside itself (offscreen).
 #include "platform/dialogs/MessageBox.h"
+#include "platform/dialogs/PathLines.h"
 #include "tests/support/ThisTestAgain.h"
 #include "tests/support/WaitWithEvents.h"
 #include "tests/support/XOutside.h"
@@ -22,6 +24,7 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMargins>
 #include <QMessageBox>
 #include <QProcessEnvironment>
@@ -313,6 +316,101 @@ QString LongFolderName(int number)
     return name.leftJustified(100, u'x', true);
 }
 
+// A part of the box's text that the person selects: by dragging the mouse over it, or all of it with Ctrl+A.
+struct Selection
+{
+    const char* part;
+    std::optional<platform::TextSpan> dragged;  // none: all of it
+};
+
+// The point in the label at a place in its text (between the character before it and the one at it), half way down
+// the line it shows on, as the label lays out its text at its width; at the start of a line, the place that ends
+// the line before.
+QPointF PointAt(const QLabel& label, qsizetype place)
+{
+    QString text = label.text();
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QPointF point;
+    qreal top = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label.contentsRect().width());
+        line.setPosition(QPointF(0, top));
+        top += line.height();
+        if (line.textStart() <= place)
+            point = QPointF(line.cursorToX(place), line.y() + line.height() / 2);
+    }
+    layout.endLayout();
+    return point + label.contentsRect().topLeft();
+}
+
+void SendMouse(QLabel& label, QEvent::Type type, QPointF at)
+{
+    if (type == QEvent::MouseButtonPress)
+        label.setFocus(Qt::MouseFocusReason);  // as a click gives it
+    QMouseEvent event(type, at, label.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&label, &event);
+}
+
+void Select(QLabel& label, const Selection& selection)
+{
+    const QPointF from = PointAt(label, selection.dragged ? selection.dragged->start : 0);
+    // A click first: a drag that began inside the part selected before would drag that part away.
+    SendMouse(label, QEvent::MouseButtonPress, from);
+    SendMouse(label, QEvent::MouseButtonRelease, from);
+    if (!selection.dragged) {
+        PressKeys(&label, Qt::Key_A, Qt::ControlModifier);
+        return;
+    }
+    const QPointF to = PointAt(label, selection.dragged->end);
+    SendMouse(label, QEvent::MouseButtonPress, from);
+    SendMouse(label, QEvent::MouseMove, to);
+    SendMouse(label, QEvent::MouseButtonRelease, to);
+}
+
+// The person selects parts of the box's text, where the box put a line break inside a name of the message, and
+// copies each with Ctrl+C (the label offers no menu, nor a selection with the keys): the clipboard holds that part
+// as the message has it.
+void ExpectPartsCopyAsWritten(QMessageBox& box, const QString& message)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    box.activateWindow();
+    ASSERT_TRUE(testsupport::WaitWithEvents([&] { return box.isActiveWindow(); }, std::chrono::seconds(60)));
+    const QString shown = label->text();
+    // The box put line breaks inside the name and changed nothing else, so that a part of the text shown, with
+    // those breaks left out, is the part of the message the person selected.
+    ASSERT_TRUE(shown.contains(u'\n')) << "the box did not break the name: " << shown.toStdString();
+    ASSERT_EQ(QString(shown).remove(u'\n').toStdString(), message.toStdString());
+    const qsizetype afterBreak = shown.indexOf(u'\n') + 1;
+    const qsizetype nextBreak = shown.indexOf(u'\n', afterBreak);
+    const Selection selections[] = {
+        {"the text right after a break", platform::TextSpan{afterBreak, nextBreak < 0 ? shown.size() : nextBreak}},
+        {"the file's name at the end", platform::TextSpan{shown.size() - 8, shown.size()}},
+        {"a part over a break", platform::TextSpan{afterBreak - 6, afterBreak + 5}},
+        {"all of it", std::nullopt},
+    };
+    for (const Selection& selection : selections) {
+        SCOPED_TRACE(selection.part);
+        Select(*label, selection);
+        QString part = message;
+        if (selection.dragged) {
+            part = shown.sliced(selection.dragged->start, selection.dragged->end - selection.dragged->start);
+            ASSERT_EQ(label->selectedText().replace(QChar::ParagraphSeparator, u'\n').toStdString(), part.toStdString())
+                << "the drag selected another part";
+            part.remove(u'\n');
+        }
+        QGuiApplication::clipboard()->clear();
+        PressKeys(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), part.toStdString());
+    }
+}
+
 }  // namespace
 
 TEST(MessageBox, APathThatFitsTheScreenStandsWholeOnOneLineAndCopiesAsWritten)
@@ -427,4 +525,22 @@ TEST(MessageBox, OverAnOwnerInACornerOfTheScreenItShowsWholeInsideTheScreen)
             ExpectShownWhole(Show(text, &owner), text);
         }
     }
+}
+
+TEST(MessageBox, APartOfANameTheBoxBrokeInsideItselfCopiesAsWritten)
+{
+    // "file not found" for a file in a folder whose single name is wider than the screen: the box breaks the name
+    // inside itself where a line ends.
+    QString wideName;
+    for (int part = 1; QFontMetrics(QApplication::font()).horizontalAdvance(wideName) <=
+                       QGuiApplication::primaryScreen()->geometry().width();
+         ++part)
+        wideName += LongFolderName(part);
+    const QString message = QStringLiteral("file not found: /home/tester/") + wideName + QStringLiteral("/DEMO.USR");
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ExpectPartsCopyAsWritten(*box, message);
+        box->accept();
+    });
+    platform::ShowMessageBox(message);
 }
