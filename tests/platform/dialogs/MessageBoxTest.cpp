@@ -24,9 +24,9 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QMargins>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QTextLayout>
@@ -40,6 +40,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -374,15 +375,11 @@ void Select(QLabel& label, const Selection& selection)
 }
 
 // The person selects parts of the box's text, where the box put a line break inside a name of the message, and
-// copies each with Ctrl+C (the label offers no menu, nor a selection with the keys): the clipboard holds that part
-// as the message has it.
-void ExpectPartsCopyAsWritten(QMessageBox& box, const QString& message)
+// copies each with Ctrl+C (the text offers no menu, nor a selection with the keys): the clipboard holds that part
+// as the message has it, and so does the selection a middle click pastes, where there is one (on the X server).
+void ExpectPartsCopyAsWritten(QLabel& label, const QString& message)
 {
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    ASSERT_NE(label, nullptr);
-    box.activateWindow();
-    ASSERT_TRUE(testsupport::WaitWithEvents([&] { return box.isActiveWindow(); }, std::chrono::seconds(60)));
-    const QString shown = label->text();
+    const QString shown = label.text();
     // The box put line breaks inside the name and changed nothing else, so that a part of the text shown, with
     // those breaks left out, is the part of the message the person selected.
     ASSERT_TRUE(shown.contains(u'\n')) << "the box did not break the name: " << shown.toStdString();
@@ -397,18 +394,54 @@ void ExpectPartsCopyAsWritten(QMessageBox& box, const QString& message)
     };
     for (const Selection& selection : selections) {
         SCOPED_TRACE(selection.part);
-        Select(*label, selection);
+        Select(label, selection);
         QString part = message;
         if (selection.dragged) {
             part = shown.sliced(selection.dragged->start, selection.dragged->end - selection.dragged->start);
-            ASSERT_EQ(label->selectedText().replace(QChar::ParagraphSeparator, u'\n').toStdString(), part.toStdString())
+            ASSERT_EQ(label.selectedText().replace(QChar::ParagraphSeparator, u'\n').toStdString(), part.toStdString())
                 << "the drag selected another part";
             part.remove(u'\n');
         }
+        if (QGuiApplication::clipboard()->supportsSelection()) {
+            EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection).toStdString(), part.toStdString())
+                << "the selection a middle click pastes";
+        }
         QGuiApplication::clipboard()->clear();
         PressKeys(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
-        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), part.toStdString());
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), part.toStdString()) << "the copy";
     }
+}
+
+// The box as the program shows "file not found" (offscreen), active; `person` does what the person does with its
+// text before the box is closed.
+void WithShownBox(const QString& message, const std::function<void(QLabel&)>& person)
+{
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        box->activateWindow();
+        if (label && testsupport::WaitWithEvents([&] { return box->isActiveWindow(); }, std::chrono::seconds(60)))
+            person(*label);
+        else
+            ADD_FAILURE() << "the box's text is missing, or the box did not become active within a minute";
+        box->accept();
+    });
+    platform::MessageBoxRequest request;
+    request.text = message;
+    request.caption = QStringLiteral("Open");
+    request.icon = platform::MessageIcon::Warning;
+    platform::ShowMessageBox(request);
+}
+
+// A single folder's name wider than the screen: the box breaks it inside itself where a line ends.
+QString NameWiderThanTheScreen()
+{
+    QString name;
+    for (int part = 1; QFontMetrics(QApplication::font()).horizontalAdvance(name) <=
+                       QGuiApplication::primaryScreen()->geometry().width();
+         ++part)
+        name += LongFolderName(part);
+    return name;
 }
 
 }  // namespace
@@ -529,18 +562,38 @@ TEST(MessageBox, OverAnOwnerInACornerOfTheScreenItShowsWholeInsideTheScreen)
 
 TEST(MessageBox, APartOfANameTheBoxBrokeInsideItselfCopiesAsWritten)
 {
-    // "file not found" for a file in a folder whose single name is wider than the screen: the box breaks the name
-    // inside itself where a line ends.
-    QString wideName;
-    for (int part = 1; QFontMetrics(QApplication::font()).horizontalAdvance(wideName) <=
-                       QGuiApplication::primaryScreen()->geometry().width();
-         ++part)
-        wideName += LongFolderName(part);
-    const QString message = QStringLiteral("file not found: /home/tester/") + wideName + QStringLiteral("/DEMO.USR");
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ExpectPartsCopyAsWritten(*box, message);
-        box->accept();
-    });
-    platform::ShowMessageBox(message);
+    const QString message =
+        QStringLiteral("file not found: /home/tester/") + NameWiderThanTheScreen() + QStringLiteral("/DEMO.USR");
+    WithShownBox(message, [&](QLabel& label) { ExpectPartsCopyAsWritten(label, message); });
+    // Offscreen here; then on the X server, where a selection is also what a middle click pastes.
+    if (!qEnvironmentVariableIsSet(testsupport::kOnTheXServerVariable))
+        OnTheXServer();
+}
+
+// The box shows a message as plain text, as it is written, whatever the names it holds look like, and a copy gives
+// it as written: a folder's name that looks like markup, and one with a non-breaking blank (which the label's own
+// copy turns into an ordinary one), also where the box breaks a name inside itself.
+TEST(MessageBox, ANameThatLooksLikeMarkupOrHoldsANonBreakingBlankShowsAndCopiesAsWritten)
+{
+    const QString messages[] = {
+        QStringLiteral("file not found: /home/tester/<b>Old</b>/DEMO.USR"),
+        QStringLiteral("file not found: /home/tester/&lt;Old&gt;/DEMO.USR"),
+        QStringLiteral("file not found: /home/tester/Sleep\u00A0Lab/DEMO.USR"),
+        QStringLiteral("file not found: /home/tester/Sleep\u00A0Lab/") + NameWiderThanTheScreen() +
+            QStringLiteral("/DEMO.USR"),
+    };
+    for (const QString& message : messages) {
+        SCOPED_TRACE(message.toStdString());
+        QString shown;
+        QString copied;
+        WithShownBox(message, [&](QLabel& label) {
+            Select(label, {"all of it", std::nullopt});
+            shown = label.selectedText().remove(QChar::ParagraphSeparator);  // without the breaks the box made
+            QGuiApplication::clipboard()->clear();
+            PressKeys(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+            copied = QGuiApplication::clipboard()->text();
+        });
+        EXPECT_EQ(shown.toStdString(), message.toStdString()) << "the text shown";
+        EXPECT_EQ(copied.toStdString(), message.toStdString()) << "the copy";
+    }
 }
