@@ -8,7 +8,8 @@
 // window where the program puts it, with a frame thicker than Qt assumes. Ctrl+C copies the whole message as soon
 // as the box shows, and selecting the box's text and copying it gives the message as it was written, without a
 // line break the box made for its layout; so does a part of it selected with the mouse where the box broke a name
-// inside itself (offscreen).
+// inside itself, offscreen and on the X server (there also as the selection a middle click pastes). Offscreen, a
+// message shows and copies as written whatever its names look like: markup, or a non-breaking blank.
 #include "platform/dialogs/MessageBox.h"
 #include "platform/dialogs/PathLines.h"
 #include "tests/support/ThisTestAgain.h"
@@ -412,7 +413,7 @@ void ExpectPartsCopyAsWritten(QLabel& label, const QString& message)
     }
 }
 
-// The box as the program shows "file not found" (offscreen), active; `person` does what the person does with its
+// The box as the program shows "file not found", once it is active; `person` does what the person does with its
 // text before the box is closed.
 void WithShownBox(const QString& message, const std::function<void(QLabel&)>& person)
 {
