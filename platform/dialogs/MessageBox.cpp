@@ -34,15 +34,16 @@ MessageBoxAnswerer& MessageBoxAnswererSlot()
 // afterwards: its size follows from the message and the screen alone, and the message box's own sizing (which
 // would narrow it again at each later layout request) is left out. Its text is the message itself, or where the box
 // breaks a line before a path or inside a word wider than the box can be, the message with that blank turned into a
-// line break and a line break put inside that word; whatever road a copy of the text takes (Ctrl+C, the text's own
-// menu or keys), it gives the message as it was written, and Ctrl+C copies the whole message where no part of it is
-// selected.
+// line break and a line break put inside that word, shown as plain text; whatever road a copy of the text takes
+// (Ctrl+C in the text or elsewhere in the box, the selection a middle click pastes), it gives the message as it was
+// written, and Ctrl+C copies the whole message where no part of it is selected.
 class PathKeepingMessageBox : public QMessageBox
 {
 public:
     PathKeepingMessageBox(Icon icon, const QString& title, const QString& text, QWidget* owner)
         : QMessageBox(icon, title, text, NoButton, owner), m_message(text), m_lines{0, text, {}}
     {
+        setTextFormat(Qt::PlainText);  // a message is plain text, whatever the names it holds look like
         connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &PathKeepingMessageBox::KeepCopyAsWritten);
     }
 
@@ -92,15 +93,16 @@ private:
         return m_message.mid(selected.start, selected.end - selected.start);
     }
 
-    // A copy of the selected text holds the line breaks the box made: the clipboard gets the message's own blanks.
+    // The text's own copy of its selected part holds the line breaks the box made, and an ordinary blank for each
+    // non-breaking one: the clipboard gets the part of the message as written.
     void KeepCopyAsWritten(QClipboard::Mode mode)
     {
-        const QLabel* label = Label();
         const std::optional<QString> selected = Selected();
-        if (!selected || label->text() == m_message)
+        if (!selected)
             return;
-        QString copied = label->selectedText();
+        QString copied = Label()->selectedText();
         copied.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+        copied.replace(QChar::Nbsp, u' ');
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (copied != *selected && clipboard->text(mode) == copied)
             clipboard->setText(*selected, mode);

@@ -7,8 +7,11 @@
 // in a corner of the screen, where the box places itself: under openbox, and under a window manager that keeps a
 // window where the program puts it, with a frame thicker than Qt assumes. Ctrl+C copies the whole message as soon
 // as the box shows, and selecting the box's text and copying it gives the message as it was written, without a
-// line break the box made for its layout.
+// line break the box made for its layout; so does a part of it selected with the mouse where the box broke a name
+// inside itself, offscreen and on the X server (there also as the selection a middle click pastes). Offscreen, a
+// message shows and copies as written whatever its names look like: markup, or a non-breaking blank.
 #include "platform/dialogs/MessageBox.h"
+#include "platform/dialogs/PathLines.h"
 #include "tests/support/ThisTestAgain.h"
 #include "tests/support/WaitWithEvents.h"
 #include "tests/support/XOutside.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QMargins>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QTextLayout>
@@ -37,6 +41,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -313,6 +318,133 @@ QString LongFolderName(int number)
     return name.leftJustified(100, u'x', true);
 }
 
+// A part of the box's text that the person selects: by dragging the mouse over it, or all of it with Ctrl+A.
+struct Selection
+{
+    const char* part;
+    std::optional<platform::TextSpan> dragged;  // none: all of it
+};
+
+// The point in the label at a place in its text (between the character before it and the one at it), half way down
+// the line it shows on, as the label lays out its text at its width; at the start of a line, the place that ends
+// the line before.
+QPointF PointAt(const QLabel& label, qsizetype place)
+{
+    QString text = label.text();
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QPointF point;
+    qreal top = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label.contentsRect().width());
+        line.setPosition(QPointF(0, top));
+        top += line.height();
+        if (line.textStart() <= place)
+            point = QPointF(line.cursorToX(place), line.y() + line.height() / 2);
+    }
+    layout.endLayout();
+    return point + label.contentsRect().topLeft();
+}
+
+void SendMouse(QLabel& label, QEvent::Type type, QPointF at)
+{
+    if (type == QEvent::MouseButtonPress)
+        label.setFocus(Qt::MouseFocusReason);  // as a click gives it
+    QMouseEvent event(type, at, label.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&label, &event);
+}
+
+void Select(QLabel& label, const Selection& selection)
+{
+    const QPointF from = PointAt(label, selection.dragged ? selection.dragged->start : 0);
+    // A click first: a drag that began inside the part selected before would drag that part away.
+    SendMouse(label, QEvent::MouseButtonPress, from);
+    SendMouse(label, QEvent::MouseButtonRelease, from);
+    if (!selection.dragged) {
+        PressKeys(&label, Qt::Key_A, Qt::ControlModifier);
+        return;
+    }
+    const QPointF to = PointAt(label, selection.dragged->end);
+    SendMouse(label, QEvent::MouseButtonPress, from);
+    SendMouse(label, QEvent::MouseMove, to);
+    SendMouse(label, QEvent::MouseButtonRelease, to);
+}
+
+// The person selects parts of the box's text, where the box put a line break inside a name of the message, and
+// copies each with Ctrl+C (the text offers no menu, nor a selection with the keys): the clipboard holds that part
+// as the message has it, and so does the selection a middle click pastes, where there is one (on the X server).
+void ExpectPartsCopyAsWritten(QLabel& label, const QString& message)
+{
+    const QString shown = label.text();
+    // The box put line breaks inside the name and changed nothing else, so that a part of the text shown, with
+    // those breaks left out, is the part of the message the person selected.
+    ASSERT_TRUE(shown.contains(u'\n')) << "the box did not break the name: " << shown.toStdString();
+    ASSERT_EQ(QString(shown).remove(u'\n').toStdString(), message.toStdString());
+    const qsizetype afterBreak = shown.indexOf(u'\n') + 1;
+    const qsizetype nextBreak = shown.indexOf(u'\n', afterBreak);
+    const Selection selections[] = {
+        {"the text right after a break", platform::TextSpan{afterBreak, nextBreak < 0 ? shown.size() : nextBreak}},
+        {"the file's name at the end", platform::TextSpan{shown.size() - 8, shown.size()}},
+        {"a part over a break", platform::TextSpan{afterBreak - 6, afterBreak + 5}},
+        {"all of it", std::nullopt},
+    };
+    for (const Selection& selection : selections) {
+        SCOPED_TRACE(selection.part);
+        Select(label, selection);
+        QString part = message;
+        if (selection.dragged) {
+            part = shown.sliced(selection.dragged->start, selection.dragged->end - selection.dragged->start);
+            ASSERT_EQ(label.selectedText().replace(QChar::ParagraphSeparator, u'\n').toStdString(), part.toStdString())
+                << "the drag selected another part";
+            part.remove(u'\n');
+        }
+        if (QGuiApplication::clipboard()->supportsSelection()) {
+            EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection).toStdString(), part.toStdString())
+                << "the selection a middle click pastes";
+        }
+        QGuiApplication::clipboard()->clear();
+        PressKeys(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), part.toStdString()) << "the copy";
+    }
+}
+
+// The box as the program shows "file not found", once it is active; `person` does what the person does with its
+// text before the box is closed.
+void WithShownBox(const QString& message, const std::function<void(QLabel&)>& person)
+{
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        box->activateWindow();
+        if (label && testsupport::WaitWithEvents([&] { return box->isActiveWindow(); }, std::chrono::seconds(60)))
+            person(*label);
+        else
+            ADD_FAILURE() << "the box's text is missing, or the box did not become active within a minute";
+        box->accept();
+    });
+    platform::MessageBoxRequest request;
+    request.text = message;
+    request.caption = QStringLiteral("Open");
+    request.icon = platform::MessageIcon::Warning;
+    platform::ShowMessageBox(request);
+}
+
+// A single folder's name wider than the screen: the box breaks it inside itself where a line ends.
+QString NameWiderThanTheScreen()
+{
+    QString name;
+    for (int part = 1; QFontMetrics(QApplication::font()).horizontalAdvance(name) <=
+                       QGuiApplication::primaryScreen()->geometry().width();
+         ++part)
+        name += LongFolderName(part);
+    return name;
+}
+
 }  // namespace
 
 TEST(MessageBox, APathThatFitsTheScreenStandsWholeOnOneLineAndCopiesAsWritten)
@@ -426,5 +558,43 @@ TEST(MessageBox, OverAnOwnerInACornerOfTheScreenItShowsWholeInsideTheScreen)
             SCOPED_TRACE(testing::Message() << "show " << show);
             ExpectShownWhole(Show(text, &owner), text);
         }
+    }
+}
+
+TEST(MessageBox, APartOfANameTheBoxBrokeInsideItselfCopiesAsWritten)
+{
+    const QString message =
+        QStringLiteral("file not found: /home/tester/") + NameWiderThanTheScreen() + QStringLiteral("/DEMO.USR");
+    WithShownBox(message, [&](QLabel& label) { ExpectPartsCopyAsWritten(label, message); });
+    // Offscreen here; then on the X server, where a selection is also what a middle click pastes.
+    if (!qEnvironmentVariableIsSet(testsupport::kOnTheXServerVariable))
+        OnTheXServer();
+}
+
+// The box shows a message as plain text, as it is written, whatever the names it holds look like, and a copy gives
+// it as written: a folder's name that looks like markup, and one with a non-breaking blank (which the label's own
+// copy turns into an ordinary one), also where the box breaks a name inside itself.
+TEST(MessageBox, ANameThatLooksLikeMarkupOrHoldsANonBreakingBlankShowsAndCopiesAsWritten)
+{
+    const QString messages[] = {
+        QStringLiteral("file not found: /home/tester/<b>Old</b>/DEMO.USR"),
+        QStringLiteral("file not found: /home/tester/&lt;Old&gt;/DEMO.USR"),
+        QStringLiteral("file not found: /home/tester/Sleep\u00A0Lab/DEMO.USR"),
+        QStringLiteral("file not found: /home/tester/Sleep\u00A0Lab/") + NameWiderThanTheScreen() +
+            QStringLiteral("/DEMO.USR"),
+    };
+    for (const QString& message : messages) {
+        SCOPED_TRACE(message.toStdString());
+        QString shown;
+        QString copied;
+        WithShownBox(message, [&](QLabel& label) {
+            Select(label, {"all of it", std::nullopt});
+            shown = label.selectedText().remove(QChar::ParagraphSeparator);  // without the breaks the box made
+            QGuiApplication::clipboard()->clear();
+            PressKeys(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+            copied = QGuiApplication::clipboard()->text();
+        });
+        EXPECT_EQ(shown.toStdString(), message.toStdString()) << "the text shown";
+        EXPECT_EQ(copied.toStdString(), message.toStdString()) << "the copy";
     }
 }
