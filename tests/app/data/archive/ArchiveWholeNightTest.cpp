@@ -363,28 +363,39 @@ TEST_F(ArchiveTest, TheWalkGoesOnAtTheNextWholeNightPastABlockItCannotSize)
     EXPECT_TRUE(m_days.HasRunningDay());
 }
 
-// A night of a date no calendar holds (05-11 with its month flipped to 13) is left out, and the open says the file
-// holds a night it cannot show; the salvaged archive holds every other night and lacks nothing.
-TEST_F(ArchiveTest, ANightOfAnImpossibleDateIsLeftOutAndTold)
+// A night whose date is damaged into one no calendar holds (05-11 with its month flipped to 13), or into one after
+// the file's running day (05-11 in 2044), is left out, and the open says the file holds a night it cannot show; the
+// salvaged archive holds every other night and lacks nothing.
+TEST_F(ArchiveTest, ANightOfAnImpossibleOrLaterThanRunningDayDateIsLeftOutAndTold)
 {
     const Written& demo = Demo();
     ASSERT_EQ(EntryOf(5, 11) + 8, 11574u);
-    ByteVector damaged = demo.bytes;
-    Flip(damaged, 11574, 0);
-    const auto opened = WriteBytesAndOpen(damaged);
-    ASSERT_TRUE(opened.ok());
-    EXPECT_TRUE(opened.contents.missing.days);
-    std::set<uint16_t> expected = WholeNights(demo.bytes);
-    expected.erase(Packed(2012, 5, 11));
-    EXPECT_EQ(StoredNights(m_days), expected);
+    const struct
+    {
+        const char* name;
+        int bit;
+    } cases[] = {{"month 13", 0}, {"year 2044", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteVector damaged = demo.bytes;
+        Flip(damaged, 11574, c.bit);
+        m_options.storedDaysOnly = false;
+        const auto opened = WriteBytesAndOpen(damaged);
+        ASSERT_TRUE(opened.ok());
+        EXPECT_TRUE(opened.contents.missing.days);
+        std::set<uint16_t> expected = WholeNights(demo.bytes);
+        expected.erase(Packed(2012, 5, 11));
+        EXPECT_EQ(StoredNights(m_days), expected);
+        EXPECT_TRUE(m_days.HasRunningDay());
 
-    const auto salvaged = Archive::SalvageArchive(Archive::FileImage::Copy(damaged), kNow);
-    ASSERT_TRUE(salvaged);
-    Archive::ArchiveDayModel kept;
-    m_options.storedDaysOnly = true;
-    const auto reread = Archive::ReadArchive(Archive::FileImage::Copy(*salvaged), m_options, kept, nullptr);
-    EXPECT_FALSE(reread.contents.missing.Any());
-    EXPECT_EQ(StoredNights(kept), expected);
+        const auto salvaged = Archive::SalvageArchive(Archive::FileImage::Copy(damaged), kNow);
+        ASSERT_TRUE(salvaged);
+        Archive::ArchiveDayModel kept;
+        m_options.storedDaysOnly = true;
+        const auto reread = Archive::ReadArchive(Archive::FileImage::Copy(*salvaged), m_options, kept, nullptr);
+        EXPECT_FALSE(reread.contents.missing.Any());
+        EXPECT_EQ(StoredNights(kept), expected);
+    }
 }
 
 // A file the open refuses, its header no archive's, still holds its nights: the salvage keeps every one.
