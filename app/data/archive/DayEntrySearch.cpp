@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <map>
 
 #include "app/data/archive/ArchiveDay.h"
 #include "app/data/archive/ArchiveLayout.h"
@@ -25,7 +24,7 @@ struct Candidate
     uint32_t end = 0;
     PackedDate date = 0;
     Placement placement = Placement::OwnBytesOnly;
-    size_t unnamedBlocks = 0;  // pointers that name a place whose byte is not the pointer's tag
+    size_t unnamedBlocks = 0;  // pointers that name a place whose byte is not the pointer's tag, where counted
 };
 
 PackedDate DateAt(const platform::ByteReader& file, size_t entry)
@@ -33,7 +32,7 @@ PackedDate DateAt(const platform::ByteReader& file, size_t entry)
     return *file.le16(entry + 5 + kSummaryDateOffset);
 }
 
-// The entry at `at` when it is whole by its own bytes, with how well its link and pointers are placed.
+// The entry at `at` when it is whole by its own bytes, with whether its link and pointers are placed.
 std::optional<Candidate> CandidateAt(const platform::ByteReader& file, size_t at)
 {
     const auto size = WholeDayEntrySize(file, at);
@@ -47,34 +46,56 @@ std::optional<Candidate> CandidateAt(const platform::ByteReader& file, size_t at
     for (size_t item = at + kEntryHeadSize; candidate.placement != Placement::OwnBytesOnly &&
                                             file.data()[item] != kEndTag;
          item += kChannelPointerSize) {
-        const uint8_t tag = file.data()[item];
         const uint32_t offset = *file.le32(item + 1);
         if (offset < kHeaderSize || offset >= at)
             candidate.placement = Placement::OwnBytesOnly;
-        else if (file.data()[offset] != tag)
-            ++candidate.unnamedBlocks;
     }
     return candidate;
 }
 
-// The entries believed, by start: each with its end and date.
-using Believed = std::map<uint32_t, Candidate>;
-
-bool Overlaps(const Believed& believed, const Candidate& candidate)
+// The pointers of the entry that name a place whose byte is not the pointer's tag.
+size_t UnnamedBlocks(const platform::ByteReader& file, const Candidate& candidate)
 {
-    const auto after = believed.lower_bound(candidate.at);
-    if (after != believed.end() && after->first < candidate.end)
-        return true;
-    return after != believed.begin() && std::prev(after)->second.end > candidate.at;
+    size_t unnamed = 0;
+    for (size_t item = size_t{candidate.at} + kEntryHeadSize; file.data()[item] != kEndTag;
+         item += kChannelPointerSize)
+        unnamed += file.data()[*file.le32(item + 1)] != file.data()[item] ? 1 : 0;
+    return unnamed;
 }
 
-// Whether the candidate's date lies strictly between those of the entries believed before and after it.
-bool InDateOrder(const Believed& believed, const Candidate& candidate)
+bool Overlap(const Candidate& a, const Candidate& b)
 {
-    const auto after = believed.lower_bound(candidate.at);
-    if (after != believed.end() && after->second.date <= candidate.date)
-        return false;
-    return after == believed.begin() || std::prev(after)->second.date < candidate.date;
+    return a.at < b.end && b.at < a.end;
+}
+
+// Of placed entries whose spans overlap one another, those believed: the ones whose pointers name the most blocks
+// carrying their tags first, in file order among equals, each that overlaps none believed before it. Appended to
+// `believed` in file order.
+void BelieveBestPlaced(const platform::ByteReader& file, std::vector<Candidate> cluster,
+                       std::vector<Candidate>& believed)
+{
+    for (Candidate& candidate : cluster)
+        candidate.unnamedBlocks = UnnamedBlocks(file, candidate);
+    std::stable_sort(cluster.begin(), cluster.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.unnamedBlocks < b.unnamedBlocks; });
+    std::vector<Candidate> chosen;
+    for (const Candidate& candidate : cluster)
+        if (std::ranges::none_of(chosen, [&](const Candidate& taken) { return Overlap(taken, candidate); }))
+            chosen.push_back(candidate);
+    std::ranges::sort(chosen, {}, &Candidate::at);
+    believed.insert(believed.end(), chosen.begin(), chosen.end());
+}
+
+// Whether the entry, whose link or pointers name nothing, overlaps no entry believed and its date lies strictly
+// between those of the entries believed before and after it; where it does, it is believed too.
+void BelieveInDateOrder(const Candidate& candidate, std::vector<Candidate>& believed)
+{
+    const auto after = std::ranges::lower_bound(believed, candidate.at, {}, &Candidate::at);
+    if (after != believed.end() && (Overlap(*after, candidate) || after->date <= candidate.date))
+        return;
+    if (after != believed.begin() && (Overlap(*std::prev(after), candidate) || std::prev(after)->date >= candidate.date))
+        return;
+    believed.insert(after, candidate);
 }
 
 }  // namespace
@@ -111,25 +132,30 @@ std::vector<uint32_t> FindWholeDayEntries(const platform::ByteReader& file)
         if (const auto candidate = CandidateAt(file, static_cast<size_t>(at - begin)))
             candidates.push_back(*candidate);
     }
-    // The best placed first, then those whose pointers name the most blocks carrying their tags, in file order
-    // among equals.
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.placement != b.placement)
-            return a.placement > b.placement;
-        return a.unnamedBlocks < b.unnamedBlocks;
-    });
-    Believed believed;
-    for (const Candidate& candidate : candidates) {
-        if (Overlaps(believed, candidate))
-            continue;
-        if (candidate.placement == Placement::OwnBytesOnly && !InDateOrder(believed, candidate))
-            continue;
-        believed.emplace(candidate.at, candidate);
+    // The placed entries first, a run of overlapping ones at a time; then the others, in file order.
+    std::vector<Candidate> believed;
+    std::vector<Candidate> doubtful;
+    believed.reserve(candidates.size());
+    for (size_t first = 0; first < candidates.size();) {
+        std::vector<Candidate> placed;
+        uint32_t reach = candidates[first].end;
+        size_t past = first;
+        for (; past < candidates.size() && (past == first || candidates[past].at < reach); ++past) {
+            reach = std::max(reach, candidates[past].end);
+            (candidates[past].placement == Placement::Placed ? placed : doubtful).push_back(candidates[past]);
+        }
+        if (placed.size() == 1)
+            believed.push_back(placed.front());
+        else if (!placed.empty())
+            BelieveBestPlaced(file, std::move(placed), believed);
+        first = past;
     }
+    for (const Candidate& candidate : doubtful)
+        BelieveInDateOrder(candidate, believed);
     std::vector<uint32_t> entries;
     entries.reserve(believed.size());
-    for (const auto& [at, candidate] : believed)
-        entries.push_back(at);
+    for (const Candidate& candidate : believed)
+        entries.push_back(candidate.at);
     return entries;
 }
 
