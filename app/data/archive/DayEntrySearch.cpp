@@ -86,12 +86,13 @@ void BelieveBestPlaced(const platform::ByteReader& file, std::vector<Candidate> 
     believed.insert(believed.end(), chosen.begin(), chosen.end());
 }
 
-// Whether the entry, whose link or pointers name nothing, overlaps no entry believed and its date lies strictly
-// between those of the entries believed before and after it; where it does, it is believed too.
+// Whether the entry, whose link or pointers name nothing, overlaps no entry believed, an entry believed follows it,
+// and its date lies strictly between those of the entries believed before and after it; where it does, it is
+// believed too. None follows bytes such as the memory copy's or the running day's stream, which lie after the nights.
 void BelieveInDateOrder(const Candidate& candidate, std::vector<Candidate>& believed)
 {
     const auto after = std::ranges::lower_bound(believed, candidate.at, {}, &Candidate::at);
-    if (after != believed.end() && (Overlap(*after, candidate) || after->date <= candidate.date))
+    if (after == believed.end() || Overlap(*after, candidate) || after->date <= candidate.date)
         return;
     if (after != believed.begin() && (Overlap(*std::prev(after), candidate) || std::prev(after)->date >= candidate.date))
         return;
@@ -150,8 +151,9 @@ std::vector<uint32_t> FindWholeDayEntries(const platform::ByteReader& file)
             BelieveBestPlaced(file, std::move(placed), believed);
         first = past;
     }
-    for (const Candidate& candidate : doubtful)
-        BelieveInDateOrder(candidate, believed);
+    // From the last: each is weighed against the entry believed after it.
+    for (auto candidate = doubtful.rbegin(); candidate != doubtful.rend(); ++candidate)
+        BelieveInDateOrder(*candidate, believed);
     std::vector<uint32_t> entries;
     entries.reserve(believed.size());
     for (const Candidate& candidate : believed)

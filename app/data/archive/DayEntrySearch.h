@@ -5,9 +5,10 @@
 // channel blocks they name; a link or a pointer that names nothing loses the chain or that channel, not the night.
 //
 // Channel data, the memory copy and the running day's stream can hold bytes of that shape too. An entry whose
-// link and pointers also lie as the writers put them is believed first, the more so the more of its pointers
-// name blocks that carry their tags; of two that overlap, only the better placed one is an entry; one whose link or pointers name nothing is believed only where its date falls between
-// the dates of the entries believed around it, as the writers append the nights in date order.
+// link and pointers also lie as the writers put them is believed first, the more so the more of its pointers name
+// blocks that carry their tags; of two that overlap, only the better placed one is an entry. One whose link or
+// pointers name nothing is believed only where an entry believed follows it and its date falls between the dates of
+// the entries believed around it, as the writers append the nights in date order.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -237,6 +237,19 @@ TEST_F(ArchiveTest, ANightWhoseOwnBytesAreWholeIsShownWhateverBecameOfItsLinkPoi
                  Flip(b, Le32(b, pointer + 1), 6);
          },
          {}},
+        {"05-30's link, and the last bytes of the running day's stream read as an entry of 07-01 linking back",
+         [](ByteVector& b) {
+             NoiseAroundEntry(b, EntryOf(5, 30), true, false);
+             const size_t tail = Demo().runningDay + Archive::kRunningDayBlockSize - 30;
+             ASSERT_EQ(b[tail], 0);
+             ByteVector entry = {Archive::kDayEntryTag, 1, 0, 0, 0, 20, 0};
+             const uint16_t date = Packed(2012, 7, 1);
+             entry.insert(entry.end(), {static_cast<uint8_t>(date), static_cast<uint8_t>(date >> 8), 1, 8, 20, 24});
+             entry.resize(Archive::kEntryHeadSize);
+             entry.insert(entry.end(), {Archive::kEndTag, 0xFF, 0xFF, 0xFF, 0xFF});
+             std::copy(entry.begin(), entry.end(), b.begin() + static_cast<std::ptrdiff_t>(tail));
+         },
+         {}},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
