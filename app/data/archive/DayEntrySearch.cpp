@@ -133,12 +133,13 @@ std::vector<uint32_t> FindWholeDayEntries(const platform::ByteReader& file)
         if (const auto candidate = CandidateAt(file, static_cast<size_t>(at - begin)))
             candidates.push_back(*candidate);
     }
-    // The placed entries first, a run of overlapping ones at a time; then the others, in file order.
+    // The placed entries first, a run of overlapping ones at a time; then the others.
     std::vector<Candidate> believed;
     std::vector<Candidate> doubtful;
+    std::vector<Candidate> placed;
     believed.reserve(candidates.size());
     for (size_t first = 0; first < candidates.size();) {
-        std::vector<Candidate> placed;
+        placed.clear();
         uint32_t reach = candidates[first].end;
         size_t past = first;
         for (; past < candidates.size() && (past == first || candidates[past].at < reach); ++past) {
@@ -148,7 +149,7 @@ std::vector<uint32_t> FindWholeDayEntries(const platform::ByteReader& file)
         if (placed.size() == 1)
             believed.push_back(placed.front());
         else if (!placed.empty())
-            BelieveBestPlaced(file, std::move(placed), believed);
+            BelieveBestPlaced(file, placed, believed);
         first = past;
     }
     // From the last: each is weighed against the entry believed after it.
