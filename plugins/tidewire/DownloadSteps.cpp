@@ -143,6 +143,10 @@ void ShowDownloadFailure(const CommandContext& context, const DownloadResult& re
         context.ui.Ask(context.Text("WriteLosesNights"), context.Text("pTip"), platform::MessageButtons::Ok,
                        platform::MessageIcon::Warning);
         return;
+    case DownloadFailure::RepairFailed:
+        context.ui.Ask(context.Text("RepairNotWhole"), context.Text("pTip"), platform::MessageButtons::Ok,
+                       platform::MessageIcon::Warning);
+        return;
     case DownloadFailure::WriteFailed:
         context.ui.Ask(result.message.isEmpty() ? context.Text("DownloadErr") : result.message,
                        context.Text("NotOpenFileTip"), platform::MessageButtons::Ok, platform::MessageIcon::Warning);

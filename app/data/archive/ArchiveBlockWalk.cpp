@@ -1,7 +1,6 @@
 #include "app/data/archive/ArchiveBlockWalk.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 #include "app/data/archive/ArchiveDay.h"
@@ -137,35 +136,6 @@ bool IsWholeRunningDay(const platform::ByteReader& file, size_t at)
 }
 
 }  // namespace
-
-std::optional<uint64_t> WholeDayEntrySize(const platform::ByteReader& file, size_t at)
-{
-    if (!file.contains(at, kEntryHeadSize) || file.data()[at] != kDayEntryTag || *file.le32(at + 1) >= kLargestArchive)
-        return std::nullopt;
-    return EntryThroughEndMark(file, at, [&](uint8_t tag, uint32_t offset) {
-        return (tag & kChannelTagMask) == kChannelTagFamily && offset >= kHeaderSize && offset < at;
-    });
-}
-
-std::vector<uint32_t> FindWholeDayEntries(const platform::ByteReader& file)
-{
-    std::vector<uint32_t> entries;
-    const uint8_t* begin = file.data();
-    const uint8_t* end = begin + file.size();
-    for (const uint8_t* at = begin + std::min<size_t>(kHeaderSize, file.size()); at < end;) {
-        at = static_cast<const uint8_t*>(std::memchr(at, kDayEntryTag, static_cast<size_t>(end - at)));
-        if (!at)
-            break;
-        const auto offset = static_cast<size_t>(at - begin);
-        if (const auto size = WholeDayEntrySize(file, offset)) {
-            entries.push_back(static_cast<uint32_t>(offset));
-            at += *size;
-        } else {
-            ++at;
-        }
-    }
-    return entries;
-}
 
 void BlockWalk::NameDamagedBlock(uint32_t offset, uint8_t tag)
 {

@@ -10,13 +10,14 @@
 // blocks before it; where there is none it stops.
 //
 // A night is there when its own day entry is whole, however its channel blocks are damaged: the file is also
-// searched for every whole day entry wherever it lies (`FindWholeDayEntries`).
+// searched for every whole day entry wherever it lies (DayEntrySearch.h).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "app/data/archive/DayEntrySearch.h"
 #include "platform/bytes/ByteFields.h"
 
 namespace Archive {
@@ -34,15 +35,6 @@ struct WalkedBlocks
 
 // The size of one item of a day's channel block with this tag; 0 for a tag that names no channel.
 size_t ChannelItemBytes(uint8_t tag);
-
-// Whether a whole day entry starts at `at`: the day-entry tag, a link to a later place inside the largest archive or
-// none, the summary of a real date, channel pointers of channel tags (those the readers skip too) naming places
-// between the header and the entry, and the end mark with its 0xFFFFFFFF, all inside the file. Its size when it does.
-std::optional<uint64_t> WholeDayEntrySize(const platform::ByteReader& file, size_t at);
-
-// Every whole day entry of the file in file order, found by its tag wherever it lies; none is looked for inside an
-// entry found before it.
-std::vector<uint32_t> FindWholeDayEntries(const platform::ByteReader& file);
 
 // The walk of one file's blocks, made at its first use and kept.
 class BlockWalk

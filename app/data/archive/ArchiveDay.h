@@ -53,6 +53,10 @@ struct DayFilter
     // Every entry with a day-entry tag, whatever its date, flags or use, with its series exactly as stored
     // (no pressure limit, no device-block budget): what an upgrade copies into the new file.
     bool unfiltered = false;
+    // The last date a stored night can have: the file's running day and the last day its header says the device
+    // has summarised. A night dated later has a damaged date; it is left out, or taken as stored by a reader of
+    // every entry, and told either way. Nothing where the file gives no such day.
+    std::optional<DateKey> latestNight;
 
 private:
     DateKey m_from = 0;

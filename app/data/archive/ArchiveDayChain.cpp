@@ -217,14 +217,17 @@ DayListLoad ArchiveDayModel::LoadEntries(const FileImage& image, const std::vect
         const uint32_t offset = entries[index];
         if (!EntryPointersInFile(file, offset))
             load.missing.days = true;
-        const ParsedEntry parsed = m_days.emplace_back().ParseEntry(*m_channelSource, offset, filter);
-        if (parsed.result != EntryResult::NoEntry)
+        ParsedEntry parsed = m_days.emplace_back().ParseEntry(*m_channelSource, offset, filter);
+        const bool placed = !parsed.date || !filter.latestNight || *parsed.date <= *filter.latestNight;
+        if (parsed.result != EntryResult::NoEntry && placed)
             load.lastEntryDate = parsed.storedDate;
-        // A night of a date no calendar holds is left out, or taken as stored by a reader of every entry; either way
-        // the file holds a night it cannot show.
-        if (parsed.result != EntryResult::NoEntry && !parsed.date)
+        // A night of a date no calendar holds, or of one after the latest a night of the file can have, is left
+        // out, or taken as stored by a reader of every entry; either way the file holds a night it cannot show.
+        if (parsed.result != EntryResult::NoEntry && (!parsed.date || !placed))
             load.missing.days = true;
-        if (parsed.date) {
+        if (!placed && !filter.unfiltered)
+            parsed.result = EntryResult::Skipped;
+        if (parsed.date && placed) {
             if (index == 0)
                 firstDay = parsed.date;
             lastDay = parsed.date;

@@ -126,6 +126,19 @@ uint32_t CheckedLastDay(uint32_t lastDay, const DayListLoad& days, std::optional
     return lastEntry;
 }
 
+// The last date a stored night of the file can have: its running day's, or the last day its header names where
+// that is later (the device has summarised the running day since). Nothing without a running day of a real date:
+// a header's last day alone may be what is damaged.
+std::optional<DateKey> LatestNight(uint32_t lastDayField, const std::optional<RunningDayData>& runningDay)
+{
+    const std::optional<DateKey> running = runningDay ? KeyOf(runningDay->Date()) : std::nullopt;
+    if (!running)
+        return std::nullopt;
+    const std::optional<PackedDate> lastDay = PackedLastDay(lastDayField);
+    const std::optional<DateKey> summarised = lastDay ? KeyOf(*lastDay) : std::nullopt;
+    return summarised ? std::max(*running, *summarised) : *running;
+}
+
 struct DirectoryRead
 {
     uint32_t detailBlock = 0;  // 0 when the directory names none, or names it where the file shows another block
@@ -310,6 +323,8 @@ ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& 
     filter.compliantOnly = options.compliantOnly;
     filter.unfiltered = options.everyEntry;
     filter.deviceBlockSize = contents.DeviceBlockSize();
+    filter.latestNight = LatestNight(found.lastDay, runningDay);
+    contents.latestNight = filter.latestNight;
 
     const bool runningDayInModel = runningDay && !options.storedDaysOnly;
     contents.days = days.LoadDayList(bytes, found.dayList, filter, progress, walk, runningDayInModel);

@@ -58,6 +58,8 @@ struct ArchiveContents
     bool hasPatient = false;
     bool hasDevice = false;
     PackedDate runningDayDate = 0;  // of the running-day block, even when stale; 0 without one
+    // The last date a stored night can have (`DayFilter::latestNight`); a night dated later was left out and told.
+    std::optional<DateKey> latestNight;
     uint32_t detailBlock = 0;       // offset of the detail block applied; 0 when none
     PackedDate detailDate = 0;
     DayListLoad days;

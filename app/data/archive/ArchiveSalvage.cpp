@@ -11,9 +11,18 @@ namespace Archive {
 
 namespace {
 
-// The file's stored days with the added nights among them by date, then the file's running day. The days view the
-// bytes of both models, which outlive `merged`.
-void MergeNights(const ArchiveDayModel& file, const ArchiveDayModel& added, ArchiveDayModel& merged)
+// Whether the added nights hold one of the file's running day or later: the device has summarised that day since.
+bool SummarisedSince(const ArchiveDayModel& added, PackedDate runningDayDate)
+{
+    return runningDayDate != 0 && std::ranges::any_of(added.Days(), [&](const ArchiveDay& day) {
+               return !day.runningDay && day.GetDate() >= runningDayDate;
+           });
+}
+
+// The file's stored days with the added nights among them by date, then the file's running day where it is kept.
+// The days view the bytes of both models, which outlive `merged`.
+void MergeNights(const ArchiveDayModel& file, const ArchiveDayModel& added, bool keepRunningDay,
+                 ArchiveDayModel& merged)
 {
     std::vector<const ArchiveDay*> nights;
     for (const ArchiveDay& day : added.Days())
@@ -29,7 +38,7 @@ void MergeNights(const ArchiveDayModel& file, const ArchiveDayModel& added, Arch
     }
     for (; next != nights.end(); ++next)
         merged.AppendDay() = **next;
-    if (file.HasRunningDay())
+    if (keepRunningDay && file.HasRunningDay())
         merged.AppendDay() = file.Days().back();
 }
 
@@ -59,18 +68,25 @@ std::optional<std::vector<uint8_t>> SalvageArchive(const FileImage& bytes, const
         read = ReadNightsOfRefusedFile(bytes, everything, days);
     if (!read.ok())
         return std::nullopt;
-    // A night of a date no calendar holds cannot be shown or put in date order: it stays in the damaged file kept.
-    days.DropDays([](const ArchiveDay& day) { return !day.runningDay && !KeyOf(day.GetDate()); });
+    // A night of a date no calendar holds, or of one after the latest a night of the file can have, cannot be shown
+    // or put in date order: it stays in the damaged file kept.
+    const std::optional<DateKey> latest = read.contents.latestNight;
+    days.DropDays([&](const ArchiveDay& day) {
+        const std::optional<DateKey> date = KeyOf(day.GetDate());
+        return !day.runningDay && (!date || (latest && *date > *latest));
+    });
     const ArchiveContents& contents = read.contents;
+    // The file's running day is kept unless the device has summarised it since, as an update leaves it out then.
+    const bool keepRunningDay = !addedNights || !SummarisedSince(*addedNights, contents.runningDayDate);
     ArchiveDayModel merged;
     if (addedNights)
-        MergeNights(days, *addedNights, merged);
+        MergeNights(days, *addedNights, keepRunningDay, merged);
     NewArchive archive;
     archive.days = addedNights ? &merged : &days;
     archive.patientBlock = contents.patientBlock;
     archive.deviceBlock = contents.deviceBlock;
     // Kept only where the open used it, that is, where the device has not summarised that day since.
-    if (const uint32_t runningDay = contents.header.runningDayBlock; runningDay != 0)
+    if (const uint32_t runningDay = contents.header.runningDayBlock; runningDay != 0 && keepRunningDay)
         archive.keptRunningDay = bytes.Bytes().subspan(runningDay, kRunningDayBlockSize);
     archive.now = now;
     MemoryArchiveStore store;

@@ -83,7 +83,8 @@ struct ExistingArchive
 };
 
 // The archive to update, checked before anything is read from the device; to repair, what the damaged file still
-// holds as a whole archive. An archive that lacks what it names is updated only by a repair.
+// holds as a whole archive. An archive that lacks what it names is updated only by a repair; nothing where the
+// file is no archive to update, or where what the damaged one holds does not make a whole archive.
 std::optional<ExistingArchive> ReadExisting(const QString& path, bool repair, const QDateTime& now)
 {
     std::optional<std::vector<uint8_t>> bytes = platform::readWholeFile(path);
@@ -195,7 +196,8 @@ DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 5
     if (target != ArchiveTarget::NewFile) {
         existing = ReadExisting(path, target == ArchiveTarget::RepairFile, now);
         if (!existing)
-            return {DownloadFailure::NotAnArchive, {}};
+            return {target == ArchiveTarget::RepairFile ? DownloadFailure::RepairFailed : DownloadFailure::NotAnArchive,
+                    {}};
     }
     const bool newFile = !existing;
     const uint8_t deviceType = deviceSector[Archive::kDeviceTypeOffset];
@@ -217,7 +219,7 @@ DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 5
     if (repair) {
         const std::optional<int> added = AddLackingNights(image, *existing, now);
         if (!added)
-            return {DownloadFailure::WriteFailed, {}};
+            return {DownloadFailure::RepairFailed, {}};
         newDays = *added;
     }
     Archive::NewArchive archive;

@@ -40,7 +40,8 @@ using Archive::PackedLastDay;
 
 // `keptPath`: where RepairFile keeps the damaged file; unused otherwise. Before anything is written, the nights the
 // new file will hold are compared with those the archive at `path` holds as its open reads it and with the device's
-// nights after the last of them: where one would be left out, nothing is written (LeavesNights).
+// nights after the last of them: where one would be left out, nothing is written (LeavesNights). A repair whose
+// result would still lack something writes nothing either (RepairFailed).
 DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 512> patientSector,
                                  std::span<const uint8_t, 512> deviceSector, const QString& path,
                                  ArchiveTarget target, const QDateTime& now, IDownloadPrompts& prompts,

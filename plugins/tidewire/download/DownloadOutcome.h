@@ -14,6 +14,7 @@ enum class DownloadFailure
     WriteFailed,   // the new file could not be written (the system's reason)
     LeavesNights,  // the file written would lack a night the old one held or a new night of the device; nothing
                    // written
+    RepairFailed,  // what the damaged file holds could not be made into a whole file; nothing written
 };
 
 struct DownloadResult

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/data/archive/ArchiveBlockWalk.h"
+#include "app/data/archive/DayEntrySearch.h"
 #include "app/data/archive/ArchiveSalvage.h"
 #include "tests/app/data/archive/ArchiveFixture.h"
 #include "tools/demo-card/DemoArchive.h"
@@ -164,6 +165,166 @@ TEST_F(ArchiveTest, EveryNightWhoseEntryIsWholeIsShownAndKeptWhateverElseIsDamag
     }
 }
 
+// The nights whose own bytes the damage left as written: tag, summary, the tags of the pointer list and its end
+// mark, whatever became of the link and the pointers' values.
+std::set<uint16_t> NightsWholeByOwnBytes(const ByteVector& damaged)
+{
+    const Written& demo = Demo();
+    std::set<uint16_t> nights;
+    for (const uint32_t entry : demo.entries) {
+        const auto same = [&](size_t at, size_t count) {
+            return std::equal(demo.bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                              demo.bytes.begin() + static_cast<std::ptrdiff_t>(at + count),
+                              damaged.begin() + static_cast<std::ptrdiff_t>(at));
+        };
+        bool whole = same(entry, 1) && same(entry + 5, Archive::kSummarySize);
+        const size_t end = entry + EntrySize(demo.bytes, entry) - Archive::kChannelPointerSize;
+        for (size_t pointer = entry + Archive::kEntryHeadSize; pointer < end; pointer += Archive::kChannelPointerSize)
+            whole = whole && same(pointer, 1);
+        if (whole && same(end, Archive::kChannelPointerSize))
+            nights.insert(NightDateOf(demo.bytes, entry));
+    }
+    return nights;
+}
+
+std::set<uint16_t> AllNights()
+{
+    return NightsWholeByOwnBytes(Demo().bytes);
+}
+
+// A noisy sector over a night's link, its pointers' values and its channel blocks: the link made to point past the
+// file, every pointer to point nowhere, every block's tag made none and some of its items flipped.
+void NoiseAroundEntry(ByteVector& bytes, uint32_t entry, bool link, bool blocks)
+{
+    if (link) {
+        Flip(bytes, entry + 2, 2);
+        Flip(bytes, entry + 4, 7);
+    }
+    const size_t end = entry + EntrySize(Demo().bytes, entry) - Archive::kChannelPointerSize;
+    for (size_t pointer = entry + Archive::kEntryHeadSize; pointer < end; pointer += Archive::kChannelPointerSize) {
+        const uint32_t block = Le32(Demo().bytes, pointer + 1);
+        Flip(bytes, pointer + 4, 6);
+        if (blocks) {
+            Flip(bytes, block, 6);
+            Flip(bytes, block + 7, 3);
+        }
+    }
+}
+
+// A night is there when its own tag, date, summary and the shape of its pointer list are whole: damage to its link,
+// its pointers' values and its channel blocks, with the chain broken, loses the chain and those channels, told,
+// not the night; and no night is shown that the file does not hold.
+TEST_F(ArchiveTest, ANightWhoseOwnBytesAreWholeIsShownWhateverBecameOfItsLinkPointersAndBlocks)
+{
+    const DamageCase cases[] = {
+        {"05-22 and 05-23: links, pointers and blocks",
+         [](ByteVector& b) {
+             NoiseAroundEntry(b, EntryOf(5, 22), true, true);
+             NoiseAroundEntry(b, EntryOf(5, 23), true, true);
+         },
+         {}},
+        {"04-02: pointers and blocks, after 04-01's link",
+         [](ByteVector& b) {
+             Flip(b, EntryOf(4, 1) + 4, 7);
+             NoiseAroundEntry(b, EntryOf(4, 2), false, true);
+         },
+         {}},
+        {"05-30: link, pointers and blocks, and 05-31's blocks",
+         [](ByteVector& b) {
+             NoiseAroundEntry(b, EntryOf(5, 30), true, true);
+             for (size_t pointer = EntryOf(5, 31) + Archive::kEntryHeadSize; b[pointer] != Archive::kEndTag;
+                  pointer += Archive::kChannelPointerSize)
+                 Flip(b, Le32(b, pointer + 1), 6);
+         },
+         {}},
+        {"05-30's link, and the last bytes of the running day's stream read as an entry of 07-01 linking back",
+         [](ByteVector& b) {
+             NoiseAroundEntry(b, EntryOf(5, 30), true, false);
+             const size_t tail = Demo().runningDay + Archive::kRunningDayBlockSize - 30;
+             ASSERT_EQ(b[tail], 0);
+             ByteVector entry = {Archive::kDayEntryTag, 1, 0, 0, 0, 20, 0};
+             const uint16_t date = Packed(2012, 7, 1);
+             entry.insert(entry.end(), {static_cast<uint8_t>(date), static_cast<uint8_t>(date >> 8), 1, 8, 20, 24});
+             entry.resize(Archive::kEntryHeadSize);
+             entry.insert(entry.end(), {Archive::kEndTag, 0xFF, 0xFF, 0xFF, 0xFF});
+             std::copy(entry.begin(), entry.end(), b.begin() + static_cast<std::ptrdiff_t>(tail));
+         },
+         {}},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteVector damaged = Demo().bytes;
+        c.damage(damaged);
+        const std::set<uint16_t> whole = NightsWholeByOwnBytes(damaged);
+        ASSERT_EQ(whole, AllNights());
+
+        const auto opened = WriteBytesAndOpen(damaged);
+        ASSERT_TRUE(opened.ok());
+        EXPECT_TRUE(opened.contents.missing.Any());
+        EXPECT_EQ(StoredNights(m_days), whole);
+
+        const auto salvaged = Archive::SalvageArchive(Archive::FileImage::Copy(damaged), kNow);
+        ASSERT_TRUE(salvaged);
+        Archive::ArchiveDayModel kept;
+        const auto reread = Archive::ReadArchive(Archive::FileImage::Copy(*salvaged), m_options, kept, nullptr);
+        ASSERT_TRUE(reread.ok());
+        EXPECT_FALSE(reread.contents.missing.Any());
+        EXPECT_EQ(StoredNights(kept), whole);
+    }
+}
+
+// Four nights of March 2012, the 1st, 3rd, 4th and 5th. The last items of the 3rd night's hypopnea block, right
+// before its entry, read as the head of a false entry of 03-02 (no link); the 3rd night's summary holds bytes that
+// this false entry reads as two pointers of channel tags naming places inside the patient block, and its own
+// pointers and end mark follow: the false entry reaches over the real one.
+archivegen::ArchiveFile FalseEntryOverARealOne()
+{
+    const uint16_t falseDate = Packed(2012, 3, 2);
+    archivegen::ArchiveFile file;
+    for (const int day : {1, 3, 4, 5}) {
+        archivegen::Day night;
+        night.day = day;
+        night.runs({{10, 200}, {12, 220}}).apneas({{1, 2, 12}});
+        file.days.push_back(night);
+    }
+    archivegen::Day& third = file.days[1];
+    third.hypopneas({{3, 4, 10},
+                     {5, 6, 0xE1},
+                     {0, 0, 0},
+                     {0, 0, 0x14},
+                     {static_cast<uint8_t>(falseDate), static_cast<uint8_t>(falseDate >> 8), 0x01}});
+    third.usage = 0x018C;                        // summary bytes 10, 11: a pointer's tag 0x8C and a first byte
+    third.bytes12 = {0x01, 0x00, 0x00, 0x81, 0x40};  // of 0x101; the next pointer, tag 0x81, names 0x40
+    third.snoreIndex = 0;
+    return file;
+}
+
+// The search for whole entries takes each place that starts one, also inside an entry found before it, and of two
+// that overlap believes the one whose link and pointers name what the writers put there: the false entry hides no
+// night and is not shown as one, though the chain breaks before the real night and the walk cannot reach it.
+TEST_F(ArchiveTest, AFalseEntryFoundInsideChannelDataHidesNoRealNightAndIsNotShown)
+{
+    Written written = FalseEntryOverARealOne().build();
+    ByteVector& bytes = written.bytes;
+    const uint32_t real = written.entries[1];
+    const uint32_t falseEntry = real - 10;
+    ASSERT_EQ(bytes[falseEntry], Archive::kDayEntryTag);
+    const platform::ByteReader sound(bytes.data(), bytes.size());
+    ASSERT_EQ(Archive::WholeDayEntrySize(sound, falseEntry), real + EntrySize(bytes, real) - falseEntry);
+
+    Flip(bytes, written.entries[0] + 4, 7);                        // the first night's link points past the file
+    Flip(bytes, Le32(bytes, real + Archive::kEntryHeadSize + 1) + 4, 6);  // the 3rd night's runs do not fit
+    const platform::ByteReader file(bytes.data(), bytes.size());
+    EXPECT_EQ(Archive::FindWholeDayEntries(file),
+              (std::vector<uint32_t>{written.entries[0], real, written.entries[2], written.entries[3]}));
+
+    const auto opened = WriteBytesAndOpen(bytes);
+    ASSERT_TRUE(opened.ok());
+    EXPECT_TRUE(opened.contents.missing.Any());
+    EXPECT_EQ(StoredNights(m_days), (std::set<uint16_t>{Packed(2012, 3, 1), Packed(2012, 3, 3), Packed(2012, 3, 4),
+                                                        Packed(2012, 3, 5)}));
+}
+
 // A night whose channel blocks are gone shows what its entry holds: its date, use and pressures.
 TEST_F(ArchiveTest, ANightWithoutItsChannelBlocksShowsWhatItsEntryHolds)
 {
@@ -215,28 +376,39 @@ TEST_F(ArchiveTest, TheWalkGoesOnAtTheNextWholeNightPastABlockItCannotSize)
     EXPECT_TRUE(m_days.HasRunningDay());
 }
 
-// A night of a date no calendar holds (05-11 with its month flipped to 13) is left out, and the open says the file
-// holds a night it cannot show; the salvaged archive holds every other night and lacks nothing.
-TEST_F(ArchiveTest, ANightOfAnImpossibleDateIsLeftOutAndTold)
+// A night whose date is damaged into one no calendar holds (05-11 with its month flipped to 13), or into one after
+// the file's running day (05-11 in 2044), is left out, and the open says the file holds a night it cannot show; the
+// salvaged archive holds every other night and lacks nothing.
+TEST_F(ArchiveTest, ANightOfAnImpossibleOrLaterThanRunningDayDateIsLeftOutAndTold)
 {
     const Written& demo = Demo();
     ASSERT_EQ(EntryOf(5, 11) + 8, 11574u);
-    ByteVector damaged = demo.bytes;
-    Flip(damaged, 11574, 0);
-    const auto opened = WriteBytesAndOpen(damaged);
-    ASSERT_TRUE(opened.ok());
-    EXPECT_TRUE(opened.contents.missing.days);
-    std::set<uint16_t> expected = WholeNights(demo.bytes);
-    expected.erase(Packed(2012, 5, 11));
-    EXPECT_EQ(StoredNights(m_days), expected);
+    const struct
+    {
+        const char* name;
+        int bit;
+    } cases[] = {{"month 13", 0}, {"year 2044", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteVector damaged = demo.bytes;
+        Flip(damaged, 11574, c.bit);
+        m_options.storedDaysOnly = false;
+        const auto opened = WriteBytesAndOpen(damaged);
+        ASSERT_TRUE(opened.ok());
+        EXPECT_TRUE(opened.contents.missing.days);
+        std::set<uint16_t> expected = WholeNights(demo.bytes);
+        expected.erase(Packed(2012, 5, 11));
+        EXPECT_EQ(StoredNights(m_days), expected);
+        EXPECT_TRUE(m_days.HasRunningDay());
 
-    const auto salvaged = Archive::SalvageArchive(Archive::FileImage::Copy(damaged), kNow);
-    ASSERT_TRUE(salvaged);
-    Archive::ArchiveDayModel kept;
-    m_options.storedDaysOnly = true;
-    const auto reread = Archive::ReadArchive(Archive::FileImage::Copy(*salvaged), m_options, kept, nullptr);
-    EXPECT_FALSE(reread.contents.missing.Any());
-    EXPECT_EQ(StoredNights(kept), expected);
+        const auto salvaged = Archive::SalvageArchive(Archive::FileImage::Copy(damaged), kNow);
+        ASSERT_TRUE(salvaged);
+        Archive::ArchiveDayModel kept;
+        m_options.storedDaysOnly = true;
+        const auto reread = Archive::ReadArchive(Archive::FileImage::Copy(*salvaged), m_options, kept, nullptr);
+        EXPECT_FALSE(reread.contents.missing.Any());
+        EXPECT_EQ(StoredNights(kept), expected);
+    }
 }
 
 // A file the open refuses, its header no archive's, still holds its nights: the salvage keeps every one.

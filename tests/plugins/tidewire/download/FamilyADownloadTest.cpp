@@ -226,17 +226,24 @@ TEST_F(FamilyADownloadTest, ADeviceThatStopsAnsweringAnywhereLeavesEveryFileAsIt
     EXPECT_EQ(ReadFileBytes(FilePath()), file);
 }
 
+// Neither updated nor repaired: a repair of a file that holds nothing to make a whole archive of says that the
+// repair failed, not that no archive is loaded.
 TEST_F(FamilyADownloadTest, AFileThatIsNotAnArchiveIsNeverUpdated)
 {
-    for (const std::vector<uint8_t>& foreign :
-         {std::vector<uint8_t>{}, std::vector<uint8_t>(44, 0), std::vector<uint8_t>(5000, 0xFF)}) {
-        archivegen::writeFile(FilePath(), foreign);
-        const auto bytes = Device(3).build();
-        ImageSectorSource source(bytes);
-        EXPECT_EQ(Download(source, bytes, tidewire::ArchiveTarget::UpdateFile).failure,
-                  tidewire::DownloadFailure::NotAnArchive);
-        EXPECT_EQ(source.reads, 0);
-        EXPECT_EQ(ReadFileBytes(FilePath()), foreign);
+    const std::pair<tidewire::ArchiveTarget, tidewire::DownloadFailure> targets[] = {
+        {tidewire::ArchiveTarget::UpdateFile, tidewire::DownloadFailure::NotAnArchive},
+        {tidewire::ArchiveTarget::RepairFile, tidewire::DownloadFailure::RepairFailed}};
+    for (const auto& [target, failure] : targets) {
+        for (const std::vector<uint8_t>& foreign :
+             {std::vector<uint8_t>{}, std::vector<uint8_t>(44, 0), std::vector<uint8_t>(5000, 0xFF)}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(target) << ", " << foreign.size() << " bytes");
+            archivegen::writeFile(FilePath(), foreign);
+            const auto bytes = Device(3).build();
+            ImageSectorSource source(bytes);
+            EXPECT_EQ(Download(source, bytes, target).failure, failure);
+            EXPECT_EQ(source.reads, 0);
+            EXPECT_EQ(ReadFileBytes(FilePath()), foreign);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/archivegen.h"
 #include "tests/support/devicesim/FamilyAImage.h"
+#include "tools/demo-card/DemoArchive.h"
 
 #include "DBClass.h"
 
@@ -21,6 +22,8 @@
 
 #include <chrono>
 #include <functional>
+#include <random>
+#include <set>
 #include <cstdlib>
 #include <stop_token>
 #include <thread>
@@ -740,6 +743,84 @@ TEST_F(ArchiveWorkflowTest, AFileTheOpenRefusesIsReplacedOnlyByARepairKeepingIts
     EXPECT_FALSE(read.contents.missing.Any());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(read.contents.patientBlock.data()), 7), "Ana Lee");
     ExpectKeptCopy(damaged);
+}
+
+// The demo archive's patient and device (91 nights to 2012-06-30, a running day on 07-01) and a device that holds
+// the archive's last two nights and four new ones.
+archivegen::ArchiveFile DemoPatientsArchive()
+{
+    archivegen::ArchiveFile file = demo::DemoArchive(demo::DemoArchiveOptions());
+    file.patientBytes = {{32, {'M', 71, 4, 12}}};
+    return file;
+}
+
+devicesim::DeviceState DemoPatientsDevice()
+{
+    std::vector<devicesim::FamilyADay> nights;
+    for (const auto& [month, day] : {std::pair{6, 29}, {6, 30}, {7, 1}, {7, 2}, {7, 3}, {7, 4}})
+        nights.push_back(devicesim::familyANight({2012, month, day}));
+    return devicesim::familyADevice("DEMO-0001", devicesim::FamilyAPatient{"Demo Patient", 71, 4, 12}, nights,
+                                    {2012, 7, 5}, 600);
+}
+
+// The stored nights of the archive as the open shows them (not a night it leaves out), and whether it says the
+// file is damaged.
+std::pair<std::set<int>, bool> OpenedNights(const std::vector<uint8_t>& bytes)
+{
+    Archive::ArchiveOpenOptions options;
+    options.selectFrom = QDate(2000, 1, 1);
+    options.selectTo = QDate(2127, 12, 31);
+    Archive::ArchiveDayModel days;
+    const auto read = Archive::ReadArchive(Archive::FileImage::Copy(bytes), options, days, nullptr);
+    std::set<int> nights;
+    for (const Archive::ArchiveDay& day : days.Days())
+        if (!day.runningDay)
+            nights.insert(day.GetDate());
+    return {nights, read.contents.missing.Any()};
+}
+
+// A bad sector of random bytes over the entries of 05-07 to 05-09 leaves 05-07 dated 2018-11-13, after the file's
+// last day and its running day: the open leaves that night out and says the file is damaged. The download asks to
+// repair it; the repaired file holds every night the open showed and the device's new ones, opens whole, and the
+// next download from the device updates it as a whole file, without asking again.
+TEST_F(ArchiveWorkflowTest, ARepairedFileHoldsEveryNightTheOpenShowedAndIsUpdatedAsAWholeOneAfterwards)
+{
+    registerName = QStringLiteral("Demo Patient");
+    Start(DemoPatientsDevice());
+    std::vector<uint8_t> damaged = DemoPatientsArchive().build().bytes;
+    std::mt19937 random(7);
+    for (size_t at = 10573; at < 10573 + 512; ++at)
+        damaged[at] = static_cast<uint8_t>(random());
+    damaged[10578] = 0x6D;
+    damaged[10579] = 0x25;
+    const char* name = "DEMO-0001Demo Patient.USR";
+    ASSERT_TRUE(archivegen::writeFile(FileOf(name).toStdString(), damaged));
+    const auto [shown, told] = OpenedNights(damaged);
+    EXPECT_TRUE(told);
+    ASSERT_EQ(shown.size(), 88u);
+    EXPECT_FALSE(shown.contains(0x256D));
+
+    Download();
+    EXPECT_EQ(Boxes(), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    std::set<int> expected = shown;
+    for (const int day : {1, 2, 3, 4})
+        expected.insert(archivegen::packedDate(2012, 7, day));
+    const std::vector<uint8_t> repaired = Bytes(name);
+    EXPECT_EQ(OpenedNights(repaired), std::pair(expected, false));
+    const Keys kept = [&] {
+        Keys names = Files();
+        std::erase(names, std::string(name));
+        return names;
+    }();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+
+    frame.calls.clear();
+    Download();
+    EXPECT_EQ(BoxesSince(3), (Keys{"IsUpdateFile", "DownloadRaw"}));
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    EXPECT_EQ(OpenedNights(Bytes(name)), std::pair(expected, false));
 }
 
 // Where the archive should be written stands a folder: the download says that this path cannot be written, naming

@@ -37,7 +37,7 @@ inline LanguageMap WorkflowLanguage()
     for (const char* key :
          {"CallNoRegisterInfo", "CallNomachineInfo", "CreateUserFile", "DoNewFile", "DownloadRaw", "FileOpend",
           "NoInfoGoon", "NotOpenFileTip", "OpenComFail", "OpenFile", "Ptip", "RawTitle", "SystemError",
-          "linkDeviceCreate", "Man", "Women", "WriteLosesNights"})
+          "linkDeviceCreate", "Man", "Women", "WriteLosesNights", "RepairNotWhole"})
         table[key] = QString::fromLatin1(key);
     table["IsUpdateFile"] = QStringLiteral("IsUpdateFile %s %s");
     table["IsUpdateDamagedFile"] = QStringLiteral("IsUpdateDamagedFile %s %s");
