@@ -171,12 +171,8 @@ std::vector<Damage> SingleFlips(const Layout& layout)
 std::vector<Damage> ZeroRuns(const Layout& layout)
 {
     std::vector<Damage> cases;
-    for (const size_t at : StepsThroughNights(layout)) {
-        Damage damage = RunAt(layout, RunKind::Zeros, at, 0);
-        // The names this part's breakdown has always had.
-        damage.place = damage.place == "zeros over an entry" ? damage.place : "zeros over blocks only";
-        cases.push_back(damage);
-    }
+    for (const size_t at : StepsThroughNights(layout))
+        cases.push_back(RunAt(layout, RunKind::Zeros, at, 0));
     return cases;
 }
 
