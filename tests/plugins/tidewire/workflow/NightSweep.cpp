@@ -178,18 +178,22 @@ void Judge(const Family& family, const Damage& damage, const Options& options, T
     const std::vector<uint8_t> bytes = damage.AppliedTo(whole);
     Dates wholeNights;
     std::vector<PackedDate> ownHit;
+    std::vector<PackedDate> hitElsewhere;  // entries changed, not in their tag or date
     for (const Night& night : family.layout.nights) {
         if (!Changed(whole, bytes, night.entry, night.entryEnd))
             wholeNights.insert(night.date);
         else if (Changed(whole, bytes, night.entry, night.entry + 1) ||
                  Changed(whole, bytes, night.dateAt, night.dateAt + 2))
             ownHit.push_back(night.date);
+        else
+            hitElsewhere.push_back(night.date);
     }
     const size_t entries = family.layout.nights.size();
     ++tally.cases;
     tally.ownHit += !ownHit.empty();
     const std::string what = damage.Text() + " (" + damage.place + ")";
-    const std::string hitText = ownHit.empty() ? "" : "; own tag or date hit: " + DatesText(ownHit);
+    const std::string hitText = (ownHit.empty() ? "" : "; own tag or date hit: " + DatesText(ownHit)) +
+                                (hitElsewhere.empty() ? "" : "; entry hit elsewhere: " + DatesText(hitElsewhere));
 
     const Opened opened = family.open(bytes);
     if (options.only)
@@ -253,9 +257,14 @@ void Judge(const Family& family, const Damage& damage, const Options& options, T
     if (why) {
         ++(ownHit.empty() ? tally.unexplained : tally.ownUnexplained);
         ++tally.unexplainedBy[*why + " (" + Joined(download.boxes) + ")"];
-        if (options.verbose)
-            std::printf("message does not say what happened: %s: %s; boxes: %s%s\n", what.c_str(), why->c_str(),
-                        Joined(download.boxes).c_str(), hitText.c_str());
+        if (options.verbose) {
+            Dates every = family.newDeviceNights;
+            for (const Night& night : family.layout.nights)
+                every.insert(night.date);
+            std::printf("message does not say what happened: %s: %s; boxes: %s; nights gone: %s%s\n", what.c_str(),
+                        why->c_str(), Joined(download.boxes).c_str(), DatesText(Lacking(every, after.nights)).c_str(),
+                        hitText.c_str());
+        }
     }
 }
 
