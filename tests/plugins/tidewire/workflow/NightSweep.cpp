@@ -60,7 +60,8 @@ bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys)
 
 // Why the boxes of a download do not say what happened to the file (the rule in NightSweep.h); nothing where they
 // do. `leftOut`: the written file leaves a night out; `toldBefore`: the damaged file's open told damage.
-std::optional<std::string> Unexplained(const Downloaded& download, bool leftOut, bool toldBefore)
+std::optional<std::string> Unexplained(const Downloaded& download, const Dates& deviceDates, bool leftOut,
+                                       bool toldBefore)
 {
     bool refusal = false;
     bool keptCopy = false;
@@ -91,9 +92,15 @@ std::optional<std::string> Unexplained(const Downloaded& download, bool leftOut,
         return "the file was written after a refusal";
     if (!success)
         return "the file was written without a success";
-    const bool newDamage = download.after.told && !toldBefore;
-    if ((leftOut || newDamage) && !keptCopy)
-        return leftOut ? "a night was left out without a word of damage" : "the file now tells damage unannounced";
+    if (leftOut && !keptCopy)
+        return "a night was left out without a word of damage";
+    if (download.after.told && !toldBefore && !keptCopy)
+        return "the file now tells damage unannounced";
+    const Dates& nights = download.after.nights;
+    const bool clash = std::any_of(deviceDates.begin(), deviceDates.end(),
+                                   [&](PackedDate date) { return nights.count(date) > 1; });
+    if (clash && !toldBefore && !keptCopy)
+        return "two nights of a date the device holds kept unannounced";
     if (leftOut && repair && !download.after.told)
         return "the repair left a night out and the repaired file tells nothing";
     return std::nullopt;
@@ -253,7 +260,7 @@ void Judge(const Family& family, const Damage& damage, const Options& options, T
                             DatesText(gone).c_str());
         }
     }
-    const std::optional<std::string> why = Unexplained(download, !lacking.empty() || fewer, opened.told);
+    const std::optional<std::string> why = Unexplained(download, family.deviceDates, !lacking.empty() || fewer, opened.told);
     if (why) {
         ++(ownHit.empty() ? tally.unexplained : tally.ownUnexplained);
         ++tally.unexplainedBy[*why + " (" + Joined(download.boxes) + ")"];

@@ -41,8 +41,9 @@
 //    A download says what happened when it showed no box of the last kind and
 //      - where the working file was left byte for byte as it was: it showed a refusal and no success;
 //      - where the file was written: it showed a success and no refusal; where the written file leaves a night out
-//        (it is short, or shows fewer nights than the damaged file's entries and the new device nights) or its open
-//        tells damage that the damaged file's open did not, it showed a kept copy; and where a repair
+//        (it is short, or shows fewer nights than the damaged file's entries and the new device nights), or its
+//        open tells damage that the damaged file's open did not, or (the damaged file's open having told nothing)
+//        it shows two nights of a date the device holds, it showed a kept copy; and where a repair
 //        ("IsUpdateDamagedFile") left a night out, the repaired file's open tells damage.
 //    Every case is judged so; those where a night's own tag or date was hit are counted apart.
 //
