@@ -7,7 +7,7 @@
 //  (b) 512 bytes of zeros from every 256-byte step through the nights (on the file's 256-byte grid and from the
 //      first night's first block on);
 //  (c) pairs of flips: one that breaks the chain (a night's tag, link or a pointer) and one in another night's
-//      channel blocks or lists.
+//      channel blocks or lists;
 //  (d) 512 bytes of zeros from every 256-byte step from the start of the file through the nights (the grid from
 //      byte 0 to the end of the last night's entry or blocks);
 //  (e) 512 random bytes at the steps of (d), once for each seed;
@@ -26,8 +26,8 @@
 //  - silent: the open shows fewer nights than the file holds whole entries and says nothing of damage;
 //  - short: after the download the working file lacks a whole night or a new device night (nights are compared by
 //    their dates: a file that keeps a damaged record in place of the device's record of the same date is not seen);
-//  - held short: after the download the working file lacks a night whose own tag or date was hit while the device
-//    holds a night of that date (the download had it to hand);
+//  - held short (of the cases not short): after the download the working file lacks a night whose own tag or date
+//    was hit while the device holds a night of that date (the download had it to hand);
 //  - unexplained: the messages the download showed do not say what happened to the file. The boxes are taken by
 //    their keys:
 //      refusal        "WriteLosesNights", or a question about the file answered No ("IsUpdateFile",
@@ -141,10 +141,10 @@ struct Opened
 // What a download did: the working file afterwards and the boxes it showed.
 struct Downloaded
 {
-    Opened after;  // the working file, as the open reads it
-    bool written = false;  // its bytes are not those of the damaged file
-    std::vector<std::string> boxes;     // the keys of the boxes shown, in order
-    std::set<std::string> answeredNo;   // the keys of those answered No
+    Opened after;                      // the working file, as the open reads it
+    bool written = false;              // its bytes are not those of the damaged file
+    std::vector<std::string> boxes;    // the keys of the boxes shown, in order
+    std::set<std::string> answeredNo;  // the keys of those answered No
 };
 
 // The keys of `answers` (a box's key -> its answer) given `answer`.
@@ -157,6 +157,7 @@ struct Family
     Dates newDeviceNights;  // the device's nights after the file's last
     Dates deviceDates;      // every date the device holds: its nights and its running day
     std::function<Opened(const std::vector<uint8_t>&)> open;
+    // A download into the file at the working path, which holds these bytes.
     std::function<Downloaded(const std::vector<uint8_t>&)> download;
 };
 
