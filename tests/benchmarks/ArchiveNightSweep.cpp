@@ -1,7 +1,8 @@
 // Measuring, not testing (built, never run by ctest): the demo archive (91 stored nights) damaged case by case as
 // NightSweep.h lists, each case opened with the archive reader and followed by a download from the archive's
 // device, which holds only the file's last two nights and four new ones (and a running day).
-// Run: archive_night_sweep [--part a|b|c] [--shard i/n] [--pairs N] [--opens-only] [--verbose]
+// Run: archive_night_sweep [--part a..g] [--shard i/n] [--seeds S,S,...] [--pairs N] [--opens-only] [--verbose]
+//      or one case: [--flip OFFSET:BIT]... [--zeros OFFSET | --random OFFSET:SEED | --noise OFFSET:SEED]
 #include "WorkflowFixture.h"
 
 #include "ArchiveDocument.h"
@@ -20,6 +21,7 @@ namespace workflowtests {
 
 namespace {
 
+using nightsweep::Downloaded;
 using nightsweep::Opened;
 
 Opened ReadOf(const std::vector<uint8_t>& bytes)
@@ -91,8 +93,8 @@ devicesim::DeviceState ArchivesDevice()
 class ArchiveNightSweep : public WorkflowTest
 {
 protected:
-    // The working file after a download into `bytes`, as the reader sees it.
-    Opened DownloadInto(const std::vector<uint8_t>& bytes)
+    // The working file after a download into `bytes`, as the reader sees it, and the boxes the download showed.
+    Downloaded DownloadInto(const std::vector<uint8_t>& bytes)
     {
         Start(ArchivesDevice());
         QDir(DataFolder()).removeRecursively();
@@ -101,8 +103,12 @@ protected:
         archivegen::writeFile(path.toStdString(), bytes);
         document = {};
         frame.calls.clear();
+        const size_t shown = Boxes().size();
         tidewire::DownloadArchive(context, commands, document, dialogs);
-        return ReadOf(ReadFileBytes(path.toStdString()));
+        const std::vector<uint8_t> after = ReadFileBytes(path.toStdString());
+        const std::vector<std::string> boxes = Boxes();
+        return {ReadOf(after), after != bytes, {boxes.begin() + static_cast<std::ptrdiff_t>(shown), boxes.end()},
+                nightsweep::KeysAnswered(answers, platform::IDNO)};
     }
 
     tidewire::ArchiveDocument document;
@@ -124,6 +130,9 @@ TEST_F(ArchiveNightSweep, Run)
     ASSERT_TRUE(whole.opened && !whole.told && whole.nights.size() == 91);
     for (const int day : {1, 2, 3, 4})
         family.newDeviceNights.insert(archivegen::packedDate(2012, 7, day));
+    family.deviceDates = family.newDeviceNights;
+    for (const auto& [month, day] : {std::pair{6, 29}, {6, 30}, {7, 5}})
+        family.deviceDates.insert(archivegen::packedDate(2012, month, day));
     family.open = ReadOf;
     family.download = [this](const std::vector<uint8_t>& bytes) { return DownloadInto(bytes); };
     nightsweep::Run(family, *options);

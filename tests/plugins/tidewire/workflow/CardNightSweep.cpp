@@ -2,7 +2,8 @@
 // says) and a running day written by a download, damaged case by case as NightSweep.h lists, each case opened with
 // the program's card reader and followed by a download from a device that holds only the file's last two nights and
 // the next one (every question answered yes).
-// Run: card_night_sweep [--part a|b|c] [--shard i/n] [--pairs N] [--nights N] [--opens-only] [--verbose]
+// Run: card_night_sweep [--part a..g] [--shard i/n] [--seeds S,S,...] [--pairs N] [--nights N] [--opens-only]
+//      [--verbose] or one case: [--flip OFFSET:BIT]... [--zeros OFFSET | --random OFFSET:SEED | --noise OFFSET:SEED]
 #include "WorkflowFixture.h"
 
 #include "CardWorkflow.h"
@@ -23,6 +24,7 @@ namespace workflowtests {
 
 namespace {
 
+using nightsweep::Downloaded;
 using nightsweep::Opened;
 
 Opened ReadAt(const QString& path)
@@ -80,14 +82,18 @@ protected:
         Fresh(bytes);
         return ReadAt(CardFile());
     }
-    // The working file after a download into `bytes`, as the open reads it.
-    Opened DownloadInto(const std::vector<uint8_t>& bytes, int fileNights)
+    // The working file after a download into `bytes`, as the open reads it, and the boxes the download showed.
+    Downloaded DownloadInto(const std::vector<uint8_t>& bytes, int fileNights)
     {
         Fresh(bytes);
         Start(devicesim::familyBWithNights(3, fileNights - 2));
         frame.calls.clear();
+        const size_t shown = Boxes().size();
         tidewire::DownloadCard(context, commands);
-        return ReadAt(CardFile());
+        const std::vector<std::string> boxes = Boxes();
+        return {ReadAt(CardFile()), ReadFileBytes(CardFile().toStdString()) != bytes,
+                {boxes.begin() + static_cast<std::ptrdiff_t>(shown), boxes.end()},
+                nightsweep::KeysAnswered(answers, platform::IDNO)};
     }
 };
 
@@ -108,7 +114,10 @@ TEST_F(CardNightSweep, Run)
     ASSERT_EQ(family.layout.nights.size(), static_cast<size_t>(nights));
     const Opened whole = ReadAt(CardFile());
     ASSERT_TRUE(whole.opened && !whole.told && whole.nights.size() == static_cast<size_t>(nights));
-    family.newDeviceNights.insert(static_cast<PackedDate>(24 << 9 | 5 << 5 | (nights + 1)));
+    const auto may = [](int day) { return static_cast<PackedDate>(24 << 9 | 5 << 5 | day); };
+    family.newDeviceNights.insert(may(nights + 1));
+    // The download's device: the file's last two nights, the next one and its running day.
+    family.deviceDates = {may(nights - 1), may(nights), may(nights + 1), static_cast<PackedDate>(24 << 9 | 6 << 5 | 1)};
     family.open = [this](const std::vector<uint8_t>& bytes) { return OpenBytes(bytes); };
     family.download = [this, nights](const std::vector<uint8_t>& bytes) { return DownloadInto(bytes, nights); };
     nightsweep::Run(family, *options);

@@ -1,12 +1,9 @@
+// The night sweeps' judgement of each case and their summary (NightSweep.h).
 #include "NightSweep.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
-#include <set>
-
-#include <QCoreApplication>
 
 namespace nightsweep {
 
@@ -27,6 +24,14 @@ std::string DatesText(const std::vector<PackedDate>& dates)
     return text;
 }
 
+std::string Joined(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (const std::string& word : words)
+        text += (text.empty() ? "" : " ") + word;
+    return text.empty() ? "no box" : text;
+}
+
 // The dates `expected` holds more often than `got`, once for each time short.
 std::vector<PackedDate> Lacking(const Dates& expected, const Dates& got)
 {
@@ -40,47 +45,65 @@ std::vector<PackedDate> Lacking(const Dates& expected, const Dates& got)
     return lacking;
 }
 
-// What a byte of the file is, for the breakdown of the single flips.
-std::string PlaceOf(const Layout& layout, size_t at)
-{
-    if (at < layout.headerSize)
-        return "header";
-    if (std::find(layout.fixedBlockTags.begin(), layout.fixedBlockTags.end(), at) != layout.fixedBlockTags.end())
-        return "fixed block tag";
-    if (at >= layout.dayListAt && at < layout.dayListAt + layout.dayListSize)
-        return "day list";
-    for (const Night& night : layout.nights) {
-        if (at == night.entry)
-            return "night tag";
-        if (at < night.entry + 5 && at > night.entry)
-            return "link";
-        if (at == night.dateAt || at == night.dateAt + 1)
-            return "date";
-        if (at >= night.entry && at < night.pointersAt)
-            return "summary";
-        if (at >= night.pointersAt && at < night.endMarkAt)
-            return "pointer";
-        if (at >= night.endMarkAt && at < night.entryEnd)
-            return "end mark";
-        for (const size_t head : night.heads)
-            if (at >= head && at < head + layout.headSize)
-                return "block head";
-    }
-    return "other";
-}
-
-void FlipsAt(std::vector<Damage>& cases, const Layout& layout, size_t at)
-{
-    for (int bit = 0; bit < 8; ++bit)
-        cases.push_back({{{at, static_cast<uint8_t>(1u << bit)}}, 0, 0, PlaceOf(layout, at)});
-}
-
 bool Changed(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after, size_t from, size_t past)
 {
     past = std::min(past, std::min(before.size(), after.size()));
     return from < past && !std::equal(before.begin() + static_cast<std::ptrdiff_t>(from),
                                       before.begin() + static_cast<std::ptrdiff_t>(past),
                                       after.begin() + static_cast<std::ptrdiff_t>(from));
+}
+
+bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys)
+{
+    return std::any_of(keys.begin(), keys.end(), [&](const char* one) { return key == one; });
+}
+
+// Why the boxes of a download do not say what happened to the file (the rule in NightSweep.h); nothing where they
+// do. `leftOut`: the written file leaves a night out; `toldBefore`: the damaged file's open told damage.
+std::optional<std::string> Unexplained(const Downloaded& download, const Dates& deviceDates, bool leftOut,
+                                       bool toldBefore)
+{
+    bool refusal = false;
+    bool keptCopy = false;
+    bool repair = false;
+    bool success = false;
+    for (const std::string& key : download.boxes) {
+        const bool no = download.answeredNo.count(key) > 0;
+        const bool aboutTheFile = IsOneOf(key, {"IsUpdateDamagedFile", "ReplaceDataFile", "ReplaceArchive"});
+        if (key == "WriteLosesNights" || (no && (aboutTheFile || IsOneOf(key, {"IsUpdateFile", "IsUpdateFileNew"})))) {
+            refusal = true;
+        } else if (aboutTheFile) {
+            keptCopy = true;
+            repair = repair || key == "IsUpdateDamagedFile";
+        } else if (IsOneOf(key, {"UpdateRecord", "TotalRecord"})) {
+            success = true;
+        } else if (!IsOneOf(key, {"IsUpdateFile", "IsUpdateFileNew", "DownloadRaw", "UpgradeKept", "NoInfoGoon"})) {
+            return "\"" + key + "\" says nothing of the file";
+        }
+    }
+    if (!download.written) {
+        if (!refusal)
+            return "the file was left as it was without a refusal";
+        if (success)
+            return "the file was left as it was after a success";
+        return std::nullopt;
+    }
+    if (refusal)
+        return "the file was written after a refusal";
+    if (!success)
+        return "the file was written without a success";
+    if (leftOut && !keptCopy)
+        return "a night was left out without a word of damage";
+    if (download.after.told && !toldBefore && !keptCopy)
+        return "the file now tells damage unannounced";
+    const Dates& nights = download.after.nights;
+    const bool clash = std::any_of(deviceDates.begin(), deviceDates.end(),
+                                   [&](PackedDate date) { return nights.count(date) > 1; });
+    if (clash && !toldBefore && !keptCopy)
+        return "two nights of a date the device holds kept unannounced";
+    if (leftOut && repair && !download.after.told)
+        return "the repair left a night out and the repaired file tells nothing";
+    return std::nullopt;
 }
 
 struct Tally
@@ -95,8 +118,12 @@ struct Tally
     size_t downloads = 0;
     size_t downloadShort = 0;  // short of a whole night or of a new device night
     size_t ownLost = 0;        // of the own-hit cases, only the hit night gone after the download
+    size_t heldShort = 0;      // a hit night gone that the device holds
+    size_t unexplained = 0;    // the download's boxes do not say what happened, no night's own tag or date hit
+    size_t ownUnexplained = 0;  // so, in a case that hit a night's own tag or date
     std::map<std::string, size_t> silentBy;
     std::map<std::string, size_t> shortBy;
+    std::map<std::string, size_t> unexplainedBy;
 };
 
 const char* PartTitle(char part)
@@ -106,10 +133,18 @@ const char* PartTitle(char part)
         return "single flips";
     case 'b':
         return "512 zero bytes";
-    case 'x':
-        return "the case given";
-    default:
+    case 'c':
         return "pairs of flips";
+    case 'd':
+        return "512 zero bytes from the start";
+    case 'e':
+        return "512 random bytes from the start";
+    case 'f':
+        return "date flips onto other dates";
+    case 'g':
+        return "thirty noisy bits in 512 bytes";
+    default:
+        return "the case given";
     }
 }
 
@@ -126,16 +161,21 @@ void Print(const std::string& family, char part, const Tally& tally, const Optio
                 tally.ownHit, tally.ownHiddenSilent, tally.ownHiddenTold);
     if (options.downloads) {
         std::printf("  downloads %zu: short of a whole night or a new device night %zu; only a night whose own tag or "
-                    "date was hit lost %zu\n",
-                    tally.downloads, tally.downloadShort, tally.ownLost);
+                    "date was hit lost %zu, of it one the device holds %zu\n",
+                    tally.downloads, tally.downloadShort, tally.ownLost, tally.heldShort);
         for (const auto& [place, count] : tally.shortBy)
             std::printf("    short, %s: %zu\n", place.c_str(), count);
+        std::printf("  messages that do not say what happened %zu; in cases that hit a night's own tag or date %zu\n",
+                    tally.unexplained, tally.ownUnexplained);
+        for (const auto& [why, count] : tally.unexplainedBy)
+            std::printf("    %s: %zu\n", why.c_str(), count);
     }
-    // One line per part and shard, for summing shards:
-    // family part cases silent told refused ownHit ownHiddenSilent ownHiddenTold downloads short ownLost
-    std::printf("SWEEP %s %c %zu %zu %zu %zu %zu %zu %zu %zu %zu %zu\n", family.c_str(), part, tally.cases,
-                tally.fewerSilent, tally.fewerTold, tally.refused, tally.ownHit, tally.ownHiddenSilent,
-                tally.ownHiddenTold, tally.downloads, tally.downloadShort, tally.ownLost);
+    // One line per part and shard, for summing shards: family part cases silent told refused ownHit
+    // ownHiddenSilent ownHiddenTold downloads short ownLost heldShort unexplained ownUnexplained
+    std::printf("SWEEP %s %c %zu %zu %zu %zu %zu %zu %zu %zu %zu %zu %zu %zu %zu\n", family.c_str(), part,
+                tally.cases, tally.fewerSilent, tally.fewerTold, tally.refused, tally.ownHit, tally.ownHiddenSilent,
+                tally.ownHiddenTold, tally.downloads, tally.downloadShort, tally.ownLost, tally.heldShort,
+                tally.unexplained, tally.ownUnexplained);
     std::fflush(stdout);
 }
 
@@ -145,18 +185,22 @@ void Judge(const Family& family, const Damage& damage, const Options& options, T
     const std::vector<uint8_t> bytes = damage.AppliedTo(whole);
     Dates wholeNights;
     std::vector<PackedDate> ownHit;
+    std::vector<PackedDate> hitElsewhere;  // entries changed, not in their tag or date
     for (const Night& night : family.layout.nights) {
         if (!Changed(whole, bytes, night.entry, night.entryEnd))
             wholeNights.insert(night.date);
         else if (Changed(whole, bytes, night.entry, night.entry + 1) ||
                  Changed(whole, bytes, night.dateAt, night.dateAt + 2))
             ownHit.push_back(night.date);
+        else
+            hitElsewhere.push_back(night.date);
     }
     const size_t entries = family.layout.nights.size();
     ++tally.cases;
     tally.ownHit += !ownHit.empty();
     const std::string what = damage.Text() + " (" + damage.place + ")";
-    const std::string hitText = ownHit.empty() ? "" : "; own tag or date hit: " + DatesText(ownHit);
+    const std::string hitText = (ownHit.empty() ? "" : "; own tag or date hit: " + DatesText(ownHit)) +
+                                (hitElsewhere.empty() ? "" : "; entry hit elsewhere: " + DatesText(hitElsewhere));
 
     const Opened opened = family.open(bytes);
     if (options.only)
@@ -187,11 +231,15 @@ void Judge(const Family& family, const Damage& damage, const Options& options, T
     ++tally.downloads;
     Dates wanted = wholeNights;
     wanted.insert(family.newDeviceNights.begin(), family.newDeviceNights.end());
-    const Opened after = family.download(bytes);
+    const Downloaded download = family.download(bytes);
+    const Opened& after = download.after;
     if (options.only)
-        std::printf("after the download: %s, %zu nights\n", after.opened ? "opens" : "does not open",
-                    after.nights.size());
-    if (const std::vector<PackedDate> lacking = Lacking(wanted, after.nights); !lacking.empty()) {
+        std::printf("after the download: %s, %s, %zu nights; boxes: %s\n", download.written ? "written" : "unchanged",
+                    after.opened ? after.told ? "opens telling damage" : "opens" : "does not open",
+                    after.nights.size(), Joined(download.boxes).c_str());
+    const std::vector<PackedDate> lacking = Lacking(wanted, after.nights);
+    const bool fewer = after.nights.size() < entries + family.newDeviceNights.size();
+    if (!lacking.empty()) {
         ++tally.downloadShort;
         ++tally.shortBy[damage.place];
         if (options.verbose)
@@ -199,181 +247,63 @@ void Judge(const Family& family, const Damage& damage, const Options& options, T
                         after.opened ? ("holds " + std::to_string(after.nights.size()) + " nights").c_str()
                                      : "does not open",
                         DatesText(lacking).c_str(), hitText.c_str());
-    } else if (!ownHit.empty() && after.nights.size() < entries + family.newDeviceNights.size()) {
+    } else if (!ownHit.empty() && fewer) {
         ++tally.ownLost;
-    }
-}
-
-}  // namespace
-
-std::vector<uint8_t> Damage::AppliedTo(const std::vector<uint8_t>& bytes) const
-{
-    std::vector<uint8_t> damaged = bytes;
-    for (const auto& [at, bits] : flips)
-        damaged[at] ^= bits;
-    std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(zerosAt), zeros, uint8_t{0});
-    return damaged;
-}
-
-std::string Damage::Text() const
-{
-    std::string text;
-    for (const auto& [at, bits] : flips)
-        text += (text.empty() ? "byte " : " + byte ") + std::to_string(at) + " bit " +
-                std::to_string(__builtin_ctz(bits));
-    if (zeros > 0)
-        text += "zeros " + std::to_string(zerosAt) + "-" + std::to_string(zerosAt + zeros - 1);
-    return text;
-}
-
-std::vector<Damage> SingleFlips(const Layout& layout)
-{
-    std::set<size_t> places;
-    for (size_t at = 0; at < layout.headerSize; ++at)
-        places.insert(at);
-    places.insert(layout.fixedBlockTags.begin(), layout.fixedBlockTags.end());
-    for (size_t at = layout.dayListAt; at < layout.dayListAt + layout.dayListSize; ++at)
-        places.insert(at);
-    for (const Night& night : layout.nights) {
-        for (size_t at = night.entry; at < night.entryEnd; ++at)
-            places.insert(at);
-        for (const size_t head : night.heads)
-            for (size_t at = head; at < head + layout.headSize; ++at)
-                places.insert(at);
-    }
-    std::vector<Damage> cases;
-    for (const size_t at : places)
-        FlipsAt(cases, layout, at);
-    return cases;
-}
-
-std::vector<Damage> ZeroRuns(const Layout& layout)
-{
-    constexpr size_t kRun = 512;
-    constexpr size_t kStep = 256;
-    size_t first = layout.nights.front().entry;
-    size_t last = 0;
-    for (const Night& night : layout.nights) {
-        first = std::min({first, night.entry, night.blocks.first});
-        last = std::max({last, night.entryEnd, night.blocks.second});
-    }
-    std::set<size_t> starts;
-    for (size_t at = first / kStep * kStep; at < last; at += kStep)
-        starts.insert(at);
-    for (size_t at = first; at < last; at += kStep)
-        starts.insert(at);
-    std::vector<Damage> cases;
-    for (const size_t at : starts) {
-        Damage damage;
-        damage.zerosAt = at;
-        damage.zeros = std::min(kRun, layout.bytes.size() - at);
-        const bool onEntry = std::any_of(layout.nights.begin(), layout.nights.end(), [&](const Night& night) {
-            return at < night.entryEnd && night.entry < at + damage.zeros;
-        });
-        damage.place = onEntry ? "zeros over an entry" : "zeros over blocks only";
-        cases.push_back(damage);
-    }
-    return cases;
-}
-
-std::vector<Damage> FlipPairs(const Layout& layout, size_t pairs)
-{
-    std::mt19937 random(81);
-    const auto pick = [&](size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); };
-    const auto bit = [&] { return static_cast<uint8_t>(1u << pick(8)); };
-    const size_t nights = layout.nights.size();
-    std::vector<Damage> cases;
-    while (cases.size() < pairs) {
-        const Night& breaking = layout.nights[pick(nights)];
-        size_t other = pick(nights - 1);
-        if (&layout.nights[other] >= &breaking)
-            ++other;
-        const Night& hit = layout.nights[other];
-        if (hit.blocks.second <= hit.blocks.first)
-            continue;
-        // The chain's bytes: the tag, the link and the pointers.
-        const size_t chainBytes = 5 + breaking.endMarkAt - breaking.pointersAt;
-        const size_t chosen = pick(chainBytes);
-        const size_t at = chosen < 5 ? breaking.entry + chosen : breaking.pointersAt + chosen - 5;
-        const size_t inBlocks = hit.blocks.first + pick(hit.blocks.second - hit.blocks.first);
-        const std::string kind = at == breaking.entry ? "tag" : at < breaking.entry + 5 ? "link" : "pointer";
-        cases.push_back({{{at, bit()}, {inBlocks, bit()}}, 0, 0, kind + " + another night's blocks"});
-    }
-    return cases;
-}
-
-namespace {
-
-const char* const kUsage =
-    "options: --part a|b|c (several: --part ab; all by default), --shard i/n (every n-th case from the i-th, from 0),\n"
-    "         --pairs N (pairs of flips in part c, 320 by default), --opens-only (no downloads), --verbose\n"
-    "         (every failing case), or one case alone: --flip OFFSET:BIT (repeatable) and/or --zeros OFFSET (512);\n"
-    "         the card family: --nights N (the nights of its file, 2 to 29, 4 by default)\n";
-
-std::optional<Options> ParseOptions(const std::vector<std::string>& arguments)
-{
-    Options options;
-    for (size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--verbose") {
-            options.verbose = true;
-        } else if (argument == "--opens-only") {
-            options.downloads = false;
-        } else if (argument == "--part" && hasValue) {
-            options.parts = arguments[++i];
-            if (options.parts.empty() || options.parts.find_first_not_of("abc") != std::string::npos)
-                return std::nullopt;
-        } else if (argument == "--flip" && hasValue) {
-            // OFFSET:BIT
-            const std::string& flip = arguments[++i];
-            const size_t colon = flip.find(':');
-            if (colon == std::string::npos)
-                return std::nullopt;
-            const int bit = std::stoi(flip.substr(colon + 1));
-            if (bit < 0 || bit > 7)
-                return std::nullopt;
-            if (!options.only)
-                options.only = Damage{{}, 0, 0, "given"};
-            options.only->flips.push_back({std::stoul(flip.substr(0, colon)), static_cast<uint8_t>(1u << bit)});
-        } else if (argument == "--zeros" && hasValue) {
-            if (!options.only)
-                options.only = Damage{{}, 0, 0, "given"};
-            options.only->zerosAt = std::stoul(arguments[++i]);
-            options.only->zeros = 512;
-        } else if (argument == "--pairs" && hasValue) {
-            options.pairs = std::stoul(arguments[++i]);
-        } else if (argument == "--nights" && hasValue) {
-            options.cardNights = std::stoi(arguments[++i]);
-            if (options.cardNights < 2 || options.cardNights > 29)
-                return std::nullopt;
-        } else if (argument == "--shard" && hasValue) {
-            const std::string& shard = arguments[++i];
-            const size_t slash = shard.find('/');
-            if (slash == std::string::npos)
-                return std::nullopt;
-            options.shard = std::stoul(shard.substr(0, slash));
-            options.shards = std::stoul(shard.substr(slash + 1));
-            if (options.shards == 0 || options.shard >= options.shards)
-                return std::nullopt;
-        } else {
-            return std::nullopt;
+        Dates held;
+        for (const PackedDate date : ownHit)
+            if (family.deviceDates.count(date) > 0)
+                held.insert(date);
+        if (const std::vector<PackedDate> gone = Lacking(held, after.nights); !gone.empty()) {
+            ++tally.heldShort;
+            if (options.verbose)
+                std::printf("download lost a hit night the device holds: %s: lacking %s\n", what.c_str(),
+                            DatesText(gone).c_str());
         }
     }
-    return options;
+    const std::optional<std::string> why = Unexplained(download, family.deviceDates, !lacking.empty() || fewer, opened.told);
+    if (why) {
+        ++(ownHit.empty() ? tally.unexplained : tally.ownUnexplained);
+        ++tally.unexplainedBy[*why + " (" + Joined(download.boxes) + ")"];
+        if (options.verbose) {
+            Dates every = family.newDeviceNights;
+            for (const Night& night : family.layout.nights)
+                every.insert(night.date);
+            std::printf("message does not say what happened: %s: %s; boxes: %s; nights gone: %s%s\n", what.c_str(),
+                        why->c_str(), Joined(download.boxes).c_str(), DatesText(Lacking(every, after.nights)).c_str(),
+                        hitText.c_str());
+        }
+    }
+}
+
+std::vector<Damage> CasesOf(const Family& family, char part, const Options& options)
+{
+    switch (part) {
+    case 'a':
+        return SingleFlips(family.layout);
+    case 'b':
+        return ZeroRuns(family.layout);
+    case 'c':
+        return FlipPairs(family.layout, options.pairs);
+    case 'd':
+        return RunsFromStart(family.layout, RunKind::Zeros, options.seeds);
+    case 'e':
+        return RunsFromStart(family.layout, RunKind::Random, options.seeds);
+    case 'f':
+        return DateFlips(family.layout, family.deviceDates);
+    default:
+        return NoisyRuns(family.layout, options.seeds);
+    }
 }
 
 }  // namespace
 
-std::optional<Options> OptionsOfThisRun()
+std::set<std::string> KeysAnswered(const std::map<std::string, int>& answers, int answer)
 {
-    std::vector<std::string> arguments;
-    for (const QString& argument : QCoreApplication::arguments())
-        arguments.push_back(argument.toStdString());
-    std::optional<Options> options = ParseOptions(arguments);
-    if (!options)
-        std::fputs(kUsage, stderr);
-    return options;
+    std::set<std::string> keys;
+    for (const auto& [key, given] : answers)
+        if (given == answer)
+            keys.insert(key);
+    return keys;
 }
 
 void Run(const Family& family, const Options& options)
@@ -388,13 +318,13 @@ void Run(const Family& family, const Options& options)
         given.verbose = true;
         Damage damage = *options.only;
         const size_t size = family.layout.bytes.size();
-        const bool inside = damage.zerosAt < size && std::all_of(damage.flips.begin(), damage.flips.end(),
-                                                                 [&](const auto& flip) { return flip.first < size; });
+        const bool inside = damage.runAt < size && std::all_of(damage.flips.begin(), damage.flips.end(),
+                                                               [&](const auto& flip) { return flip.first < size; });
         if (!inside) {
             std::printf("the case lies past the file's %zu bytes\n", size);
             return;
         }
-        damage.zeros = std::min(damage.zeros, size - damage.zerosAt);
+        damage.runSize = std::min(damage.runSize, size - damage.runAt);
         Tally tally;
         Judge(family, damage, given, tally);
         Print(family.name, 'x', tally, given);
@@ -402,9 +332,7 @@ void Run(const Family& family, const Options& options)
     }
     const auto started = std::chrono::steady_clock::now();
     for (const char part : options.parts) {
-        const std::vector<Damage> cases = part == 'a'   ? SingleFlips(family.layout)
-                                          : part == 'b' ? ZeroRuns(family.layout)
-                                                        : FlipPairs(family.layout, options.pairs);
+        const std::vector<Damage> cases = CasesOf(family, part, options);
         Tally tally;
         for (size_t i = options.shard; i < cases.size(); i += options.shards) {
             Judge(family, cases[i], options, tally);
