@@ -24,10 +24,18 @@ enum class CardTarget
 };
 
 // `keptPath`: where NewFile and RepairFile keep the file they replace, a name no later download takes. Before the
-// file is written, the nights it would hold are compared with those the open reads in the old file and the
-// device's nights after the last of them: where one would be left out nothing is written (LeavesNights).
-// An update takes the device's nights after the file's last one by sequence value and by date.
+// file is written, the nights it would hold are compared, record by record, with every night of the old file and
+// the device's nights after the last of them: where one would be left out nothing is written (LeavesNights).
+// An update takes the device's nights after the file's last one by sequence value and by date. Where the device's
+// nights show that a night's date in the file is damaged, nothing is written (DamagedDate): the file holds a night
+// of the date of one the update takes, with another record (a second record of the date would hide one of them), or
+// it lacks the date of a night of the device that the update does not take (one before the file's last night).
 DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> deviceSector, const QString& path,
                               CardTarget target, IDownloadPrompts& prompts, const QString& keptPath = {});
+
+// Whether a repair would write the card file's bytes as they are, its detail reservation aside (every download
+// writes that anew): a file whose damage no repair mends, such as two records of one date that a repair keeps
+// both of, is updated as a whole one.
+bool RepairLeavesAsItIs(std::span<const uint8_t> file, std::span<const uint8_t, 512> deviceSector);
 
 }  // namespace tidewire

@@ -14,6 +14,8 @@ enum class DownloadFailure
     WriteFailed,   // the new file could not be written (the system's reason)
     LeavesNights,  // the file written would lack a night the old one held or a new night of the device; nothing
                    // written
+    DamagedDate,   // the device's nights show a night's date in the file to update damaged: nothing written (the
+                   // file is to be repaired)
 };
 
 struct DownloadResult
