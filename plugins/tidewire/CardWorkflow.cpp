@@ -172,9 +172,10 @@ void CardRun::Write(CardTarget target, const QString& keptPath)
                              : keptPath;
     DownloadPromptBoxes prompts(m_context);
     const DownloadResult result = DownloadToCard(*m_image, device, *path, target, prompts, kept);
-    // An update that would leave a night out, or hide one under a second record of its date, is a damaged file: it
-    // is repaired instead, once the user agrees.
-    const bool damaged = result.failure == DownloadFailure::LeavesNights || result.failure == DownloadFailure::DamagedDate;
+    // An update that would leave a night out, or whose device shows a night's date in the file damaged, is a damaged
+    // file: it is repaired instead, once the user agrees.
+    const bool damaged =
+        result.failure == DownloadFailure::LeavesNights || result.failure == DownloadFailure::DamagedDate;
     if (damaged && target == CardTarget::UpdateFile) {
         AskRepair(*path);
         return;

@@ -122,8 +122,10 @@ int CCardImage::Scan(const ScanChoice& wanted)
 
     for (uint32_t entry = 0; entry < kCardIndexEntries; ++entry) {
         const std::optional<PackedDate> date = UsedDate(IndexEntry(entry));
-        if (!date ||
-            !wanted(IndexEntry(entry), platform::ByteReader(IndexEntry(entry)).le32(kCardEntrySequenceAt).value_or(0), *date))
+        if (!date)
+            continue;
+        const uint32_t sequence = platform::ByteReader(IndexEntry(entry)).le32(kCardEntrySequenceAt).value_or(0);
+        if (!wanted(IndexEntry(entry), sequence, *date))
             continue;
         // A block that cannot be read fails the scan: its day would never be asked for again.
         const uint32_t address = kDayBlocksAddress + entry * kDayBlockSize;

@@ -107,7 +107,10 @@ protected:
         EXPECT_GE(image.ScanNewDays(0, 0), 0);
         return image.Nights();
     }
-    void Write(const std::vector<uint8_t>& card) const { ASSERT_TRUE(archivegen::writeFile(m_path.toStdString(), card)); }
+    void Write(const std::vector<uint8_t>& card) const
+    {
+        ASSERT_TRUE(archivegen::writeFile(m_path.toStdString(), card));
+    }
 
     QTemporaryDir m_folder;
     QString m_path = m_folder.filePath("SIMB0001.USR");
