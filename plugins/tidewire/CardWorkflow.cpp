@@ -25,9 +25,9 @@ namespace tidewire {
 namespace {
 
 // Nothing for a whole card file, a file that is no card file of this layout, or one that cannot be read; a file of
-// this device whose open tells damage or a cut is damaged too, unless a repair would leave it as it is (it holds two
-// records of one date, as a repair keeps them), and so is a file that holds whole night entries the open does not
-// read (it refuses the file or reads no night).
+// this device whose open tells damage or a cut is damaged too, unless an earlier repair already kept everything it
+// could (it holds two records of one date, as the repair keeps them), and so is a file that holds whole night entries
+// the open does not read (it refuses the file or reads no night).
 std::optional<CardDamage> FindDamage(const QString& path, const CardReading& reading,
                                      std::span<const uint8_t, 512> deviceSector)
 {
@@ -38,7 +38,7 @@ std::optional<CardDamage> FindDamage(const QString& path, const CardReading& rea
     const std::optional<CardDamage> damage = FindCardDamage(bytes);
     if (damage)
         return damage;
-    if (reading.missing.Any() && !RepairLeavesAsItIs(bytes, deviceSector))
+    if (reading.missing.Any() && !RepairedAsFarAsItCan(path, bytes, deviceSector))
         return CardDamage{reading.serial.has_value()};
     if ((!reading.opened || reading.nights.empty()) && !VelkData::FindDayEntries(bytes).entries.empty()) {
         const std::optional<UserFileBlocks> blocks = ReadUserFileBlocks(path);

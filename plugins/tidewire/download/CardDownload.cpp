@@ -12,6 +12,7 @@
 #include "download/CardSalvage.h"
 #include "download/NightsKept.h"
 #include "platform/files/FileReplace.h"
+#include "platform/files/KeptCopy.h"
 #include "platform/files/WholeFile.h"
 
 namespace tidewire {
@@ -41,6 +42,18 @@ bool ShowsDamagedDate(const CCardImage& image, std::span<const CardNight> held)
     return std::ranges::any_of(image.Nights(), [&](const CardNight& night) {
         return !dateHeld(night.Date()) && std::ranges::find(taken, night) == taken.end();
     });
+}
+
+// A repair would write the card file's bytes as they are, its detail reservation aside.
+bool RepairLeavesAsItIs(std::span<const uint8_t> file, std::span<const uint8_t, 512> deviceSector)
+{
+    using namespace cardfile;
+    const std::optional<std::vector<uint8_t>> repaired = SalvageCardFile(file, deviceSector);
+    constexpr size_t detailEnd = kDetailAt + kDetailHeadSize + kDetailReserve;
+    if (!repaired || repaired->size() != file.size() || file.size() < detailEnd)
+        return false;
+    return std::equal(file.begin(), file.begin() + kDetailAt, repaired->begin()) &&
+           std::equal(file.begin() + detailEnd, file.end(), repaired->begin() + detailEnd);
 }
 
 }  // namespace
@@ -106,15 +119,20 @@ DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> d
     return result;
 }
 
-bool RepairLeavesAsItIs(std::span<const uint8_t> file, std::span<const uint8_t, 512> deviceSector)
+bool RepairedAsFarAsItCan(const QString& path, std::span<const uint8_t> file,
+                          std::span<const uint8_t, 512> deviceSector)
 {
-    using namespace cardfile;
-    const std::optional<std::vector<uint8_t>> repaired = SalvageCardFile(file, deviceSector);
-    constexpr size_t detailEnd = kDetailAt + kDetailHeadSize + kDetailReserve;
-    if (!repaired || repaired->size() != file.size() || file.size() < detailEnd)
+    if (!RepairLeavesAsItIs(file, deviceSector))
         return false;
-    return std::equal(file.begin(), file.begin() + kDetailAt, repaired->begin()) &&
-           std::equal(file.begin() + detailEnd, file.end(), repaired->begin() + detailEnd);
+    std::vector<CardNight> nights = CardNightsIn(file);
+    std::ranges::sort(nights);
+    for (const QString& kept : platform::keptCopies(path)) {
+        std::vector<CardNight> keptNights = CardNightsHeld(kept);
+        std::ranges::sort(keptNights);
+        if (!keptNights.empty() && std::ranges::includes(nights, keptNights))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace tidewire

@@ -33,9 +33,11 @@ enum class CardTarget
 DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> deviceSector, const QString& path,
                               CardTarget target, IDownloadPrompts& prompts, const QString& keptPath = {});
 
-// Whether a repair would write the card file's bytes as they are, its detail reservation aside (every download
-// writes that anew): a file whose damage no repair mends, such as two records of one date that a repair keeps
-// both of, is updated as a whole one.
-bool RepairLeavesAsItIs(std::span<const uint8_t> file, std::span<const uint8_t, 512> deviceSector);
+// Whether an earlier repair already kept everything it could of the damaged card file at path (`file`, its bytes):
+// a repair would write the file as it stands, its detail reservation aside (every download writes that anew), as
+// where it holds two records of one date, and a copy of the file kept beside it holds nights, each of which the file
+// still holds. Such a file is updated as a whole one: the repair is asked once.
+bool RepairedAsFarAsItCan(const QString& path, std::span<const uint8_t> file,
+                          std::span<const uint8_t, 512> deviceSector);
 
 }  // namespace tidewire

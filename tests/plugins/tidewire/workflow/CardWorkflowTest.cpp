@@ -655,10 +655,9 @@ TEST_F(CardWorkflowTest, EveryNightWhoseEntryIsWholeIsShownAndKeptWhateverIsDama
 }
 
 // One bit of a night's date that makes it another night's date, or the running day's: the open shows one record of
-// the date and says the file is damaged. A repair would leave such a file as it is and the device (it holds the
-// fourth and fifth night) does not show the damage, so a download updates it as a whole one keeping every whole night
-// and both records of the date, and the open goes on telling them: no night is hidden without a word before or after.
-TEST_F(CardWorkflowTest, TwoRecordsOfOneDateAreToldAndADownloadKeepsEveryNight)
+// the date and says the file is damaged; a download takes the file for damaged and repairs it keeping every whole
+// night, so that no night is hidden without a word before or after it. The device holds the fourth and fifth night.
+TEST_F(CardWorkflowTest, TwoRecordsOfOneDateAreToldAndTheRepairKeepsEveryNight)
 {
     const std::vector<uint8_t> whole = FirstCardFile(4);
     const std::vector<size_t> entries = ChainOf(whole);
@@ -667,35 +666,32 @@ TEST_F(CardWorkflowTest, TwoRecordsOfOneDateAreToldAndADownloadKeepsEveryNight)
     {
         DamageToCard damage;
         std::vector<int> shown;
-        std::vector<int> updated;
+        std::vector<int> repaired;
+        MissingData repairedMissing;
     } cases[] = {
-        // Both records of the date stay. The running day is June's first.
-        {{"the second night's date, the third's", entries[1] + kNightDateAt, 0x01}, {1, 3, 4}, {1, 3, 4, 5}},
-        {{"the first night's date, the third's", entries[0] + kNightDateAt, 0x02}, {2, 3, 4}, {2, 3, 4, 5}},
-        {{"the first night's date, the running day's", entries[0] + kNightDateAt, 0x60}, {2, 3, 4}, {2, 3, 4, 5}},
+        // Both records of the date stay, and the repaired file still says so. The running day is June's first.
+        {{"the second night's date, the third's", entries[1] + kNightDateAt, 0x01}, {1, 3, 4}, {1, 3, 4, 5},
+         {.other = true}},
+        {{"the first night's date, the third's", entries[0] + kNightDateAt, 0x02}, {2, 3, 4}, {2, 3, 4, 5},
+         {.other = true}},
+        {{"the first night's date, the running day's", entries[0] + kNightDateAt, 0x60}, {2, 3, 4}, {2, 3, 4, 5},
+         {.other = true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage.name);
-        std::filesystem::remove_all(DataFolder().toStdString());
-        std::filesystem::create_directories(DataFolder().toStdString());
         const std::vector<uint8_t> damaged = c.damage.Apply(whole);
         WriteCardFile(damaged);
         const OpenedCard opened = OpenCard(CardFile());
         EXPECT_EQ(opened.missing, MissingData{.other = true});
         EXPECT_EQ(opened.nights, c.shown);
 
-        const std::size_t boxesBefore = Boxes().size();
-        Start(devicesim::familyBWithNights(2, 3));
-        Download();
-        EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateFileNew", "UpdateRecord", "DownloadRaw"}));
-        EXPECT_EQ(OpenRequests(), 1u);
-        frame.calls.clear();
-        EXPECT_TRUE(KeptCopies().empty());
-        EXPECT_EQ(Bytes(CardFile() + QStringLiteral(".bak")), damaged);
-        const OpenedCard updated = OpenCard(CardFile());
-        EXPECT_EQ(updated.missing, MissingData{.other = true});
-        EXPECT_EQ(updated.nights, c.updated);
-        EXPECT_EQ(ChainOf(Bytes(CardFile())).size(), c.updated.size() + 1u) << "every whole night of the file is kept";
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
+        EXPECT_EQ(repaired.missing, c.repairedMissing);
+        EXPECT_EQ(repaired.nights, c.repaired);
+        VelkFile::CVelkUsrFile card;
+        ASSERT_TRUE(card.Open(CardFile()));
+        EXPECT_EQ(ChainOf(Bytes(CardFile())).size(), c.repaired.size() + (c.repairedMissing.Any() ? 1u : 0u))
+            << "every whole night of the file is kept";
     }
 }
 
@@ -712,35 +708,42 @@ std::vector<std::vector<uint8_t>> RecordsOf(const std::vector<uint8_t>& card)
     return records;
 }
 
-// One or two bits of a night's date flipped onto the date of the device's new night (the fifth) leave a file whose
-// open sees nothing wrong; flipped onto another night's date, the open tells two records of one date. A download whose
-// device shows the damage (it would add its fifth night as a second record of that date, or it holds a night before
-// the file's last whose date the file lacks) tells the user that the file is damaged and, once the user agrees, keeps
-// every record of the file and adds every night of the device whose record it lacks, the damaged file kept under a
-// dated name: the open of the repaired file shows every date and tells the two records of one date.
-TEST_F(CardWorkflowTest, ANightsDateDamagedOntoAnotherThatTheDeviceShowsIsToldAndBothRecordsAreKept)
+// One or two bits of a night's date flipped onto the date of the device's new night (the fifth), or onto a date no
+// night has, leave a file whose open sees nothing wrong. A download whose device shows the damage (it would add its
+// fifth night as a second record of that date, or it holds a night before the file's last whose date the file lacks)
+// tells the user that the file is damaged and, once the user agrees, keeps every record of the file and adds every
+// night of the device whose record it lacks, the damaged file kept under a dated name: the open of the repaired file
+// shows every date and tells two records of one date. A file whose open already tells two records of one date is
+// repaired so too, also taking the device's night whose date was damaged.
+TEST_F(CardWorkflowTest, ANightsDateDamagedOntoAnotherIsToldAndEveryRecordIsKept)
 {
     const std::vector<uint8_t> whole = FirstCardFile(4);
     const std::vector<size_t> entries = ChainOf(whole);
     ASSERT_EQ(entries.size(), 4u);
     const DamageToCard firstOntoFifth{"the first night's date, the fifth's", entries[0] + kNightDateAt, 0x04};
     const DamageToCard thirdOntoFifth{"the third night's date, the fifth's", entries[2] + kNightDateAt, 0x06};
-    const DamageToCard secondOntoThird{"the second night's date, the third's", entries[1] + kNightDateAt, 0x01};
+    const CardKeys updateThenRepair{"IsUpdateFileNew", "IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"};
+    const MissingData twoOfOneDate{.other = true};
     const struct
     {
         DamageToCard damage;
         int deviceNights;  // the device holds May's last nights through the fifth
+        CardKeys boxes;
         std::vector<int> shown;
+        MissingData missing;
         size_t records;
     } cases[] = {
         // The device still holds the first night: its record is added beside the damaged one.
-        {firstOntoFifth, 5, {1, 2, 3, 4, 5}, 6},
+        {firstOntoFifth, 5, updateThenRepair, {1, 2, 3, 4, 5}, twoOfOneDate, 6},
         // The device no longer holds it: it stays in the file under the fifth's date, hidden and told.
-        {firstOntoFifth, 3, {2, 3, 4, 5}, 5},
-        {thirdOntoFifth, 5, {1, 2, 3, 4, 5}, 6},
-        {thirdOntoFifth, 3, {1, 2, 3, 4, 5}, 6},
-        // The open already tells two records of the third's date, and the device holds the second night.
-        {secondOntoThird, 5, {1, 2, 3, 4, 5}, 6},
+        {firstOntoFifth, 3, updateThenRepair, {2, 3, 4, 5}, twoOfOneDate, 5},
+        {thirdOntoFifth, 5, updateThenRepair, {1, 2, 3, 4, 5}, twoOfOneDate, 6},
+        {thirdOntoFifth, 3, updateThenRepair, {1, 2, 3, 4, 5}, twoOfOneDate, 6},
+        // The device holds the first night, whose date the file lacks; the file's night stays under the seventh.
+        {{"the first night's date, the seventh's", entries[0] + kNightDateAt, 0x06}, 5, updateThenRepair,
+         {1, 2, 3, 4, 5, 7}, {}, 6},
+        {{"the second night's date, the third's", entries[1] + kNightDateAt, 0x01}, 5,
+         {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}, {1, 2, 3, 4, 5}, twoOfOneDate, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.damage.name) + ", " + std::to_string(c.deviceNights) + " device nights");
@@ -752,8 +755,7 @@ TEST_F(CardWorkflowTest, ANightsDateDamagedOntoAnotherThatTheDeviceShowsIsToldAn
         const std::size_t boxesBefore = Boxes().size();
         Start(devicesim::familyBWithNights(c.deviceNights, 5 - c.deviceNights));
         Download();
-        EXPECT_EQ(BoxesSince(boxesBefore),
-                  (CardKeys{"IsUpdateFileNew", "IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+        EXPECT_EQ(BoxesSince(boxesBefore), c.boxes);
         EXPECT_EQ(OpenRequests(), 1u);
         frame.calls.clear();
         const CardKeys kept = KeptCopies();
@@ -761,7 +763,7 @@ TEST_F(CardWorkflowTest, ANightsDateDamagedOntoAnotherThatTheDeviceShowsIsToldAn
         EXPECT_EQ(Bytes(kept[0]), damaged);
 
         const OpenedCard repaired = OpenCard(CardFile());
-        EXPECT_EQ(repaired.missing, MissingData{.other = true});
+        EXPECT_EQ(repaired.missing, c.missing);
         EXPECT_EQ(repaired.nights, c.shown);
         const auto records = RecordsOf(Bytes(CardFile()));
         const auto damagedRecords = RecordsOf(damaged);
@@ -771,49 +773,67 @@ TEST_F(CardWorkflowTest, ANightsDateDamagedOntoAnotherThatTheDeviceShowsIsToldAn
     }
 }
 
-// A file that a repair would leave as it is needs no repair: after the repair that kept both records of the date
-// damaged onto the device's new night, every later download of the device updates the file as a whole one (no
-// damaged-file question, no further copy kept, the older version as ".bak"), and the open goes on telling the two
-// records of one date.
-TEST_F(CardWorkflowTest, AfterARepairThatKeptBothRecordsOfADateLaterDownloadsUpdateTheFile)
+// A repair is asked once: after a repair that kept both records of one date (a night's date damaged onto the
+// device's new night, or onto another night's date), every later download of the device updates the file as a whole
+// one (no damaged-file question, no further copy kept, the older version as ".bak"), and the open goes on telling the
+// two records of one date. A night's date damaged after that is new damage: the question is asked again.
+TEST_F(CardWorkflowTest, ARepairThatKeptBothRecordsOfADateIsAskedOnce)
 {
     const std::vector<uint8_t> whole = FirstCardFile(4);
     const std::vector<size_t> entries = ChainOf(whole);
     ASSERT_EQ(entries.size(), 4u);
-    WriteCardFile(DamageToCard{"the third night's date, the fifth's", entries[2] + kNightDateAt, 0x06}.Apply(whole));
-    Start(devicesim::familyBWithNights(5));
-    Download();
-    const CardKeys kept = KeptCopies();
-    ASSERT_EQ(kept.size(), 1u);
-    frame.calls.clear();
-
     const struct
     {
-        const char* name;
-        int deviceNights;  // from the second night on
-        CardKeys boxes;
-        std::vector<int> shown;
-    } downloads[] = {
-        {"a new night", 5, {"IsUpdateFileNew", "UpdateRecord", "DownloadRaw"}, {1, 2, 3, 4, 5, 6}},
-        {"none new", 5, {"IsUpdateFileNew", "DownloadRaw"}, {1, 2, 3, 4, 5, 6}},
+        DamageToCard damage;
+        int deviceNights;  // at the repair, May's last nights through the fifth
+        CardKeys repairBoxes;
+        std::vector<int> shownAfter;  // after a later download of the fourth to the sixth night
+    } cases[] = {
+        {{"the third night's date, the fifth's", entries[2] + kNightDateAt, 0x06}, 5,
+         {"IsUpdateFileNew", "IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}, {1, 2, 3, 4, 5, 6}},
+        {{"the second night's date, the third's", entries[1] + kNightDateAt, 0x01}, 2,
+         {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}, {1, 3, 4, 5, 6}},
     };
-    for (const auto& d : downloads) {
-        SCOPED_TRACE(d.name);
-        const std::vector<uint8_t> before = Bytes(CardFile());
-        const std::size_t boxesBefore = Boxes().size();
-        Start(devicesim::familyBWithNights(d.deviceNights, 1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage.name);
+        std::filesystem::remove_all(DataFolder().toStdString());
+        std::filesystem::create_directories(DataFolder().toStdString());
+        WriteCardFile(c.damage.Apply(whole));
+        std::size_t boxesBefore = Boxes().size();
+        Start(devicesim::familyBWithNights(c.deviceNights, 5 - c.deviceNights));
         Download();
-        EXPECT_EQ(BoxesSince(boxesBefore), d.boxes);
-        EXPECT_EQ(OpenRequests(), 1u);
+        ASSERT_EQ(BoxesSince(boxesBefore), c.repairBoxes);
+        const CardKeys kept = KeptCopies();
+        ASSERT_EQ(kept.size(), 1u);
         frame.calls.clear();
-        EXPECT_EQ(KeptCopies(), kept);
-        EXPECT_EQ(Bytes(CardFile() + QStringLiteral(".bak")), before);
-        const OpenedCard updated = OpenCard(CardFile());
-        EXPECT_EQ(updated.missing, MissingData{.other = true});
-        EXPECT_EQ(updated.nights, d.shown);
-        const auto records = RecordsOf(Bytes(CardFile()));
-        const auto recordsBefore = RecordsOf(before);
-        EXPECT_TRUE(std::includes(records.begin(), records.end(), recordsBefore.begin(), recordsBefore.end()));
+
+        const CardKeys laterBoxes[] = {{"IsUpdateFileNew", "UpdateRecord", "DownloadRaw"},
+                                       {"IsUpdateFileNew", "DownloadRaw"}};  // the second finds no new night
+        for (const CardKeys& boxes : laterBoxes) {
+            const std::vector<uint8_t> before = Bytes(CardFile());
+            boxesBefore = Boxes().size();
+            Start(devicesim::familyBWithNights(3, 3));
+            Download();
+            EXPECT_EQ(BoxesSince(boxesBefore), boxes);
+            EXPECT_EQ(OpenRequests(), 1u);
+            frame.calls.clear();
+            EXPECT_EQ(KeptCopies(), kept);
+            EXPECT_EQ(Bytes(CardFile() + QStringLiteral(".bak")), before);
+            const OpenedCard updated = OpenCard(CardFile());
+            EXPECT_EQ(updated.missing, MissingData{.other = true});
+            EXPECT_EQ(updated.nights, c.shownAfter);
+            const auto records = RecordsOf(Bytes(CardFile()));
+            const auto recordsBefore = RecordsOf(before);
+            EXPECT_TRUE(std::includes(records.begin(), records.end(), recordsBefore.begin(), recordsBefore.end()));
+        }
+
+        // The first night's date, the fourth's.
+        WriteCardFile(DamageToCard{"", ChainOf(Bytes(CardFile()))[0] + kNightDateAt, 0x05}.Apply(Bytes(CardFile())));
+        boxesBefore = Boxes().size();
+        Download();
+        EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateDamagedFile", "DownloadRaw"}));
+        frame.calls.clear();
+        EXPECT_EQ(KeptCopies().size(), 2u);
     }
 }
 
