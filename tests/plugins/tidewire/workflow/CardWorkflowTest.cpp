@@ -789,10 +789,10 @@ TEST_F(CardWorkflowTest, ARepairThatKeptBothRecordsOfADateIsAskedOnce)
         CardKeys repairBoxes;
         std::vector<int> shownAfter;  // after a later download of the fourth to the sixth night
     } cases[] = {
-        {{"the third night's date, the fifth's", entries[2] + kNightDateAt, 0x06}, 5,
-         {"IsUpdateFileNew", "IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}, {1, 2, 3, 4, 5, 6}},
         {{"the second night's date, the third's", entries[1] + kNightDateAt, 0x01}, 2,
          {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}, {1, 3, 4, 5, 6}},
+        {{"the third night's date, the fifth's", entries[2] + kNightDateAt, 0x06}, 5,
+         {"IsUpdateFileNew", "IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}, {1, 2, 3, 4, 5, 6}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage.name);
