@@ -19,8 +19,8 @@ enum class CardTarget
     NewFile,     // a new card file; a file of the same name is kept under the name given (as ".bak" without one)
     UpdateFile,  // the days are added to the existing card file (its older version kept as ".bak"), after the
                  // last day its chain reaches whole
-    RepairFile,  // a whole card file of what the damaged one still holds, with every day of the device whose date
-                 // it lacks, replaces it; the damaged file is kept under the name given
+    RepairFile,  // a whole card file of what the damaged one still holds, with every day of the device whose
+                 // record it lacks, replaces it; the damaged file is kept under the name given
 };
 
 // `keptPath`: where NewFile and RepairFile keep the file they replace, a name no later download takes. Before the
