@@ -25,9 +25,11 @@ namespace tidewire {
 namespace {
 
 // Nothing for a whole card file, a file that is no card file of this layout, or one that cannot be read; a file of
-// this device whose open tells damage or a cut is damaged too, and so is a file that holds whole night entries the
-// open does not read (it refuses the file or reads no night).
-std::optional<CardDamage> FindDamage(const QString& path, const CardReading& reading)
+// this device whose open tells damage or a cut is damaged too, unless an earlier repair already kept everything it
+// could (it holds two records of one date, as the repair keeps them), and so is a file that holds whole night entries
+// the open does not read (it refuses the file or reads no night).
+std::optional<CardDamage> FindDamage(const QString& path, const CardReading& reading,
+                                     std::span<const uint8_t, 512> deviceSector)
 {
     const std::optional<std::vector<uint8_t>> read = platform::readWholeFile(path);
     if (!read)
@@ -36,7 +38,7 @@ std::optional<CardDamage> FindDamage(const QString& path, const CardReading& rea
     const std::optional<CardDamage> damage = FindCardDamage(bytes);
     if (damage)
         return damage;
-    if (reading.missing.Any())
+    if (reading.missing.Any() && !RepairedAsFarAsItCan(path, bytes, deviceSector))
         return CardDamage{reading.serial.has_value()};
     if ((!reading.opened || reading.nights.empty()) && !VelkData::FindDayEntries(bytes).entries.empty()) {
         const std::optional<UserFileBlocks> blocks = ReadUserFileBlocks(path);
@@ -120,7 +122,7 @@ void CardRun::Download()
     // this device's; damaged where the open says it is damaged or cut short.
     const CardReading reading = ReadCardFile(*path);
     const bool sameDevice = IsSameCardDevice(reading, *path, DeviceSerial(device));
-    const std::optional<CardDamage> damage = FindDamage(*path, reading);
+    const std::optional<CardDamage> damage = FindDamage(*path, reading, device);
     // A damaged card file of this device, or one that no longer says whose it is, under the device's name.
     if (damage && (sameDevice || !damage->identified)) {
         AskRepair(*path);
@@ -170,8 +172,11 @@ void CardRun::Write(CardTarget target, const QString& keptPath)
                              : keptPath;
     DownloadPromptBoxes prompts(m_context);
     const DownloadResult result = DownloadToCard(*m_image, device, *path, target, prompts, kept);
-    // An update that would leave a night out is a damaged file: it is repaired instead, once the user agrees.
-    if (result.failure == DownloadFailure::LeavesNights && target == CardTarget::UpdateFile) {
+    // An update that would leave a night out, or whose device shows a night's date in the file damaged, is a damaged
+    // file: it is repaired instead, once the user agrees.
+    const bool damaged =
+        result.failure == DownloadFailure::LeavesNights || result.failure == DownloadFailure::DamagedDate;
+    if (damaged && target == CardTarget::UpdateFile) {
         AskRepair(*path);
         return;
     }

@@ -4,32 +4,20 @@
 #include <optional>
 #include <vector>
 
-
-#include "app/data/cardfiles/DayEntrySearch.h"
 #include "download/CardFileCheck.h"
 #include "download/CardFileLayout.h"
 #include "download/CardFileWriter.h"
 #include "download/CardImage.h"
-#include "download/CardReading.h"
+#include "download/CardNight.h"
 #include "download/CardSalvage.h"
 #include "download/NightsKept.h"
-#include "platform/bytes/ByteFields.h"
 #include "platform/files/FileReplace.h"
+#include "platform/files/KeptCopy.h"
 #include "platform/files/WholeFile.h"
 
 namespace tidewire {
 
 namespace {
-
-// The dates of the nights the open would find in the bytes.
-std::vector<PackedDate> NightsIn(std::span<const uint8_t> file)
-{
-    const platform::ByteReader reader(file);
-    std::vector<PackedDate> dates;
-    for (const uint32_t entry : VelkData::FindDayEntries(file).entries)
-        dates.push_back(*reader.le16(size_t{entry} + cardfile::kDayEntryIndexAt + cardfile::kIndexDateAt));
-    return dates;
-}
 
 DownloadResult CardReadFailure(const CCardImage& image)
 {
@@ -38,31 +26,55 @@ DownloadResult CardReadFailure(const CCardImage& image)
     return {DownloadFailure::DeviceRead, {}};
 }
 
+// The device's nights show a night's date in the file damaged: a night the scan took whose date a night of the file
+// already has (the update would add a second record of the date), or a night the scan left, before the file's last
+// night, whose date no night of the file has (the file holds it under another date, or lost it).
+bool ShowsDamagedDate(const CCardImage& image, std::span<const CardNight> held)
+{
+    const auto dateHeld = [&](PackedDate date) {
+        return std::ranges::any_of(held, [&](const CardNight& night) { return night.Date() == date; });
+    };
+    std::vector<CardNight> taken;
+    for (const CardDayEntry& day : image.NewDays())
+        taken.push_back(CardNightOf(image.IndexEntry(day.indexEntry)));
+    if (std::ranges::any_of(taken, [&](const CardNight& night) { return dateHeld(night.Date()); }))
+        return true;
+    return std::ranges::any_of(image.Nights(), [&](const CardNight& night) {
+        return !dateHeld(night.Date()) && std::ranges::find(taken, night) == taken.end();
+    });
+}
+
+// A repair would write the card file's bytes as they are, its detail reservation aside.
+bool RepairLeavesAsItIs(std::span<const uint8_t> file, std::span<const uint8_t, 512> deviceSector)
+{
+    using namespace cardfile;
+    const std::optional<std::vector<uint8_t>> repaired = SalvageCardFile(file, deviceSector);
+    constexpr size_t detailEnd = kDetailAt + kDetailHeadSize + kDetailReserve;
+    if (!repaired || repaired->size() != file.size() || file.size() < detailEnd)
+        return false;
+    return std::equal(file.begin(), file.begin() + kDetailAt, repaired->begin()) &&
+           std::equal(file.begin() + detailEnd, file.end(), repaired->begin() + detailEnd);
+}
+
 }  // namespace
 
 DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> deviceSector, const QString& path,
                               CardTarget target, IDownloadPrompts& prompts, const QString& keptPath)
 {
     const bool newFile = target == CardTarget::NewFile;
-    // The nights the file holds: those its open reads and every whole night entry in its bytes (as a repair
-    // counts them), also where the open refuses the file or reads none; a file of another device that a new one
+    // The nights the file holds, each by its record: every night the open finds in its bytes, also where the open
+    // refuses the file or shows none of them (a repair keeps them); a file of another device that a new one
     // replaces holds none of this device's.
-    std::vector<PackedDate> held;
-    std::optional<std::vector<uint8_t>> existing;
-    if (!newFile) {
-        held = ReadCardFile(path).nights;
-        existing = platform::readWholeFile(path);
-        if (existing) {
-            const std::vector<PackedDate> entries = NightsIn(*existing);
-            held.insert(held.end(), entries.begin(), entries.end());
-        }
-    }
-    const PackedDate lastNight = held.empty() ? 0 : *std::max_element(held.begin(), held.end());
+    const std::vector<CardNight> held = newFile ? std::vector<CardNight>{} : CardNightsHeld(path);
+    PackedDate lastNight = 0;
+    for (const CardNight& night : held)
+        lastNight = std::max(lastNight, night.Date());
     std::vector<uint8_t> file;
     CardFileFacts facts;
     if (!newFile) {
         // The file to update is checked before anything is read from the device: a whole one, or to repair what
         // the damaged one still holds as a whole card file.
+        std::optional<std::vector<uint8_t>> existing = platform::readWholeFile(path);
         if (existing && target == CardTarget::RepairFile)
             existing = SalvageCardFile(*existing, deviceSector);
         const std::optional<CardFileFacts> inspected = existing ? InspectCardFile(*existing) : std::nullopt;
@@ -71,21 +83,22 @@ DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> d
         file = std::move(*existing);
         facts = *inspected;
     }
-    // A repair takes every night of the device the file lacks, wherever it lies among the nights the file holds.
-    // An update takes the nights after the file's last one by sequence value and by date.
-    const int newDays = target == CardTarget::RepairFile ? image.ScanLackingDays(facts.nightDates)
-                                                         : image.ScanNewDays(facts.lastSequence, facts.lastDate, lastNight);
+    // A repair takes every night of the device whose record the file lacks, wherever it lies among the nights the
+    // file holds. An update takes the nights after the file's last one by sequence value and by date.
+    const int newDays = target == CardTarget::RepairFile
+                            ? image.ScanLackingDays(CardNightsIn(file))
+                            : image.ScanNewDays(facts.lastSequence, facts.lastDate, lastNight);
     if (newDays < 0)
         return CardReadFailure(image);
+    if (target == CardTarget::UpdateFile && ShowsDamagedDate(image, held))
+        return {DownloadFailure::DamagedDate, {}};
     switch (WriteCardFile(file, image, deviceSector, newFile)) {
     case CardWrite::Written: break;
     case CardWrite::DeviceReadFailed: return CardReadFailure(image);
     case CardWrite::NotACardFile: return {DownloadFailure::NotAnArchive, {}};
     }
     // The file written keeps every night the old one held and every night of the device after its last one.
-    std::vector<PackedDate> deviceAfter = image.NightDates();
-    std::erase_if(deviceAfter, [&](PackedDate date) { return date <= lastNight; });
-    if (!NightsLeftOut(held, deviceAfter, NightsIn(file)).empty())
+    if (!CardNightsLeftOut(held, image.Nights(), file).empty())
         return {DownloadFailure::LeavesNights, {}};
     const platform::ReplaceOutcome saved = keptPath.isEmpty() || target == CardTarget::UpdateFile
                                                ? platform::saveReplacing(path, file, true)
@@ -104,6 +117,22 @@ DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> d
     result.detailWritten = AppendCardDetail(file, image) && platform::saveReplacing(path, file, false).ok;
     result.detailFailed = !result.detailWritten && image.RunningDay().has_value();
     return result;
+}
+
+bool RepairedAsFarAsItCan(const QString& path, std::span<const uint8_t> file,
+                          std::span<const uint8_t, 512> deviceSector)
+{
+    if (!RepairLeavesAsItIs(file, deviceSector))
+        return false;
+    std::vector<CardNight> nights = CardNightsIn(file);
+    std::ranges::sort(nights);
+    for (const QString& kept : platform::keptCopies(path)) {
+        std::vector<CardNight> keptNights = CardNightsHeld(kept);
+        std::ranges::sort(keptNights);
+        if (!keptNights.empty() && std::ranges::includes(nights, keptNights))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace tidewire

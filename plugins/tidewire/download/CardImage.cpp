@@ -83,27 +83,29 @@ uint32_t CCardImage::ReadRange(uint32_t start, uint32_t length, ReadPhase phase)
 
 int CCardImage::ScanNewDays(uint32_t lastSequence, PackedDate lastDate, std::optional<PackedDate> lastNight)
 {
-    return Scan([&](uint32_t sequence, PackedDate date) {
+    return Scan([&](std::span<const uint8_t, kCardIndexEntrySize>, uint32_t sequence, PackedDate date) {
         return (sequence > lastSequence && date > lastDate) || (lastNight && date > *lastNight);
     });
 }
 
-int CCardImage::ScanLackingDays(std::span<const PackedDate> held)
+int CCardImage::ScanLackingDays(std::span<const CardNight> held)
 {
-    return Scan([&](uint32_t, PackedDate date) { return std::find(held.begin(), held.end(), date) == held.end(); });
+    return Scan([&](std::span<const uint8_t, kCardIndexEntrySize> record, uint32_t, PackedDate) {
+        return std::find(held.begin(), held.end(), CardNightOf(record)) == held.end();
+    });
 }
 
-std::vector<PackedDate> CCardImage::NightDates() const
+std::vector<CardNight> CCardImage::Nights() const
 {
-    std::vector<PackedDate> dates;
+    std::vector<CardNight> nights;
     for (uint32_t entry = 0; entry < kCardIndexEntries; ++entry) {
-        if (const std::optional<PackedDate> date = UsedDate(IndexEntry(entry)))
-            dates.push_back(*date);
+        if (UsedDate(IndexEntry(entry)))
+            nights.push_back(CardNightOf(IndexEntry(entry)));
     }
-    return dates;
+    return nights;
 }
 
-int CCardImage::Scan(const std::function<bool(uint32_t sequence, PackedDate date)>& wanted)
+int CCardImage::Scan(const ScanChoice& wanted)
 {
     Reset();
     // Both halves of every entry are stored: a half that cannot be read fails the scan.
@@ -120,7 +122,10 @@ int CCardImage::Scan(const std::function<bool(uint32_t sequence, PackedDate date
 
     for (uint32_t entry = 0; entry < kCardIndexEntries; ++entry) {
         const std::optional<PackedDate> date = UsedDate(IndexEntry(entry));
-        if (!date || !wanted(platform::ByteReader(IndexEntry(entry)).le32(kCardEntrySequenceAt).value_or(0), *date))
+        if (!date)
+            continue;
+        const uint32_t sequence = platform::ByteReader(IndexEntry(entry)).le32(kCardEntrySequenceAt).value_or(0);
+        if (!wanted(IndexEntry(entry), sequence, *date))
             continue;
         // A block that cannot be read fails the scan: its day would never be asked for again.
         const uint32_t address = kDayBlocksAddress + entry * kDayBlockSize;

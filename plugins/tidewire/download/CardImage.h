@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PackedDate.h"
+#include "download/CardNight.h"
 #include "download/CardRunningDay.h"
 #include "download/DeviceImage.h"
 #include "download/SectorImage.h"
@@ -74,12 +75,12 @@ public:
     // blocks' lists (counts that describe more than the block holds are cut down, in list order). The number of
     // new days, -1 when the index or a block could not be read.
     int ScanNewDays(uint32_t lastSequence, PackedDate lastDate, std::optional<PackedDate> lastNight = std::nullopt);
-    // The same for the used index entries whose date is none of `held`, whatever their sequence value: the
-    // nights a repaired file lacks.
-    int ScanLackingDays(std::span<const PackedDate> held);
+    // The same for the used index entries whose record is none of `held`, whatever their sequence value: the
+    // nights a repaired file lacks, also one of a date that a night of the file with another record has.
+    int ScanLackingDays(std::span<const CardNight> held);
     const std::vector<CardDayEntry>& NewDays() const { return m_newDays; }
-    // The dates of the used index entries the last scan read, in index order.
-    std::vector<PackedDate> NightDates() const;
+    // The nights of the used index entries the last scan read, in index order.
+    std::vector<CardNight> Nights() const;
     std::span<const uint8_t> ListData(const CardDayEntry& day) const;
     // The 64-byte index entry as the last scan put it together.
     std::span<const uint8_t, kCardIndexEntrySize> IndexEntry(uint32_t entry) const;
@@ -105,7 +106,9 @@ public:
 private:
     void Reset();
     // The scan of the used index entries (an erased date is never used) that `wanted` takes.
-    int Scan(const std::function<bool(uint32_t sequence, PackedDate date)>& wanted);
+    using ScanChoice =
+        std::function<bool(std::span<const uint8_t, kCardIndexEntrySize> record, uint32_t sequence, PackedDate date)>;
+    int Scan(const ScanChoice& wanted);
     std::optional<size_t> NewestOf(uint32_t address, uint32_t entries, uint32_t entrySize);
 
     SectorImage m_memory;

@@ -7,6 +7,7 @@
 #include "ArchiveDocument.h"
 #include "CardWorkflow.h"
 #include "CommandRunner.h"
+#include "DownloadSteps.h"
 #include "SearchDialog.h"
 #include "Workers.h"
 #include "tests/support/FileBytes.h"
@@ -692,6 +693,162 @@ TEST_F(CardWorkflowTest, TwoRecordsOfOneDateAreToldAndTheRepairKeepsEveryNight)
         EXPECT_EQ(ChainOf(Bytes(CardFile())).size(), c.repaired.size() + (c.repairedMissing.Any() ? 1u : 0u))
             << "every whole night of the file is kept";
     }
+}
+
+// The records of a card file's nights as its chain links them (each night's 64-byte index entry, as the device keeps
+// it), sorted.
+std::vector<std::vector<uint8_t>> RecordsOf(const std::vector<uint8_t>& card)
+{
+    std::vector<std::vector<uint8_t>> records;
+    for (const size_t entry : ChainOf(card)) {
+        const auto record = card.begin() + static_cast<std::ptrdiff_t>(entry + 5);
+        records.emplace_back(record, record + 64);
+    }
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+// One or two bits of a night's date flipped onto the date of the device's new night (the fifth), or onto a date no
+// night has, leave a file whose open sees nothing wrong. A download whose device shows the damage (it would add its
+// fifth night as a second record of that date, or it holds a night before the file's last whose date the file lacks)
+// tells the user that the file is damaged and, once the user agrees, keeps every record of the file and adds every
+// night of the device whose record it lacks, the damaged file kept under a dated name: the open of the repaired file
+// shows every date and tells two records of one date. A file whose open already tells two records of one date is
+// repaired so too, also taking the device's night whose date was damaged.
+TEST_F(CardWorkflowTest, ANightsDateDamagedOntoAnotherIsToldAndEveryRecordIsKept)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    const DamageToCard firstOntoFifth{"the first night's date, the fifth's", entries[0] + kNightDateAt, 0x04};
+    const DamageToCard thirdOntoFifth{"the third night's date, the fifth's", entries[2] + kNightDateAt, 0x06};
+    const CardKeys updateThenRepair{"IsUpdateFileNew", "IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"};
+    const MissingData twoOfOneDate{.other = true};
+    const struct
+    {
+        DamageToCard damage;
+        int deviceNights;  // the device holds May's last nights through the fifth
+        CardKeys boxes;
+        std::vector<int> shown;
+        MissingData missing;
+        size_t records;
+    } cases[] = {
+        // The device still holds the first night: its record is added beside the damaged one.
+        {firstOntoFifth, 5, updateThenRepair, {1, 2, 3, 4, 5}, twoOfOneDate, 6},
+        // The device no longer holds it: it stays in the file under the fifth's date, hidden and told.
+        {firstOntoFifth, 3, updateThenRepair, {2, 3, 4, 5}, twoOfOneDate, 5},
+        {thirdOntoFifth, 5, updateThenRepair, {1, 2, 3, 4, 5}, twoOfOneDate, 6},
+        {thirdOntoFifth, 3, updateThenRepair, {1, 2, 3, 4, 5}, twoOfOneDate, 6},
+        // The device holds the first night, whose date the file lacks; the file's night stays under the seventh.
+        {{"the first night's date, the seventh's", entries[0] + kNightDateAt, 0x06}, 5, updateThenRepair,
+         {1, 2, 3, 4, 5, 7}, {}, 6},
+        {{"the second night's date, the third's", entries[1] + kNightDateAt, 0x01}, 5,
+         {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}, {1, 2, 3, 4, 5}, twoOfOneDate, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.damage.name) + ", " + std::to_string(c.deviceNights) + " device nights");
+        std::filesystem::remove_all(DataFolder().toStdString());
+        std::filesystem::create_directories(DataFolder().toStdString());
+        const std::vector<uint8_t> damaged = c.damage.Apply(whole);
+        WriteCardFile(damaged);
+
+        const std::size_t boxesBefore = Boxes().size();
+        Start(devicesim::familyBWithNights(c.deviceNights, 5 - c.deviceNights));
+        Download();
+        EXPECT_EQ(BoxesSince(boxesBefore), c.boxes);
+        EXPECT_EQ(OpenRequests(), 1u);
+        frame.calls.clear();
+        const CardKeys kept = KeptCopies();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(Bytes(kept[0]), damaged);
+
+        const OpenedCard repaired = OpenCard(CardFile());
+        EXPECT_EQ(repaired.missing, c.missing);
+        EXPECT_EQ(repaired.nights, c.shown);
+        const auto records = RecordsOf(Bytes(CardFile()));
+        const auto damagedRecords = RecordsOf(damaged);
+        EXPECT_EQ(records.size(), c.records);
+        EXPECT_TRUE(std::includes(records.begin(), records.end(), damagedRecords.begin(), damagedRecords.end()))
+            << "every record of the file is kept";
+    }
+}
+
+// A repair is asked once: after a repair that kept both records of one date (a night's date damaged onto the
+// device's new night, or onto another night's date), every later download of the device updates the file as a whole
+// one (no damaged-file question, no further copy kept, the older version as ".bak"), and the open goes on telling the
+// two records of one date. A night's date damaged after that is new damage: the question is asked again.
+TEST_F(CardWorkflowTest, ARepairThatKeptBothRecordsOfADateIsAskedOnce)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    const struct
+    {
+        DamageToCard damage;
+        int deviceNights;  // at the repair, May's last nights through the fifth
+        CardKeys repairBoxes;
+        std::vector<int> shownAfter;  // after a later download of the fourth to the sixth night
+    } cases[] = {
+        {{"the second night's date, the third's", entries[1] + kNightDateAt, 0x01}, 2,
+         {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}, {1, 3, 4, 5, 6}},
+        {{"the third night's date, the fifth's", entries[2] + kNightDateAt, 0x06}, 5,
+         {"IsUpdateFileNew", "IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage.name);
+        std::filesystem::remove_all(DataFolder().toStdString());
+        std::filesystem::create_directories(DataFolder().toStdString());
+        WriteCardFile(c.damage.Apply(whole));
+        std::size_t boxesBefore = Boxes().size();
+        Start(devicesim::familyBWithNights(c.deviceNights, 5 - c.deviceNights));
+        Download();
+        ASSERT_EQ(BoxesSince(boxesBefore), c.repairBoxes);
+        const CardKeys kept = KeptCopies();
+        ASSERT_EQ(kept.size(), 1u);
+        frame.calls.clear();
+
+        const CardKeys laterBoxes[] = {{"IsUpdateFileNew", "UpdateRecord", "DownloadRaw"},
+                                       {"IsUpdateFileNew", "DownloadRaw"}};  // the second finds no new night
+        for (const CardKeys& boxes : laterBoxes) {
+            const std::vector<uint8_t> before = Bytes(CardFile());
+            boxesBefore = Boxes().size();
+            Start(devicesim::familyBWithNights(3, 3));
+            Download();
+            EXPECT_EQ(BoxesSince(boxesBefore), boxes);
+            EXPECT_EQ(OpenRequests(), 1u);
+            frame.calls.clear();
+            EXPECT_EQ(KeptCopies(), kept);
+            EXPECT_EQ(Bytes(CardFile() + QStringLiteral(".bak")), before);
+            const OpenedCard updated = OpenCard(CardFile());
+            EXPECT_EQ(updated.missing, MissingData{.other = true});
+            EXPECT_EQ(updated.nights, c.shownAfter);
+            const auto records = RecordsOf(Bytes(CardFile()));
+            const auto recordsBefore = RecordsOf(before);
+            EXPECT_TRUE(std::includes(records.begin(), records.end(), recordsBefore.begin(), recordsBefore.end()));
+        }
+
+        // The first night's date, the fourth's.
+        WriteCardFile(DamageToCard{"", ChainOf(Bytes(CardFile()))[0] + kNightDateAt, 0x05}.Apply(Bytes(CardFile())));
+        boxesBefore = Boxes().size();
+        Download();
+        EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateDamagedFile", "DownloadRaw"}));
+        frame.calls.clear();
+        EXPECT_EQ(KeptCopies().size(), 2u);
+    }
+}
+
+// A write that the check before writing refuses (it would leave out a night, or the device's nights show a night's
+// date damaged) tells the user that the file was left unchanged because writing it would lose nights, never the text
+// for an archive that is not loaded.
+TEST_F(CardWorkflowTest, AWriteTheCheckBeforeWritingRefusesSaysTheFileWasLeftUnchanged)
+{
+    for (const tidewire::DownloadFailure failure :
+         {tidewire::DownloadFailure::LeavesNights, tidewire::DownloadFailure::DamagedDate}) {
+        tidewire::DownloadResult refused;
+        refused.failure = failure;
+        tidewire::ShowDownloadFailure(context, refused);
+    }
+    EXPECT_EQ(Boxes(), (CardKeys{"WriteLosesNights", "WriteLosesNights"}));
 }
 
 // A block at its fixed place whose tag is one bit off (the patient, device, directory or settings block) is this
