@@ -189,21 +189,16 @@ bool IsRealDate(PackedDate date)
     return QDate(2000 + (date >> 9), (date >> 5) & 0x0F, date & 0x1F).isValid();
 }
 
-// A whole night entry of the layout found by its bytes alone, not named by any link: its exact tag, a link that
-// names a place after the entry inside the file or at its end (where the next entry would go), a date of the
-// calendar and the whole entry through its end item. List data cannot pass for it by chance.
+// A whole night entry of the layout found by its own bytes, whatever its link or its list references say: its exact
+// tag, the long record with a date of the calendar and a block list of list tags through its end item.
 bool IsFoundEntry(const platform::ByteReader& file, uint64_t at, uint32_t flags)
 {
-    if (file.data()[at] != kTagDayEntry || ShapeOf(file, at, flags) != EntryShape::Whole)
-        return false;
-    const uint64_t link = LinkOf(file, static_cast<uint32_t>(at));
-    const uint64_t entryEnd = at + kDayEntryHeadSize + kLongDayRecordSize + (kLayoutLists + 1) * kEntrySize;
-    return link >= entryEnd && link <= file.size() &&
+    return file.data()[at] == kTagDayEntry && ShapeOf(file, at, flags) == EntryShape::Whole &&
            IsRealDate(*file.le16(at + kDayEntryHeadSize + kDayDateAt));
 }
 
 // Every whole night entry of the layout in the file after its day list, in file order, wherever the chain, the
-// lists or the bytes around it are damaged.
+// lists or the bytes around it are damaged (list data that looks like an entry among them: WithoutListData).
 std::vector<uint32_t> SearchEntries(const platform::ByteReader& file, uint32_t flags)
 {
     std::vector<uint32_t> entries;
@@ -220,25 +215,70 @@ std::vector<uint32_t> SearchEntries(const platform::ByteReader& file, uint32_t f
     return entries;
 }
 
-// The entries of a layout file whose chain failed: every whole night entry the search finds, those the chain
-// reached that are entries of the layout (also one cut short by the end of the file), the entry a link names whose
-// own tag is damaged where its lists lie where the layout keeps them (the night is whole but for its tag), and on
-// from the last of them as far as the links go forward.
+// Where the bytes of the layout's entry at `entry` end: past its lists where they follow its block list one after
+// another, each carrying the tag its item names, up to a place where a next entry starts (`startsNext`); else, where
+// a count or a list's tag is damaged and the lists cannot be sized, past its block list.
+template <typename StartsNext>
+uint64_t EntryBytesEnd(const platform::ByteReader& file, uint32_t entry, uint32_t flags, StartsNext startsNext)
+{
+    const uint64_t items = uint64_t{entry} + kDayEntryHeadSize + kLongDayRecordSize;
+    const uint64_t blockListEnd = items + (kLayoutLists + 1) * kEntrySize;
+    if (ShapeOf(file, entry, flags) != EntryShape::Whole)
+        return blockListEnd;
+    uint64_t place = blockListEnd;
+    for (size_t item = 0; item < kLayoutLists; ++item) {
+        const uint8_t tag = file.data()[items + item * kEntrySize];
+        if (!file.contains(place, kBlockHeadSize) || file.data()[place] != tag)
+            return blockListEnd;
+        place += kBlockHeadSize + uint64_t{*file.le32(place + 1)} * DayBlockItemSize(tag, flags);
+    }
+    return place <= file.size() && startsNext(place) ? place : blockListEnd;
+}
+
+// The entries (in file order) less those the search found inside the bytes of an earlier entry, its lists included:
+// list data that looks like an entry. An entry a link names (`named`, in file order) is never list data.
+std::vector<uint32_t> WithoutListData(const platform::ByteReader& file, uint32_t flags,
+                                      const std::vector<uint32_t>& entries, const std::vector<uint32_t>& named)
+{
+    std::vector<uint32_t> kept;
+    uint64_t earlierEnd = 0;
+    for (const uint32_t entry : entries) {
+        if (entry < earlierEnd && !std::binary_search(named.begin(), named.end(), entry))
+            continue;
+        kept.push_back(entry);
+        const uint64_t end = EntryBytesEnd(file, entry, flags, [&](uint64_t place) {
+            return place == file.size() || place == LinkOf(file, entry) ||
+                   std::binary_search(entries.begin(), entries.end(), place);
+        });
+        earlierEnd = std::max(earlierEnd, end);
+    }
+    return kept;
+}
+
+// The entries of a layout file whose chain failed: every whole night entry the search finds that is no list data,
+// those the chain reached that are entries of the layout (also one cut short by the end of the file), the entry a
+// link names whose own tag is damaged where its lists lie where the layout keeps them (the night is whole but for
+// its tag), and on from the last of them as far as the links go forward.
 void RecoverEntries(const platform::ByteReader& file, const Chain& chain, DayEntrySearch& found)
 {
     const uint32_t flags = FormatFlags(kCardVersion, QString());
-    std::vector<uint32_t> entries = SearchEntries(file, flags);
+    std::vector<uint32_t> named;
     for (const uint32_t entry : chain.entries) {
         if (ShapeOf(file, entry, flags) != EntryShape::None)
-            entries.push_back(entry);
+            named.push_back(entry);
     }
-    if (const uint32_t named = chain.notAnEntry; named != 0 && ShapeOf(file, named, flags) == EntryShape::Whole) {
-        const ListsFound lists = CheckLayoutLists(file, named, flags);
+    if (const uint32_t entry = chain.notAnEntry; entry != 0 && ShapeOf(file, entry, flags) == EntryShape::Whole) {
+        const ListsFound lists = CheckLayoutLists(file, entry, flags);
         if (!lists.wrongPlace && !lists.pastEnd)
-            entries.push_back(named);
+            named.push_back(entry);
     }
-    std::sort(entries.begin(), entries.end());
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    std::sort(named.begin(), named.end());
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    std::vector<uint32_t> candidates = SearchEntries(file, flags);
+    candidates.insert(candidates.end(), named.begin(), named.end());
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    std::vector<uint32_t> entries = WithoutListData(file, flags, candidates, named);
     found.pastEnd = false;
     for (uint32_t next = entries.empty() ? 0 : LinkOf(file, entries.back()); !entries.empty() && next > entries.back();
          next = LinkOf(file, next)) {
@@ -247,13 +287,16 @@ void RecoverEntries(const platform::ByteReader& file, const Chain& chain, DayEnt
             found.pastEnd = true;
         if (next > file.size())
             found.pastEnd = true;
-        if (!IsDayEntry(file, next))
+        // An entry the last link names inside the last entry's own bytes is list data.
+        const uint64_t lastEnd = EntryBytesEnd(file, entries.back(), flags, [&](uint64_t place) {
+            return place == file.size() || std::binary_search(candidates.begin(), candidates.end(), place);
+        });
+        if (!IsDayEntry(file, next) || ShapeOf(file, next, flags) == EntryShape::None || next < lastEnd)
             break;
         entries.push_back(next);
     }
     found.entries = std::move(entries);
 }
-
 }  // namespace
 
 DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
@@ -261,17 +304,19 @@ DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
     const platform::ByteReader file(bytes);
     DayEntrySearch found;
     const uint32_t list = file.le32(kUsrDayListOffset).value_or(0);
-    if (list < kUsrHeaderSize)
+    // A file of the download's layout keeps its nights whatever became of its header.
+    const bool layout = IsDownloadCardLayout(file);
+    if (list < kUsrHeaderSize && !layout)
         return found;
-    const bool listInFile = file.contains(list, kDayListBlockSize);
+    const bool listInFile = list >= kUsrHeaderSize && file.contains(list, kDayListBlockSize);
     const bool isList = listInFile && file.data()[list] == kTagDayList;
     Chain chain;
-    chain.pastEnd = !listInFile;
+    chain.pastEnd = list >= kUsrHeaderSize && !listInFile;
     if (isList)
         chain = FollowChain(file, list);
     found.entries = chain.entries;
     found.pastEnd = chain.pastEnd;
-    if (IsDownloadCardLayout(file)) {
+    if (layout) {
         // The chain went wrong, its count stops short of a further whole entry, or the file holds a whole night
         // entry the chain does not reach: damage. A chain that ends at the end of the file was cut short.
         const bool listDamaged = list != kCardDayListAt || (listInFile && !isList);
@@ -290,7 +335,7 @@ DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
             found.damaged = true;
         }
     }
-    if (IsDownloadCardLayout(file)) {
+    if (layout) {
         const uint32_t flags = FormatFlags(kCardVersion, QString());
         for (const uint32_t entry : found.entries) {
             const ListsFound lists = CheckLayoutLists(file, entry, flags);

@@ -814,6 +814,142 @@ TEST_F(CardWorkflowTest, ACardFileThatLostItsDeviceBlockIsOfferedForRepair)
     EXPECT_EQ(Bytes(kept[0]), damaged);
 }
 
+// A card file whose second night the chain no longer reaches and whose own link, list references or lists are
+// damaged too (a noisy sector): the night's entry is whole, so the open shows it and says the file is damaged, and a
+// repair from a device that no longer holds the older nights keeps it. The device holds the fourth and fifth night.
+TEST_F(CardWorkflowTest, ANightWhoseLinkAndListsAreDamagedWhereTheChainMissesItIsShownAndKept)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    const size_t second = entries[1];
+    std::vector<Harm> noisy{{entries[0] + 1, 0x01}};  // the chain broken before the second night
+    for (const size_t link : {second + 1, second + 3, second + 4})
+        noisy.push_back({link, 0x5A});
+    for (size_t reference = second + kListReferencesAt; reference < second + kListsAt - 5; reference += 5)
+        noisy.push_back({reference + 2, 0x24});
+    for (size_t list = second + kListsAt; list < entries[2]; list += 3)
+        noisy.push_back({list, 0x81});
+    const struct
+    {
+        const char* name;
+        std::vector<Harm> harms;
+    } cases[] = {
+        {"the first night's link, and the second's past the end", {{entries[0] + 1, 0x01}, {second + 4, 0x80}}},
+        {"the first night's link, and the second's naming a place before the day list",
+         {{entries[0] + 1, 0x01}, {second + 3, 0x10}}},
+        {"the day list's count 0, and the first night's link past the end",
+         {{kDayListAt + 1, 0x04}, {entries[0] + 4, 0x80}}},
+        {"a noisy sector over the second night's link, list references and lists, the chain broken before it",
+         noisy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> damaged = Harmed(whole, c.harms);
+        WriteCardFile(damaged);
+        const OpenedCard opened = OpenCard(CardFile());
+        EXPECT_TRUE(opened.missing.other);
+        EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
+
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+    }
+}
+
+// A device night whose pressure runs hold the bytes of a whole night entry (dated the 20th): they are list data, not
+// a night, whether the chain is whole or broken. The open shows no such night, and a repair writes none.
+TEST_F(CardWorkflowTest, AnEntryInsideANightsListsIsListDataAndNeverShownAsANight)
+{
+    std::vector<devicesim::FamilyBDay> nights;
+    for (int day = 1; day <= 4; ++day) {
+        devicesim::FamilyBDay night;
+        night.entry = static_cast<uint32_t>(day - 1);
+        night.sequence = static_cast<uint32_t>(day);
+        night.day = day;
+        night.runs = {{10, 200}, {12, 220}};
+        night.apneas = {{1, 2, 12}};
+        nights.push_back(night);
+    }
+    nights[1].runs.assign(60, {0, 0});  // room for an entry's 99 bytes among the second night's runs
+    devicesim::FamilyBImage image = devicesim::familyBImage("Ana Lee", nights, {2024, 6, 1});
+    image.detail(1800);
+    Start(devicesim::familyBFrom(image));
+    Download();
+    frame.calls.clear();
+    std::vector<uint8_t> file = Bytes(CardFile());
+    const std::vector<size_t> entries = ChainOf(file);
+    ASSERT_EQ(entries.size(), 4u);
+    // The last night's entry, its link naming the end of the file, copied among the runs and dated the 20th.
+    const size_t phantom = entries[1] + kListsAt + 5 + 10;
+    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(entries[3]), kListsAt,
+                file.begin() + static_cast<std::ptrdiff_t>(phantom));
+    file[phantom + kNightDateAt] = static_cast<uint8_t>((5 << 5 | 20) & 0xFF);
+    file[phantom + kNightDateAt + 1] = static_cast<uint8_t>((24 << 9 | 5 << 5) >> 8);
+    WriteCardFile(file);
+    const OpenedCard opened = OpenCard(CardFile());
+    EXPECT_FALSE(opened.missing.Any());
+    EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
+
+    const std::vector<uint8_t> broken = Harmed(file, {{entries[0] + 1, 0x01}});
+    WriteCardFile(broken);
+    EXPECT_EQ(OpenCard(CardFile()).nights, (std::vector<int>{1, 2, 3, 4}));
+    const OpenedCard repaired = DownloadRepairing(broken, devicesim::familyBWithNights(2, 3));
+    EXPECT_FALSE(repaired.missing.Any());
+    EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// A count of 2 in the day list of six nights (one bit) and the second night's link one bit off: the chain ends
+// where its count says, yet four whole nights lie after it. The open shows all six and says the file is damaged.
+TEST_F(CardWorkflowTest, WholeNightsTheChainDoesNotReachAreShownAndTheDamageTold)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(6);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 6u);
+    WriteCardFile(Harmed(whole, {{kDayListAt + 1, 0x04}, {entries[1] + 1, 0x01}}));
+    const OpenedCard opened = OpenCard(CardFile());
+    EXPECT_EQ(opened.missing, MissingData{.other = true});
+    EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+// The patient's record, as the program stores it in the card file, behind a tag one bit off: the open shows it and
+// a repair keeps it, every night with it.
+TEST_F(CardWorkflowTest, TheRepairKeepsThePatientRecordBehindATagOneBitOff)
+{
+    FirstCardFile(4);
+    {
+        RecordingSourceHost host;
+        CDataIOShell card(host);
+        ASSERT_TRUE(card.Open(CardFile()));
+        uint8_t* patient = card.GetUserInfo();
+        ASSERT_NE(patient, nullptr);
+        const std::string name = "Ana Lee";
+        std::copy(name.begin(), name.end(), patient);
+        patient[32] = 'F';
+        patient[33] = 71;  // born 1971-03-09
+        patient[34] = 3;
+        patient[35] = 9;
+        const std::string note = "CPAP since 2019";
+        std::copy(note.begin(), note.end(), patient + 348);
+        ASSERT_EQ(card.SaveUserInfo(), 1);
+        card.Close();
+    }
+    const std::vector<uint8_t> registered = Bytes(CardFile());
+    const std::vector<uint8_t> record = OpenCard(CardFile()).patient;
+    ASSERT_EQ(record[32], 'F');
+    for (const uint8_t bit : {0x01, 0x08, 0x80}) {
+        SCOPED_TRACE(int{bit});
+        const std::vector<uint8_t> damaged = Harmed(registered, {{557, bit}});
+        WriteCardFile(damaged);
+        EXPECT_EQ(OpenCard(CardFile()).patient, record);
+
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.patient, record);
+        EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+    }
+}
+
 TEST_F(CardWorkflowTest, TheFileTheProgramHasOpenSendsItToItsHomePageWithoutADownload)
 {
     Start(devicesim::familyBWithNights(2));
