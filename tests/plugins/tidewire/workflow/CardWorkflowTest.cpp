@@ -950,6 +950,62 @@ TEST_F(CardWorkflowTest, TheRepairKeepsThePatientRecordBehindATagOneBitOff)
     }
 }
 
+// Bytes that stand for a bad sector's: the same for every run.
+std::vector<uint8_t> SectorNoise(size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    uint32_t state = 20240601;
+    for (uint8_t& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<uint8_t>(state >> 24);
+    }
+    return bytes;
+}
+
+// A bad sector over the start of the card file (its header and device block, or also its patient block): the file
+// bears the device's name and holds its nights, so it is this device's damaged file: the damaged-file question, and
+// a repair that keeps the nights the device no longer holds. A file whose device block names another device is
+// still replaced after asking, and kept. The device holds the third to the fifth night.
+TEST_F(CardWorkflowTest, ABadSectorOverTheHeaderLeavesTheDevicesDamagedFileWhoseRepairKeepsItsNights)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> over;
+    } cases[] = {
+        {"512 zero bytes", std::vector<uint8_t>(512, 0)},
+        {"512 bytes of noise", SectorNoise(512)},
+        {"1024 zero bytes, the patient block's tag too", std::vector<uint8_t>(1024, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> damaged = whole;
+        std::copy(c.over.begin(), c.over.end(), damaged.begin());
+        ASSERT_NE(damaged[44], 0xF3);
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(3, 2));
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(repaired.serial, QStringLiteral("SIMB0001"));
+    }
+
+    std::filesystem::remove_all(DataFolder().toStdString());
+    std::filesystem::create_directories(DataFolder().toStdString());
+    std::vector<uint8_t> foreign = whole;
+    std::fill_n(foreign.begin(), 44, uint8_t{0});
+    const std::string other = "OTHER001";
+    std::copy(other.begin(), other.end(), foreign.begin() + 45 + 8);
+    WriteCardFile(foreign);
+    const std::size_t boxesBefore = Boxes().size();
+    Start(devicesim::familyBWithNights(3, 2));
+    Download();
+    EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"ReplaceDataFile", "TotalRecord", "DownloadRaw"}));
+    EXPECT_EQ(OpenCard(CardFile()).nights, (std::vector<int>{3, 4, 5}));
+    const CardKeys kept = KeptCopies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Bytes(kept[0]), foreign);
+}
+
 TEST_F(CardWorkflowTest, TheFileTheProgramHasOpenSendsItToItsHomePageWithoutADownload)
 {
     Start(devicesim::familyBWithNights(2));
