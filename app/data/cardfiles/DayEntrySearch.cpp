@@ -158,29 +158,32 @@ ListsFound CheckLayoutLists(const platform::ByteReader& file, uint32_t entry, ui
     return found;
 }
 
-// How much of a day entry of the download's layout lies at `at`: the record's form word names the long record, the
-// block list after it carries a list tag in each of its items and the end item after the layout's five lists.
+// How much of a day entry of the download's layout lies at `at`, by the block list after its long record: a list tag
+// in each of its first five items and the end tag in the sixth. One item that carries another tag is damage to one
+// list reference, not to the night.
 enum class EntryShape
 {
     None,      // no entry of the layout
     CutShort,  // an entry of the layout as far as the file goes, its block list reaching past its end
+    Damaged,   // tag aside, the whole entry through its end item, one item of its block list carrying another tag
     Whole,     // tag aside, the whole entry through its end item
 };
 
 EntryShape ShapeOf(const platform::ByteReader& file, uint64_t at, uint32_t flags)
 {
-    if (!file.contains(at, kDayEntryHeadSize + 2) || *file.le16(at + kDayEntryHeadSize) != kLongDayRecordSize)
+    if (!file.contains(at, kDayEntryHeadSize + kLongDayRecordSize))
         return EntryShape::None;
     const uint64_t list = at + kDayEntryHeadSize + kLongDayRecordSize;
-    for (size_t item = 0; item <= kLayoutLists; ++item) {
-        const std::optional<uint8_t> tag = file.u8(list + item * kEntrySize);
-        if (!tag)
-            return EntryShape::CutShort;
-        const bool expected = item == kLayoutLists ? *tag == kTagEnd : DayBlockItemSize(*tag, flags) != 0;
-        if (!expected)
-            return EntryShape::None;
+    size_t inFile = 0;
+    size_t otherTags = 0;
+    for (; inFile <= kLayoutLists && file.contains(list + inFile * kEntrySize, 1); ++inFile) {
+        const uint8_t tag = file.data()[list + inFile * kEntrySize];
+        otherTags += inFile == kLayoutLists ? tag != kTagEnd : DayBlockItemSize(tag, flags) == 0;
     }
-    return file.contains(list, (kLayoutLists + 1) * kEntrySize) ? EntryShape::Whole : EntryShape::CutShort;
+    const bool whole = file.contains(list, (kLayoutLists + 1) * kEntrySize);
+    if (otherTags == 0)
+        return whole ? EntryShape::Whole : EntryShape::CutShort;
+    return otherTags == 1 && whole ? EntryShape::Damaged : EntryShape::None;
 }
 
 // A date of the calendar in the years a packed date holds.
@@ -190,10 +193,15 @@ bool IsRealDate(PackedDate date)
 }
 
 // A whole night entry of the layout found by its own bytes, whatever its link or its list references say: its exact
-// tag, the long record with a date of the calendar and a block list of list tags through its end item.
+// tag, the long record's form word, a date of the calendar and the block list through its end item, at most one of
+// its items damaged.
 bool IsFoundEntry(const platform::ByteReader& file, uint64_t at, uint32_t flags)
 {
-    return file.data()[at] == kTagDayEntry && ShapeOf(file, at, flags) == EntryShape::Whole &&
+    if (file.data()[at] != kTagDayEntry)
+        return false;
+    const EntryShape shape = ShapeOf(file, at, flags);
+    return (shape == EntryShape::Whole || shape == EntryShape::Damaged) &&
+           *file.le16(at + kDayEntryHeadSize) == kLongDayRecordSize &&
            IsRealDate(*file.le16(at + kDayEntryHeadSize + kDayDateAt));
 }
 
@@ -297,6 +305,7 @@ void RecoverEntries(const platform::ByteReader& file, const Chain& chain, DayEnt
     }
     found.entries = std::move(entries);
 }
+
 }  // namespace
 
 DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
