@@ -21,35 +21,35 @@ constexpr size_t kDayDateAt = 2;
 // The lists the download writes for each night, each named in the entry's block list.
 constexpr size_t kLayoutLists = 5;
 
-// The record's first word, the offset of its block list, gives its form; the download's layout writes the long
-// form only, so there a damaged form word does not move the night's block list.
-size_t RecordSize(const platform::ByteReader& file, uint64_t at)
+// The record's first word, the offset of its block list, gives its form; the download's layout (`layout`, told once
+// for the file) writes the long form only, so there a damaged form word does not move the night's block list.
+size_t RecordSize(const platform::ByteReader& file, uint64_t at, bool layout)
 {
-    if (IsDownloadCardLayout(file))
+    if (layout)
         return kLongDayRecordSize;
     return *file.le16(at + kDayEntryHeadSize) >= kLongDayRecordSize ? kLongDayRecordSize : kShortDayRecordSize;
 }
 
 // The bytes of the entry at `at` through its day record; 0 when they do not lie inside the file.
-uint64_t RecordEnd(const platform::ByteReader& file, uint64_t at)
+uint64_t RecordEnd(const platform::ByteReader& file, uint64_t at, bool layout)
 {
     if (!file.contains(at, kSmallestEntry))
         return 0;
-    const size_t record = RecordSize(file, at);
+    const size_t record = RecordSize(file, at, layout);
     return file.contains(at, kDayEntryHeadSize + record) ? kDayEntryHeadSize + record : 0;
 }
 
 // The day entry at `at` carries its tag and its head and day record lie inside the file.
-bool IsDayEntry(const platform::ByteReader& file, uint64_t at)
+bool IsDayEntry(const platform::ByteReader& file, uint64_t at, bool layout)
 {
-    return RecordEnd(file, at) != 0 && file.data()[at] == kTagDayEntry;
+    return RecordEnd(file, at, layout) != 0 && file.data()[at] == kTagDayEntry;
 }
 
 // The whole size of the entry at `at`, its block list through its end item included; 0 when it does not lie
 // inside the file.
-uint64_t EntrySize(const platform::ByteReader& file, uint64_t at)
+uint64_t EntrySize(const platform::ByteReader& file, uint64_t at, bool layout)
 {
-    const uint64_t record = RecordEnd(file, at);
+    const uint64_t record = RecordEnd(file, at, layout);
     if (record == 0)
         return 0;
     for (uint64_t item = at + record; file.contains(item, kEntrySize); item += kEntrySize) {
@@ -75,7 +75,7 @@ struct Chain
 };
 
 // Follows the chain from the day list at `list` (a whole day-list block) for at most its count.
-Chain FollowChain(const platform::ByteReader& file, uint32_t list)
+Chain FollowChain(const platform::ByteReader& file, uint32_t list, bool layout)
 {
     Chain chain;
     // Every entry takes at least a head and a short record, so a longer chain than the file can hold repeats
@@ -102,7 +102,7 @@ Chain FollowChain(const platform::ByteReader& file, uint32_t list)
             chain.notAnEntry = next;
             break;
         }
-        if (RecordEnd(file, next) == 0) {
+        if (RecordEnd(file, next, layout) == 0) {
             chain.pastEnd = true;
             break;
         }
@@ -128,13 +128,14 @@ struct ListsFound
 ListsFound CheckLayoutLists(const platform::ByteReader& file, uint32_t entry, uint32_t flags)
 {
     ListsFound found;
-    const uint64_t size = EntrySize(file, entry);
+    const uint64_t size = EntrySize(file, entry, true);
     if (size == 0) {
         found.pastEnd = true;
         return found;
     }
     uint64_t place = uint64_t{entry} + size;
-    for (uint64_t item = uint64_t{entry} + RecordEnd(file, entry); file.data()[item] != kTagEnd; item += kEntrySize) {
+    const uint64_t items = uint64_t{entry} + RecordEnd(file, entry, true);
+    for (uint64_t item = items; file.data()[item] != kTagEnd; item += kEntrySize) {
         const uint8_t tag = file.data()[item];
         const size_t itemSize = DayBlockItemSize(tag, flags);
         if (itemSize == 0 || *file.le32(item + 1) != place) {
@@ -291,7 +292,7 @@ void RecoverEntries(const platform::ByteReader& file, const Chain& chain, DayEnt
     for (uint32_t next = entries.empty() ? 0 : LinkOf(file, entries.back()); !entries.empty() && next > entries.back();
          next = LinkOf(file, next)) {
         // The last link names the end of the file, where the next entry would go.
-        if (next < file.size() && file.data()[next] == kTagDayEntry && RecordEnd(file, next) == 0)
+        if (next < file.size() && file.data()[next] == kTagDayEntry && RecordEnd(file, next, true) == 0)
             found.pastEnd = true;
         if (next > file.size())
             found.pastEnd = true;
@@ -299,7 +300,7 @@ void RecoverEntries(const platform::ByteReader& file, const Chain& chain, DayEnt
         const uint64_t lastEnd = EntryBytesEnd(file, entries.back(), flags, [&](uint64_t place) {
             return place == file.size() || std::binary_search(candidates.begin(), candidates.end(), place);
         });
-        if (!IsDayEntry(file, next) || ShapeOf(file, next, flags) == EntryShape::None || next < lastEnd)
+        if (!IsDayEntry(file, next, true) || ShapeOf(file, next, flags) == EntryShape::None || next < lastEnd)
             break;
         entries.push_back(next);
     }
@@ -322,7 +323,7 @@ DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
     Chain chain;
     chain.pastEnd = list >= kUsrHeaderSize && !listInFile;
     if (isList)
-        chain = FollowChain(file, list);
+        chain = FollowChain(file, list, layout);
     found.entries = chain.entries;
     found.pastEnd = chain.pastEnd;
     if (layout) {
@@ -331,7 +332,7 @@ DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
         const bool listDamaged = list != kCardDayListAt || (listInFile && !isList);
         const bool countShort = chain.complete && chain.afterLast < file.size() &&
                                 (chain.entries.empty() || chain.afterLast > chain.entries.back()) &&
-                                IsDayEntry(file, chain.afterLast);
+                                IsDayEntry(file, chain.afterLast, true);
         DayEntrySearch recovered;
         RecoverEntries(file, chain, recovered);
         std::vector<uint32_t> reached = chain.entries;
@@ -358,9 +359,9 @@ DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
     return found;
 }
 
-size_t DayRecordSize(std::span<const uint8_t> file, uint32_t entry)
+size_t DayRecordSize(std::span<const uint8_t> file, uint32_t entry, bool downloadLayout)
 {
-    return RecordSize(platform::ByteReader(file), entry);
+    return RecordSize(platform::ByteReader(file), entry, downloadLayout);
 }
 
 }  // namespace VelkData

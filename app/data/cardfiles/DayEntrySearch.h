@@ -35,7 +35,8 @@ struct DayEntrySearch
 
 DayEntrySearch FindDayEntries(std::span<const uint8_t> file);
 
-// The size of the day record of an entry FindDayEntries found: 64 bytes in the long form, else 20.
-size_t DayRecordSize(std::span<const uint8_t> file, uint32_t entry);
+// The size of the day record of an entry FindDayEntries found: 64 bytes in the long form, else 20; always the long
+// form in a file of the download's layout (IsDownloadCardLayout, told once for the file).
+size_t DayRecordSize(std::span<const uint8_t> file, uint32_t entry, bool downloadLayout);
 
 }  // namespace VelkData

@@ -874,7 +874,8 @@ TEST_F(CardWorkflowTest, ANightWithOneDamagedListReferenceOrFormWordIsShownAndKe
         {"the first night's form word and its link past the end", {{entries[0] + 5, 0x40}, {entries[0] + 4, 0x80}}},
         {"the first night's first reference's tag and its link past the end",
          {{entries[0] + kListReferencesAt, 0x10}, {entries[0] + 4, 0x80}}},
-        {"the day list's tag and the second night's end item's tag", {{kDayListAt, 0x80}, {entries[1] + endItem, 0x01}}},
+        {"the day list's tag and the second night's end item's tag",
+         {{kDayListAt, 0x80}, {entries[1] + endItem, 0x01}}},
         {"the day list's tag and the third night's fourth reference's tag",
          {{kDayListAt, 0x80}, {entries[2] + kListReferencesAt + 15, 0x20}}},
     };
