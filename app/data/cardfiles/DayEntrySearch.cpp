@@ -21,35 +21,35 @@ constexpr size_t kDayDateAt = 2;
 // The lists the download writes for each night, each named in the entry's block list.
 constexpr size_t kLayoutLists = 5;
 
-// The record's first word, the offset of its block list, gives its form; the download's layout writes the long
-// form only, so there a damaged form word does not move the night's block list.
-size_t RecordSize(const platform::ByteReader& file, uint64_t at)
+// The record's first word, the offset of its block list, gives its form; the download's layout (`layout`, told once
+// for the file) writes the long form only, so there a damaged form word does not move the night's block list.
+size_t RecordSize(const platform::ByteReader& file, uint64_t at, bool layout)
 {
-    if (IsDownloadCardLayout(file))
+    if (layout)
         return kLongDayRecordSize;
     return *file.le16(at + kDayEntryHeadSize) >= kLongDayRecordSize ? kLongDayRecordSize : kShortDayRecordSize;
 }
 
 // The bytes of the entry at `at` through its day record; 0 when they do not lie inside the file.
-uint64_t RecordEnd(const platform::ByteReader& file, uint64_t at)
+uint64_t RecordEnd(const platform::ByteReader& file, uint64_t at, bool layout)
 {
     if (!file.contains(at, kSmallestEntry))
         return 0;
-    const size_t record = RecordSize(file, at);
+    const size_t record = RecordSize(file, at, layout);
     return file.contains(at, kDayEntryHeadSize + record) ? kDayEntryHeadSize + record : 0;
 }
 
 // The day entry at `at` carries its tag and its head and day record lie inside the file.
-bool IsDayEntry(const platform::ByteReader& file, uint64_t at)
+bool IsDayEntry(const platform::ByteReader& file, uint64_t at, bool layout)
 {
-    return RecordEnd(file, at) != 0 && file.data()[at] == kTagDayEntry;
+    return RecordEnd(file, at, layout) != 0 && file.data()[at] == kTagDayEntry;
 }
 
 // The whole size of the entry at `at`, its block list through its end item included; 0 when it does not lie
 // inside the file.
-uint64_t EntrySize(const platform::ByteReader& file, uint64_t at)
+uint64_t EntrySize(const platform::ByteReader& file, uint64_t at, bool layout)
 {
-    const uint64_t record = RecordEnd(file, at);
+    const uint64_t record = RecordEnd(file, at, layout);
     if (record == 0)
         return 0;
     for (uint64_t item = at + record; file.contains(item, kEntrySize); item += kEntrySize) {
@@ -75,7 +75,7 @@ struct Chain
 };
 
 // Follows the chain from the day list at `list` (a whole day-list block) for at most its count.
-Chain FollowChain(const platform::ByteReader& file, uint32_t list)
+Chain FollowChain(const platform::ByteReader& file, uint32_t list, bool layout)
 {
     Chain chain;
     // Every entry takes at least a head and a short record, so a longer chain than the file can hold repeats
@@ -102,7 +102,7 @@ Chain FollowChain(const platform::ByteReader& file, uint32_t list)
             chain.notAnEntry = next;
             break;
         }
-        if (RecordEnd(file, next) == 0) {
+        if (RecordEnd(file, next, layout) == 0) {
             chain.pastEnd = true;
             break;
         }
@@ -128,13 +128,14 @@ struct ListsFound
 ListsFound CheckLayoutLists(const platform::ByteReader& file, uint32_t entry, uint32_t flags)
 {
     ListsFound found;
-    const uint64_t size = EntrySize(file, entry);
+    const uint64_t size = EntrySize(file, entry, true);
     if (size == 0) {
         found.pastEnd = true;
         return found;
     }
     uint64_t place = uint64_t{entry} + size;
-    for (uint64_t item = uint64_t{entry} + RecordEnd(file, entry); file.data()[item] != kTagEnd; item += kEntrySize) {
+    const uint64_t items = uint64_t{entry} + RecordEnd(file, entry, true);
+    for (uint64_t item = items; file.data()[item] != kTagEnd; item += kEntrySize) {
         const uint8_t tag = file.data()[item];
         const size_t itemSize = DayBlockItemSize(tag, flags);
         if (itemSize == 0 || *file.le32(item + 1) != place) {
@@ -158,29 +159,32 @@ ListsFound CheckLayoutLists(const platform::ByteReader& file, uint32_t entry, ui
     return found;
 }
 
-// How much of a day entry of the download's layout lies at `at`: the record's form word names the long record, the
-// block list after it carries a list tag in each of its items and the end item after the layout's five lists.
+// How much of a day entry of the download's layout lies at `at`, by the block list after its long record: a list tag
+// in each of its first five items and the end tag in the sixth. One item that carries another tag is damage to one
+// list reference, not to the night.
 enum class EntryShape
 {
     None,      // no entry of the layout
     CutShort,  // an entry of the layout as far as the file goes, its block list reaching past its end
+    Damaged,   // tag aside, the whole entry through its end item, one item of its block list carrying another tag
     Whole,     // tag aside, the whole entry through its end item
 };
 
 EntryShape ShapeOf(const platform::ByteReader& file, uint64_t at, uint32_t flags)
 {
-    if (!file.contains(at, kDayEntryHeadSize + 2) || *file.le16(at + kDayEntryHeadSize) != kLongDayRecordSize)
+    if (!file.contains(at, kDayEntryHeadSize + kLongDayRecordSize))
         return EntryShape::None;
     const uint64_t list = at + kDayEntryHeadSize + kLongDayRecordSize;
-    for (size_t item = 0; item <= kLayoutLists; ++item) {
-        const std::optional<uint8_t> tag = file.u8(list + item * kEntrySize);
-        if (!tag)
-            return EntryShape::CutShort;
-        const bool expected = item == kLayoutLists ? *tag == kTagEnd : DayBlockItemSize(*tag, flags) != 0;
-        if (!expected)
-            return EntryShape::None;
+    size_t inFile = 0;
+    size_t otherTags = 0;
+    for (; inFile <= kLayoutLists && file.contains(list + inFile * kEntrySize, 1); ++inFile) {
+        const uint8_t tag = file.data()[list + inFile * kEntrySize];
+        otherTags += inFile == kLayoutLists ? tag != kTagEnd : DayBlockItemSize(tag, flags) == 0;
     }
-    return file.contains(list, (kLayoutLists + 1) * kEntrySize) ? EntryShape::Whole : EntryShape::CutShort;
+    const bool whole = file.contains(list, (kLayoutLists + 1) * kEntrySize);
+    if (otherTags == 0)
+        return whole ? EntryShape::Whole : EntryShape::CutShort;
+    return otherTags == 1 && whole ? EntryShape::Damaged : EntryShape::None;
 }
 
 // A date of the calendar in the years a packed date holds.
@@ -189,21 +193,21 @@ bool IsRealDate(PackedDate date)
     return QDate(2000 + (date >> 9), (date >> 5) & 0x0F, date & 0x1F).isValid();
 }
 
-// A whole night entry of the layout found by its bytes alone, not named by any link: its exact tag, a link that
-// names a place after the entry inside the file or at its end (where the next entry would go), a date of the
-// calendar and the whole entry through its end item. List data cannot pass for it by chance.
+// A whole night entry of the layout found by its own bytes, whatever its link or its list references say: its exact
+// tag, the long record's form word, a date of the calendar and the block list through its end item, at most one of
+// its items damaged.
 bool IsFoundEntry(const platform::ByteReader& file, uint64_t at, uint32_t flags)
 {
-    if (file.data()[at] != kTagDayEntry || ShapeOf(file, at, flags) != EntryShape::Whole)
+    if (file.data()[at] != kTagDayEntry)
         return false;
-    const uint64_t link = LinkOf(file, static_cast<uint32_t>(at));
-    const uint64_t entryEnd = at + kDayEntryHeadSize + kLongDayRecordSize + (kLayoutLists + 1) * kEntrySize;
-    return link >= entryEnd && link <= file.size() &&
+    const EntryShape shape = ShapeOf(file, at, flags);
+    return (shape == EntryShape::Whole || shape == EntryShape::Damaged) &&
+           *file.le16(at + kDayEntryHeadSize) == kLongDayRecordSize &&
            IsRealDate(*file.le16(at + kDayEntryHeadSize + kDayDateAt));
 }
 
 // Every whole night entry of the layout in the file after its day list, in file order, wherever the chain, the
-// lists or the bytes around it are damaged.
+// lists or the bytes around it are damaged (list data that looks like an entry among them: WithoutListData).
 std::vector<uint32_t> SearchEntries(const platform::ByteReader& file, uint32_t flags)
 {
     std::vector<uint32_t> entries;
@@ -220,34 +224,83 @@ std::vector<uint32_t> SearchEntries(const platform::ByteReader& file, uint32_t f
     return entries;
 }
 
-// The entries of a layout file whose chain failed: every whole night entry the search finds, those the chain
-// reached that are entries of the layout (also one cut short by the end of the file), the entry a link names whose
-// own tag is damaged where its lists lie where the layout keeps them (the night is whole but for its tag), and on
-// from the last of them as far as the links go forward.
+// Where the bytes of the layout's entry at `entry` end: past its lists where they follow its block list one after
+// another, each carrying the tag its item names, up to a place where a next entry starts (`startsNext`); else, where
+// a count or a list's tag is damaged and the lists cannot be sized, past its block list.
+template <typename StartsNext>
+uint64_t EntryBytesEnd(const platform::ByteReader& file, uint32_t entry, uint32_t flags, StartsNext startsNext)
+{
+    const uint64_t items = uint64_t{entry} + kDayEntryHeadSize + kLongDayRecordSize;
+    const uint64_t blockListEnd = items + (kLayoutLists + 1) * kEntrySize;
+    if (ShapeOf(file, entry, flags) != EntryShape::Whole)
+        return blockListEnd;
+    uint64_t place = blockListEnd;
+    for (size_t item = 0; item < kLayoutLists; ++item) {
+        const uint8_t tag = file.data()[items + item * kEntrySize];
+        if (!file.contains(place, kBlockHeadSize) || file.data()[place] != tag)
+            return blockListEnd;
+        place += kBlockHeadSize + uint64_t{*file.le32(place + 1)} * DayBlockItemSize(tag, flags);
+    }
+    return place <= file.size() && startsNext(place) ? place : blockListEnd;
+}
+
+// The entries (in file order) less those the search found inside the bytes of an earlier entry, its lists included:
+// list data that looks like an entry. An entry a link names (`named`, in file order) is never list data.
+std::vector<uint32_t> WithoutListData(const platform::ByteReader& file, uint32_t flags,
+                                      const std::vector<uint32_t>& entries, const std::vector<uint32_t>& named)
+{
+    std::vector<uint32_t> kept;
+    uint64_t earlierEnd = 0;
+    for (const uint32_t entry : entries) {
+        if (entry < earlierEnd && !std::binary_search(named.begin(), named.end(), entry))
+            continue;
+        kept.push_back(entry);
+        const uint64_t end = EntryBytesEnd(file, entry, flags, [&](uint64_t place) {
+            return place == file.size() || place == LinkOf(file, entry) ||
+                   std::binary_search(entries.begin(), entries.end(), place);
+        });
+        earlierEnd = std::max(earlierEnd, end);
+    }
+    return kept;
+}
+
+// The entries of a layout file whose chain failed: every whole night entry the search finds that is no list data,
+// those the chain reached that are entries of the layout (also one cut short by the end of the file), the entry a
+// link names whose own tag is damaged where its lists lie where the layout keeps them (the night is whole but for
+// its tag), and on from the last of them as far as the links go forward.
 void RecoverEntries(const platform::ByteReader& file, const Chain& chain, DayEntrySearch& found)
 {
     const uint32_t flags = FormatFlags(kCardVersion, QString());
-    std::vector<uint32_t> entries = SearchEntries(file, flags);
+    std::vector<uint32_t> named;
     for (const uint32_t entry : chain.entries) {
         if (ShapeOf(file, entry, flags) != EntryShape::None)
-            entries.push_back(entry);
+            named.push_back(entry);
     }
-    if (const uint32_t named = chain.notAnEntry; named != 0 && ShapeOf(file, named, flags) == EntryShape::Whole) {
-        const ListsFound lists = CheckLayoutLists(file, named, flags);
+    if (const uint32_t entry = chain.notAnEntry; entry != 0 && ShapeOf(file, entry, flags) == EntryShape::Whole) {
+        const ListsFound lists = CheckLayoutLists(file, entry, flags);
         if (!lists.wrongPlace && !lists.pastEnd)
-            entries.push_back(named);
+            named.push_back(entry);
     }
-    std::sort(entries.begin(), entries.end());
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    std::sort(named.begin(), named.end());
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    std::vector<uint32_t> candidates = SearchEntries(file, flags);
+    candidates.insert(candidates.end(), named.begin(), named.end());
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    std::vector<uint32_t> entries = WithoutListData(file, flags, candidates, named);
     found.pastEnd = false;
     for (uint32_t next = entries.empty() ? 0 : LinkOf(file, entries.back()); !entries.empty() && next > entries.back();
          next = LinkOf(file, next)) {
         // The last link names the end of the file, where the next entry would go.
-        if (next < file.size() && file.data()[next] == kTagDayEntry && RecordEnd(file, next) == 0)
+        if (next < file.size() && file.data()[next] == kTagDayEntry && RecordEnd(file, next, true) == 0)
             found.pastEnd = true;
         if (next > file.size())
             found.pastEnd = true;
-        if (!IsDayEntry(file, next))
+        // An entry the last link names inside the last entry's own bytes is list data.
+        const uint64_t lastEnd = EntryBytesEnd(file, entries.back(), flags, [&](uint64_t place) {
+            return place == file.size() || std::binary_search(candidates.begin(), candidates.end(), place);
+        });
+        if (!IsDayEntry(file, next, true) || ShapeOf(file, next, flags) == EntryShape::None || next < lastEnd)
             break;
         entries.push_back(next);
     }
@@ -261,23 +314,25 @@ DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
     const platform::ByteReader file(bytes);
     DayEntrySearch found;
     const uint32_t list = file.le32(kUsrDayListOffset).value_or(0);
-    if (list < kUsrHeaderSize)
+    // A file of the download's layout keeps its nights whatever became of its header.
+    const bool layout = IsDownloadCardLayout(file);
+    if (list < kUsrHeaderSize && !layout)
         return found;
-    const bool listInFile = file.contains(list, kDayListBlockSize);
+    const bool listInFile = list >= kUsrHeaderSize && file.contains(list, kDayListBlockSize);
     const bool isList = listInFile && file.data()[list] == kTagDayList;
     Chain chain;
-    chain.pastEnd = !listInFile;
+    chain.pastEnd = list >= kUsrHeaderSize && !listInFile;
     if (isList)
-        chain = FollowChain(file, list);
+        chain = FollowChain(file, list, layout);
     found.entries = chain.entries;
     found.pastEnd = chain.pastEnd;
-    if (IsDownloadCardLayout(file)) {
+    if (layout) {
         // The chain went wrong, its count stops short of a further whole entry, or the file holds a whole night
         // entry the chain does not reach: damage. A chain that ends at the end of the file was cut short.
         const bool listDamaged = list != kCardDayListAt || (listInFile && !isList);
         const bool countShort = chain.complete && chain.afterLast < file.size() &&
                                 (chain.entries.empty() || chain.afterLast > chain.entries.back()) &&
-                                IsDayEntry(file, chain.afterLast);
+                                IsDayEntry(file, chain.afterLast, true);
         DayEntrySearch recovered;
         RecoverEntries(file, chain, recovered);
         std::vector<uint32_t> reached = chain.entries;
@@ -290,7 +345,7 @@ DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
             found.damaged = true;
         }
     }
-    if (IsDownloadCardLayout(file)) {
+    if (layout) {
         const uint32_t flags = FormatFlags(kCardVersion, QString());
         for (const uint32_t entry : found.entries) {
             const ListsFound lists = CheckLayoutLists(file, entry, flags);
@@ -304,9 +359,9 @@ DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
     return found;
 }
 
-size_t DayRecordSize(std::span<const uint8_t> file, uint32_t entry)
+size_t DayRecordSize(std::span<const uint8_t> file, uint32_t entry, bool downloadLayout)
 {
-    return RecordSize(platform::ByteReader(file), entry);
+    return RecordSize(platform::ByteReader(file), entry, downloadLayout);
 }
 
 }  // namespace VelkData

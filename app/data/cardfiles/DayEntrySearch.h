@@ -6,13 +6,16 @@
 // In a file of the download's card layout (DownloadCardLayout.h) a day list that is not where the layout keeps
 // it, and a first entry or link that names anything but a whole day entry before the count is reached (also a
 // link of 0, or one that comes back), is damage, and so is a last link that names a further whole day entry or a
-// whole night entry the chain does not reach. A night is there when its own day entry is whole, whatever is damaged
-// around it: the entries are then every whole night entry a search of the file after the layout's day list finds (its exact tag, a link that names a place
-// after it inside the file or at its end, a date of the calendar, the long record and a block list of list tags
-// through its end item), with those the chain reached, the entry a link names whose own tag is damaged where its
-// lists lie where the layout keeps them (the night is whole but for its tag), and on from the last of them as far
-// as the links go forward. In such a file each entry's lists follow its block list one after another: a reference
-// that names anything else is damage too, and a list there that reaches past the end of the file was cut short.
+// whole night entry the chain does not reach. A night is there when its own day entry is whole, whatever became of
+// its link, its list references or its lists: the entries are then every whole night entry a search of the file
+// after the layout's day list finds (its exact tag, the long record's form word, a date of the calendar and a block
+// list of list tags through its end item, one item at most damaged; not one that lies inside the lists of an earlier
+// entry, which is list data), with those the chain reached (whatever their form word says, one item of their block
+// list at most damaged), the entry a link names whose own tag is damaged where its lists lie where the layout
+// keeps them (the night is whole but for its tag), and on from the last of them as far as the links go forward.
+// The header's day list is not needed for this: a header lost to a bad sector loses no night. In such a file each
+// entry's lists follow its block list one after another: a reference that names anything else is damage too, and a
+// list there that reaches past the end of the file was cut short.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,7 +35,8 @@ struct DayEntrySearch
 
 DayEntrySearch FindDayEntries(std::span<const uint8_t> file);
 
-// The size of the day record of an entry FindDayEntries found: 64 bytes in the long form, else 20.
-size_t DayRecordSize(std::span<const uint8_t> file, uint32_t entry);
+// The size of the day record of an entry FindDayEntries found: 64 bytes in the long form, else 20; always the long
+// form in a file of the download's layout (IsDownloadCardLayout, told once for the file).
+size_t DayRecordSize(std::span<const uint8_t> file, uint32_t entry, bool downloadLayout);
 
 }  // namespace VelkData

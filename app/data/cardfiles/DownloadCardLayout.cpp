@@ -1,6 +1,8 @@
 #include "app/data/cardfiles/DownloadCardLayout.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include <QDate>
 
@@ -13,6 +15,10 @@ namespace {
 // The years a packed date holds.
 constexpr int kFirstYear = 2000;
 constexpr int kLastYear = 2127;
+// Of the tags the layout keeps at fixed places (the device and patient blocks, the directory, the day list and its
+// first night), as many as no other file holds there by chance; a bad sector over the header and the device block,
+// or over the patient block, leaves three or more.
+constexpr std::ptrdiff_t kLayoutTagsNeeded = 3;
 
 // A packed date in the header's form of a day.
 uint32_t DayField(PackedDate date)
@@ -36,9 +42,14 @@ bool IsDownloadCardLayout(const platform::ByteReader& file)
 {
     if (HasDownloadCardHeader(file))
         return true;
-    const auto tagged = [&](uint32_t at, uint8_t tag) { return file.u8(at) == tag; };
-    return tagged(kCardDeviceAt, kTagDevice) && tagged(kCardPatientAt, kTagPatient) &&
-           tagged(kCardDirectoryAt, kTagDirectory);
+    const std::array<std::pair<uint32_t, uint8_t>, 5> places{{{kCardDeviceAt, kTagDevice},
+                                                              {kCardPatientAt, kTagPatient},
+                                                              {kCardDirectoryAt, kTagDirectory},
+                                                              {kCardDayListAt, kTagDayList},
+                                                              {kCardFirstNightAt, kTagDayEntry}}};
+    const auto tagged = std::count_if(places.begin(), places.end(),
+                                      [&](const auto& place) { return file.u8(place.first) == place.second; });
+    return tagged >= kLayoutTagsNeeded;
 }
 
 std::optional<uint32_t> FittingLastDay(uint32_t lastDay, PackedDate lastNight)

@@ -34,12 +34,14 @@ inline constexpr uint32_t kCardUsageAt = 8836;
 inline constexpr uint32_t kCardDirectoryAt = 8853;
 inline constexpr uint32_t kCardDetailAt = 8870;
 inline constexpr uint32_t kCardDayListAt = 1057457;
+inline constexpr uint32_t kCardFirstNightAt = kCardDayListAt + 9;  // right after the day list block
 
 // The header names the layout: magic, header size and a version of the layout; the device and patient blocks and
 // the directory where the layout keeps them.
 bool HasDownloadCardHeader(const platform::ByteReader& file);
-// A file of the layout: its header names it, or the device and patient blocks and the directory carry their tags
-// at the layout's places (a damaged header: HasDownloadCardHeader is false).
+// A file of the layout: its header names it, or, where the header is damaged (HasDownloadCardHeader is false), three
+// of the device and patient blocks, the directory, the day list and its first night carry their tags at the
+// layout's places.
 bool IsDownloadCardLayout(const platform::ByteReader& file);
 
 // The header's last day (year << 16 | month << 8 | day) when it fits the nights a file of the layout holds: a date

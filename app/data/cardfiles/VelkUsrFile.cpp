@@ -381,7 +381,7 @@ void CVelkUsrFile::ReadDayList()
     m_lastNight = found.lastNight;
     uint8_t* view = FileBytes(0, GetSize());
     for (const uint32_t entry : found.entries)
-        m_days.emplace_back(view + entry + kDayEntryHeadSize, DayRecordSize(file, entry));
+        m_days.emplace_back(view + entry + kDayEntryHeadSize, DayRecordSize(file, entry, m_downloadLayout));
 }
 
 void CVelkUsrFile::SettleDayList()

@@ -971,6 +971,234 @@ TEST_F(CardWorkflowTest, ACardFileThatLostItsDeviceBlockIsOfferedForRepair)
     EXPECT_EQ(Bytes(kept[0]), damaged);
 }
 
+// A card file whose second night the chain no longer reaches and whose own link, list references or lists are
+// damaged too (a noisy sector): the night's entry is whole, so the open shows it and says the file is damaged, and a
+// repair from a device that no longer holds the older nights keeps it. The device holds the fourth and fifth night.
+TEST_F(CardWorkflowTest, ANightWhoseLinkAndListsAreDamagedWhereTheChainMissesItIsShownAndKept)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    const size_t second = entries[1];
+    std::vector<Harm> noisy{{entries[0] + 1, 0x01}};  // the chain broken before the second night
+    for (const size_t link : {second + 1, second + 3, second + 4})
+        noisy.push_back({link, 0x5A});
+    for (size_t reference = second + kListReferencesAt; reference < second + kListsAt - 5; reference += 5)
+        noisy.push_back({reference + 2, 0x24});
+    for (size_t list = second + kListsAt; list < entries[2]; list += 3)
+        noisy.push_back({list, 0x81});
+    const struct
+    {
+        const char* name;
+        std::vector<Harm> harms;
+    } cases[] = {
+        {"the first night's link, and the second's past the end", {{entries[0] + 1, 0x01}, {second + 4, 0x80}}},
+        {"the first night's link, and the second's naming a place before the day list",
+         {{entries[0] + 1, 0x01}, {second + 3, 0x10}}},
+        {"the day list's count 0, and the first night's link past the end",
+         {{kDayListAt + 1, 0x04}, {entries[0] + 4, 0x80}}},
+        {"a noisy sector over the second night's link, list references and lists, the chain broken before it",
+         noisy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> damaged = Harmed(whole, c.harms);
+        WriteCardFile(damaged);
+        const OpenedCard opened = OpenCard(CardFile());
+        EXPECT_TRUE(opened.missing.other);
+        EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
+
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+    }
+}
+
+// A night whose record's form word, or one item of whose block list, is damaged, where the chain breaks after it or
+// does not reach it at all: its tag, date and record are there, so the open shows it and says the file is damaged,
+// and a repair keeps it. The device holds the fourth and fifth night.
+TEST_F(CardWorkflowTest, ANightWithOneDamagedListReferenceOrFormWordIsShownAndKeptWhereTheChainBreaks)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    const size_t endItem = kListsAt - 5;
+    const struct
+    {
+        const char* name;
+        std::vector<Harm> harms;
+    } cases[] = {
+        {"the first night's form word and its link past the end", {{entries[0] + 5, 0x40}, {entries[0] + 4, 0x80}}},
+        {"the first night's first reference's tag and its link past the end",
+         {{entries[0] + kListReferencesAt, 0x10}, {entries[0] + 4, 0x80}}},
+        {"the day list's tag and the second night's end item's tag",
+         {{kDayListAt, 0x80}, {entries[1] + endItem, 0x01}}},
+        {"the day list's tag and the third night's fourth reference's tag",
+         {{kDayListAt, 0x80}, {entries[2] + kListReferencesAt + 15, 0x20}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> damaged = Harmed(whole, c.harms);
+        WriteCardFile(damaged);
+        const OpenedCard opened = OpenCard(CardFile());
+        EXPECT_TRUE(opened.missing.other);
+        EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
+
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+    }
+}
+
+// A device night whose pressure runs hold the bytes of a whole night entry (dated the 20th): they are list data, not
+// a night, whether the chain is whole or broken. The open shows no such night, and a repair writes none.
+TEST_F(CardWorkflowTest, AnEntryInsideANightsListsIsListDataAndNeverShownAsANight)
+{
+    std::vector<devicesim::FamilyBDay> nights;
+    for (int day = 1; day <= 4; ++day) {
+        devicesim::FamilyBDay night;
+        night.entry = static_cast<uint32_t>(day - 1);
+        night.sequence = static_cast<uint32_t>(day);
+        night.day = day;
+        night.runs = {{10, 200}, {12, 220}};
+        night.apneas = {{1, 2, 12}};
+        nights.push_back(night);
+    }
+    nights[1].runs.assign(60, {0, 0});  // room for an entry's 99 bytes among the second night's runs
+    devicesim::FamilyBImage image = devicesim::familyBImage("Ana Lee", nights, {2024, 6, 1});
+    image.detail(1800);
+    Start(devicesim::familyBFrom(image));
+    Download();
+    frame.calls.clear();
+    std::vector<uint8_t> file = Bytes(CardFile());
+    const std::vector<size_t> entries = ChainOf(file);
+    ASSERT_EQ(entries.size(), 4u);
+    // The last night's entry, its link naming the end of the file, copied among the runs and dated the 20th.
+    const size_t phantom = entries[1] + kListsAt + 5 + 10;
+    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(entries[3]), kListsAt,
+                file.begin() + static_cast<std::ptrdiff_t>(phantom));
+    file[phantom + kNightDateAt] = static_cast<uint8_t>((5 << 5 | 20) & 0xFF);
+    file[phantom + kNightDateAt + 1] = static_cast<uint8_t>((24 << 9 | 5 << 5) >> 8);
+    WriteCardFile(file);
+    const OpenedCard opened = OpenCard(CardFile());
+    EXPECT_FALSE(opened.missing.Any());
+    EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
+
+    const std::vector<uint8_t> broken = Harmed(file, {{entries[0] + 1, 0x01}});
+    WriteCardFile(broken);
+    EXPECT_EQ(OpenCard(CardFile()).nights, (std::vector<int>{1, 2, 3, 4}));
+    const OpenedCard repaired = DownloadRepairing(broken, devicesim::familyBWithNights(2, 3));
+    EXPECT_FALSE(repaired.missing.Any());
+    EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// A count of 2 in the day list of six nights (one bit) and the second night's link one bit off: the chain ends
+// where its count says, yet four whole nights lie after it. The open shows all six and says the file is damaged.
+TEST_F(CardWorkflowTest, WholeNightsTheChainDoesNotReachAreShownAndTheDamageTold)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(6);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 6u);
+    WriteCardFile(Harmed(whole, {{kDayListAt + 1, 0x04}, {entries[1] + 1, 0x01}}));
+    const OpenedCard opened = OpenCard(CardFile());
+    EXPECT_EQ(opened.missing, MissingData{.other = true});
+    EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+// The patient's record, as the program stores it in the card file, behind a tag one bit off: the open shows it and
+// a repair keeps it, every night with it.
+TEST_F(CardWorkflowTest, TheRepairKeepsThePatientRecordBehindATagOneBitOff)
+{
+    FirstCardFile(4);
+    {
+        RecordingSourceHost host;
+        CDataIOShell card(host);
+        ASSERT_TRUE(card.Open(CardFile()));
+        uint8_t* patient = card.GetUserInfo();
+        ASSERT_NE(patient, nullptr);
+        const std::string name = "Ana Lee";
+        std::copy(name.begin(), name.end(), patient);
+        patient[32] = 'F';
+        patient[33] = 71;  // born 1971-03-09
+        patient[34] = 3;
+        patient[35] = 9;
+        const std::string note = "CPAP since 2019";
+        std::copy(note.begin(), note.end(), patient + 348);
+        ASSERT_EQ(card.SaveUserInfo(), 1);
+        card.Close();
+    }
+    const std::vector<uint8_t> registered = Bytes(CardFile());
+    const std::vector<uint8_t> record = OpenCard(CardFile()).patient;
+    ASSERT_EQ(record[32], 'F');
+    for (const uint8_t bit : {0x01, 0x08, 0x80}) {
+        SCOPED_TRACE(int{bit});
+        const std::vector<uint8_t> damaged = Harmed(registered, {{557, bit}});
+        WriteCardFile(damaged);
+        EXPECT_EQ(OpenCard(CardFile()).patient, record);
+
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.patient, record);
+        EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+    }
+}
+
+// Bytes that stand for a bad sector's: the same for every run.
+std::vector<uint8_t> SectorNoise(size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    uint32_t state = 20240601;
+    for (uint8_t& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<uint8_t>(state >> 24);
+    }
+    return bytes;
+}
+
+// A bad sector over the start of the card file (its header and device block, or also its patient block): the file
+// bears the device's name and holds its nights, so it is this device's damaged file: the damaged-file question, and
+// a repair that keeps the nights the device no longer holds. A file whose device block names another device is
+// still replaced after asking, and kept. The device holds the third to the fifth night.
+TEST_F(CardWorkflowTest, ABadSectorOverTheHeaderLeavesTheDevicesDamagedFileWhoseRepairKeepsItsNights)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> over;
+    } cases[] = {
+        {"512 zero bytes", std::vector<uint8_t>(512, 0)},
+        {"512 bytes of noise", SectorNoise(512)},
+        {"1024 zero bytes, the patient block's tag too", std::vector<uint8_t>(1024, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> damaged = whole;
+        std::copy(c.over.begin(), c.over.end(), damaged.begin());
+        ASSERT_NE(damaged[44], 0xF3);
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(3, 2));
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(repaired.serial, QStringLiteral("SIMB0001"));
+    }
+
+    std::filesystem::remove_all(DataFolder().toStdString());
+    std::filesystem::create_directories(DataFolder().toStdString());
+    std::vector<uint8_t> foreign = whole;
+    std::fill_n(foreign.begin(), 44, uint8_t{0});
+    const std::string other = "OTHER001";
+    std::copy(other.begin(), other.end(), foreign.begin() + 45 + 8);
+    WriteCardFile(foreign);
+    const std::size_t boxesBefore = Boxes().size();
+    Start(devicesim::familyBWithNights(3, 2));
+    Download();
+    EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"ReplaceDataFile", "TotalRecord", "DownloadRaw"}));
+    EXPECT_EQ(OpenCard(CardFile()).nights, (std::vector<int>{3, 4, 5}));
+    const CardKeys kept = KeptCopies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Bytes(kept[0]), foreign);
+}
+
 TEST_F(CardWorkflowTest, TheFileTheProgramHasOpenSendsItToItsHomePageWithoutADownload)
 {
     Start(devicesim::familyBWithNights(2));
