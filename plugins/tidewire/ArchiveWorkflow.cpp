@@ -92,7 +92,7 @@ private:
     // Asks whether to repair the archive at path as a damaged file; false when the user declines.
     bool AskRepair(const QString& path);
     // A download into the archive at path; a write that would leave out a night the archive there holds, or a new
-    // night of the device, takes that archive for damaged and repairs it when the user agrees (`copied`, a copy of
+    // night of the device, or add a second night of a date it holds, takes that archive for damaged and repairs it when the user agrees (`copied`, a copy of
     // it made for the download, is removed first); nothing when the user declines.
     std::optional<DownloadResult> DownloadKeepingNights(const Sector& patientSector, const Sector& device,
                                                         const QString& path, ArchiveTarget target,
@@ -154,7 +154,9 @@ std::optional<DownloadResult> ArchiveRun::DownloadKeepingNights(const Sector& pa
     const DownloadResult result = DownloadToArchive(*m_image, patientSector, device, path, target,
                                                     platform::CurrentDateTime(), prompts,
                                                     m_repairKeptAs.value_or(QString()));
-    if (result.failure != DownloadFailure::LeavesNights || target == ArchiveTarget::RepairFile)
+    const bool damaged =
+        result.failure == DownloadFailure::LeavesNights || result.failure == DownloadFailure::DamagedDate;
+    if (!damaged || target == ArchiveTarget::RepairFile)
         return result;
     if (copied)
         QFile::remove(*copied);

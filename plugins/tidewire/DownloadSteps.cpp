@@ -140,6 +140,7 @@ void ShowDownloadFailure(const CommandContext& context, const DownloadResult& re
         context.Message("OpenFile", "pTip");
         return;
     case DownloadFailure::LeavesNights:
+    case DownloadFailure::DamagedDate:
         context.ui.Ask(context.Text("WriteLosesNights"), context.Text("pTip"), platform::MessageButtons::Ok,
                        platform::MessageIcon::Warning);
         return;

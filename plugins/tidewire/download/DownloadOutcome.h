@@ -15,6 +15,8 @@ enum class DownloadFailure
     LeavesNights,  // the file written would lack a night the old one held or a new night of the device; nothing
                    // written
     RepairFailed,  // what the damaged file holds could not be made into a whole file; nothing written
+    DamagedDate,   // the device's nights show a night's date in the file to update damaged: nothing written (the
+                   // file is to be repaired)
 };
 
 struct DownloadResult
