@@ -85,6 +85,9 @@ private:
                                            const Sector& device) const;
     // Repairs that archive with the device's data, the device's patient and device taking its blocks' place.
     void RepairNameless(const QString& path, const Sector& devicePatient, const Sector& device);
+    // Where the user agrees, repairs the file at path that the open refuses, keeping the nights it holds; the
+    // device's patient and device name it.
+    void RepairRefused(const QString& path, const Sector& devicePatient, const Sector& device);
     bool UpdateInPlace();
     // Where the archive at path lacks what it names, asks whether to repair it with the device's data (the
     // damaged file kept under a name of its own); false when the user declines. Nothing is asked of a whole file.
@@ -221,6 +224,20 @@ void ArchiveRun::RepairNameless(const QString& path, const Sector& devicePatient
     UpdateAndOpen();
 }
 
+void ArchiveRun::RepairRefused(const QString& path, const Sector& devicePatient, const Sector& device)
+{
+    if (!AskRepair(path))
+        return;
+    DownloadPromptBoxes prompts(m_context);
+    const DownloadResult result = DownloadToArchive(*m_image, devicePatient, device, path, ArchiveTarget::RepairFile,
+                                                    platform::CurrentDateTime(), prompts, *m_repairKeptAs);
+    ShowDownloadFailure(m_context, result);  // a failure, or saved days whose detail could not be read
+    if (!result.ok())
+        return;
+    m_document.Written(path, devicePatient, device);
+    Finish(path);
+}
+
 void ArchiveRun::DownloadWithoutFileOpen(const QString& folder, const Sector& devicePatient, const Sector& device)
 {
     const QString match = FindMatchingArchive(folder, DeviceSerial(device), devicePatient);
@@ -231,6 +248,12 @@ void ArchiveRun::DownloadWithoutFileOpen(const QString& folder, const Sector& de
         // The archive of this device and patient may be there, damaged where it names them.
         if (const std::optional<QString> nameless = NamelessArchive(folder, devicePatient, device)) {
             RepairNameless(*nameless, devicePatient, device);
+            return;
+        }
+        // A file of the device's own name that the open refuses, holding whole nights: this device's archive, its
+        // header lost.
+        if (named && HoldsNightsTheOpenRefuses(*named)) {
+            RepairRefused(*named, devicePatient, device);
             return;
         }
         if (AskOk(m_context, m_context.Text("CreateUserFile"), "Ptip"))

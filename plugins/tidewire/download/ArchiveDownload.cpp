@@ -242,6 +242,15 @@ std::optional<DamagedArchive> FindDamage(const QString& path)
     return DamagedArchive{opened.contents.hasPatient && opened.contents.hasDevice};
 }
 
+bool HoldsNightsTheOpenRefuses(const QString& path)
+{
+    Archive::ArchiveDayModel days;
+    if (Archive::ReadArchiveFile(path, EveryDay(), days, nullptr).error != Archive::OpenError::NotAnArchive)
+        return false;
+    const std::optional<std::vector<uint8_t>> bytes = platform::readWholeFile(path);
+    return bytes && !Archive::FindWholeDayEntries(platform::ByteReader(bytes->data(), bytes->size())).empty();
+}
+
 DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 512> patientSector,
                                  std::span<const uint8_t, 512> deviceSector, const QString& path,
                                  ArchiveTarget target, const QDateTime& now, IDownloadPrompts& prompts,

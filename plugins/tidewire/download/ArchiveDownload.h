@@ -37,6 +37,10 @@ struct DamagedArchive
 // both nights, and cannot do more).
 std::optional<DamagedArchive> FindDamage(const QString& path);
 
+// A file the open refuses (its header names no archive of a version this program reads) that holds whole day
+// entries: what is left of an archive whose header was lost, repaired keeping its nights.
+bool HoldsNightsTheOpenRefuses(const QString& path);
+
 // The archive's last-day field as a packed date (the card layout's field is the same).
 using Archive::PackedLastDay;
 

@@ -740,8 +740,7 @@ TEST_F(ArchiveWorkflowTest, AFileTheOpenRefusesIsReplacedOnlyByARepairKeepingIts
     Start(FamilyADevice(5, std::string("Ana Lee"), {}, 4));
     std::size_t boxesBefore = Boxes().size();
     Download();
-    EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"CreateUserFile", "linkDeviceCreate", "ReplaceArchive",
-                                             "IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+    EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
     ASSERT_EQ(OpenRequests().size(), 1u);
     EXPECT_EQ(NightsOf(Bytes("SIM0001Ana Lee.USR")), (std::vector<int>{1, 2, 3, 4, 5}));
     Archive::ArchiveDayModel repaired;
@@ -783,6 +782,42 @@ std::pair<std::set<int>, bool> OpenedNights(const std::vector<uint8_t>& bytes)
         if (!day.runningDay)
             nights.insert(day.GetDate());
     return {nights, read.contents.missing.Any()};
+}
+
+// The demo archive's header (its first 512 bytes) zeroed or random: the open refuses the file, which still bears
+// the device's own name and holds every night. The download asks once whether to repair it, not whether to create
+// a file or replace one, and the repair keeps every night with the device's new ones, named by the device.
+TEST_F(ArchiveWorkflowTest, AnArchiveWhoseHeaderIsLostIsRepairedKeepingEveryNight)
+{
+    registerName = QStringLiteral("Demo Patient");
+    Start(DemoPatientsDevice());
+    const char* name = "DEMO-0001Demo Patient.USR";
+    const std::vector<uint8_t> whole = DemoPatientsArchive().build().bytes;
+    std::set<int> expected = OpenedNights(whole).first;
+    for (const int day : {1, 2, 3, 4})
+        expected.insert(archivegen::packedDate(2012, 7, day));
+    for (const bool random : {false, true}) {
+        SCOPED_TRACE(random ? "random" : "zeros");
+        std::vector<uint8_t> damaged = whole;
+        std::mt19937 bytes(1);
+        std::generate_n(damaged.begin(), 512, [&] { return random ? static_cast<uint8_t>(bytes()) : uint8_t{0}; });
+        for (const std::string& file : Files())
+            ASSERT_TRUE(QFile::remove(FileOf(file.c_str())));
+        ASSERT_TRUE(archivegen::writeFile(FileOf(name).toStdString(), damaged));
+        Archive::ArchiveDayModel refused;
+        ASSERT_FALSE(ReadBack(damaged, refused).ok());
+        frame.calls.clear();
+
+        const std::size_t boxesBefore = Boxes().size();
+        Download();
+        EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+        ASSERT_EQ(OpenRequests().size(), 1u);
+        EXPECT_EQ(OpenedNights(Bytes(name)), std::pair(expected, false));
+        Keys kept = Files();
+        std::erase(kept, std::string(name));
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+    }
 }
 
 // A bad sector of random bytes over the entries of 05-07 to 05-09 leaves 05-07 dated 2018-11-13, after the file's
