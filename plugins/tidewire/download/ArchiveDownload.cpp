@@ -1,6 +1,7 @@
 #include "download/ArchiveDownload.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -63,6 +64,66 @@ std::vector<NightRecord> StoredRecords(const Archive::ArchiveDayModel& days)
         if (!day.runningDay)
             records.push_back(RecordOf(day));
     return records;
+}
+
+// The record of the day entry at `entry`, read as RecordOf reads a night's.
+NightRecord RecordAt(const platform::ByteReader& file, uint32_t entry)
+{
+    NightRecord record{};
+    std::copy_n(file.data() + entry + 5, record.size(), record.begin());
+    record[Archive::kSummaryFlagsOffset] &= static_cast<uint8_t>(~Archive::kValidFlag);
+    return record;
+}
+
+// The two records are of one night: alike but for, at most, the date.
+bool SameNightAnyDate(NightRecord a, NightRecord b)
+{
+    for (NightRecord* record : {&a, &b})
+        std::fill_n(record->begin() + Archive::kSummaryDateOffset, 2, uint8_t{0});
+    return a == b;
+}
+
+bool SameDate(const NightRecord& a, const NightRecord& b)
+{
+    return std::equal(a.begin() + Archive::kSummaryDateOffset, a.begin() + Archive::kSummaryDateOffset + 2,
+                      b.begin() + Archive::kSummaryDateOffset);
+}
+
+// The nights the damaged archive holds, each by its record: every day entry its open reads, also one it leaves out
+// as it cannot place it, and every whole day entry it holds (also where the open refuses the file).
+std::vector<NightRecord> NightsOfDamaged(const std::vector<uint8_t>& bytes)
+{
+    std::map<uint32_t, NightRecord> byEntry;
+    Archive::ArchiveOpenOptions everyEntry;
+    everyEntry.everyEntry = true;
+    Archive::ArchiveDayModel days;
+    if (Archive::ReadArchive(Archive::FileImage::Copy(bytes), everyEntry, days, nullptr).ok())
+        for (const Archive::ArchiveDay& day : days.Days())
+            if (!day.runningDay)
+                byEntry[day.entryOffset] = RecordOf(day);
+    const platform::ByteReader file(bytes.data(), bytes.size());
+    for (const uint32_t entry : Archive::FindWholeDayEntries(file))
+        byEntry.try_emplace(entry, RecordAt(file, entry));
+    std::vector<NightRecord> nights;
+    for (const auto& [entry, record] : byEntry)
+        nights.push_back(record);
+    return nights;
+}
+
+// Whether the repaired archive leaves out a night the damaged one held that the device does not hold (its record,
+// under its date or another: a night the repair leaves out is one whose date it cannot place, so a device night of
+// that date is another night): a night the repair could not place or read, which stays in the damaged file kept.
+bool LeavesDamagedNightsOut(const std::vector<uint8_t>& damaged, const std::vector<NightRecord>& device,
+                            const std::vector<uint8_t>& repaired)
+{
+    Archive::ArchiveDayModel written;
+    Archive::ReadArchive(Archive::FileImage::Copy(repaired), EveryDay(), written, nullptr);
+    const std::vector<NightRecord> kept = StoredRecords(written);
+    return std::ranges::any_of(NightsOfDamaged(damaged), [&](const NightRecord& night) {
+        const bool suppliedByDevice = std::ranges::any_of(
+            device, [&](const NightRecord& deviceNight) { return SameNightAnyDate(deviceNight, night); });
+        return !suppliedByDevice && std::ranges::find(kept, night) == kept.end();
+    });
 }
 
 // The stored nights of the archive at `path` as its open reads them. Where the open refuses the file or reads no
@@ -207,8 +268,7 @@ bool ShowsDamagedDate(const Archive::ArchiveDayModel& deviceNights, const Existi
     const std::vector<NightRecord> adding = StoredRecords(deviceNights);
     return std::ranges::any_of(adding, [&](const NightRecord& night) {
         return std::ranges::any_of(existing.storedNights, [&](const NightRecord& held) {
-            return held != night && std::ranges::equal(std::span(held).subspan(Archive::kSummaryDateOffset, 2),
-                                                        std::span(night).subspan(Archive::kSummaryDateOffset, 2));
+            return held != night && SameDate(held, night);
         });
     });
 }
@@ -277,6 +337,7 @@ DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 5
     if (newDays < 0)
         return ReadFailure(image);
     const std::vector<PackedDate> deviceAfter = NightsAfter(StoredNights(image.Days()), held);
+    const std::vector<NightRecord> deviceNights = StoredRecords(image.Days());
     if (target == ArchiveTarget::UpdateFile && ShowsDamagedDate(image.Days(), *existing))
         return {DownloadFailure::DamagedDate, {}};
 
@@ -311,6 +372,8 @@ DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 5
         return {DownloadFailure::WriteFailed, saved.message};
 
     DownloadResult result;
+    if (repair && LeavesDamagedNightsOut(existing->damaged, deviceNights, *bytes))
+        result.nightsLeftIn = keptPath;
     result.newDays = newDays;
     if (newDays > 0)
         prompts.ShowNewDays(newFile, newDays);

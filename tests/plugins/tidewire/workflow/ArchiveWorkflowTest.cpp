@@ -726,6 +726,45 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoAnArchiveWithNightsDamagedAroundTheirEn
     }
 }
 
+// A whole night entry whose month is damaged into 13 cannot be placed: the repair leaves it out. Where the device
+// does not hold that night either, the user is told after the repair that it stays in the damaged file kept, named;
+// where the device gives it back, nothing is said. Each night has a usage of its own, so that the device's nights
+// are told apart by their records.
+TEST_F(ArchiveWorkflowTest, ARepairThatLeavesOutANightTheDeviceLacksSaysItStaysInTheKeptCopy)
+{
+    Start(FamilyADevice(3, std::string("Ana Lee"), {}, 1, true));
+    Download();
+    const std::vector<uint8_t> first = Bytes("SIM0001Ana Lee.USR");
+    Archive::ArchiveDayModel whole;
+    ReadBack(first, whole);
+    std::vector<uint8_t> damaged = first;
+    damaged[whole.Days()[1].entryOffset + 8] ^= 0x01;
+    const struct
+    {
+        int deviceFirst;
+        Keys boxes;
+        std::vector<int> nights;
+    } cases[] = {
+        {4, {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw", "RepairLeftNightsOut"}, {1, 3, 4, 5}},
+        {2, {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}, {1, 2, 3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deviceFirst);
+        ASSERT_NO_FATAL_FAILURE(PutArchive(damaged));
+        frame.calls.clear();
+        Start(FamilyADevice(5, std::string("Ana Lee"), {}, c.deviceFirst, true));
+        const std::size_t boxesBefore = Boxes().size();
+        Download();
+        EXPECT_EQ(BoxesSince(boxesBefore), c.boxes);
+        ASSERT_EQ(OpenRequests().size(), 1u);
+        EXPECT_EQ(NightsOf(Bytes("SIM0001Ana Lee.USR")), c.nights);
+        ASSERT_NO_FATAL_FAILURE(ExpectKeptCopy(damaged));
+        if (c.boxes.back() == "RepairLeftNightsOut") {
+            EXPECT_EQ(BoxTexts().back(), "RepairLeftNightsOut " + FileOf(KeptCopies()[0].c_str()));
+        }
+    }
+}
+
 // A file the open refuses (its header no archive's) that holds whole nights is not replaced by a new archive
 // without them: the download asks whether to repair it, and the repair keeps them beside the device's nights.
 TEST_F(ArchiveWorkflowTest, AFileTheOpenRefusesIsReplacedOnlyByARepairKeepingItsNights)
@@ -823,7 +862,8 @@ TEST_F(ArchiveWorkflowTest, AnArchiveWhoseHeaderIsLostIsRepairedKeepingEveryNigh
 // A bad sector of random bytes over the entries of 05-07 to 05-09 leaves 05-07 dated 2018-11-13, after the file's
 // last day and its running day: the open leaves that night out and says the file is damaged. The download asks to
 // repair it; the repaired file holds every night the open showed and the device's new ones, opens whole, and the
-// next download from the device updates it as a whole file, without asking again.
+// user is told that the night it could not place stays in the damaged file kept, named; the next download from the
+// device updates the repaired file as a whole one, without asking again.
 TEST_F(ArchiveWorkflowTest, ARepairedFileHoldsEveryNightTheOpenShowedAndIsUpdatedAsAWholeOneAfterwards)
 {
     registerName = QStringLiteral("Demo Patient");
@@ -842,7 +882,7 @@ TEST_F(ArchiveWorkflowTest, ARepairedFileHoldsEveryNightTheOpenShowedAndIsUpdate
     EXPECT_FALSE(shown.contains(0x256D));
 
     Download();
-    EXPECT_EQ(Boxes(), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+    EXPECT_EQ(Boxes(), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw", "RepairLeftNightsOut"}));
     ASSERT_EQ(OpenRequests().size(), 1u);
     std::set<int> expected = shown;
     for (const int day : {1, 2, 3, 4})
@@ -856,10 +896,11 @@ TEST_F(ArchiveWorkflowTest, ARepairedFileHoldsEveryNightTheOpenShowedAndIsUpdate
     }();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+    EXPECT_EQ(BoxTexts().back(), "RepairLeftNightsOut " + FileOf(kept[0].c_str()));
 
     frame.calls.clear();
     Download();
-    EXPECT_EQ(BoxesSince(3), (Keys{"IsUpdateFile", "DownloadRaw"}));
+    EXPECT_EQ(BoxesSince(4), (Keys{"IsUpdateFile", "DownloadRaw"}));
     ASSERT_EQ(OpenRequests().size(), 1u);
     EXPECT_EQ(OpenedNights(Bytes(name)), std::pair(expected, false));
 }
