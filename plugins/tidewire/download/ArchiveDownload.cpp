@@ -13,6 +13,7 @@
 #include "app/data/archive/ArchiveSalvage.h"
 #include "app/data/archive/ArchiveStore.h"
 #include "app/data/archive/ArchiveWriter.h"
+#include "download/ArchiveNightRecords.h"
 #include "download/DeviceImage.h"
 #include "download/NightsKept.h"
 #include "platform/files/FileReplace.h"
@@ -29,14 +30,6 @@ constexpr uint32_t kLongRecordLength = 2048;
 constexpr uint32_t kShortRecordLength = 512;
 constexpr PackedDate kAnyDate = 0xFFFF;
 
-Archive::ArchiveOpenOptions EveryDay()
-{
-    Archive::ArchiveOpenOptions options;
-    options.selectFrom = QDate(2000, 1, 1);
-    options.selectTo = QDate(2127, 12, 31);
-    return options;
-}
-
 // The dates of the model's stored nights, in its order.
 std::vector<PackedDate> StoredNights(const Archive::ArchiveDayModel& days)
 {
@@ -45,85 +38,6 @@ std::vector<PackedDate> StoredNights(const Archive::ArchiveDayModel& days)
         if (!day.runningDay)
             dates.push_back(day.GetDate());
     return dates;
-}
-
-using NightRecord = std::array<uint8_t, Archive::kSummarySize>;
-
-// A night's summary as the device keeps it: the mark of a night the user deleted aside.
-NightRecord RecordOf(const Archive::ArchiveDay& night)
-{
-    NightRecord record = night.summary;
-    record[Archive::kSummaryFlagsOffset] &= static_cast<uint8_t>(~Archive::kValidFlag);
-    return record;
-}
-
-std::vector<NightRecord> StoredRecords(const Archive::ArchiveDayModel& days)
-{
-    std::vector<NightRecord> records;
-    for (const Archive::ArchiveDay& day : days.Days())
-        if (!day.runningDay)
-            records.push_back(RecordOf(day));
-    return records;
-}
-
-// The record of the day entry at `entry`, read as RecordOf reads a night's.
-NightRecord RecordAt(const platform::ByteReader& file, uint32_t entry)
-{
-    NightRecord record{};
-    std::copy_n(file.data() + entry + 5, record.size(), record.begin());
-    record[Archive::kSummaryFlagsOffset] &= static_cast<uint8_t>(~Archive::kValidFlag);
-    return record;
-}
-
-// The two records are of one night: alike but for, at most, the date.
-bool SameNightAnyDate(NightRecord a, NightRecord b)
-{
-    for (NightRecord* record : {&a, &b})
-        std::fill_n(record->begin() + Archive::kSummaryDateOffset, 2, uint8_t{0});
-    return a == b;
-}
-
-bool SameDate(const NightRecord& a, const NightRecord& b)
-{
-    return std::equal(a.begin() + Archive::kSummaryDateOffset, a.begin() + Archive::kSummaryDateOffset + 2,
-                      b.begin() + Archive::kSummaryDateOffset);
-}
-
-// The nights the damaged archive holds, each by its record: every day entry its open reads, also one it leaves out
-// as it cannot place it, and every whole day entry it holds (also where the open refuses the file).
-std::vector<NightRecord> NightsOfDamaged(const std::vector<uint8_t>& bytes)
-{
-    std::map<uint32_t, NightRecord> byEntry;
-    Archive::ArchiveOpenOptions everyEntry;
-    everyEntry.everyEntry = true;
-    Archive::ArchiveDayModel days;
-    if (Archive::ReadArchive(Archive::FileImage::Copy(bytes), everyEntry, days, nullptr).ok())
-        for (const Archive::ArchiveDay& day : days.Days())
-            if (!day.runningDay)
-                byEntry[day.entryOffset] = RecordOf(day);
-    const platform::ByteReader file(bytes.data(), bytes.size());
-    for (const uint32_t entry : Archive::FindWholeDayEntries(file))
-        byEntry.try_emplace(entry, RecordAt(file, entry));
-    std::vector<NightRecord> nights;
-    for (const auto& [entry, record] : byEntry)
-        nights.push_back(record);
-    return nights;
-}
-
-// Whether the repaired archive leaves out a night the damaged one held that the device does not hold (its record,
-// under its date or another: a night the repair leaves out is one whose date it cannot place, so a device night of
-// that date is another night): a night the repair could not place or read, which stays in the damaged file kept.
-bool LeavesDamagedNightsOut(const std::vector<uint8_t>& damaged, const std::vector<NightRecord>& device,
-                            const std::vector<uint8_t>& repaired)
-{
-    Archive::ArchiveDayModel written;
-    Archive::ReadArchive(Archive::FileImage::Copy(repaired), EveryDay(), written, nullptr);
-    const std::vector<NightRecord> kept = StoredRecords(written);
-    return std::ranges::any_of(NightsOfDamaged(damaged), [&](const NightRecord& night) {
-        const bool suppliedByDevice = std::ranges::any_of(
-            device, [&](const NightRecord& deviceNight) { return SameNightAnyDate(deviceNight, night); });
-        return !suppliedByDevice && std::ranges::find(kept, night) == kept.end();
-    });
 }
 
 // The stored nights of the archive at `path` as its open reads them. Where the open refuses the file or reads no

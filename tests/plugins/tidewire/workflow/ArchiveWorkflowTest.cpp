@@ -726,10 +726,10 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoAnArchiveWithNightsDamagedAroundTheirEn
     }
 }
 
-// A whole night entry whose month is damaged into 13 cannot be placed: the repair leaves it out. Where the device
-// does not hold that night either, the user is told after the repair that it stays in the damaged file kept, named;
-// where the device gives it back, nothing is said. Each night has a usage of its own, so that the device's nights
-// are told apart by their records.
+// A whole night entry whose month is damaged into 13 cannot be placed, and one whose tag, link and summary are
+// destroyed cannot be read: the repair leaves it out. Where the device does not hold that night either, the user is
+// told after the repair that it stays in the damaged file kept, named; where the device gives it back, nothing is
+// said. Each night has a usage of its own, so that the device's nights are told apart by their records.
 TEST_F(ArchiveWorkflowTest, ARepairThatLeavesOutANightTheDeviceLacksSaysItStaysInTheKeptCopy)
 {
     Start(FamilyADevice(3, std::string("Ana Lee"), {}, 1, true));
@@ -737,19 +737,30 @@ TEST_F(ArchiveWorkflowTest, ARepairThatLeavesOutANightTheDeviceLacksSaysItStaysI
     const std::vector<uint8_t> first = Bytes("SIM0001Ana Lee.USR");
     Archive::ArchiveDayModel whole;
     ReadBack(first, whole);
-    std::vector<uint8_t> damaged = first;
-    damaged[whole.Days()[1].entryOffset + 8] ^= 0x01;
+    const size_t second = whole.Days()[1].entryOffset;
+    std::vector<uint8_t> monthMade13 = first;
+    monthMade13[second + 8] ^= 0x01;
+    std::vector<uint8_t> entryDestroyed = first;
+    std::fill_n(entryDestroyed.begin() + static_cast<std::ptrdiff_t>(second), Archive::kEntryHeadSize, uint8_t{0});
     const struct
     {
+        const char* name;
+        const std::vector<uint8_t>& damaged;
         int deviceFirst;
         Keys boxes;
         std::vector<int> nights;
     } cases[] = {
-        {4, {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw", "RepairLeftNightsOut"}, {1, 3, 4, 5}},
-        {2, {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}, {1, 2, 3, 4, 5}},
+        {"month 13", monthMade13, 4, {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw", "RepairLeftNightsOut"},
+         {1, 3, 4, 5}},
+        {"month 13", monthMade13, 2, {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}, {1, 2, 3, 4, 5}},
+        {"entry destroyed", entryDestroyed, 4,
+         {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw", "RepairLeftNightsOut"}, {1, 3, 4, 5}},
+        {"entry destroyed", entryDestroyed, 2, {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"},
+         {1, 2, 3, 4, 5}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.deviceFirst);
+        SCOPED_TRACE(std::string(c.name) + ", device from night " + std::to_string(c.deviceFirst));
+        const std::vector<uint8_t>& damaged = c.damaged;
         ASSERT_NO_FATAL_FAILURE(PutArchive(damaged));
         frame.calls.clear();
         Start(FamilyADevice(5, std::string("Ana Lee"), {}, c.deviceFirst, true));
