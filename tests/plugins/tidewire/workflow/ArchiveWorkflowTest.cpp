@@ -631,7 +631,7 @@ TEST_F(ArchiveWorkflowTest, AnArchiveWithOneBitOfItsMagicSizeOrVersionFlippedIsR
 
 // A night entry whose tag is flipped into the tag of a block with a size of its own (the day list's, the memory
 // copy's) loses that night alone: the open and the repair go on over it to the nights after it, which the device no
-// longer holds.
+// longer holds, and the repair says that the lost night stays in the damaged file kept.
 TEST_F(ArchiveWorkflowTest, ANightWhoseTagTurnedIntoAnotherBlocksTagIsTheOnlyOneTheRepairLeavesOut)
 {
     Start(FamilyADevice(4));
@@ -651,7 +651,7 @@ TEST_F(ArchiveWorkflowTest, ANightWhoseTagTurnedIntoAnotherBlocksTagIsTheOnlyOne
 
         Start(FamilyADevice(6, std::string("Ana Lee"), {}, 4));
         Archive::ArchiveDayModel days;
-        DownloadRepairing(days);
+        DownloadRepairing(days, {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw", "RepairLeftNightsOut"});
         EXPECT_EQ(NightsOf(Bytes("SIM0001Ana Lee.USR")), (std::vector<int>{1, 3, 4, 5, 6}));
         ASSERT_NO_FATAL_FAILURE(ExpectKeptCopy(damaged));
     }
