@@ -307,6 +307,37 @@ void RecoverEntries(const platform::ByteReader& file, const Chain& chain, DayEnt
     found.entries = std::move(entries);
 }
 
+// The running day's date where the layout keeps its block, when the block carries its tags and the date is one of
+// the calendar; nothing otherwise.
+std::optional<PackedDate> RunningDayDate(const platform::ByteReader& file)
+{
+    const std::optional<std::span<const uint8_t>> block = file.slice(kCardRunningDayAt, kRunningDayBlockSize);
+    if (!block || (*block)[0] != kTagRunningDay || (*block)[1] != kTagDayHeader ||
+        (*block)[kRunningDayStreamTagAt] != kTagEventStream)
+        return std::nullopt;
+    const PackedDate date = *file.le16(kCardRunningDayAt + kRunningDayDateAt);
+    return IsRealDate(date) ? std::optional(date) : std::nullopt;
+}
+
+// Leaves out, as damage, the nights that cannot be placed: a date no calendar holds, or one after the running day's
+// (the device's newest day, which no stored night follows). The running day's own date may be the damaged one: where
+// as many nights lie after it as not, the nights are believed.
+void LeaveOutUnplacedNights(const platform::ByteReader& file, DayEntrySearch& found)
+{
+    const auto dateOf = [&](uint32_t entry) { return *file.le16(size_t{entry} + kDayEntryHeadSize + kDayDateAt); };
+    const std::optional<PackedDate> runningDay = RunningDayDate(file);
+    const auto after = [&](uint32_t entry) { return runningDay && dateOf(entry) > *runningDay; };
+    const auto real = [&](uint32_t entry) { return IsRealDate(dateOf(entry)); };
+    const auto nightsAfter = std::count_if(found.entries.begin(), found.entries.end(),
+                                           [&](uint32_t entry) { return real(entry) && after(entry); });
+    const auto nightsBefore = std::count_if(found.entries.begin(), found.entries.end(),
+                                            [&](uint32_t entry) { return real(entry) && !after(entry); });
+    const bool runningDayBelieved = nightsAfter < nightsBefore;
+    const auto unplaced = [&](uint32_t entry) { return !real(entry) || (runningDayBelieved && after(entry)); };
+    if (std::erase_if(found.entries, unplaced) != 0)
+        found.damaged = true;
+}
+
 }  // namespace
 
 DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
@@ -353,6 +384,7 @@ DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
             found.damaged = found.damaged || lists.wrongPlace || formDamaged;
             found.pastEnd = found.pastEnd || lists.pastEnd;
         }
+        LeaveOutUnplacedNights(file, found);
     }
     for (const uint32_t entry : found.entries)
         found.lastNight = std::max(found.lastNight, *file.le16(size_t{entry} + kDayEntryHeadSize + kDayDateAt));

@@ -15,7 +15,9 @@
 // keeps them (the night is whole but for its tag), and on from the last of them as far as the links go forward.
 // The header's day list is not needed for this: a header lost to a bad sector loses no night. In such a file each
 // entry's lists follow its block list one after another: a reference that names anything else is damage too, and a
-// list there that reaches past the end of the file was cut short.
+// list there that reaches past the end of the file was cut short. A night that cannot be placed, dated on a day no
+// calendar holds or after the running day at the layout's place (unless as many nights lie after that day as not:
+// then the running day's date is the damaged one), is left out, and that is damage too.
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -773,6 +773,44 @@ TEST_F(CardWorkflowTest, ANightsDateDamagedOntoAnotherIsToldAndEveryRecordIsKept
     }
 }
 
+// A night dated after the running day (June's first), or on a date no calendar holds, cannot be placed: the open
+// leaves it out and says the file is damaged, and a repair leaves it out too (it stays in the damaged file kept), so
+// that the repaired file opens whole. The device holds the fourth and fifth night. A running day whose own date is
+// damaged onto a day before every night makes no night vanish.
+TEST_F(CardWorkflowTest, ANightThatCannotBePlacedIsLeftOutAndTold)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    const struct
+    {
+        DamageToCard damage;
+        std::vector<int> shown;
+        std::vector<int> repaired;
+    } cases[] = {
+        {{"the first night's date, July's first", entries[0] + kNightDateAt, 0x40}, {2, 3, 4}, {2, 3, 4, 5}},
+        {{"the third night's date, July's third", entries[2] + kNightDateAt, 0x40}, {1, 2, 4}, {1, 2, 4, 5}},
+        {{"the first night's date, May's 0th", entries[0] + kNightDateAt, 0x01}, {2, 3, 4}, {2, 3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage.name);
+        const std::vector<uint8_t> damaged = c.damage.Apply(whole);
+        WriteCardFile(damaged);
+        const OpenedCard opened = OpenCard(CardFile());
+        EXPECT_TRUE(opened.missing.other);
+        EXPECT_EQ(opened.nights, c.shown);
+
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, c.repaired);
+    }
+
+    // The running day's date, April's first.
+    constexpr size_t kRunningDayDateAt = 1070 + 3;
+    WriteCardFile(DamageToCard{"", kRunningDayDateAt, 0x40}.Apply(whole));
+    EXPECT_EQ(OpenCard(CardFile()).nights, (std::vector<int>{1, 2, 3, 4}));
+}
+
 // A repair is asked once: after a repair that kept both records of one date (a night's date damaged onto the
 // device's new night, or onto another night's date), every later download of the device updates the file as a whole
 // one (no damaged-file question, no further copy kept, the older version as ".bak"), and the open goes on telling the
