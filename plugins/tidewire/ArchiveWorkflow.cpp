@@ -85,6 +85,9 @@ private:
                                            const Sector& device) const;
     // Repairs that archive with the device's data, the device's patient and device taking its blocks' place.
     void RepairNameless(const QString& path, const Sector& devicePatient, const Sector& device);
+    // Where the user agrees, repairs the file at path that the open refuses, keeping the nights it holds; the
+    // device's patient and device name it.
+    void RepairRefused(const QString& path, const Sector& devicePatient, const Sector& device);
     bool UpdateInPlace();
     // Where the archive at path lacks what it names, asks whether to repair it with the device's data (the
     // damaged file kept under a name of its own); false when the user declines. Nothing is asked of a whole file.
@@ -92,7 +95,7 @@ private:
     // Asks whether to repair the archive at path as a damaged file; false when the user declines.
     bool AskRepair(const QString& path);
     // A download into the archive at path; a write that would leave out a night the archive there holds, or a new
-    // night of the device, takes that archive for damaged and repairs it when the user agrees (`copied`, a copy of
+    // night of the device, or add a second night of a date it holds, takes that archive for damaged and repairs it when the user agrees (`copied`, a copy of
     // it made for the download, is removed first); nothing when the user declines.
     std::optional<DownloadResult> DownloadKeepingNights(const Sector& patientSector, const Sector& device,
                                                         const QString& path, ArchiveTarget target,
@@ -154,7 +157,9 @@ std::optional<DownloadResult> ArchiveRun::DownloadKeepingNights(const Sector& pa
     const DownloadResult result = DownloadToArchive(*m_image, patientSector, device, path, target,
                                                     platform::CurrentDateTime(), prompts,
                                                     m_repairKeptAs.value_or(QString()));
-    if (result.failure != DownloadFailure::LeavesNights || target == ArchiveTarget::RepairFile)
+    const bool damaged =
+        result.failure == DownloadFailure::LeavesNights || result.failure == DownloadFailure::DamagedDate;
+    if (!damaged || target == ArchiveTarget::RepairFile)
         return result;
     if (copied)
         QFile::remove(*copied);
@@ -219,6 +224,20 @@ void ArchiveRun::RepairNameless(const QString& path, const Sector& devicePatient
     UpdateAndOpen();
 }
 
+void ArchiveRun::RepairRefused(const QString& path, const Sector& devicePatient, const Sector& device)
+{
+    if (!AskRepair(path))
+        return;
+    DownloadPromptBoxes prompts(m_context);
+    const DownloadResult result = DownloadToArchive(*m_image, devicePatient, device, path, ArchiveTarget::RepairFile,
+                                                    platform::CurrentDateTime(), prompts, *m_repairKeptAs);
+    ShowDownloadFailure(m_context, result);  // a failure, or saved days whose detail could not be read
+    if (!result.ok())
+        return;
+    m_document.Written(path, devicePatient, device);
+    Finish(path);
+}
+
 void ArchiveRun::DownloadWithoutFileOpen(const QString& folder, const Sector& devicePatient, const Sector& device)
 {
     const QString match = FindMatchingArchive(folder, DeviceSerial(device), devicePatient);
@@ -229,6 +248,12 @@ void ArchiveRun::DownloadWithoutFileOpen(const QString& folder, const Sector& de
         // The archive of this device and patient may be there, damaged where it names them.
         if (const std::optional<QString> nameless = NamelessArchive(folder, devicePatient, device)) {
             RepairNameless(*nameless, devicePatient, device);
+            return;
+        }
+        // A file of the device's own name that the open refuses, holding whole nights: this device's archive, its
+        // header lost.
+        if (named && HoldsNightsTheOpenRefuses(*named)) {
+            RepairRefused(*named, devicePatient, device);
             return;
         }
         if (AskOk(m_context, m_context.Text("CreateUserFile"), "Ptip"))

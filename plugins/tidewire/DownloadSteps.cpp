@@ -129,6 +129,9 @@ void ShowDownloadFailure(const CommandContext& context, const DownloadResult& re
         // The days are saved; only the detail asked for is missing.
         if (result.detailFailed)
             context.Message("DownloadErr", "pTip");
+        if (!result.nightsLeftIn.isEmpty())
+            context.ui.Ask(platform::FormatText(context.Text("RepairLeftNightsOut"), {result.nightsLeftIn}),
+                           context.Text("pTip"), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
         return;
     case DownloadFailure::DeviceRead:
         context.Message("DownloadErr", "pTip");

@@ -72,7 +72,8 @@ void SendOpenRequest(const CommandContext& context, const QString& path);
 // Asks the main frame, and waits until it has done so, to show its home page.
 void SendShowHome(const CommandContext& context);
 
-// The message of a failed download, or of saved days whose detail could not be read; nothing otherwise.
+// The message of a failed download, or of saved days whose detail could not be read, or of a repair that left out
+// nights of the damaged file (naming where that file is kept); nothing otherwise.
 void ShowDownloadFailure(const CommandContext& context, const DownloadResult& result);
 
 // The notices and the detail question of a download as message boxes on the main frame.

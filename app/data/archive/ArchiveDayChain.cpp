@@ -213,6 +213,7 @@ DayListLoad ArchiveDayModel::LoadEntries(const FileImage& image, const std::vect
         ChannelSource{file, filter.unfiltered, filter.deviceBlockSize, file.size()});
     std::optional<DateKey> firstDay;
     std::optional<DateKey> lastDay;
+    std::vector<DateKey> nightDates;
     for (size_t index = 0; index < entries.size(); ++index) {
         const uint32_t offset = entries[index];
         if (!EntryPointersInFile(file, offset))
@@ -227,6 +228,8 @@ DayListLoad ArchiveDayModel::LoadEntries(const FileImage& image, const std::vect
             load.missing.days = true;
         if (!placed && !filter.unfiltered)
             parsed.result = EntryResult::Skipped;
+        if (parsed.result != EntryResult::NoEntry && parsed.date && placed)
+            nightDates.push_back(*parsed.date);
         if (parsed.date && placed) {
             if (index == 0)
                 firstDay = parsed.date;
@@ -237,6 +240,8 @@ DayListLoad ArchiveDayModel::LoadEntries(const FileImage& image, const std::vect
         if (progress)
             progress->SetPos(Clamped(index));
     }
+    std::ranges::sort(nightDates);
+    load.sameDateNights = std::ranges::adjacent_find(nightDates) != nightDates.end();
     if (firstDay)
         load.firstDay = DateOf(*firstDay);
     if (lastDay)

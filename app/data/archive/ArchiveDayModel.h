@@ -43,6 +43,9 @@ struct DayListLoad
     // Days the file names but lacks: entries of the chain lie past the file's end or cannot be found, or an entry
     // is cut inside its channel pointers; other blocks when the day list or a link is damaged.
     MissingData missing;
+    // Two stored nights of one date (whatever the filter takes): the download writes one night of a date, so one
+    // of them is damaged. Both are loaded.
+    bool sameDateNights = false;
 };
 
 using Distribution = std::array<int, 21>;  // by whole pressure unit 0 to 20

@@ -354,6 +354,8 @@ ArchiveOpenResult ReadArchive(const FileImage& bytes, const ArchiveOpenOptions& 
         }
     }
     missing |= days.ChannelBlocksLacking();
+    contents.sameDateNightsOnly = contents.days.sameDateNights && !missing.Any();
+    missing.other = missing.other || contents.days.sameDateNights;
     // A damaged magic or header size is taken for an archive's only where the file holds its patient and device.
     if (damage == HeaderDamage::MagicOrSize && !(contents.hasPatient && contents.hasDevice)) {
         days.Clear();

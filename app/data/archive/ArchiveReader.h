@@ -67,7 +67,10 @@ struct ArchiveContents
     QString keptCopy;       // where the upgrade kept the file as it was; empty without an upgrade
     // What the file names but lacks: it was cut short, blocks cannot be read whole, or a pointer names a block
     // where the file holds something else. The days and detail that could be read are loaded all the same.
+    // Two stored nights of one date are damage too (told as other blocks lacking); both are loaded.
     MissingData missing;
+    // The only damage the open found is two stored nights of one date: a repair keeps both as they are.
+    bool sameDateNightsOnly = false;
 
     // The 108-byte device record with its model word in this machine's order.
     std::array<uint8_t, kDeviceRecordSize> DeviceRecord() const;

@@ -1,6 +1,7 @@
 #include "download/ArchiveDownload.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "download/DeviceImage.h"
 #include "download/NightsKept.h"
 #include "platform/files/FileReplace.h"
+#include "platform/files/KeptCopy.h"
 #include "platform/files/WholeFile.h"
 
 namespace tidewire {
@@ -43,6 +45,85 @@ std::vector<PackedDate> StoredNights(const Archive::ArchiveDayModel& days)
         if (!day.runningDay)
             dates.push_back(day.GetDate());
     return dates;
+}
+
+using NightRecord = std::array<uint8_t, Archive::kSummarySize>;
+
+// A night's summary as the device keeps it: the mark of a night the user deleted aside.
+NightRecord RecordOf(const Archive::ArchiveDay& night)
+{
+    NightRecord record = night.summary;
+    record[Archive::kSummaryFlagsOffset] &= static_cast<uint8_t>(~Archive::kValidFlag);
+    return record;
+}
+
+std::vector<NightRecord> StoredRecords(const Archive::ArchiveDayModel& days)
+{
+    std::vector<NightRecord> records;
+    for (const Archive::ArchiveDay& day : days.Days())
+        if (!day.runningDay)
+            records.push_back(RecordOf(day));
+    return records;
+}
+
+// The record of the day entry at `entry`, read as RecordOf reads a night's.
+NightRecord RecordAt(const platform::ByteReader& file, uint32_t entry)
+{
+    NightRecord record{};
+    std::copy_n(file.data() + entry + 5, record.size(), record.begin());
+    record[Archive::kSummaryFlagsOffset] &= static_cast<uint8_t>(~Archive::kValidFlag);
+    return record;
+}
+
+// The two records are of one night: alike but for, at most, the date.
+bool SameNightAnyDate(NightRecord a, NightRecord b)
+{
+    for (NightRecord* record : {&a, &b})
+        std::fill_n(record->begin() + Archive::kSummaryDateOffset, 2, uint8_t{0});
+    return a == b;
+}
+
+bool SameDate(const NightRecord& a, const NightRecord& b)
+{
+    return std::equal(a.begin() + Archive::kSummaryDateOffset, a.begin() + Archive::kSummaryDateOffset + 2,
+                      b.begin() + Archive::kSummaryDateOffset);
+}
+
+// The nights the damaged archive holds, each by its record: every day entry its open reads, also one it leaves out
+// as it cannot place it, and every whole day entry it holds (also where the open refuses the file).
+std::vector<NightRecord> NightsOfDamaged(const std::vector<uint8_t>& bytes)
+{
+    std::map<uint32_t, NightRecord> byEntry;
+    Archive::ArchiveOpenOptions everyEntry;
+    everyEntry.everyEntry = true;
+    Archive::ArchiveDayModel days;
+    if (Archive::ReadArchive(Archive::FileImage::Copy(bytes), everyEntry, days, nullptr).ok())
+        for (const Archive::ArchiveDay& day : days.Days())
+            if (!day.runningDay)
+                byEntry[day.entryOffset] = RecordOf(day);
+    const platform::ByteReader file(bytes.data(), bytes.size());
+    for (const uint32_t entry : Archive::FindWholeDayEntries(file))
+        byEntry.try_emplace(entry, RecordAt(file, entry));
+    std::vector<NightRecord> nights;
+    for (const auto& [entry, record] : byEntry)
+        nights.push_back(record);
+    return nights;
+}
+
+// Whether the repaired archive leaves out a night the damaged one held that the device does not hold (its record,
+// under its date or another: a night the repair leaves out is one whose date it cannot place, so a device night of
+// that date is another night): a night the repair could not place or read, which stays in the damaged file kept.
+bool LeavesDamagedNightsOut(const std::vector<uint8_t>& damaged, const std::vector<NightRecord>& device,
+                            const std::vector<uint8_t>& repaired)
+{
+    Archive::ArchiveDayModel written;
+    Archive::ReadArchive(Archive::FileImage::Copy(repaired), EveryDay(), written, nullptr);
+    const std::vector<NightRecord> kept = StoredRecords(written);
+    return std::ranges::any_of(NightsOfDamaged(damaged), [&](const NightRecord& night) {
+        const bool suppliedByDevice = std::ranges::any_of(
+            device, [&](const NightRecord& deviceNight) { return SameNightAnyDate(deviceNight, night); });
+        return !suppliedByDevice && std::ranges::find(kept, night) == kept.end();
+    });
 }
 
 // The stored nights of the archive at `path` as its open reads them. Where the open refuses the file or reads no
@@ -79,12 +160,14 @@ struct ExistingArchive
     PackedDate runningDayDate = 0;
     std::vector<uint8_t> runningDayDetail;  // the detail records stored for the running day
     std::set<PackedDate> storedDates;       // of the stored days it holds
+    std::vector<NightRecord> storedNights;  // their records
     std::vector<uint8_t> damaged;           // to repair: the damaged file's bytes
 };
 
 // The archive to update, checked before anything is read from the device; to repair, what the damaged file still
-// holds as a whole archive. An archive that lacks what it names is updated only by a repair; nothing where the
-// file is no archive to update, or where what the damaged one holds does not make a whole archive.
+// holds as a whole archive. An archive that lacks what it names is updated only by a repair, and one whose only
+// damage is two nights of one date (a repair keeps both) as it stands; nothing where the file is no archive to
+// update, or where what the damaged one holds does not make a whole archive.
 std::optional<ExistingArchive> ReadExisting(const QString& path, bool repair, const QDateTime& now)
 {
     std::optional<std::vector<uint8_t>> bytes = platform::readWholeFile(path);
@@ -99,7 +182,7 @@ std::optional<ExistingArchive> ReadExisting(const QString& path, bool repair, co
     Archive::ArchiveDayModel days;
     const auto opened = Archive::ReadArchive(Archive::FileImage::Copy(existing.bytes), EveryDay(), days, nullptr);
     if (!opened.ok() || opened.contents.header.version != Archive::kArchiveVersion ||
-        opened.contents.missing.Any())
+        (opened.contents.missing.Any() && !opened.contents.sameDateNightsOnly))
         return std::nullopt;
     const auto lastDate = PackedLastDay(opened.contents.header.lastDay);
     if (!lastDate)
@@ -108,6 +191,7 @@ std::optional<ExistingArchive> ReadExisting(const QString& path, bool repair, co
     existing.runningDayDate = opened.contents.runningDayDate;
     for (const PackedDate date : StoredNights(days))
         existing.storedDates.insert(date);
+    existing.storedNights = StoredRecords(days);
     if (days.HasRunningDay()) {
         const std::span<const uint8_t> records = days.Days().back().Detail().Records();
         existing.runningDayDetail.assign(records.begin(), records.end());
@@ -152,14 +236,18 @@ std::optional<std::vector<uint8_t>> BuildArchive(const std::vector<uint8_t>* exi
     return store.Bytes();
 }
 
-// The device's nights of dates the archive to repair lacks, before its last night too, go into the archive in date
-// order beside its own; the image keeps only its running day for the update that follows. The number of nights
-// added; nothing when the archive could not be built.
+// The device's nights the archive to repair lacks go into the archive in date order beside its own: up to its last
+// night those of dates it lacks, after it those whose record it lacks (a night of the file whose date was damaged
+// onto a new night's stays beside it); the image keeps only its running day for the update that follows. The
+// number of nights added; nothing when the archive could not be built.
 std::optional<int> AddLackingNights(CDeviceImage& image, ExistingArchive& existing, const QDateTime& now)
 {
     Archive::ArchiveDayModel& nights = image.Days();
     nights.DropDays([&](const Archive::ArchiveDay& day) {
-        return !day.runningDay && existing.storedDates.contains(day.GetDate());
+        if (day.runningDay)
+            return false;
+        const bool recordHeld = std::ranges::find(existing.storedNights, RecordOf(day)) != existing.storedNights.end();
+        return recordHeld || (day.GetDate() <= existing.lastDate && existing.storedDates.contains(day.GetDate()));
     });
     const int added = nights.DayCount() - (nights.HasRunningDay() ? 1 : 0);
     if (added == 0)
@@ -173,6 +261,32 @@ std::optional<int> AddLackingNights(CDeviceImage& image, ExistingArchive& existi
     return added;
 }
 
+// The device's nights to add show a night's date in the archive damaged: the archive already holds a night of the
+// date of one of them, with another record (the update would write a second night of that date).
+bool ShowsDamagedDate(const Archive::ArchiveDayModel& deviceNights, const ExistingArchive& existing)
+{
+    const std::vector<NightRecord> adding = StoredRecords(deviceNights);
+    return std::ranges::any_of(adding, [&](const NightRecord& night) {
+        return std::ranges::any_of(existing.storedNights, [&](const NightRecord& held) {
+            return held != night && SameDate(held, night);
+        });
+    });
+}
+
+// A repair already kept everything it could: a copy of the archive kept beside it holds nights, each of which the
+// archive still holds.
+bool RepairedAsFarAsItCan(const QString& path, std::vector<PackedDate> nights)
+{
+    std::ranges::sort(nights);
+    for (const QString& kept : platform::keptCopies(path)) {
+        std::vector<PackedDate> keptNights = NightsHeld(kept);
+        std::ranges::sort(keptNights);
+        if (!keptNights.empty() && std::ranges::includes(nights, keptNights))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<DamagedArchive> FindDamage(const QString& path)
@@ -182,7 +296,19 @@ std::optional<DamagedArchive> FindDamage(const QString& path)
     if (!opened.ok() || opened.contents.header.version != Archive::kArchiveVersion ||
         !opened.contents.missing.Any())
         return std::nullopt;
+    // Two nights of one date, the only damage, are not offered for repair again once a repair has kept both.
+    if (opened.contents.sameDateNightsOnly && RepairedAsFarAsItCan(path, StoredNights(days)))
+        return std::nullopt;
     return DamagedArchive{opened.contents.hasPatient && opened.contents.hasDevice};
+}
+
+bool HoldsNightsTheOpenRefuses(const QString& path)
+{
+    Archive::ArchiveDayModel days;
+    if (Archive::ReadArchiveFile(path, EveryDay(), days, nullptr).error != Archive::OpenError::NotAnArchive)
+        return false;
+    const std::optional<std::vector<uint8_t>> bytes = platform::readWholeFile(path);
+    return bytes && !Archive::FindWholeDayEntries(platform::ByteReader(bytes->data(), bytes->size())).empty();
 }
 
 DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 512> patientSector,
@@ -211,6 +337,9 @@ DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 5
     if (newDays < 0)
         return ReadFailure(image);
     const std::vector<PackedDate> deviceAfter = NightsAfter(StoredNights(image.Days()), held);
+    const std::vector<NightRecord> deviceNights = StoredRecords(image.Days());
+    if (target == ArchiveTarget::UpdateFile && ShowsDamagedDate(image.Days(), *existing))
+        return {DownloadFailure::DamagedDate, {}};
 
     // The file's running day has become a stored day on the device: its detail goes with it into its day entry,
     // so that the detail block is free for the next running day's.
@@ -243,6 +372,8 @@ DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 5
         return {DownloadFailure::WriteFailed, saved.message};
 
     DownloadResult result;
+    if (repair && LeavesDamagedNightsOut(existing->damaged, deviceNights, *bytes))
+        result.nightsLeftIn = keptPath;
     result.newDays = newDays;
     if (newDays > 0)
         prompts.ShowNewDays(newFile, newDays);

@@ -32,16 +32,24 @@ struct DamagedArchive
     bool identified = false;  // its patient and device blocks can still be read
 };
 
-// Nothing for a whole archive, a file that is none of this version, or no file.
+// Nothing for a whole archive, a file that is none of this version, or no file; nothing either for one whose only
+// damage is two nights of one date where a copy kept beside it by a repair holds no night it lacks (the repair kept
+// both nights, and cannot do more).
 std::optional<DamagedArchive> FindDamage(const QString& path);
+
+// A file the open refuses (its header names no archive of a version this program reads) that holds whole day
+// entries: what is left of an archive whose header was lost, repaired keeping its nights.
+bool HoldsNightsTheOpenRefuses(const QString& path);
 
 // The archive's last-day field as a packed date (the card layout's field is the same).
 using Archive::PackedLastDay;
 
 // `keptPath`: where RepairFile keeps the damaged file; unused otherwise. Before anything is written, the nights the
 // new file will hold are compared with those the archive at `path` holds as its open reads it and with the device's
-// nights after the last of them: where one would be left out, nothing is written (LeavesNights). A repair whose
-// result would still lack something writes nothing either (RepairFailed).
+// nights after the last of them: where one would be left out, nothing is written (LeavesNights). An update whose new
+// nights include one of a date the archive holds with another record writes nothing (DamagedDate): the archive is
+// to be repaired, keeping both. A repair whose result would still lack something writes nothing either
+// (RepairFailed).
 DownloadResult DownloadToArchive(CDeviceImage& image, std::span<const uint8_t, 512> patientSector,
                                  std::span<const uint8_t, 512> deviceSector, const QString& path,
                                  ArchiveTarget target, const QDateTime& now, IDownloadPrompts& prompts,

@@ -26,6 +26,9 @@ struct DownloadResult
     int newDays = 0;
     bool detailWritten = false;
     bool detailFailed = false;  // the detail was asked for and could not be read or saved (the days are saved)
+    // Where a repair kept the damaged file when it left out nights that file held (nights it could not place or
+    // read, which the device does not hold either): they stay there. Empty otherwise.
+    QString nightsLeftIn{};
     bool ok() const { return failure == DownloadFailure::None; }
 };
 

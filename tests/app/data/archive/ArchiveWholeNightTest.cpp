@@ -158,7 +158,9 @@ TEST_F(ArchiveTest, EveryNightWhoseEntryIsWholeIsShownAndKeptWhateverElseIsDamag
         Archive::ArchiveDayModel kept;
         const auto reread = Archive::ReadArchive(Archive::FileImage::Copy(*salvaged), m_options, kept, nullptr);
         ASSERT_TRUE(reread.ok());
-        EXPECT_FALSE(reread.contents.missing.Any());
+        // A night whose date a flip made another night's is kept beside it: two nights of one date, still told, are
+        // then the only damage left.
+        EXPECT_TRUE(!reread.contents.missing.Any() || reread.contents.sameDateNightsOnly);
         const std::set<uint16_t> keptNights = StoredNights(kept);
         EXPECT_TRUE(std::includes(keptNights.begin(), keptNights.end(), whole.begin(), whole.end()))
             << keptNights.size() << " nights kept of " << whole.size() << " whole";

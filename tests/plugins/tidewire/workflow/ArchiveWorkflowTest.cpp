@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <stop_token>
 #include <thread>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,9 @@ using Keys = std::vector<std::string>;
 constexpr std::size_t kPhoneAt = 68;
 
 // A device with the nights `firstNight` to `nights` of May 2024 and a running day on 1 June; the patient, when
-// named, born 1980-02-29.
+// named, born 1980-02-29. The nights are alike but for their dates, unless `ownUsage` gives each a usage of its own.
 devicesim::DeviceState FamilyADevice(int nights, std::optional<std::string> patient = std::string("Ana Lee"),
-                                     const std::string& phone = {}, int firstNight = 1)
+                                     const std::string& phone = {}, int firstNight = 1, bool ownUsage = false)
 {
     std::vector<devicesim::FamilyADay> days;
     for (int night = firstNight; night <= nights; ++night) {
@@ -50,6 +51,8 @@ devicesim::DeviceState FamilyADevice(int nights, std::optional<std::string> pati
         day.day = night;
         day.runs = {{10, 200}, {0, 10}, {12, 220}};
         day.apneas = {{1, 2, 12}};
+        if (ownUsage)
+            day.minutes = static_cast<uint16_t>(day.minutes + night);
         days.push_back(day);
     }
     std::optional<devicesim::FamilyAPatient> registered;
@@ -145,6 +148,9 @@ protected:
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(Bytes(kept[0].c_str()), bytes);
     }
+
+    void ExpectRepairedOnceKeepingBothNights(const char* name, const std::vector<uint8_t>& damaged, const Keys& boxes,
+                                             const std::multiset<int>& expected);
 
     tidewire::ArchiveDocument document;
 };
@@ -720,6 +726,45 @@ TEST_F(ArchiveWorkflowTest, ADownloadIntoAnArchiveWithNightsDamagedAroundTheirEn
     }
 }
 
+// A whole night entry whose month is damaged into 13 cannot be placed: the repair leaves it out. Where the device
+// does not hold that night either, the user is told after the repair that it stays in the damaged file kept, named;
+// where the device gives it back, nothing is said. Each night has a usage of its own, so that the device's nights
+// are told apart by their records.
+TEST_F(ArchiveWorkflowTest, ARepairThatLeavesOutANightTheDeviceLacksSaysItStaysInTheKeptCopy)
+{
+    Start(FamilyADevice(3, std::string("Ana Lee"), {}, 1, true));
+    Download();
+    const std::vector<uint8_t> first = Bytes("SIM0001Ana Lee.USR");
+    Archive::ArchiveDayModel whole;
+    ReadBack(first, whole);
+    std::vector<uint8_t> damaged = first;
+    damaged[whole.Days()[1].entryOffset + 8] ^= 0x01;
+    const struct
+    {
+        int deviceFirst;
+        Keys boxes;
+        std::vector<int> nights;
+    } cases[] = {
+        {4, {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw", "RepairLeftNightsOut"}, {1, 3, 4, 5}},
+        {2, {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}, {1, 2, 3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deviceFirst);
+        ASSERT_NO_FATAL_FAILURE(PutArchive(damaged));
+        frame.calls.clear();
+        Start(FamilyADevice(5, std::string("Ana Lee"), {}, c.deviceFirst, true));
+        const std::size_t boxesBefore = Boxes().size();
+        Download();
+        EXPECT_EQ(BoxesSince(boxesBefore), c.boxes);
+        ASSERT_EQ(OpenRequests().size(), 1u);
+        EXPECT_EQ(NightsOf(Bytes("SIM0001Ana Lee.USR")), c.nights);
+        ASSERT_NO_FATAL_FAILURE(ExpectKeptCopy(damaged));
+        if (c.boxes.back() == "RepairLeftNightsOut") {
+            EXPECT_EQ(BoxTexts().back(), "RepairLeftNightsOut " + FileOf(KeptCopies()[0].c_str()));
+        }
+    }
+}
+
 // A file the open refuses (its header no archive's) that holds whole nights is not replaced by a new archive
 // without them: the download asks whether to repair it, and the repair keeps them beside the device's nights.
 TEST_F(ArchiveWorkflowTest, AFileTheOpenRefusesIsReplacedOnlyByARepairKeepingItsNights)
@@ -734,8 +779,7 @@ TEST_F(ArchiveWorkflowTest, AFileTheOpenRefusesIsReplacedOnlyByARepairKeepingIts
     Start(FamilyADevice(5, std::string("Ana Lee"), {}, 4));
     std::size_t boxesBefore = Boxes().size();
     Download();
-    EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"CreateUserFile", "linkDeviceCreate", "ReplaceArchive",
-                                             "IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+    EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
     ASSERT_EQ(OpenRequests().size(), 1u);
     EXPECT_EQ(NightsOf(Bytes("SIM0001Ana Lee.USR")), (std::vector<int>{1, 2, 3, 4, 5}));
     Archive::ArchiveDayModel repaired;
@@ -779,10 +823,47 @@ std::pair<std::set<int>, bool> OpenedNights(const std::vector<uint8_t>& bytes)
     return {nights, read.contents.missing.Any()};
 }
 
+// The demo archive's header (its first 512 bytes) zeroed or random: the open refuses the file, which still bears
+// the device's own name and holds every night. The download asks once whether to repair it, not whether to create
+// a file or replace one, and the repair keeps every night with the device's new ones, named by the device.
+TEST_F(ArchiveWorkflowTest, AnArchiveWhoseHeaderIsLostIsRepairedKeepingEveryNight)
+{
+    registerName = QStringLiteral("Demo Patient");
+    Start(DemoPatientsDevice());
+    const char* name = "DEMO-0001Demo Patient.USR";
+    const std::vector<uint8_t> whole = DemoPatientsArchive().build().bytes;
+    std::set<int> expected = OpenedNights(whole).first;
+    for (const int day : {1, 2, 3, 4})
+        expected.insert(archivegen::packedDate(2012, 7, day));
+    for (const bool random : {false, true}) {
+        SCOPED_TRACE(random ? "random" : "zeros");
+        std::vector<uint8_t> damaged = whole;
+        std::mt19937 bytes(1);
+        std::generate_n(damaged.begin(), 512, [&] { return random ? static_cast<uint8_t>(bytes()) : uint8_t{0}; });
+        for (const std::string& file : Files())
+            ASSERT_TRUE(QFile::remove(FileOf(file.c_str())));
+        ASSERT_TRUE(archivegen::writeFile(FileOf(name).toStdString(), damaged));
+        Archive::ArchiveDayModel refused;
+        ASSERT_FALSE(ReadBack(damaged, refused).ok());
+        frame.calls.clear();
+
+        const std::size_t boxesBefore = Boxes().size();
+        Download();
+        EXPECT_EQ(BoxesSince(boxesBefore), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+        ASSERT_EQ(OpenRequests().size(), 1u);
+        EXPECT_EQ(OpenedNights(Bytes(name)), std::pair(expected, false));
+        Keys kept = Files();
+        std::erase(kept, std::string(name));
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+    }
+}
+
 // A bad sector of random bytes over the entries of 05-07 to 05-09 leaves 05-07 dated 2018-11-13, after the file's
 // last day and its running day: the open leaves that night out and says the file is damaged. The download asks to
 // repair it; the repaired file holds every night the open showed and the device's new ones, opens whole, and the
-// next download from the device updates it as a whole file, without asking again.
+// user is told that the night it could not place stays in the damaged file kept, named; the next download from the
+// device updates the repaired file as a whole one, without asking again.
 TEST_F(ArchiveWorkflowTest, ARepairedFileHoldsEveryNightTheOpenShowedAndIsUpdatedAsAWholeOneAfterwards)
 {
     registerName = QStringLiteral("Demo Patient");
@@ -801,7 +882,7 @@ TEST_F(ArchiveWorkflowTest, ARepairedFileHoldsEveryNightTheOpenShowedAndIsUpdate
     EXPECT_FALSE(shown.contains(0x256D));
 
     Download();
-    EXPECT_EQ(Boxes(), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+    EXPECT_EQ(Boxes(), (Keys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw", "RepairLeftNightsOut"}));
     ASSERT_EQ(OpenRequests().size(), 1u);
     std::set<int> expected = shown;
     for (const int day : {1, 2, 3, 4})
@@ -815,12 +896,116 @@ TEST_F(ArchiveWorkflowTest, ARepairedFileHoldsEveryNightTheOpenShowedAndIsUpdate
     }();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+    EXPECT_EQ(BoxTexts().back(), "RepairLeftNightsOut " + FileOf(kept[0].c_str()));
 
     frame.calls.clear();
     Download();
-    EXPECT_EQ(BoxesSince(3), (Keys{"IsUpdateFile", "DownloadRaw"}));
+    EXPECT_EQ(BoxesSince(4), (Keys{"IsUpdateFile", "DownloadRaw"}));
     ASSERT_EQ(OpenRequests().size(), 1u);
     EXPECT_EQ(OpenedNights(Bytes(name)), std::pair(expected, false));
+}
+
+// The stored nights of the archive, each date as often as it is there.
+std::multiset<int> NightsCounted(const std::vector<uint8_t>& bytes)
+{
+    Archive::ArchiveOpenOptions options;
+    options.selectFrom = QDate(2000, 1, 1);
+    options.selectTo = QDate(2127, 12, 31);
+    Archive::ArchiveDayModel days;
+    Archive::ReadArchive(Archive::FileImage::Copy(bytes), options, days, nullptr);
+    std::multiset<int> nights;
+    for (const Archive::ArchiveDay& day : days.Days())
+        if (!day.runningDay)
+            nights.insert(day.GetDate());
+    return nights;
+}
+
+// `damaged` (the archive `name`, with a night's date damaged into another night's) put in place; a download asks
+// `boxes`, and the repaired file holds the nights `expected`, two of one date among them, which its open tells; the
+// damaged file is kept as it was. The next download updates the file without asking to repair it again.
+void ArchiveWorkflowTest::ExpectRepairedOnceKeepingBothNights(const char* name, const std::vector<uint8_t>& damaged,
+                                                              const Keys& boxes, const std::multiset<int>& expected)
+{
+    for (const std::string& file : Files())
+        ASSERT_TRUE(QFile::remove(FileOf(file.c_str())));
+    ASSERT_TRUE(archivegen::writeFile(FileOf(name).toStdString(), damaged));
+    frame.calls.clear();
+    const std::size_t boxesBefore = Boxes().size();
+    Download();
+    EXPECT_EQ(BoxesSince(boxesBefore), boxes);
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    EXPECT_EQ(NightsCounted(Bytes(name)), expected);
+    EXPECT_TRUE(OpenedNights(Bytes(name)).second);
+    Keys kept = Files();
+    std::erase(kept, std::string(name));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Bytes(kept[0].c_str()), damaged);
+
+    frame.calls.clear();
+    const std::size_t boxesAfterRepair = Boxes().size();
+    Download();
+    EXPECT_EQ(BoxesSince(boxesAfterRepair), (Keys{"IsUpdateFile", "DownloadRaw"}));
+    ASSERT_EQ(OpenRequests().size(), 1u);
+    EXPECT_EQ(NightsCounted(Bytes(name)), expected);
+}
+
+// The bytes with the date of the night dated `from` made `to`.
+std::vector<uint8_t> NightRedated(std::vector<uint8_t> bytes, int from, int to)
+{
+    Archive::ArchiveOpenOptions everything;
+    everything.everyEntry = true;
+    Archive::ArchiveDayModel days;
+    Archive::ReadArchive(Archive::FileImage::Copy(bytes), everything, days, nullptr);
+    const auto night = std::ranges::find_if(days.Days(), [&](const auto& day) { return day.GetDate() == from; });
+    EXPECT_NE(night, days.Days().end());
+    if (night != days.Days().end()) {
+        const size_t dateAt = night->entryOffset + 5 + Archive::kSummaryDateOffset;
+        bytes[dateAt] = static_cast<uint8_t>(to);
+        bytes[dateAt + 1] = static_cast<uint8_t>(to >> 8);
+    }
+    return bytes;
+}
+
+// A night's date damaged into that of another night of the file: one the device holds too (06-29) or one it no
+// longer holds (04-03). The open shows both nights of that date and tells the damage; the download asks to repair
+// the file, and the repair keeps both with every other night and the device's new ones.
+TEST_F(ArchiveWorkflowTest, ANightsDateDamagedIntoAnotherNightsIsToldAndRepairedOnceKeepingBoth)
+{
+    registerName = QStringLiteral("Demo Patient");
+    Start(DemoPatientsDevice());
+    const std::vector<uint8_t> whole = DemoPatientsArchive().build().bytes;
+    for (const auto& [fromMonth, fromDay, toMonth, toDay] : {std::tuple{4, 29, 6, 29}, {4, 2, 4, 3}}) {
+        SCOPED_TRACE(toMonth * 100 + toDay);
+        const int to = archivegen::packedDate(2012, toMonth, toDay);
+        const std::vector<uint8_t> damaged = NightRedated(whole, archivegen::packedDate(2012, fromMonth, fromDay), to);
+        const std::multiset<int> held = NightsCounted(damaged);
+        EXPECT_EQ(held.count(to), 2u);
+        EXPECT_TRUE(OpenedNights(damaged).second);
+        std::multiset<int> expected = held;
+        for (const int day : {1, 2, 3, 4})
+            expected.insert(archivegen::packedDate(2012, 7, day));
+        ExpectRepairedOnceKeepingBothNights("DEMO-0001Demo Patient.USR", damaged,
+                                            {"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}, expected);
+    }
+}
+
+// A night's date damaged into that of a night the device adds (05-01 made 05-04): the file shows no two nights of
+// one date, yet the update would write a second night of 05-04. The download takes the file for damaged and asks to
+// repair it; the repair keeps the damaged night beside the device's 05-04 and takes 05-01 back from the device.
+TEST_F(ArchiveWorkflowTest, ANightsDateDamagedIntoANewNightsMakesTheUpdateARepairKeepingBoth)
+{
+    Start(FamilyADevice(3, std::string("Ana Lee"), {}, 1, true));
+    Download();
+    const std::vector<uint8_t> damaged = NightRedated(Bytes("SIM0001Ana Lee.USR"), archivegen::packedDate(2024, 5, 1),
+                                                      archivegen::packedDate(2024, 5, 4));
+    EXPECT_FALSE(OpenedNights(damaged).second);
+    Start(FamilyADevice(5, std::string("Ana Lee"), {}, 1, true));
+    std::multiset<int> expected;
+    for (const int day : {1, 2, 3, 4, 4, 5})
+        expected.insert(archivegen::packedDate(2024, 5, day));
+    ExpectRepairedOnceKeepingBothNights("SIM0001Ana Lee.USR", damaged,
+                                        {"IsUpdateFile", "IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"},
+                                        expected);
 }
 
 // Where the archive should be written stands a folder: the download says that this path cannot be written, naming

@@ -67,6 +67,7 @@ std::optional<std::string> Unexplained(const Downloaded& download, const Dates& 
     bool keptCopy = false;
     bool repair = false;
     bool success = false;
+    bool leftOutTold = false;  // a repair said which kept copy holds the nights it left out
     for (const std::string& key : download.boxes) {
         const bool no = download.answeredNo.count(key) > 0;
         const bool aboutTheFile = IsOneOf(key, {"IsUpdateDamagedFile", "ReplaceDataFile", "ReplaceArchive"});
@@ -77,6 +78,8 @@ std::optional<std::string> Unexplained(const Downloaded& download, const Dates& 
             repair = repair || key == "IsUpdateDamagedFile";
         } else if (IsOneOf(key, {"UpdateRecord", "TotalRecord"})) {
             success = true;
+        } else if (key == "RepairLeftNightsOut") {
+            leftOutTold = true;
         } else if (!IsOneOf(key, {"IsUpdateFile", "IsUpdateFileNew", "DownloadRaw", "UpgradeKept", "NoInfoGoon"})) {
             return "\"" + key + "\" says nothing of the file";
         }
@@ -101,7 +104,7 @@ std::optional<std::string> Unexplained(const Downloaded& download, const Dates& 
                                    [&](PackedDate date) { return nights.count(date) > 1; });
     if (clash && !toldBefore && !keptCopy)
         return "two nights of a date the device holds kept unannounced";
-    if (leftOut && repair && !download.after.told)
+    if (leftOut && repair && !download.after.told && !leftOutTold)
         return "the repair left a night out and the repaired file tells nothing";
     return std::nullopt;
 }

@@ -44,7 +44,8 @@
 //        (it is short, or shows fewer nights than the damaged file's entries and the new device nights), or its
 //        open tells damage that the damaged file's open did not, or (the damaged file's open having told nothing)
 //        it shows two nights of a date the device holds, it showed a kept copy; and where a repair
-//        ("IsUpdateDamagedFile") left a night out, the repaired file's open tells damage.
+//        ("IsUpdateDamagedFile") left a night out, the repaired file's open tells damage or the download said so
+//        ("RepairLeftNightsOut", naming the kept copy).
 //    Every case is judged so; those where a night's own tag or date was hit are counted apart.
 //
 // Each part and shard ends in one line "SWEEP family part cases silent told refused ownHit ownHiddenSilent

@@ -49,6 +49,7 @@ inline LanguageMap WorkflowLanguage()
     table["ReplaceArchive"] = QStringLiteral("ReplaceArchive %s %s");
     table["ReplaceDataFile"] = QStringLiteral("ReplaceDataFile %s %s");
     table["PathIsFolder"] = QStringLiteral("PathIsFolder %s");
+    table["RepairLeftNightsOut"] = QStringLiteral("RepairLeftNightsOut %s");
     return table;
 }
 
