@@ -334,8 +334,11 @@ void LeaveOutUnplacedNights(const platform::ByteReader& file, DayEntrySearch& fo
                                             [&](uint32_t entry) { return real(entry) && !after(entry); });
     const bool runningDayBelieved = nightsAfter < nightsBefore;
     const auto unplaced = [&](uint32_t entry) { return !real(entry) || (runningDayBelieved && after(entry)); };
-    if (std::erase_if(found.entries, unplaced) != 0)
-        found.damaged = true;
+    const auto left = std::stable_partition(found.entries.begin(), found.entries.end(),
+                                            [&](uint32_t entry) { return !unplaced(entry); });
+    found.unplaced.assign(left, found.entries.end());
+    found.entries.erase(left, found.entries.end());
+    found.damaged = found.damaged || !found.unplaced.empty();
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ struct DayEntrySearch
     PackedDate lastNight = 0;       // the latest date among them
     bool pastEnd = false;           // the day list or a day entry reaches past the end of the file
     bool damaged = false;           // a pointer names the wrong place (a file of the download's layout only)
+    // Whole night entries of a file of the download's layout left out because they cannot be placed.
+    std::vector<uint32_t> unplaced;
 };
 
 DayEntrySearch FindDayEntries(std::span<const uint8_t> file);
