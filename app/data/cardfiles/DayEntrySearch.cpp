@@ -394,6 +394,46 @@ DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
     return found;
 }
 
+std::vector<UnreadNights> FindUnreadNights(std::span<const uint8_t> bytes)
+{
+    constexpr uint64_t kSmallestNight =
+        kDayEntryHeadSize + kLongDayRecordSize + (kLayoutLists + 1) * kEntrySize + kLayoutLists * kBlockHeadSize;
+    const platform::ByteReader file(bytes);
+    if (!IsDownloadCardLayout(file))
+        return {};
+    const DayEntrySearch found = FindDayEntries(bytes);
+    std::vector<uint32_t> nights = found.entries;
+    nights.insert(nights.end(), found.unplaced.begin(), found.unplaced.end());
+    std::sort(nights.begin(), nights.end());
+    const uint32_t flags = FormatFlags(kCardVersion, QString());
+    std::vector<UnreadNights> unread;
+    std::vector<uint64_t> stretchSizes;
+    uint64_t largestNight = 0;
+    std::optional<uint32_t> before;
+    std::optional<uint64_t> covered = kCardFirstNightAt;  // nothing where the last night's end is not known
+    for (size_t index = 0; index <= nights.size(); ++index) {
+        const std::optional<uint32_t> after =
+            index < nights.size() ? std::optional(nights[index]) : std::nullopt;
+        const uint64_t next = after ? *after : bytes.size();
+        if (covered && next >= *covered + kSmallestNight) {
+            unread.push_back({before, after});
+            stretchSizes.push_back(next - *covered);
+        }
+        if (!after)
+            break;
+        const uint64_t blockListEnd =
+            uint64_t{*after} + kDayEntryHeadSize + kLongDayRecordSize + (kLayoutLists + 1) * kEntrySize;
+        const uint64_t end = EntryBytesEnd(file, *after, flags, [&](uint64_t place) { return place <= bytes.size(); });
+        covered = end == blockListEnd ? std::nullopt : std::optional(end);
+        if (covered)
+            largestNight = std::max(largestNight, end - *after);
+        before = after;
+    }
+    for (size_t index = 0; index < unread.size() && largestNight != 0; ++index)
+        unread[index].nights = std::max<uint64_t>(1, stretchSizes[index] / largestNight);
+    return unread;
+}
+
 size_t DayRecordSize(std::span<const uint8_t> file, uint32_t entry, bool downloadLayout)
 {
     return RecordSize(platform::ByteReader(file), entry, downloadLayout);

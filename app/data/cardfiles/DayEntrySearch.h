@@ -20,6 +20,7 @@
 // then the running day's date is the damaged one), is left out, and that is damage too.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -38,6 +39,20 @@ struct DayEntrySearch
 };
 
 DayEntrySearch FindDayEntries(std::span<const uint8_t> file);
+
+// A stretch of the nights of a file of the download's layout that no whole night entry covers and that could hold
+// one: a night whose entry cannot be read whole lay there. Told by the whole entries around it (their offsets).
+struct UnreadNights
+{
+    std::optional<uint32_t> before;  // none where the stretch starts where the layout keeps the first night
+    std::optional<uint32_t> after;   // none where it reaches the end of the file
+    // How many nights as large as the largest whole one the stretch holds, at least one.
+    uint64_t nights = 1;
+};
+
+// Every such stretch, in file order; none in a file of another layout. A stretch after a night whose lists cannot
+// be sized is not told: its end is not known.
+std::vector<UnreadNights> FindUnreadNights(std::span<const uint8_t> file);
 
 // The size of the day record of an entry FindDayEntries found: 64 bytes in the long form, else 20; always the long
 // form in a file of the download's layout (IsDownloadCardLayout, told once for the file).

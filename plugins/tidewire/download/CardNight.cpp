@@ -5,6 +5,7 @@
 
 #include "app/data/cardfiles/DayEntrySearch.h"
 #include "download/CardFileLayout.h"
+#include "platform/bytes/ByteFields.h"
 #include "platform/files/WholeFile.h"
 
 namespace tidewire {
@@ -64,6 +65,37 @@ std::vector<CardNight> CardNightsMissing(std::span<const CardNight> held, std::s
             missing.push_back(night);
     }
     return missing;
+}
+
+bool UnreadNightsAmong(std::span<const uint8_t> damaged, std::span<const CardNight> written)
+{
+    using cardfile::kIndexSequenceAt;
+    const platform::ByteReader file(damaged);
+    const auto sequenceOf = [&](uint32_t entry) {
+        return uint64_t{*file.le32(size_t{entry} + cardfile::kDayEntryIndexAt + kIndexSequenceAt)};
+    };
+    std::vector<uint64_t> held;
+    for (const CardNight& night : written)
+        held.push_back(*platform::ByteReader(night.record).le32(kIndexSequenceAt - kFormWordSize));
+    // Every value of [from, to) is held, and there is one.
+    const auto heldAll = [&](uint64_t from, uint64_t to) {
+        for (uint64_t sequence = from; sequence < to; ++sequence) {
+            if (std::ranges::find(held, sequence) == held.end())
+                return false;
+        }
+        return from < to;
+    };
+    return std::ranges::all_of(VelkData::FindUnreadNights(damaged), [&](const VelkData::UnreadNights& stretch) {
+        if (stretch.before && stretch.after)
+            return heldAll(sequenceOf(*stretch.before) + 1, sequenceOf(*stretch.after));
+        if (stretch.after) {
+            const uint64_t after = sequenceOf(*stretch.after);
+            return after >= stretch.nights && heldAll(after - stretch.nights, after);
+        }
+        if (stretch.before)
+            return heldAll(sequenceOf(*stretch.before) + 1, sequenceOf(*stretch.before) + 1 + stretch.nights);
+        return false;
+    });
 }
 
 std::vector<CardNight> CardNightsHeld(const QString& path)

@@ -37,6 +37,12 @@ std::vector<CardNight> WholeCardNightsIn(std::span<const uint8_t> file);
 // none of theirs. In the order of `held`.
 std::vector<CardNight> CardNightsMissing(std::span<const CardNight> held, std::span<const CardNight> written);
 
+// Whether every night whose entry the card file `damaged` held but cannot be read whole (VelkData::FindUnreadNights)
+// is among `written`, each told by its sequence value: those between the values of the whole nights around its
+// stretch, or, beside one whole night only, the values next to it, as many as the stretch holds nights. False where
+// no whole night lies beside a stretch.
+bool UnreadNightsAmong(std::span<const uint8_t> damaged, std::span<const CardNight> written);
+
 // The nights of the card file at path; none where it cannot be read.
 std::vector<CardNight> CardNightsHeld(const QString& path);
 

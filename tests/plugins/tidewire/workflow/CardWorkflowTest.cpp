@@ -597,7 +597,9 @@ std::vector<uint8_t> Harmed(std::vector<uint8_t> card, const std::vector<Harm>& 
 
 // A night is there when its own entry is whole: where the chain is broken and a night's lists are damaged too, or a
 // run of zero bytes wipes the day list and a night's entry, the open shows every night whose entry is whole and says
-// the file is damaged, and a repair from a device that no longer holds the older nights keeps them.
+// the file is damaged, and a repair from a device that no longer holds the older nights keeps them. A night whose
+// entry the run wiped and that the device no longer holds is left out: the repair says it stays in the damaged file
+// kept.
 TEST_F(CardWorkflowTest, EveryNightWhoseEntryIsWholeIsShownAndKeptWhateverIsDamagedAroundIt)
 {
     const std::vector<uint8_t> whole = FirstCardFile(4);
@@ -627,7 +629,8 @@ TEST_F(CardWorkflowTest, EveryNightWhoseEntryIsWholeIsShownAndKeptWhateverIsDama
         EXPECT_TRUE(opened.missing.other);
         EXPECT_EQ(opened.nights, c.shown);
 
-        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
+        const bool leftOut = c.shown.front() != 1;  // the first night's entry wiped
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3), leftOut);
         std::vector<int> kept = c.shown;
         kept.push_back(5);
         EXPECT_FALSE(repaired.missing.Any());
@@ -653,11 +656,14 @@ TEST_F(CardWorkflowTest, EveryNightWhoseEntryIsWholeIsShownAndKeptWhateverIsDama
             << ::testing::PrintToString(opened.nights);
 
         std::vector<int> kept = opened.nights;
+        // The device holds the fourth and fifth night only.
+        const std::vector<int> fileOnly{1, 2, 3};
+        const bool leftOut = !std::includes(kept.begin(), kept.end(), fileOnly.begin(), fileOnly.end());
         for (const int night : {4, 5}) {
             if (std::find(kept.begin(), kept.end(), night) == kept.end())
                 kept.push_back(night);
         }
-        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3), leftOut);
         EXPECT_FALSE(repaired.missing.Any());
         EXPECT_EQ(repaired.nights, kept);
     }
