@@ -307,6 +307,40 @@ void RecoverEntries(const platform::ByteReader& file, const Chain& chain, DayEnt
     found.entries = std::move(entries);
 }
 
+// The running day's date where the layout keeps its block, when the block carries its tags and the date is one of
+// the calendar; nothing otherwise.
+std::optional<PackedDate> RunningDayDate(const platform::ByteReader& file)
+{
+    const std::optional<std::span<const uint8_t>> block = file.slice(kCardRunningDayAt, kRunningDayBlockSize);
+    if (!block || (*block)[0] != kTagRunningDay || (*block)[1] != kTagDayHeader ||
+        (*block)[kRunningDayStreamTagAt] != kTagEventStream)
+        return std::nullopt;
+    const PackedDate date = *file.le16(kCardRunningDayAt + kRunningDayDateAt);
+    return IsRealDate(date) ? std::optional(date) : std::nullopt;
+}
+
+// Leaves out, as damage, the nights that cannot be placed: a date no calendar holds, or one after the running day's
+// (the device's newest day, which no stored night follows). The running day's own date may be the damaged one: where
+// as many nights lie after it as not, the nights are believed.
+void LeaveOutUnplacedNights(const platform::ByteReader& file, DayEntrySearch& found)
+{
+    const auto dateOf = [&](uint32_t entry) { return *file.le16(size_t{entry} + kDayEntryHeadSize + kDayDateAt); };
+    const std::optional<PackedDate> runningDay = RunningDayDate(file);
+    const auto after = [&](uint32_t entry) { return runningDay && dateOf(entry) > *runningDay; };
+    const auto real = [&](uint32_t entry) { return IsRealDate(dateOf(entry)); };
+    const auto nightsAfter = std::count_if(found.entries.begin(), found.entries.end(),
+                                           [&](uint32_t entry) { return real(entry) && after(entry); });
+    const auto nightsBefore = std::count_if(found.entries.begin(), found.entries.end(),
+                                            [&](uint32_t entry) { return real(entry) && !after(entry); });
+    const bool runningDayBelieved = nightsAfter < nightsBefore;
+    const auto unplaced = [&](uint32_t entry) { return !real(entry) || (runningDayBelieved && after(entry)); };
+    const auto left = std::stable_partition(found.entries.begin(), found.entries.end(),
+                                            [&](uint32_t entry) { return !unplaced(entry); });
+    found.unplaced.assign(left, found.entries.end());
+    found.entries.erase(left, found.entries.end());
+    found.damaged = found.damaged || !found.unplaced.empty();
+}
+
 }  // namespace
 
 DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
@@ -353,10 +387,51 @@ DayEntrySearch FindDayEntries(std::span<const uint8_t> bytes)
             found.damaged = found.damaged || lists.wrongPlace || formDamaged;
             found.pastEnd = found.pastEnd || lists.pastEnd;
         }
+        LeaveOutUnplacedNights(file, found);
     }
     for (const uint32_t entry : found.entries)
         found.lastNight = std::max(found.lastNight, *file.le16(size_t{entry} + kDayEntryHeadSize + kDayDateAt));
     return found;
+}
+
+std::vector<UnreadNights> FindUnreadNights(std::span<const uint8_t> bytes)
+{
+    constexpr uint64_t kSmallestNight =
+        kDayEntryHeadSize + kLongDayRecordSize + (kLayoutLists + 1) * kEntrySize + kLayoutLists * kBlockHeadSize;
+    const platform::ByteReader file(bytes);
+    if (!IsDownloadCardLayout(file))
+        return {};
+    const DayEntrySearch found = FindDayEntries(bytes);
+    std::vector<uint32_t> nights = found.entries;
+    nights.insert(nights.end(), found.unplaced.begin(), found.unplaced.end());
+    std::sort(nights.begin(), nights.end());
+    const uint32_t flags = FormatFlags(kCardVersion, QString());
+    std::vector<UnreadNights> unread;
+    std::vector<uint64_t> stretchSizes;
+    uint64_t largestNight = 0;
+    std::optional<uint32_t> before;
+    std::optional<uint64_t> covered = kCardFirstNightAt;  // nothing where the last night's end is not known
+    for (size_t index = 0; index <= nights.size(); ++index) {
+        const std::optional<uint32_t> after =
+            index < nights.size() ? std::optional(nights[index]) : std::nullopt;
+        const uint64_t next = after ? *after : bytes.size();
+        if (covered && next >= *covered + kSmallestNight) {
+            unread.push_back({before, after});
+            stretchSizes.push_back(next - *covered);
+        }
+        if (!after)
+            break;
+        const uint64_t blockListEnd =
+            uint64_t{*after} + kDayEntryHeadSize + kLongDayRecordSize + (kLayoutLists + 1) * kEntrySize;
+        const uint64_t end = EntryBytesEnd(file, *after, flags, [&](uint64_t place) { return place <= bytes.size(); });
+        covered = end == blockListEnd ? std::nullopt : std::optional(end);
+        if (covered)
+            largestNight = std::max(largestNight, end - *after);
+        before = after;
+    }
+    for (size_t index = 0; index < unread.size() && largestNight != 0; ++index)
+        unread[index].nights = std::max<uint64_t>(1, stretchSizes[index] / largestNight);
+    return unread;
 }
 
 size_t DayRecordSize(std::span<const uint8_t> file, uint32_t entry, bool downloadLayout)

@@ -71,12 +71,16 @@ DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> d
         lastNight = std::max(lastNight, night.Date());
     std::vector<uint8_t> file;
     CardFileFacts facts;
+    // The damaged file a repair replaces: the nights it held that a repair may leave out.
+    std::vector<uint8_t> damaged;
     if (!newFile) {
         // The file to update is checked before anything is read from the device: a whole one, or to repair what
         // the damaged one still holds as a whole card file.
         std::optional<std::vector<uint8_t>> existing = platform::readWholeFile(path);
-        if (existing && target == CardTarget::RepairFile)
+        if (existing && target == CardTarget::RepairFile) {
+            damaged = *existing;
             existing = SalvageCardFile(*existing, deviceSector);
+        }
         const std::optional<CardFileFacts> inspected = existing ? InspectCardFile(*existing) : std::nullopt;
         if (!inspected || (target == CardTarget::RepairFile && FindCardDamage(*existing)))
             return {DownloadFailure::NotAnArchive, {}};
@@ -108,6 +112,13 @@ DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> d
 
     DownloadResult result;
     result.newDays = newDays;
+    // A repair that left out a night the damaged file held (one it cannot place, or whose entry it cannot read whole)
+    // and the device does not supply says so: that night stays in the damaged file kept.
+    if (target == CardTarget::RepairFile) {
+        const std::vector<CardNight> written = CardNightsIn(file);
+        if (!CardNightsMissing(WholeCardNightsIn(damaged), written).empty() || !UnreadNightsAmong(damaged, written))
+            result.nightsLeftIn = keptPath;
+    }
     if (newDays > 0)
         prompts.ShowNewDays(newFile, newDays);
     // The days are in the file; the detail records, when they come, replace it once more (the ".bak" stays the

@@ -23,9 +23,11 @@ enum class CardTarget
                  // record it lacks, replaces it; the damaged file is kept under the name given
 };
 
-// `keptPath`: where NewFile and RepairFile keep the file they replace, a name no later download takes. Before the
-// file is written, the nights it would hold are compared, record by record, with every night of the old file and
-// the device's nights after the last of them: where one would be left out nothing is written (LeavesNights).
+// `keptPath`: where NewFile and RepairFile keep the file they replace, a name no later download takes; a repair
+// that leaves out a night the damaged file held (one the open cannot place, or whose entry it cannot read whole) and
+// the device does not supply names it in the result (`nightsLeftIn`), the night staying there. Before the file is
+// written, the nights it would hold are compared, record by record, with every night of the old file and the
+// device's nights after the last of them: where one would be left out nothing is written (LeavesNights).
 // An update takes the device's nights after the file's last one by sequence value and by date. Where the device's
 // nights show that a night's date in the file is damaged, nothing is written (DamagedDate): the file holds a night
 // of the date of one the update takes, with another record (a second record of the date would hide one of them), or

@@ -126,7 +126,6 @@ std::optional<CardFileFacts> InspectCardFile(std::span<const uint8_t> bytes)
         facts.lastDayEntry = at;
         ++facts.daysFound;
         facts.lastSequence = std::max(facts.lastSequence, *file.le32(at + kDayEntryIndexAt + kIndexSequenceAt));
-        facts.nightDates.push_back(*file.le16(at + kDayEntryIndexAt + kIndexDateAt));
     }
     return facts;
 }

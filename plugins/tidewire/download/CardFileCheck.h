@@ -5,7 +5,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include <QString>
 
@@ -23,7 +22,6 @@ struct CardFileFacts
     // the last entry of the chain need not hold it); 0 without days.
     uint32_t lastSequence = 0;
     uint32_t daysFound = 0;      // day entries reached through the chain
-    std::vector<PackedDate> nightDates;  // the dates of those day entries, in chain order
     std::optional<uint32_t> lastDayEntry;  // the offset of the last of them
     // The blocks the directory lists, each checked to carry its tag wholly inside the file.
     std::optional<uint32_t> settingsAt;

@@ -29,6 +29,20 @@ CardNight CardNightOf(std::span<const uint8_t, 64> indexEntry);
 // shows none of its nights, as a repair would keep them.
 std::vector<CardNight> CardNightsIn(std::span<const uint8_t> file);
 
+// Every whole night entry in the bytes of a card file: the nights the open finds, and those it leaves out because it
+// cannot place them (a date no calendar holds, or one after the running day).
+std::vector<CardNight> WholeCardNightsIn(std::span<const uint8_t> file);
+
+// The nights of `held` that no night of `written` is, whatever became of a date: its record, its date aside, is
+// none of theirs. In the order of `held`.
+std::vector<CardNight> CardNightsMissing(std::span<const CardNight> held, std::span<const CardNight> written);
+
+// Whether every night whose entry the card file `damaged` held but cannot be read whole (VelkData::FindUnreadNights)
+// is among `written`, each told by its sequence value: those between the values of the whole nights around its
+// stretch, or, beside one whole night only, the values next to it, as many as the stretch holds nights. False where
+// no whole night lies beside a stretch.
+bool UnreadNightsAmong(std::span<const uint8_t> damaged, std::span<const CardNight> written);
+
 // The nights of the card file at path; none where it cannot be read.
 std::vector<CardNight> CardNightsHeld(const QString& path);
 

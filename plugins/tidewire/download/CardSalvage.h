@@ -4,7 +4,8 @@
 // are whole, and every night the open finds (VelkData::FindDayEntries) whose index entry is whole, each list taken
 // where its reference names it whole, else where the layout keeps it, with the items the file still holds; the
 // last day the download writes, never the damaged header's; the detail reservation empty, as every update leaves
-// it. The download then takes every night of the device whose date the file lacks.
+// it. The download then takes every night of the device whose record the file lacks, wherever it lies among the
+// nights the file holds.
 #include <cstdint>
 #include <optional>
 #include <span>

@@ -130,8 +130,10 @@ protected:
         return kept;
     }
     // The damaged file alone in the data folder, then a download from the device whose repair the person accepts:
-    // the damaged-file question asked, the file opened afresh and the damaged file kept under a dated name.
-    OpenedCard DownloadRepairing(const std::vector<uint8_t>& damaged, devicesim::DeviceState device)
+    // the damaged-file question asked, the file opened afresh and the damaged file kept under a dated name;
+    // `leftOut`: the repair says that nights it left out stay in that copy.
+    OpenedCard DownloadRepairing(const std::vector<uint8_t>& damaged, devicesim::DeviceState device,
+                                 bool leftOut = false)
     {
         std::filesystem::remove_all(DataFolder().toStdString());
         std::filesystem::create_directories(DataFolder().toStdString());
@@ -141,13 +143,20 @@ protected:
         answers["DownloadRaw"] = platform::IDYES;
         Download();
         answers["DownloadRaw"] = platform::IDNO;
-        EXPECT_EQ(BoxesSince(boxesBefore), (CardKeys{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"}));
+        CardKeys boxes{"IsUpdateDamagedFile", "UpdateRecord", "DownloadRaw"};
+        if (leftOut)
+            boxes.push_back("RepairLeftNightsOut");
+        EXPECT_EQ(BoxesSince(boxesBefore), boxes);
         EXPECT_EQ(OpenRequests(), 1u);
         frame.calls.clear();
         const CardKeys kept = KeptCopies();
         EXPECT_EQ(kept.size(), 1u);
         if (!kept.empty()) {
             EXPECT_EQ(Bytes(kept[0]), damaged);
+            if (leftOut) {
+                EXPECT_EQ(BoxTexts().back(), "RepairLeftNightsOut " + QDir(DataFolder()).filePath(
+                                                                          QString::fromStdString(kept[0])));
+            }
         }
         return OpenCard(CardFile());
     }
@@ -588,7 +597,9 @@ std::vector<uint8_t> Harmed(std::vector<uint8_t> card, const std::vector<Harm>& 
 
 // A night is there when its own entry is whole: where the chain is broken and a night's lists are damaged too, or a
 // run of zero bytes wipes the day list and a night's entry, the open shows every night whose entry is whole and says
-// the file is damaged, and a repair from a device that no longer holds the older nights keeps them.
+// the file is damaged, and a repair from a device that no longer holds the older nights keeps them. A night whose
+// entry the run wiped and that the device no longer holds is left out: the repair says it stays in the damaged file
+// kept.
 TEST_F(CardWorkflowTest, EveryNightWhoseEntryIsWholeIsShownAndKeptWhateverIsDamagedAroundIt)
 {
     const std::vector<uint8_t> whole = FirstCardFile(4);
@@ -618,7 +629,8 @@ TEST_F(CardWorkflowTest, EveryNightWhoseEntryIsWholeIsShownAndKeptWhateverIsDama
         EXPECT_TRUE(opened.missing.other);
         EXPECT_EQ(opened.nights, c.shown);
 
-        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
+        const bool leftOut = c.shown.front() != 1;  // the first night's entry wiped
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3), leftOut);
         std::vector<int> kept = c.shown;
         kept.push_back(5);
         EXPECT_FALSE(repaired.missing.Any());
@@ -644,11 +656,14 @@ TEST_F(CardWorkflowTest, EveryNightWhoseEntryIsWholeIsShownAndKeptWhateverIsDama
             << ::testing::PrintToString(opened.nights);
 
         std::vector<int> kept = opened.nights;
+        // The device holds the fourth and fifth night only.
+        const std::vector<int> fileOnly{1, 2, 3};
+        const bool leftOut = !std::includes(kept.begin(), kept.end(), fileOnly.begin(), fileOnly.end());
         for (const int night : {4, 5}) {
             if (std::find(kept.begin(), kept.end(), night) == kept.end())
                 kept.push_back(night);
         }
-        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
+        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3), leftOut);
         EXPECT_FALSE(repaired.missing.Any());
         EXPECT_EQ(repaired.nights, kept);
     }
@@ -771,6 +786,50 @@ TEST_F(CardWorkflowTest, ANightsDateDamagedOntoAnotherIsToldAndEveryRecordIsKept
         EXPECT_TRUE(std::includes(records.begin(), records.end(), damagedRecords.begin(), damagedRecords.end()))
             << "every record of the file is kept";
     }
+}
+
+// A night dated after the running day (June's first), or on a date no calendar holds, cannot be placed: the open
+// leaves it out and says the file is damaged, and a repair leaves it out too, so that the repaired file opens whole.
+// Where the device no longer holds that night the repair says that it stays in the damaged file kept; where the
+// device holds it (the whole of May), the repaired file has it under its own date, and nothing more is said. A
+// running day whose own date is damaged onto a day before every night makes no night vanish.
+TEST_F(CardWorkflowTest, ANightThatCannotBePlacedIsLeftOutAndTold)
+{
+    const std::vector<uint8_t> whole = FirstCardFile(4);
+    const std::vector<size_t> entries = ChainOf(whole);
+    ASSERT_EQ(entries.size(), 4u);
+    const struct
+    {
+        DamageToCard damage;
+        std::vector<int> shown;
+        int deviceNights;  // May's last nights through the fifth
+        std::vector<int> repaired;
+        bool leftOut;
+    } cases[] = {
+        {{"the first night's date, July's first", entries[0] + kNightDateAt, 0x40}, {2, 3, 4}, 2, {2, 3, 4, 5}, true},
+        {{"the first night's date, July's first", entries[0] + kNightDateAt, 0x40}, {2, 3, 4}, 5, {1, 2, 3, 4, 5},
+         false},
+        {{"the third night's date, July's third", entries[2] + kNightDateAt, 0x40}, {1, 2, 4}, 2, {1, 2, 4, 5}, true},
+        {{"the first night's date, May's 0th", entries[0] + kNightDateAt, 0x01}, {2, 3, 4}, 2, {2, 3, 4, 5}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.damage.name) + ", " + std::to_string(c.deviceNights) + " device nights");
+        const std::vector<uint8_t> damaged = c.damage.Apply(whole);
+        WriteCardFile(damaged);
+        const OpenedCard opened = OpenCard(CardFile());
+        EXPECT_TRUE(opened.missing.other);
+        EXPECT_EQ(opened.nights, c.shown);
+
+        const OpenedCard repaired =
+            DownloadRepairing(damaged, devicesim::familyBWithNights(c.deviceNights, 5 - c.deviceNights), c.leftOut);
+        EXPECT_FALSE(repaired.missing.Any());
+        EXPECT_EQ(repaired.nights, c.repaired);
+    }
+
+    // The running day's date, April's first.
+    constexpr size_t kRunningDayDateAt = 1070 + 3;
+    WriteCardFile(DamageToCard{"", kRunningDayDateAt, 0x40}.Apply(whole));
+    EXPECT_EQ(OpenCard(CardFile()).nights, (std::vector<int>{1, 2, 3, 4}));
 }
 
 // A repair is asked once: after a repair that kept both records of one date (a night's date damaged onto the
