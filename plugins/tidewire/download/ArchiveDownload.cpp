@@ -15,9 +15,9 @@
 #include "app/data/archive/ArchiveWriter.h"
 #include "download/ArchiveNightRecords.h"
 #include "download/DeviceImage.h"
+#include "download/KeptCopyNights.h"
 #include "download/NightsKept.h"
 #include "platform/files/FileReplace.h"
-#include "platform/files/KeptCopy.h"
 #include "platform/files/WholeFile.h"
 
 namespace tidewire {
@@ -191,14 +191,7 @@ bool ShowsDamagedDate(const Archive::ArchiveDayModel& deviceNights, const Existi
 // archive still holds.
 bool RepairedAsFarAsItCan(const QString& path, std::vector<PackedDate> nights)
 {
-    std::ranges::sort(nights);
-    for (const QString& kept : platform::keptCopies(path)) {
-        std::vector<PackedDate> keptNights = NightsHeld(kept);
-        std::ranges::sort(keptNights);
-        if (!keptNights.empty() && std::ranges::includes(nights, keptNights))
-            return true;
-    }
-    return false;
+    return KeptCopyHoldsNoOtherNight(path, std::move(nights), NightsHeld);
 }
 
 }  // namespace

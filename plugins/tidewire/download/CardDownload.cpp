@@ -10,9 +10,9 @@
 #include "download/CardImage.h"
 #include "download/CardNight.h"
 #include "download/CardSalvage.h"
+#include "download/KeptCopyNights.h"
 #include "download/NightsKept.h"
 #include "platform/files/FileReplace.h"
-#include "platform/files/KeptCopy.h"
 #include "platform/files/WholeFile.h"
 
 namespace tidewire {
@@ -133,17 +133,8 @@ DownloadResult DownloadToCard(CCardImage& image, std::span<const uint8_t, 512> d
 bool RepairedAsFarAsItCan(const QString& path, std::span<const uint8_t> file,
                           std::span<const uint8_t, 512> deviceSector)
 {
-    if (!RepairLeavesAsItIs(file, deviceSector))
-        return false;
-    std::vector<CardNight> nights = CardNightsIn(file);
-    std::ranges::sort(nights);
-    for (const QString& kept : platform::keptCopies(path)) {
-        std::vector<CardNight> keptNights = CardNightsHeld(kept);
-        std::ranges::sort(keptNights);
-        if (!keptNights.empty() && std::ranges::includes(nights, keptNights))
-            return true;
-    }
-    return false;
+    return RepairLeavesAsItIs(file, deviceSector) &&
+           KeptCopyHoldsNoOtherNight(path, CardNightsIn(file), CardNightsHeld);
 }
 
 }  // namespace tidewire

@@ -1031,14 +1031,17 @@ TEST_F(CardWorkflowTest, ACardFileThatLostItsDeviceBlockIsOfferedForRepair)
 }
 
 // A card file whose second night the chain no longer reaches and whose own link, list references or lists are
-// damaged too (a noisy sector): the night's entry is whole, so the open shows it and says the file is damaged, and a
-// repair from a device that no longer holds the older nights keeps it. The device holds the fourth and fifth night.
-TEST_F(CardWorkflowTest, ANightWhoseLinkAndListsAreDamagedWhereTheChainMissesItIsShownAndKept)
+// damaged too (a noisy sector), or a night whose record's form word, or one item of whose block list, is damaged
+// where the chain breaks after it or does not reach it at all: the night's tag, date and record are there, so the
+// open shows it and says the file is damaged, and a repair from a device that no longer holds the older nights keeps
+// it. The device holds the fourth and fifth night.
+TEST_F(CardWorkflowTest, ANightWhoseLinkListsOrOneListReferenceAreDamagedWhereTheChainMissesItIsShownAndKept)
 {
     const std::vector<uint8_t> whole = FirstCardFile(4);
     const std::vector<size_t> entries = ChainOf(whole);
     ASSERT_EQ(entries.size(), 4u);
     const size_t second = entries[1];
+    const size_t endItem = kListsAt - 5;
     std::vector<Harm> noisy{{entries[0] + 1, 0x01}};  // the chain broken before the second night
     for (const size_t link : {second + 1, second + 3, second + 4})
         noisy.push_back({link, 0x5A});
@@ -1058,35 +1061,6 @@ TEST_F(CardWorkflowTest, ANightWhoseLinkAndListsAreDamagedWhereTheChainMissesItI
          {{kDayListAt + 1, 0x04}, {entries[0] + 4, 0x80}}},
         {"a noisy sector over the second night's link, list references and lists, the chain broken before it",
          noisy},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> damaged = Harmed(whole, c.harms);
-        WriteCardFile(damaged);
-        const OpenedCard opened = OpenCard(CardFile());
-        EXPECT_TRUE(opened.missing.other);
-        EXPECT_EQ(opened.nights, (std::vector<int>{1, 2, 3, 4}));
-
-        const OpenedCard repaired = DownloadRepairing(damaged, devicesim::familyBWithNights(2, 3));
-        EXPECT_FALSE(repaired.missing.Any());
-        EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
-    }
-}
-
-// A night whose record's form word, or one item of whose block list, is damaged, where the chain breaks after it or
-// does not reach it at all: its tag, date and record are there, so the open shows it and says the file is damaged,
-// and a repair keeps it. The device holds the fourth and fifth night.
-TEST_F(CardWorkflowTest, ANightWithOneDamagedListReferenceOrFormWordIsShownAndKeptWhereTheChainBreaks)
-{
-    const std::vector<uint8_t> whole = FirstCardFile(4);
-    const std::vector<size_t> entries = ChainOf(whole);
-    ASSERT_EQ(entries.size(), 4u);
-    const size_t endItem = kListsAt - 5;
-    const struct
-    {
-        const char* name;
-        std::vector<Harm> harms;
-    } cases[] = {
         {"the first night's form word and its link past the end", {{entries[0] + 5, 0x40}, {entries[0] + 4, 0x80}}},
         {"the first night's first reference's tag and its link past the end",
          {{entries[0] + kListReferencesAt, 0x10}, {entries[0] + 4, 0x80}}},
@@ -1108,6 +1082,7 @@ TEST_F(CardWorkflowTest, ANightWithOneDamagedListReferenceOrFormWordIsShownAndKe
         EXPECT_EQ(repaired.nights, (std::vector<int>{1, 2, 3, 4, 5}));
     }
 }
+
 
 // A device night whose pressure runs hold the bytes of a whole night entry (dated the 20th): they are list data, not
 // a night, whether the chain is whole or broken. The open shows no such night, and a repair writes none.
