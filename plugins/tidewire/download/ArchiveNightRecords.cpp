@@ -83,6 +83,30 @@ PackedDate DateOf(const NightRecord& record)
     return static_cast<PackedDate>(record[Archive::kSummaryDateOffset] | record[Archive::kSummaryDateOffset + 1] << 8);
 }
 
+// How many nights lie between two nights read, by their entry's tag and a date between theirs, whose entries were
+// not read (damaged elsewhere, in their pointer list) and which `kept` does not hold under that date. Channel data
+// seldom holds the tag followed, where the summary's date would be, by a date between two neighbouring nights'.
+size_t NightsTaggedAndDatedButUnread(const platform::ByteReader& file, const std::map<uint32_t, NightRecord>& read,
+                                     const std::vector<NightRecord>& kept)
+{
+    std::vector<PackedDate> lost;
+    for (auto night = read.begin(); night != read.end() && std::next(night) != read.end(); ++night) {
+        const auto next = std::next(night);
+        const PackedDate after = DateOf(night->second);
+        const PackedDate before = DateOf(next->second);
+        for (size_t at = night->first + Archive::kEntryHeadSize; at < next->first; ++at) {
+            const auto date = file.le16(at + 5 + Archive::kSummaryDateOffset);
+            if (file.data()[at] != Archive::kDayEntryTag || !date || *date <= after || *date >= before ||
+                std::ranges::find(lost, *date) != lost.end())
+                continue;
+            const bool keptThen = std::ranges::any_of(kept, [&](const NightRecord& k) { return DateOf(k) == *date; });
+            if (!keptThen)
+                lost.push_back(*date);
+        }
+    }
+    return lost.size();
+}
+
 // How many nights the damaged archive held whose entries no reading of it found (their bytes destroyed) and the
 // repaired archive `kept` does not hold, where the file bears it out twice: its day list counts more nights than were
 // read, and the day list or a night read names a place where none was read. A single damaged count or link shows
@@ -128,7 +152,8 @@ size_t NightsUnreadAndNotGivenBack(const std::vector<uint8_t>& bytes, const std:
         }
     }
     const size_t unread = *count - read.size();
-    return unreadAmongNightsRead && unread > givenBack.size() ? unread - givenBack.size() : 0;
+    const size_t linked = unreadAmongNightsRead && unread > givenBack.size() ? unread - givenBack.size() : 0;
+    return std::max(linked, std::min(unread, NightsTaggedAndDatedButUnread(file, read, kept)));
 }
 
 }  // namespace
